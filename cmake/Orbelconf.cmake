@@ -1,0 +1,46 @@
+# One library per subsystem folder; sources are picked up by glob so that
+# adding a file never means editing a shared list.
+
+# orbelconf_library(NAME <target> DIR <folder> [DEPS ...])
+function(orbelconf_library)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+    ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER _src INCLUDE REGEX "\\.cpp$")
+  if(_src)
+    file(GLOB _all CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    list(FILTER _all EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${ARG_NAME} STATIC ${_all})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  else()
+    # A subsystem that has no sources yet still exists as a target.
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# orbelconf_test(NAME <exe> DIR <folder> [GUI] [DEPS ...])
+# Every *.cpp in DIR goes into one GoogleTest executable run under a Qt
+# application object (offscreen for widget tests).
+function(orbelconf_test)
+  cmake_parse_arguments(ARG "GUI" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${_src})
+  if(ARG_GUI)
+    target_link_libraries(${ARG_NAME} PRIVATE orbelconf_test_main_gui)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE orbelconf_test_main_core)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    DISCOVERY_TIMEOUT 30)
+endfunction()

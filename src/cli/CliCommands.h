@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// Each command family lives in its own file. Arguments exclude the program
+// name. Exit status: 0 success, 1 failure (message on stderr), 2 usage error.
+namespace orbel::cli {
+
+
+} // namespace orbel::cli

@@ -1,0 +1,27 @@
+#include "cli/CliCommands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <functional>
+#include <map>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+
+    const std::map<QString, std::function<int(const QStringList&)>> commands = {
+    };
+
+    const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());
+    if (it == commands.end()) {
+        QTextStream err(stderr);
+        err << "usage: orbelconf-cli <command> [options]\ncommands:";
+        for (const auto& [name, run] : commands)
+            err << ' ' << name;
+        err << '\n';
+        return 2;
+    }
+    return it->second(args.mid(1));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace orbel {
+
+// Open and save dialogs. An empty result means the user cancelled.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    virtual QString openFile(const QString& title, const QString& filter, const QString& proposedPath) = 0;
+    virtual QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) = 0;
+};
+
+} // namespace orbel

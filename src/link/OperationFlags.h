@@ -1,0 +1,44 @@
+#pragma once
+
+namespace orbel {
+
+// What is in progress on the connected terminal; all false at creation.
+struct OperationFlags {
+    bool firstIdentPending = false;
+    bool linkReady = false;
+    bool configReadPending = false;
+    bool configWritePending = false;
+    bool transferRunning = false;
+    bool errorLogReadPending = false;
+    bool exchangeLogOn = false;
+    bool eventLogReadPending = false;
+    bool imageReadPending = false;
+    bool accelProfileReadPending = false;
+    bool rawReadPending = false;
+    bool firmwareUpdateRunning = false;
+    bool balancePending = false;
+    bool ephemerisReadPending = false;
+    bool fuelLimitsTransferRunning = false;
+    bool clearBasket1Pending = false;
+    bool clearBasket2Pending = false;
+    bool clearEventLogPending = false;
+    bool rebootPending = false;
+    bool gnssRestartPending = false;
+    bool formatFlashPending = false;
+    bool formatSdPending = false;
+    bool modelOther = false;
+    bool model2611 = false;
+    bool model2612 = false;
+    bool model2614 = false;
+    bool portOpen = false;
+
+    // Disconnect clears everything but portOpen.
+    void clearAllButPort()
+    {
+        const bool open = portOpen;
+        *this = OperationFlags{};
+        portOpen = open;
+    }
+};
+
+} // namespace orbel
