@@ -1,0 +1,255 @@
+#pragma once
+
+#include "link/OperationFlags.h"
+#include "link/ReplyRecord.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class QTimer;
+
+namespace orbel {
+
+class Clipboard;
+class Prompts;
+class PacketParser;
+class ReplyDispatch;
+class SerialComm;
+class DataCall;
+class PortSearch;
+class ConfigTransfer;
+class ProfileTransfer;
+class ServiceCommands;
+
+inline constexpr int kConfigImageSize = 4096;
+
+// Link time limits in main-timer ticks.
+inline constexpr int kLinkLossLimit = 4;
+inline constexpr int kLinkLossLimitDataCall = 15;
+inline constexpr int kStallLimit = 6;
+inline constexpr int kStallLimitDataCall = 15;
+inline constexpr int kBalanceTickLimit = 12;
+
+// The one-shot service commands of the "Управление" menu.
+enum class ServiceCommand {
+    FormatFlash,
+    RestartGnss,
+    RestartTerminal,
+    ClearEventLog,
+    ClearBasket1,
+    FormatSdCard,
+};
+
+enum class ConnectionState {
+    Disconnected,
+    Searching,
+    Connected,
+};
+
+// Everything that lives as long as a connection: the terminal's port, the
+// parser and reply record, the operation flags, the configuration image, the
+// transfer state and the one-second main tick. No widgets: the GUI and the CLI
+// both drive it, and tests call tick()/searchTick() instead of waiting.
+class TerminalSession : public QObject {
+    Q_OBJECT
+public:
+    // With realTimers the session runs its own 1000 ms main timer, 500 ms
+    // search timer and 1500 ms configuration-read timer; without them the
+    // caller drives tick(), searchTick() and delayedConfigRead().
+    explicit TerminalSession(Prompts& prompts, bool realTimers = true, QObject* parent = nullptr);
+    ~TerminalSession() override;
+
+    // --- collaborators ---------------------------------------------------
+    void setClipboard(Clipboard* clipboard);
+    // Folder in which profile, raw measurement, ephemeris and fuel limits
+    // reads create their folders and files (the working directory by default).
+    void setWorkingDirectory(const QString& path);
+    QString workingDirectory() const;
+    // Where the port search finds candidate ports (USB serial ports by default).
+    void setPortCandidates(std::function<QStringList()> candidates);
+
+    // Hook points of the main tick, owned by other subsystems. Each runs in
+    // its step of tick(), in the order firmware, event log, update check.
+    void setFirmwareTickHook(std::function<void()> hook);
+    void setEventLogTickHook(std::function<void()> hook);
+    void setUpdateCheckTickHook(std::function<void()> hook);
+
+    // --- state -----------------------------------------------------------
+    OperationFlags& flags() { return m_flags; }
+    const OperationFlags& flags() const { return m_flags; }
+    const ReplyRecord& replies() const { return m_replies; }
+    ReplyDispatch& dispatch();
+    ConnectionState connectionState() const { return m_state; }
+    bool dataCallUp() const;
+    DataCall& dataCall();
+    QString portName() const;
+    // Identity texts as the information panel shows them ("---" before the
+    // first identity reply, "err" for an over-long text).
+    QString deviceTypeText() const;
+    QString imeiText() const;
+
+    // The 4096-byte configuration image, assembled by a read or sent by a write.
+    const QByteArray& configImage() const { return m_image; }
+
+    // Menus "Считывание данных" and "Лимиты топлива" are disabled while a
+    // transfer runs.
+    bool dataReadMenuEnabled() const { return m_dataReadMenuEnabled; }
+    bool fuelLimitsMenuEnabled() const { return m_fuelLimitsMenuEnabled; }
+
+    int linkLossCount() const { return m_linkLossCount; }
+    int stallCount() const { return m_stallCount; }
+    bool mainTimerActive() const { return m_mainTimerActive; }
+
+    // --- sending ---------------------------------------------------------
+    // Frames the payload and writes it to the modem port while a data call is
+    // up, otherwise to the terminal's port (nothing happens when it is closed).
+    void sendPacket(const QByteArray& payload);
+    void sendPacket(std::initializer_list<std::uint8_t> payload);
+
+    // --- main timer ------------------------------------------------------
+    // One step of the one-second main timer; does nothing while it is stopped.
+    void tick();
+    void startMainTimer();
+    void stopMainTimer();
+    // The one-shot read 1500 ms after connecting: polling goes on between
+    // its chunks and no stall time-out applies.
+    void delayedConfigRead();
+    // The telemetry window's visibility switches the poll to telemetry queries.
+    void setTelemetryVisible(bool visible);
+
+    // --- port search and connection ---------------------------------------
+    void startPortSearch();
+    // One probe step (every 500 ms while searching).
+    void searchTick();
+    // "name=port" entries of the last finished pass; the first is preselected.
+    QStringList foundDevices() const;
+    // "Подключиться" for a found entry; false (with the message and the cancel
+    // path) when the port does not open.
+    bool connectFound(int index);
+    // Opens the given port directly, as connecting to a found entry does.
+    bool connectToPort(const QString& portName);
+    // "Отмена" in the search window.
+    void cancelPortSearch();
+    void disconnectTerminal();
+    // Main window close: stops transfers on the terminal, says "end_connect"
+    // through a data call and closes the ports.
+    void closeSession();
+    // Copies the IMEI label text to the clipboard.
+    void copyImei();
+
+    // --- transfers -------------------------------------------------------
+    void readConfig();
+    // Sends the image in five acknowledged chunks. An image that is not 4096
+    // bytes (a failed build) sends nothing; the write then ends by time-out.
+    void writeConfig(const QByteArray& image);
+    void readAccelProfiles();
+    void readRawMeasurements();
+    void readEphemerides();
+    void readErrorLog();
+    void readFuelLimits();
+
+    // --- service commands --------------------------------------------------
+    // Asks for confirmation; sends 04 00 ff with the bit only on yes, and
+    // always sends.
+    void serviceCommand(ServiceCommand command);
+    void requestBalance();
+    // "ID" button of an identifier edit (targets 1 to 7).
+    void requestKeyId(int target);
+
+signals:
+    // A line of the main message list.
+    void message(const QString& line);
+    // A line of the debug window.
+    void debugLine(const QString& line);
+    void connectionStateChanged(orbel::ConnectionState state);
+    // The search pass ended with answers: show foundDevices().
+    void searchFinished(const QStringList& found);
+    // The search window closes (connected or cancelled); the update check is due.
+    void searchClosed(bool connected);
+    // Identity reply shown in the information panel; replies().ident holds it.
+    void identityReceived();
+    // First identity after connecting: model flags are set, adapt the view.
+    void modelDetected();
+    // Enable or disable the configuration view.
+    void configurationViewEnabled(bool enabled);
+    // A checked image was read: decode it into the settings.
+    void configImageReceived(const QByteArray& image);
+    // Bytes of a configuration read or write so far, of 4096.
+    void configProgress(int bytes);
+    void configReadFinished(bool ok);
+    void configWriteFinished(bool ok);
+    // Key identifier text for the identifier edit chosen by target.
+    void keyIdReceived(int target, const QString& hex);
+    void menuStateChanged();
+    // Before the port closes on disconnect (exchange log stream, file panel).
+    void disconnecting();
+    void disconnected();
+    // Any block from the terminal's port (a firmware update waits for it).
+    void portDataArrived();
+
+private:
+    friend class PortSearch;
+    friend class ConfigTransfer;
+    friend class ProfileTransfer;
+    friend class ServiceCommands;
+    friend class DataCall;
+
+    void onPortData(const QByteArray& block);
+    void feedBytes(const QByteArray& block);
+    void routeReply(int code);
+    void beginTransfer();
+    void endTransferByTimeout();
+    void setMenus(bool dataRead, bool fuelLimits);
+    void setState(ConnectionState state);
+    bool openTerminalPort(const QString& name);
+    void closeTerminalPort();
+    void onDataCallUp();
+    void onDataCallHungUp();
+
+    Prompts& m_prompts;
+    Clipboard* m_clipboard = nullptr;
+    QString m_workingDirectory;
+    std::function<QStringList()> m_portCandidates;
+    std::function<void()> m_firmwareTickHook;
+    std::function<void()> m_eventLogTickHook;
+    std::function<void()> m_updateCheckTickHook;
+
+    OperationFlags m_flags;
+    ReplyRecord m_replies;
+    std::unique_ptr<PacketParser> m_parser;
+    std::unique_ptr<ReplyDispatch> m_dispatch;
+    std::unique_ptr<SerialComm> m_port;
+    std::unique_ptr<DataCall> m_dataCall;
+    std::unique_ptr<PortSearch> m_search;
+    std::unique_ptr<ConfigTransfer> m_configTransfer;
+    std::unique_ptr<ProfileTransfer> m_profileTransfer;
+    std::unique_ptr<ServiceCommands> m_serviceCommands;
+
+    QByteArray m_image;
+    ConnectionState m_state = ConnectionState::Disconnected;
+    bool m_identSeen = false;
+    bool m_dataReadMenuEnabled = true;
+    bool m_fuelLimitsMenuEnabled = true;
+    bool m_mainTimerActive = false;
+    bool m_telemetryVisible = false;
+    int m_linkLossCount = 0;
+    int m_stallCount = 0;
+    bool m_dataArrived = false;
+    int m_telemetryTicks = 0;
+    int m_balanceTicks = 0;
+    int m_idTarget = 0;
+
+    bool m_realTimers;
+    QTimer* m_mainTimer = nullptr;
+    QTimer* m_searchTimer = nullptr;
+    QTimer* m_configReadTimer = nullptr;
+};
+
+} // namespace orbel
