@@ -1,0 +1,68 @@
+#pragma once
+
+#include "eventlog/EventRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orbel::eventlog {
+
+// The parameters one record holds in one group, ascending by id, each id once.
+struct ParameterGroupView {
+    std::span<const std::uint8_t> ids;
+    std::span<const std::uint64_t> values;
+
+    std::size_t size() const { return ids.size(); }
+    std::optional<std::uint64_t> find(std::uint8_t id) const;
+};
+
+// All records of one event log file in a compact layout: the fixed heads in one
+// array, every parameter of every record in one contiguous id/value store, in
+// record order, then group order, then ascending id.
+class EventLog {
+public:
+    std::size_t size() const { return fixed_.size(); }
+    bool empty() const { return fixed_.empty(); }
+
+    const EventFixedFields& fixed(std::size_t record) const { return fixed_[record]; }
+    ParameterGroupView group(std::size_t record, std::size_t group) const;
+    // The value of `id` in the first group (1, 2, 4, 8 bytes) that holds it.
+    std::optional<std::uint64_t> firstValue(std::size_t record, std::uint8_t id) const;
+    // The value of `id` in the last group that holds it (what the record panel shows).
+    std::optional<std::uint64_t> lastValue(std::size_t record, std::uint8_t id) const;
+
+    // Records whose counts ran past their 512 bytes; they keep their whole entries only.
+    const std::vector<std::size_t>& cutRecords() const { return cutRecords_; }
+
+    // Every id of the whole log, in one flat run (record, group, ascending id).
+    std::span<const std::uint8_t> allIds() const { return ids_; }
+
+    std::size_t memoryBytes() const;
+
+private:
+    friend class EventLogBuilder;
+
+    std::vector<EventFixedFields> fixed_;
+    // Start of each record's parameters in ids_/values_; one extra entry closes the last.
+    std::vector<std::uint64_t> paramBegin_;
+    std::vector<std::array<std::uint8_t, kGroupCount>> groupSizes_;
+    std::vector<std::uint8_t> ids_;
+    std::vector<std::uint64_t> values_;
+    std::vector<std::size_t> cutRecords_;
+};
+
+// Reports records decoded so far and the total; returns false to cancel.
+using DecodeProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+EventLog DecodeEventLog(const std::uint8_t* bytes, std::size_t length);
+// Same, reporting progress now and then; nullopt when cancelled.
+std::optional<EventLog> DecodeEventLog(std::span<const std::uint8_t> bytes, const DecodeProgress& progress);
+
+// The ids that occur in the log, in order of first occurrence, each once.
+std::vector<std::uint8_t> ParameterIdList(const EventLog& log);
+
+} // namespace orbel::eventlog

@@ -1,0 +1,3 @@
+#include "eventlog/EventLogCategory.h"
+
+Q_LOGGING_CATEGORY(lcEventlog, "orbelconf.eventlog", QtWarningMsg)
