@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orbel::config {
+
+enum class ControlKind {
+    Edit,
+    MaskEdit,
+    CheckBox,
+    RadioButton,
+    GroupBox,      // group box with a check box in its caption
+    ComboBox,      // drop-down list
+    SpinEdit,
+    TrackBar,
+    ToggleLabel,   // a label whose caption is the value
+    ToggleButton,  // a button whose caption is the value
+    Group,         // plain group box (view state only)
+    Label,         // plain label (view state only)
+};
+
+// One editor of the configuration pages. Which value member is meaningful
+// depends on the kind: text (edits, mask edits, toggles), checked (check
+// boxes, radio buttons, group boxes), index (drop-down lists), number (spin
+// edits, track bars).
+struct Control {
+    QString name;
+    ControlKind kind = ControlKind::Edit;
+    QString text;
+    bool checked = false;
+    int index = -1;
+    int number = 0;
+    QStringList items;  // list entries; for toggles their captions
+    QString caption;    // the label a check box, radio button or group shows
+    QString color;      // text colour a rule gives the control, empty for the default
+    bool enabled = true;
+    bool visible = true;
+};
+
+} // namespace orbel::config

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "config/Control.h"
+#include "config/ConfigImage.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace orbel::config {
+
+class SettingsModel;
+
+// How a control's value is stored in the image.
+enum class Encoding {
+    None,         // not stored (view state, or stored by another control's codec)
+    Unsigned,     // edit text as a decimal integer, divided by `divisor`
+    Scaled,       // edit text as an exact decimal times 10^decimals
+    Number,       // spin edit / track bar value, divided by `divisor`
+    Choice,       // drop-down list position
+    Flag,         // checked -> 1
+    InvertedFlag, // checked -> 0, unchecked -> 1; decoding unchecks only for 1
+    Bit,          // bit `bit` of the byte at offset
+    Text,         // Windows-1251 text field of `width` bytes
+    Digits,       // digit mask text, blanks stored as '0', `width` characters
+    Double,       // IEEE double from text with '.' or ','; left 0 when not a number
+    Custom,       // the descriptor's encode/decode functions
+};
+
+// How a flag's byte is decoded.
+enum class FlagDecode {
+    NonZero,   // non-zero checks, zero unchecks
+    One,       // 1 checks, anything else unchecks
+    OneOrZero, // 1 checks, 0 unchecks, other values leave it as it was
+};
+
+// What decoding shows in a gated field whose gate decodes as off.
+enum class WhenOff { Fallback, Keep, Value };
+
+// An enabling control (group box with a check box, check box or radio
+// button) that governs a field.
+struct Gate {
+    QString control;
+    bool gatesBuild = true;   // the field is left 0 while the gate is off
+    bool decodesGate = true;  // decoding checks the gate iff all its fields are non-zero
+    WhenOff whenOff = WhenOff::Fallback;
+    QString fallback;         // text shown when the gate decodes as off
+};
+
+enum class KeyFilter {
+    None, Digits, Decimal, SignedDecimal, ShortDecimal, OneSeparatorDecimal, Hex,
+    AccessPoint, Login, Phone, LatitudeLetters, LongitudeLetters, RtkCoordinate, Vin,
+};
+
+// Named rules applied when an edit is left, beyond default and minimum.
+enum class ExitRule {
+    None,
+    RoundDownToTen,        // distance between messages
+    RoundToEvenHundred,    // radio mute delays, emergency button time
+    ZeroOrAtLeastMinimum,  // speed thresholds: "0" stays, other values below the minimum rise to it
+};
+
+// Editing metadata: the numbers the editing rules are called with.
+struct EditRules {
+    KeyFilter keyFilter = KeyFilter::None;
+    int maxLength = 0;                  // 0: no limit of its own
+    bool decimal = false;               // decimal clamp routines
+    std::optional<double> changeMax;    // clamp on change
+    std::optional<double> changeMin;
+    std::optional<QString> exitDefault; // text set when left empty
+    std::optional<double> exitMin;
+    ExitRule exitRule = ExitRule::None;
+    double spinStep = 0;                // 0: no spin buttons
+    double spinMin = 0;
+    double spinMax = 0;
+    bool spinWraps = true;
+};
+
+struct EncodeContext {
+    ConfigImage& image;
+    const SettingsModel& model;
+    bool model2612 = false;
+};
+
+struct DecodeContext {
+    const ConfigImage& image;
+    SettingsModel& model;
+    bool model2612 = false;
+};
+
+struct Descriptor;
+// A special rule of a section; false aborts the build with the conversion error.
+using EncodeFn = bool (*)(const Descriptor&, EncodeContext&);
+using DecodeFn = void (*)(const Descriptor&, DecodeContext&);
+
+// Everything about one setting. Value members of `initial` and `reset` follow
+// the control's kind: QString (edits, toggles), bool (checks), int (list
+// position, spin and track bar values).
+struct Descriptor {
+    QString name;
+    ControlKind kind = ControlKind::Edit;
+    Encoding encoding = Encoding::None;
+    int offset = -1;
+    int width = 1;
+    int decimals = 0;          // Scaled: value stored times 10^decimals
+    bool isSigned = false;     // Scaled: two's complement field
+    int divisor = 1;           // Unsigned, Number: stored value = value / divisor
+    int bit = 0;               // Bit
+    FlagDecode flagDecode = FlagDecode::NonZero;
+    std::optional<Gate> gate;
+    QVariant initial;          // value when the window opens
+    std::optional<QVariant> reset; // reset to defaults; empty: left as it is
+    QStringList items;         // list entries, toggle captions
+    QString radioGroup;        // radio buttons exclusive within it
+    EditRules edit;
+    QString page;              // "Общие > Выдача данных"
+    QString group;             // caption of the enclosing group box
+    QString caption;           // the setting's own label
+    QString unit;
+    QString hint;
+    bool initiallyEnabled = true;
+    bool initiallyVisible = true;
+    EncodeFn encode = nullptr; // Custom
+    DecodeFn decode = nullptr; // Custom
+};
+
+} // namespace orbel::config

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "config/Descriptor.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace orbel::config {
+
+// One range of the image with the descriptors of its settings, in the order
+// of their offsets (build and apply walk them in this order).
+struct Section {
+    QString name;
+    int offset = 0; // first byte; sections are walked in the order of this offset
+    std::vector<Descriptor> descriptors;
+    // Runs after every section is written and before the CRC (fields that the
+    // build overwrites at its end).
+    bool (*lateEncode)(EncodeContext&) = nullptr;
+};
+
+// Every section in image order. The list itself is in SectionList.cpp.
+const std::vector<Section>& ConfigSections();
+
+// The descriptors of all sections flattened, with the links resolved once.
+struct SectionLayout {
+    std::vector<const Descriptor*> descriptors;
+    QHash<QString, int> indexByName;
+    std::vector<int> gateIndex;               // per descriptor: its gate control, or -1
+    std::vector<std::vector<int>> gateFields; // per gate control: the fields decoding it
+    std::vector<std::vector<int>> radioPeers; // per radio button: the others of its group
+};
+const SectionLayout& ConfigLayout();
+
+} // namespace orbel::config

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "config/Control.h"
+#include "config/Descriptor.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <vector>
+
+namespace orbel::config {
+
+// The controls of the configuration pages, one per descriptor of every
+// section, keyed by control name. Widgets bind to it; the image codec, the
+// editing and view rules, JSON and diff act on it.
+class SettingsModel : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsModel(QObject* parent = nullptr);
+
+    int size() const { return int(controls_.size()); }
+    int indexOf(const QString& name) const; // -1 when there is no such control
+    bool contains(const QString& name) const { return indexOf(name) >= 0; }
+
+    const Control& control(int i) const { return controls_[std::size_t(i)]; }
+    const Control& control(const QString& name) const { return control(require(name)); }
+    const Descriptor& descriptor(int i) const;
+    const Descriptor& descriptor(const QString& name) const { return descriptor(require(name)); }
+
+    QString text(const QString& name) const { return control(name).text; }
+    bool checked(const QString& name) const { return control(name).checked; }
+    int index(const QString& name) const { return control(name).index; }
+    int number(const QString& name) const { return control(name).number; }
+
+    void setText(int i, const QString& text);
+    void setChecked(int i, bool checked); // a checked radio button unchecks its group
+    void setIndex(int i, int index);      // outside the items selects nothing (-1)
+    void setNumber(int i, int number);
+    void setText(const QString& name, const QString& text) { setText(require(name), text); }
+    void setChecked(const QString& name, bool checked) { setChecked(require(name), checked); }
+    void setIndex(const QString& name, int index) { setIndex(require(name), index); }
+    void setNumber(const QString& name, int number) { setNumber(require(name), number); }
+
+    void setItems(const QString& name, const QStringList& items);
+    void setCaption(const QString& name, const QString& caption);
+    void setColor(const QString& name, const QString& color);
+    void setEnabled(const QString& name, bool enabled);
+    void setVisible(const QString& name, bool visible);
+
+    // The value as JSON and the reset table see it: QString for edits, mask
+    // edits and toggles, bool for checks, int for lists and spins.
+    QVariant value(int i) const;
+    void setValue(int i, const QVariant& value);
+
+    // Every control back to the state of a freshly opened window.
+    void restoreInitial();
+
+signals:
+    void valueChanged(int index);
+    void stateChanged(int index); // items, caption, colour, enabled or visible
+
+private:
+    int require(const QString& name) const;
+    Control& mutableControl(const QString& name) { return controls_[std::size_t(require(name))]; }
+
+    std::vector<Control> controls_;
+};
+
+// Whether the kind keeps its value in `text`, `checked`, `index` or `number`.
+bool HoldsText(ControlKind kind);
+bool HoldsCheck(ControlKind kind);
+
+} // namespace orbel::config
