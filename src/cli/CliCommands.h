@@ -6,5 +6,7 @@
 // name. Exit status: 0 success, 1 failure (message on stderr), 2 usage error.
 namespace orbel::cli {
 
+int EventlogCommand(const QStringList& args);
+
 
 } // namespace orbel::cli

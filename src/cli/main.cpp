@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {"eventlog", orbel::cli::EventlogCommand},
     };
 
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "eventlog/EventLog.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+
+class QIODevice;
+
+namespace orbel::eventlog {
+
+// Reports records written so far and the total; returns false to cancel.
+using ExportProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+enum class ExportResult { Written, Cancelled, Failed };
+
+// Writes the CSV table of the whole log (Windows-1251, ";" after every cell, CR LF):
+// the fixed columns, then one column per id of ParameterIdList in its order, each cell
+// taken from the first group that holds the id.
+ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProgress& progress = {});
+
+// Same into `path` through a save file, so a failed or cancelled export leaves
+// whatever was at `path` untouched.
+ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {});
+
+} // namespace orbel::eventlog
