@@ -1,0 +1,189 @@
+#include "link/SerialComm.h"
+#include "sim/PseudoTerminal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace orbel {
+namespace {
+
+// Processes events until the condition holds or the deadline passes; waits
+// for bytes on the line, never for a time-out of the code under test.
+bool WaitFor(const std::function<bool()>& done, int deadlineMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > deadlineMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Writes everything to a non-blocking master, letting the port drain the pty.
+void WriteAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n > 0)
+            done += n;
+        return done == data.size();
+    }));
+}
+
+QByteArray ReadAvailable(int fd)
+{
+    QByteArray out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, n);
+    return out;
+}
+
+struct Received {
+    QByteArray bytes;
+    int blocks = 0;
+};
+
+void Collect(SerialComm& port, Received& into)
+{
+    QObject::connect(&port, &SerialComm::dataAvailable, [&into](const QByteArray& block) {
+        into.bytes += block;
+        ++into.blocks;
+    });
+}
+
+TEST(SerialComm, OpenFailsForAMissingDevice)
+{
+    SerialComm port;
+    EXPECT_FALSE(port.open(QStringLiteral("/dev/ttyDOESNOTEXIST9"), 115200));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.close());
+}
+
+TEST(SerialComm, SecondOpenOfABusyPortFails)
+{
+    sim::PseudoTerminal pty;
+    SerialComm first;
+    SerialComm second;
+    ASSERT_TRUE(first.open(pty.slavePath(), 115200));
+    EXPECT_FALSE(second.open(pty.slavePath(), 115200));
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_TRUE(first.isOpen());
+}
+
+TEST(SerialComm, AppliesTheLineSettings)
+{
+    sim::PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    SerialComm port;
+    ASSERT_TRUE(port.open(pty.slavePath(), 115200));
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(pty.masterFd(), &tio), 0);
+    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u);
+    EXPECT_EQ(cfgetispeed(&tio), speed_t(B115200));
+    port.setBaudRate(9600);
+    ASSERT_EQ(::tcgetattr(pty.masterFd(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B9600));
+    EXPECT_EQ(port.baudRate(), 9600);
+}
+
+TEST(SerialComm, BurstArrivesInOrderAsSeveralBlocks)
+{
+    sim::PseudoTerminal pty;
+    SerialComm port;
+    ASSERT_TRUE(port.open(pty.slavePath(), 115200));
+    Received got;
+    Collect(port, got);
+    QByteArray burst;
+    for (int i = 0; i < 40000; ++i)
+        burst += char((i * 31 + i / 256) & 0xFF);
+    WriteAll(pty.masterFd(), burst);
+    ASSERT_TRUE(WaitFor([&] { return got.bytes.size() >= burst.size(); }));
+    EXPECT_EQ(got.bytes, burst);
+    EXPECT_GT(got.blocks, 1);
+}
+
+TEST(SerialComm, QueuedBytesArePurgedOnOpen)
+{
+    sim::PseudoTerminal pty;
+    WriteAll(pty.masterFd(), "stale");
+    SerialComm port;
+    ASSERT_TRUE(port.open(pty.slavePath(), 115200));
+    Received got;
+    Collect(port, got);
+    WriteAll(pty.masterFd(), "fresh");
+    ASSERT_TRUE(WaitFor([&] { return got.bytes.size() >= 5; }));
+    EXPECT_EQ(got.bytes, "fresh");
+}
+
+TEST(SerialComm, NothingArrivesAfterClose)
+{
+    sim::PseudoTerminal pty;
+    SerialComm port;
+    ASSERT_TRUE(port.open(pty.slavePath(), 115200));
+    Received got;
+    Collect(port, got);
+    WriteAll(pty.masterFd(), "late bytes");
+    EXPECT_TRUE(port.close());
+    EXPECT_FALSE(port.isOpen());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(got.blocks, 0);
+}
+
+TEST(SerialComm, WritesReachTheLineAndAreIgnoredWhenClosed)
+{
+    sim::PseudoTerminal pty;
+    SerialComm port;
+    EXPECT_EQ(port.write("while closed"), 0);
+    ASSERT_TRUE(port.open(pty.slavePath(), 115200));
+    EXPECT_EQ(port.write("hello"), 5);
+    QByteArray seen;
+    ASSERT_TRUE(WaitFor([&] {
+        seen += ReadAvailable(pty.masterFd());
+        return seen.size() >= 5;
+    }));
+    EXPECT_EQ(seen, "hello");
+    port.close();
+    EXPECT_EQ(port.write("after close"), 0);
+}
+
+TEST(SerialComm, VanishedDeviceIsReportedOnceAndClosed)
+{
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    termios raw{};
+    cfmakeraw(&raw);
+    ASSERT_EQ(::openpty(&master, &slave, name, &raw, nullptr), 0);
+    SerialComm port;
+    ASSERT_TRUE(port.open(QString::fromLocal8Bit(name), 115200));
+    QSignalSpy errors(&port, &SerialComm::errorOccurred);
+    // Unplugging: the other end goes away and the line hangs up.
+    ::close(slave);
+    ::close(master);
+    ASSERT_TRUE(WaitFor([&] { return errors.count() > 0; }));
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.write("x"), 0);
+}
+
+} // namespace
+} // namespace orbel
