@@ -11,7 +11,8 @@ TEST(PortCandidates, ExtraPathsFollowOnceEach)
     for (const QString& port : usb)
         EXPECT_TRUE(port.startsWith(QLatin1String("/dev/"))) << port.toStdString();
     const QStringList got = PortCandidates({"/tmp/sim-a", "", "/tmp/sim-b", "/tmp/sim-a"});
-    EXPECT_EQ(got, usb + QStringList{"/tmp/sim-a", "/tmp/sim-b"});
+    const QStringList expected = usb + QStringList{"/tmp/sim-a", "/tmp/sim-b"};
+    EXPECT_EQ(got, expected);
 }
 
 } // namespace
