@@ -1,0 +1,154 @@
+#include "link/ReplyDispatch.h"
+
+#include "core/Prompts.h"
+#include "link/TerminalText.h"
+
+namespace orbel {
+namespace {
+
+void Run(const ReplyDispatch::Action& action)
+{
+    if (action)
+        action();
+}
+
+} // namespace
+
+ReplyDispatch::ReplyDispatch(OperationFlags& flags, Prompts& prompts, QObject* parent)
+    : QObject(parent)
+    , m_flags(flags)
+    , m_prompts(prompts)
+{
+}
+
+void ReplyDispatch::addRoute(std::uint8_t code, Action route)
+{
+    m_routes[code].push_back(std::move(route));
+}
+
+void ReplyDispatch::receiveByte(std::uint8_t byte)
+{
+    Run(m_callbacks.byteReceived);
+    const int code = m_parser.parseByte(byte);
+    if (code != 0)
+        route(code);
+}
+
+void ReplyDispatch::receive(const QByteArray& block)
+{
+    for (const char byte : block)
+        receiveByte(static_cast<std::uint8_t>(byte));
+}
+
+void ReplyDispatch::route(int code)
+{
+    switch (code) {
+    case kReplyAck: handleAck(); break;
+    case kReplyFileChunk: emit debugLine(QStringLiteral("packet id 0x82")); break;
+    case kReplyKeyId: handleKeyId(); break;
+    case kReplyBalance: handleBalance(); break;
+    default: break;
+    }
+    // By index: a route may add routes or send requests while it runs.
+    auto& routes = m_routes[std::size_t(code)];
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        Run(routes[i]);
+}
+
+void ReplyDispatch::handleAck()
+{
+    const std::uint8_t group = m_record.ack[0];
+    const std::uint8_t result = m_record.ack[1];
+    if (group == 3) {
+        switch (result) {
+        case 0:
+            if (m_flags.firmwareUpdateRunning)
+                Run(m_callbacks.firmwareChunkAccepted);
+            if (m_flags.configWritePending)
+                Run(m_callbacks.configChunkAccepted);
+            if (m_flags.fuelLimitsTransferRunning)
+                Run(m_callbacks.fuelLimitsChunkAccepted);
+            break;
+        case 1:
+            emit message(QStringLiteral("некорректные входящие данные"));
+            m_flags.linkReady = true;
+            break;
+        case 2:
+            emit message(QStringLiteral("недостаточно места для записи файла"));
+            m_flags.linkReady = true;
+            break;
+        case 4:
+            if (m_flags.firmwareUpdateRunning)
+                Run(m_callbacks.firmwareSignal);
+            break;
+        case 5:
+            if (m_flags.configWritePending) {
+                m_flags.configWritePending = false;
+                m_prompts.warning(kWarningTitle, QStringLiteral("Неправильная версия файла конфигурации!"));
+                m_flags.linkReady = true;
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (group != 4)
+        return;
+    if (result == 0) {
+        struct Report {
+            bool OperationFlags::*pending;
+            const char* text;
+        };
+        static constexpr Report kReports[] = {
+            {&OperationFlags::clearBasket1Pending, "Корзина сервера №1 очищена!"},
+            {&OperationFlags::clearBasket2Pending, "Корзина сервера №2 очищена!"},
+            {&OperationFlags::clearEventLogPending, "Журнал событий очищен!"},
+            {&OperationFlags::formatFlashPending, "Flash отформатирована!"},
+            {&OperationFlags::formatSdPending, "SD Card отформатирована!"},
+        };
+        for (const Report& report : kReports) {
+            if (m_flags.*report.pending) {
+                m_prompts.information(kWarningTitle, QString::fromUtf8(report.text));
+                m_flags.*report.pending = false;
+            }
+        }
+    } else if (result == 4 && m_flags.formatFlashPending) {
+        m_prompts.warning(kWarningTitle, QStringLiteral("Ошибка форматирования"));
+        m_flags.formatFlashPending = false;
+    }
+}
+
+void ReplyDispatch::handleKeyId()
+{
+    const int target = m_idTarget;
+    m_idTarget = 0;
+    if (target != 0)
+        emit keyIdReceived(target, KeyIdText(m_record));
+}
+
+void ReplyDispatch::handleBalance()
+{
+    if (!m_flags.balancePending)
+        return;
+    m_flags.balancePending = false;
+    Run(m_callbacks.stopMainTimer);
+    m_prompts.information(QStringLiteral("Баланс!"), BalanceText(m_record));
+    Run(m_callbacks.startMainTimer);
+}
+
+QString KeyIdText(const ReplyRecord& record)
+{
+    QString text;
+    text.reserve(16);
+    for (auto it = record.keyId.rbegin(); it != record.keyId.rend(); ++it)
+        text += QStringLiteral("%1").arg(*it, 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+QString BalanceText(const ReplyRecord& record)
+{
+    return TerminalText(record.balanceText.data(), record.balanceText.size());
+}
+
+} // namespace orbel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "link/OperationFlags.h"
+#include "link/PacketParser.h"
+#include "link/ReplyRecord.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace orbel {
+
+class Prompts;
+
+// The single entry for received bytes (ReceiveByte): owns the parser and the
+// reply record, and routes each completed reply through a table. For one
+// code, the handlers of this class run first, then the plugged-in routes in
+// the order they were added; routes check the operation flags themselves.
+class ReplyDispatch : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+
+    // What the acknowledgement and balance handling asks of their owners.
+    struct Callbacks {
+        Action byteReceived;         // clears the link-loss counter
+        Action firmwareChunkAccepted; // 03 00 while a firmware update runs
+        Action configChunkAccepted;  // 03 00 while a configuration write is pending
+        Action fuelLimitsChunkAccepted; // 03 00 while a fuel limits upload runs
+        Action firmwareSignal;       // 03 04 while a firmware update runs
+        Action stopMainTimer;        // around the balance message box
+        Action startMainTimer;
+    };
+
+    ReplyDispatch(OperationFlags& flags, Prompts& prompts, QObject* parent = nullptr);
+
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    void addRoute(std::uint8_t code, Action route);
+
+    void receiveByte(std::uint8_t byte);
+    void receive(const QByteArray& block);
+
+    const ReplyRecord& record() const { return m_record; }
+
+    // The identifier edit the next key identifier reply goes to: 1 to 4 the
+    // iButton key edits, 5 to 7 the identification sensor edits; 0 none.
+    void setIdTarget(int target) { m_idTarget = target; }
+    int idTarget() const { return m_idTarget; }
+
+signals:
+    // A line of the main message list.
+    void message(const QString& line);
+    void debugLine(const QString& line);
+    void keyIdReceived(int target, const QString& text);
+
+private:
+    void route(int code);
+    void handleAck();
+    void handleKeyId();
+    void handleBalance();
+
+    OperationFlags& m_flags;
+    Prompts& m_prompts;
+    ReplyRecord m_record;
+    PacketParser m_parser{m_record};
+    Callbacks m_callbacks;
+    std::array<std::vector<Action>, 256> m_routes;
+    int m_idTarget = 0;
+};
+
+// The key identifier as sixteen upper-case hex digits, most significant first.
+QString KeyIdText(const ReplyRecord& record);
+// The balance slot's text up to its first zero byte.
+QString BalanceText(const ReplyRecord& record);
+
+} // namespace orbel

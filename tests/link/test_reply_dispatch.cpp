@@ -1,0 +1,184 @@
+#include "QtPrinters.h"
+#include "RecordingPrompts.h"
+#include "link/Packet.h"
+#include "link/ReplyDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orbel {
+namespace {
+
+QByteArray Frame(const char* hex) { return FramePacket(QByteArray::fromHex(hex)); }
+
+// A dispatch with every callback and signal written to one event list.
+struct Harness {
+    OperationFlags flags;
+    RecordingPrompts prompts;
+    ReplyDispatch dispatch{flags, prompts};
+    QStringList events;
+    int bytes = 0;
+
+    Harness()
+    {
+        auto note = [this](const char* what) { return [this, what] { events << what; }; };
+        dispatch.setCallbacks({
+            [this] { ++bytes; },
+            note("firmware goes on"),
+            note("config write goes on"),
+            note("fuel limits go on"),
+            note("firmware signal"),
+            [this] { events << "timer stopped (prompts so far: " + QString::number(prompts.shown.size()) + ")"; },
+            [this] { events << "timer started (prompts so far: " + QString::number(prompts.shown.size()) + ")"; },
+        });
+        QObject::connect(&dispatch, &ReplyDispatch::message, [this](const QString& m) { events << "message " + m; });
+        QObject::connect(&dispatch, &ReplyDispatch::debugLine, [this](const QString& m) { events << "debug " + m; });
+        QObject::connect(&dispatch, &ReplyDispatch::keyIdReceived,
+                         [this](int target, const QString& text) { events << QString("key %1 %2").arg(target).arg(text); });
+    }
+};
+
+using FlagSetup = std::function<void(OperationFlags&)>;
+
+TEST(ReplyDispatch, Acknowledgements)
+{
+    struct Case {
+        const char* name;
+        const char* ack;
+        FlagSetup setup;
+        QStringList events;
+        QStringList prompts;
+        std::function<bool(const OperationFlags&)> flagsAfter;
+    };
+    const auto none = [](OperationFlags&) {};
+    const auto untouched = [](const OperationFlags& f) { return !f.linkReady; };
+    const Case cases[] = {
+        {"03 00 with nothing pending", "800300", none, {}, {}, untouched},
+        {"03 00 goes on for every pending upload", "800300",
+         [](OperationFlags& f) { f.firmwareUpdateRunning = f.configWritePending = f.fuelLimitsTransferRunning = true; },
+         {"firmware goes on", "config write goes on", "fuel limits go on"}, {},
+         [](const OperationFlags& f) { return f.configWritePending && f.firmwareUpdateRunning; }},
+        {"03 01", "800301", none, {"message некорректные входящие данные"}, {},
+         [](const OperationFlags& f) { return f.linkReady; }},
+        {"03 02", "800302", none, {"message недостаточно места для записи файла"}, {},
+         [](const OperationFlags& f) { return f.linkReady; }},
+        {"03 03", "800303", [](OperationFlags& f) { f.configWritePending = f.firmwareUpdateRunning = true; }, {}, {},
+         [](const OperationFlags& f) { return f.configWritePending && !f.linkReady; }},
+        {"03 04 during a firmware update", "800304", [](OperationFlags& f) { f.firmwareUpdateRunning = true; },
+         {"firmware signal"}, {}, untouched},
+        {"03 04 otherwise", "800304", none, {}, {}, untouched},
+        {"03 05 during a configuration write", "800305", [](OperationFlags& f) { f.configWritePending = true; }, {},
+         {"warning|Внимание!|Неправильная версия файла конфигурации!"},
+         [](const OperationFlags& f) { return f.linkReady && !f.configWritePending; }},
+        {"03 05 otherwise", "800305", none, {}, {}, untouched},
+        {"04 00 with nothing pending", "800400", none, {}, {}, untouched},
+        {"04 00 reports every pending command in order",
+         "800400",
+         [](OperationFlags& f) {
+             f.clearBasket1Pending = f.clearBasket2Pending = f.clearEventLogPending = true;
+             f.formatFlashPending = f.formatSdPending = f.rebootPending = f.gnssRestartPending = true;
+         },
+         {},
+         {"information|Внимание!|Корзина сервера №1 очищена!", "information|Внимание!|Корзина сервера №2 очищена!",
+          "information|Внимание!|Журнал событий очищен!", "information|Внимание!|Flash отформатирована!",
+          "information|Внимание!|SD Card отформатирована!"},
+         [](const OperationFlags& f) {
+             return !f.clearBasket1Pending && !f.clearBasket2Pending && !f.clearEventLogPending && !f.formatFlashPending
+                 && !f.formatSdPending && f.rebootPending && f.gnssRestartPending;
+         }},
+        {"04 04 with flash and SD format pending", "800404",
+         [](OperationFlags& f) { f.formatFlashPending = f.formatSdPending = true; }, {},
+         {"warning|Внимание!|Ошибка форматирования"},
+         [](const OperationFlags& f) { return !f.formatFlashPending && f.formatSdPending; }},
+        {"04 04 without a flash format", "800404", [](OperationFlags& f) { f.formatSdPending = true; }, {}, {},
+         [](const OperationFlags& f) { return f.formatSdPending; }},
+        {"other group", "800500", [](OperationFlags& f) { f.configWritePending = true; }, {}, {},
+         [](const OperationFlags& f) { return f.configWritePending && !f.linkReady; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        c.setup(h.flags);
+        h.dispatch.receive(Frame(c.ack));
+        EXPECT_EQ(h.events, c.events);
+        EXPECT_EQ(h.prompts.shown, c.prompts);
+        EXPECT_TRUE(c.flagsAfter(h.flags));
+    }
+}
+
+TEST(ReplyDispatch, KeyIdentifierGoesToThePendingTargetOnce)
+{
+    Harness h;
+    h.dispatch.receive(Frame("860102030405060708"));
+    EXPECT_TRUE(h.events.isEmpty());
+    h.dispatch.setIdTarget(5);
+    h.dispatch.receive(Frame("860102030405060708"));
+    h.dispatch.receive(Frame("86a1b2c3d4e5f60718"));
+    EXPECT_EQ(h.events, QStringList{"key 5 0807060504030201"});
+    EXPECT_EQ(h.dispatch.idTarget(), 0);
+    h.dispatch.setIdTarget(1);
+    h.dispatch.receive(Frame("86a1b2c3d4e5f60718"));
+    EXPECT_EQ(h.events.last(), "key 1 1807F6E5D4C3B2A1");
+}
+
+TEST(ReplyDispatch, BalanceIsShownBetweenTimerStopAndStart)
+{
+    Harness h;
+    const QByteArray text = QByteArray::fromHex("c1e0ebe0edf1") + " 12.50"; // "Баланс" in Windows-1251
+    h.dispatch.receive(FramePacket(char(kReplyBalance) + text));
+    EXPECT_TRUE(h.events.isEmpty()) << "no balance request pending";
+    EXPECT_TRUE(h.prompts.shown.isEmpty());
+
+    h.flags.balancePending = true;
+    h.dispatch.receive(FramePacket(char(kReplyBalance) + text + '\0' + "junk"));
+    EXPECT_FALSE(h.flags.balancePending);
+    EXPECT_EQ(h.prompts.shown, QStringList{QString::fromUtf8("information|Баланс!|Баланс 12.50")});
+    EXPECT_EQ(h.events, (QStringList{"timer stopped (prompts so far: 0)", "timer started (prompts so far: 1)"}));
+}
+
+TEST(ReplyDispatch, RoutesRunInRegistrationOrderAfterTheBuiltInHandling)
+{
+    Harness h;
+    h.dispatch.addRoute(kReplyFileChunk, [&] { h.events << "first route"; });
+    h.dispatch.addRoute(kReplyFileChunk, [&] {
+        h.events << "second route";
+        h.dispatch.addRoute(kReplyFileChunk, [&] { h.events << "added while routing"; });
+    });
+    h.dispatch.addRoute(kReplyIdent, [&] { h.events << "ident route"; });
+    h.dispatch.receive(Frame("8201") + Frame("81"));
+    EXPECT_EQ(h.events, (QStringList{"debug packet id 0x82", "first route", "second route", "added while routing",
+                                     "ident route"}));
+}
+
+TEST(ReplyDispatch, EveryByteClearsTheLinkLossCount)
+{
+    Harness h;
+    const QByteArray stream = QByteArray("noise") + Frame("800300");
+    h.dispatch.receive(stream);
+    EXPECT_EQ(h.bytes, stream.size());
+}
+
+TEST(ReplyDispatch, SplitDeliveryGivesTheSameReplies)
+{
+    // Replies, noise and a false header hiding a reply, cut into reads of every size down to one byte.
+    QByteArray stream = Frame("860102030405060708") + "xx" + Frame("8201aabb") + QByteArray::fromHex("b55ba55a2c01")
+        + Frame("91") + Frame("8201cc") + Frame("91676f");
+    const auto run = [&](int piece) {
+        Harness h;
+        h.dispatch.addRoute(kReplyFileChunk, [&] { h.events << "chunk " + QString::number(h.dispatch.record().fileChunkLength); });
+        h.dispatch.addRoute(kReplyLogText, [&] { h.events << "log " + QString::number(h.dispatch.record().logTextLength); });
+        h.dispatch.setIdTarget(2);
+        for (qsizetype at = 0; at < stream.size(); at += piece)
+            h.dispatch.receive(stream.mid(at, piece));
+        return h.events;
+    };
+    const QStringList whole = run(int(stream.size()));
+    EXPECT_EQ(whole, (QStringList{"key 2 0807060504030201", "debug packet id 0x82", "chunk 2", "log 0",
+                                  "debug packet id 0x82", "chunk 1", "log 2"}));
+    for (const int piece : {1, 2, 3, 5, 7, 13, 64})
+        EXPECT_EQ(run(piece), whole) << "reads of " << piece;
+}
+
+} // namespace
+} // namespace orbel
