@@ -1,0 +1,60 @@
+#pragma once
+
+#include "link/PacketParser.h"
+#include "link/ReplyRecord.h"
+#include "sim/Scheduler.h"
+#include "sim/SimOptions.h"
+#include "sim/Simulator.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <memory>
+
+namespace orbel::sim::test {
+
+// Options for tests: unpaced, a fixed clock start, no random start time.
+TerminalOptions TestOptions();
+
+// The PC's end of a simulated terminal: writes framed requests to the pty's
+// slave and parses what comes back with the configurator's own parser. The
+// simulator runs on a manual clock; advance() moves it.
+class SimTestLink {
+public:
+    explicit SimTestLink(const TerminalOptions& options = TestOptions());
+    ~SimTestLink();
+    SimTestLink(const SimTestLink&) = delete;
+    SimTestLink& operator=(const SimTestLink&) = delete;
+
+    void send(const QByteArray& payload);
+    void sendRaw(const QByteArray& bytes);
+    // Runs the event loop and reads the line until it stays quiet; returns the
+    // replies completed meanwhile, each as its payload (reply code first).
+    QList<QByteArray> collect();
+    // Moves the simulator's clock, then collects.
+    QList<QByteArray> advance(qint64 ms);
+    // send() then collect().
+    QList<QByteArray> exchange(const QByteArray& payload);
+
+    Scheduler& clock() { return m_clock; }
+    Simulator& simulator() { return *m_sim; }
+    const QByteArray& rawReceived() const { return m_raw; }
+
+private:
+    QByteArray payloadFromRecord(int code) const;
+
+    Scheduler m_clock{Scheduler::Clock::Manual};
+    std::unique_ptr<Simulator> m_sim;
+    int m_fd = -1;
+    ReplyRecord m_record;
+    PacketParser m_parser{m_record};
+    QByteArray m_raw;
+};
+
+// Little-endian reads from a payload.
+std::uint32_t U16(const QByteArray& bytes, int at);
+std::uint32_t U32(const QByteArray& bytes, int at);
+// Payload bytes from a hexadecimal text such as "01 81 01 00 00".
+QByteArray Hex(const char* text);
+
+} // namespace orbel::sim::test
