@@ -1,0 +1,258 @@
+#include "core/FileChooser.h"
+#include "core/Prompts.h"
+#include "eventlog/EventRecordWriter.h"
+#include "eventlog/QtPrinters.h"
+#include "eventlog/ui/EventChartPage.h"
+#include "eventlog/ui/EventRecordPanel.h"
+#include "eventlog/ui/TEventLogReaderForm.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <qcustomplot.h>
+
+#include <gtest/gtest.h>
+
+namespace orbel::eventlog {
+namespace {
+
+struct RecordingPrompts : Prompts {
+    QStringList warnings;
+    void warning(const QString&, const QString& text) override { warnings << text; }
+    void information(const QString&, const QString&) override {}
+    bool question(const QString&, const QString&) override { return true; }
+};
+
+struct GivenFiles : FileChooser {
+    QString open;
+    QString save;
+    QString openFile(const QString&, const QString&, const QString&) override { return open; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return save; }
+};
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+EventRecordValues Record(std::uint32_t number, std::uint32_t time)
+{
+    EventRecordValues v;
+    v.fixed.number = number;
+    v.fixed.time = time;
+    return v;
+}
+
+// Record 1: inputs 1 (on) and 2 (off), supply voltage, signal -85 dBm, analog input 3.
+// Record 2: no supply voltage, id 22 in groups 2 and 8.
+// Record 3: unknown id 17 only.
+QByteArray FirstFile()
+{
+    EventRecordValues a = Record(1, 1700000000);
+    a.fixed.latitude = -337525000;
+    a.groups[0] = {{1, 1}, {2, 0}, {21, std::uint8_t(-85)}};
+    a.groups[1] = {{11, 4512}, {66, 12500}};
+    EventRecordValues b = Record(2, 1700000060);
+    b.groups[1] = {{22, 0xFF9C}};
+    b.groups[3] = {{22, 100}};
+    EventRecordValues c = Record(3, 1700000120);
+    c.groups[0] = {{17, 5}};
+    return EncodeEventRecord(a) + EncodeEventRecord(b) + EncodeEventRecord(c);
+}
+
+QByteArray SecondFile()
+{
+    EventRecordValues a = Record(10, 1800000000);
+    a.groups[2] = {{199, 42}};
+    return EncodeEventRecord(a);
+}
+
+class EventLogViewer : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    RecordingPrompts prompts;
+    GivenFiles files;
+    TEventLogReaderForm form{prompts, files};
+
+    void SetUp() override
+    {
+        form.resize(1000, 700);
+        form.show();
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    bool open(const QString& path)
+    {
+        files.open = path;
+        QSignalSpy finished(&form, &TEventLogReaderForm::loadFinished);
+        QTest::mouseClick(form.openButton(), Qt::LeftButton);
+        EXPECT_TRUE(finished.wait(10000));
+        return finished.value(0).value(0).toBool();
+    }
+
+    QLabel* line(int id) const { return form.recordPanel()->parameterLine(std::uint8_t(id)); }
+    QString fixed(EventRecordPanel::FixedLine l) const { return form.recordPanel()->fixedLine(l)->text(); }
+};
+
+TEST_F(EventLogViewer, StartsEmptyWithEveryLineAtZero)
+{
+    EXPECT_EQ(form.positionLabel()->text(), "0/0");
+    EXPECT_FALSE(form.scrollBar()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    EXPECT_FALSE(form.plotButton()->isEnabled());
+    EXPECT_EQ(form.recordPanel()->signalBar()->value(), 0);
+    EXPECT_EQ(line(66)->text(), "0");
+    EXPECT_EQ(line(11)->text(), U("№ мВ"));
+    EXPECT_EQ(line(1)->text(), "1");
+    EXPECT_EQ(TextColour(line(66)), EventRecordPanel::kNormalColour);
+    EXPECT_EQ(fixed(EventRecordPanel::FixedLine::Time), "0");
+}
+
+TEST_F(EventLogViewer, OpensAndStepsThroughRecords)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    EXPECT_EQ(form.scrollBar()->minimum(), 1);
+    EXPECT_EQ(form.scrollBar()->maximum(), 3);
+    EXPECT_TRUE(form.scrollBar()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    EXPECT_EQ(form.positionLabel()->text(), "1/3");
+
+    using F = EventRecordPanel::FixedLine;
+    EXPECT_EQ(fixed(F::Time), "14.11.2023 22:13:20");
+    EXPECT_EQ(fixed(F::Latitude), U("33°45.1500S"));
+    EXPECT_EQ(fixed(F::Height), U("0 м"));
+    EXPECT_EQ(line(66)->text(), U("12,5 В"));
+    EXPECT_EQ(TextColour(line(66)), EventRecordPanel::kNormalColour);
+    EXPECT_EQ(line(11)->text(), U("№3  4512 мВ"));
+    EXPECT_EQ(TextColour(line(1)), EventRecordPanel::kNormalColour);
+    EXPECT_EQ(TextColour(line(2)), EventRecordPanel::kGreyColour);
+    EXPECT_EQ(line(2)->text(), "2");
+    EXPECT_EQ(TextColour(line(3)), EventRecordPanel::kPaleColour);
+    EXPECT_EQ(line(21)->text(), "-85 dBm");
+    EXPECT_EQ(form.recordPanel()->signalBar()->value(), 45);
+
+    form.scrollBar()->setValue(2);
+    EXPECT_EQ(form.positionLabel()->text(), "2/3");
+    // No id 66 here: "0" in the pale colour; the later group's id 22 wins on the panel.
+    EXPECT_EQ(line(66)->text(), "0");
+    EXPECT_EQ(TextColour(line(66)), EventRecordPanel::kPaleColour);
+    EXPECT_EQ(line(22)->text(), U("98 м/с2"));
+    EXPECT_EQ(line(11)->text(), U("№ мВ"));
+    EXPECT_EQ(form.recordPanel()->signalBar()->value(), 0);
+}
+
+TEST_F(EventLogViewer, SecondFileReplacesColumnsAndChartEntries)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    EXPECT_EQ(form.parameterIds(), (std::vector<std::uint8_t>{1, 2, 21, 11, 66, 22, 17}));
+    EXPECT_EQ(form.chartList(), (QStringList{U("Акселерометр(ускорение по оси X)"), U("Аналоговый вход №3"),
+                                             U("Дискретный вход №1"), U("Дискретный вход №2"),
+                                             U("Мощность сигнала GSM"), U("Напряжение питания")}));
+    ASSERT_TRUE(open(write("b.bbx", SecondFile())));
+    EXPECT_EQ(form.parameterIds(), std::vector<std::uint8_t>{199});
+    EXPECT_EQ(form.chartList(), QStringList{U("Виртуальный одометр")});
+    EXPECT_EQ(form.chartPage()->parameterList()->count(), 1);
+    EXPECT_EQ(form.scrollBar()->maximum(), 1);
+}
+
+TEST_F(EventLogViewer, UnreadableFileKeepsThePreviousRecords)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    EXPECT_FALSE(open(dir.filePath("absent.bbx")));
+    EXPECT_EQ(prompts.warnings, QStringList{U("Не удалось открыть файл!")});
+    EXPECT_EQ(form.recordCount(), 3u);
+    EXPECT_EQ(form.chartList().size(), 6);
+}
+
+TEST_F(EventLogViewer, FileWithoutWholeRecordOffersNoRange)
+{
+    ASSERT_TRUE(open(write("short.bbx", QByteArray(511, '\x01'))));
+    EXPECT_EQ(form.positionLabel()->text(), "0/0");
+    EXPECT_FALSE(form.scrollBar()->isEnabled());
+    EXPECT_LE(form.scrollBar()->maximum(), form.scrollBar()->minimum());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+}
+
+TEST_F(EventLogViewer, ExportsTheSameCsvAsTheEngine)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    files.save = dir.filePath("out");
+    QSignalSpy finished(&form, &TEventLogReaderForm::exportFinished);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.value(0).value(0).value<ExportResult>(), ExportResult::Written);
+
+    const auto log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(FirstFile().constData()), 3 * 512);
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    WriteEventCsv(log, expected);
+    QFile written(dir.filePath("out.csv"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), expected.data());
+
+    files.save = dir.filePath("missing/out.csv");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(prompts.warnings, QStringList{U("Не удалось сохранить файл!")});
+}
+
+TEST_F(EventLogViewer, PlotsZoomsAndCloses)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    QTest::mouseClick(form.plotButton(), Qt::LeftButton);
+    EventChartPage* page = form.chartPage();
+    EXPECT_FALSE(form.recordPanel()->isEnabled());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->parameterList()->currentIndex(), 0);
+
+    // The first entry is the X acceleration: the second record's group 2 value, 0 elsewhere.
+    auto data = page->chart()->graph(0)->data();
+    ASSERT_EQ(data->size(), 3);
+    EXPECT_EQ(data->at(0)->value, 0);
+    EXPECT_NEAR(data->at(1)->value, -9.8, 1e-9);
+    EXPECT_EQ(page->timeRange()->text(), U("14.11.2023 22:13:20 - 14.11.2023 22:15:20 (3 записей)"));
+
+    page->parameterList()->setCurrentText(U("Аналоговый вход №3"));
+    data = page->chart()->graph(0)->data();
+    EXPECT_EQ(data->at(0)->value, 4512);
+    EXPECT_EQ(data->at(1)->value, 0);
+
+    const double before = page->chart()->xAxis->range().size();
+    QTest::mouseClick(page->zoomInButton(), Qt::LeftButton);
+    EXPECT_NEAR(page->chart()->xAxis->range().size(), before / 1.02, 1e-9);
+    const QPointF centre = page->chart()->rect().center();
+    QWheelEvent backwards(centre, page->chart()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->chart(), &backwards);
+    EXPECT_NEAR(page->chart()->xAxis->range().size(), before / 1.02 / 0.98, 1e-9);
+
+    QTest::mouseClick(page->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.recordPanel()->isEnabled());
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(page->chart()->graph(0)->data()->size(), 0);
+}
+
+TEST_F(EventLogViewer, ClosingReleasesTheRecords)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    form.close();
+    EXPECT_EQ(form.recordCount(), 0u);
+    form.show();
+    EXPECT_EQ(form.positionLabel()->text(), "0/0");
+    EXPECT_FALSE(form.plotButton()->isEnabled());
+}
+
+} // namespace
+} // namespace orbel::eventlog
