@@ -68,7 +68,9 @@ EventChartPage::EventChartPage(QWidget* parent)
     chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new RecordTimeTicker(&log_)));
     chart_->setInteraction(QCP::iRangeDrag, true);
     chart_->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
-    chart_->setNoAntialiasingOnDrag(true);
+    // A million points redraw within a frame only as plain polylines.
+    chart_->setNotAntialiasedElements(QCP::aeAll);
+    chart_->setPlottingHint(QCP::phFastPolylines, true);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QStringLiteral("Время (ось X)")));

@@ -1,0 +1,173 @@
+#include "eventlog/EventCsvExport.h"
+#include "eventlog/EventLogFile.h"
+#include "eventlog/EventRecordWriter.h"
+#include "eventlog/ui/EventChartPage.h"
+#include "eventlog/ui/EventRecordPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace orbel::eventlog;
+
+namespace {
+
+constexpr std::size_t kRecords = 1'000'000;
+
+// A season's log: a realistic mix of 1-, 2-, 4- and 8-byte parameters per record.
+struct SeasonLog {
+    QTemporaryDir dir;
+    QString path;
+    qint64 size = 0;
+
+    SeasonLog()
+    {
+        path = dir.filePath("season.bbx");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        std::mt19937 rng(7);
+        EventRecordValues v;
+        for (std::size_t i = 0; i < kRecords; ++i) {
+            v.fixed = {.number = std::uint32_t(i), .time = std::uint32_t(1700000000 + i * 30),
+                .longitude = std::int32_t(376173000 + rng() % 100000), .latitude = std::int32_t(557512345 + rng() % 100000),
+                .height = std::uint16_t(150 + rng() % 20), .course = std::uint16_t(rng() % 360),
+                .speed = std::uint16_t(rng() % 120), .event = std::uint8_t(rng() % 40), .satellites = std::uint8_t(rng() % 20),
+                .fixStatus = 1, .navSystems = 3};
+            v.groups[0] = {{1, rng() % 2}, {2, rng() % 2}, {8, 1}, {21, 0xB0 + rng() % 20}, {30, 1}, {31, 0}, {65, 0}, {102, 1}};
+            v.groups[1] = {{9, rng() % 30000}, {10, rng() % 30000}, {22, rng() % 65536}, {23, rng() % 65536},
+                           {24, rng() % 65536}, {66, 12000 + rng() % 2000}, {67, 4000 + rng() % 200}, {71, rng() % 400}};
+            v.groups[2] = {{105, std::uint32_t(i)}, {199, std::uint32_t(i * 12)}, {211, rng()}, {212, rng()}};
+            v.groups[3] = {{145, (std::uint64_t(rng()) << 32) | rng()}, {146, (std::uint64_t(rng()) << 32) | rng()}};
+            file.write(EncodeEventRecord(v));
+        }
+        size = file.size();
+    }
+};
+
+SeasonLog& Season()
+{
+    static SeasonLog log;
+    return log;
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+void BM_OpenEventLog(benchmark::State& state)
+{
+    SeasonLog& season = Season();
+    double rss = 0;
+    for (auto _ : state) {
+        LoadResult result = LoadEventLogFile(season.path);
+        if (result.status != LoadStatus::Loaded)
+            state.SkipWithError("cannot open");
+        rss = ResidentMegabytes();
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * season.size);
+    state.counters["rss_MB_after_open"] = rss;
+    state.counters["rss_to_file_ratio"] = rss * 1024 * 1024 / double(season.size);
+}
+BENCHMARK(BM_OpenEventLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Output that counts bytes and drops them, so the disk does not set the figure.
+class CountingSink : public QIODevice {
+public:
+    qint64 written = 0;
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override
+    {
+        written += len;
+        return len;
+    }
+};
+
+void BM_CsvExport(benchmark::State& state)
+{
+    const LoadResult loaded = LoadEventLogFile(Season().path);
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        sink.open(QIODevice::WriteOnly);
+        WriteEventCsv(*loaded.log, sink);
+        bytes += sink.written;
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct ChartFixture {
+    LoadResult loaded = LoadEventLogFile(Season().path);
+    EventChartPage page;
+
+    ChartFixture()
+    {
+        page.resize(1600, 900);
+        page.show();
+        page.setLog(&*loaded.log, {QStringLiteral("Напряжение питания")});
+        page.plotSelected();
+    }
+};
+
+void BM_ChartZoomRedraw(benchmark::State& state)
+{
+    ChartFixture chart;
+    int step = 0;
+    for (auto _ : state) {
+        chart.page.zoom(step++ % 20 < 10 ? 102 : 98);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ChartZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_ChartPlotParameter(benchmark::State& state)
+{
+    ChartFixture chart;
+    for (auto _ : state)
+        chart.page.plotSelected();
+}
+BENCHMARK(BM_ChartPlotParameter)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ShowRecord(benchmark::State& state)
+{
+    const LoadResult loaded = LoadEventLogFile(Season().path);
+    EventRecordPanel panel;
+    std::mt19937 rng(3);
+    for (auto _ : state)
+        panel.showRecord(*loaded.log, rng() % kRecords);
+}
+BENCHMARK(BM_ShowRecord)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
