@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -76,10 +78,20 @@ QList<QByteArray> SimTestLink::collect()
         }
         quiet = 0;
         m_raw.append(buffer, n);
+        // The configurator's parser decides what counts as a reply; the payload
+        // is taken whole from the stream, since a slot keeps only part of some
+        // replies (nothing of a chunk without data).
+        QList<int> codes;
         for (ssize_t i = 0; i < n; ++i) {
             const int code = m_parser.parseByte(static_cast<std::uint8_t>(buffer[i]));
             if (code != 0)
-                replies.append(payloadFromRecord(code));
+                codes.append(code);
+        }
+        const QList<QByteArray> whole = m_deframer.feed(QByteArray(buffer, n));
+        EXPECT_EQ(whole.size(), codes.size()) << "the configurator's parser and the plain deframer disagree";
+        for (qsizetype i = 0; i < whole.size() && i < codes.size(); ++i) {
+            EXPECT_EQ(static_cast<std::uint8_t>(whole[i][0]), codes[i]);
+            replies.append(whole[i]);
         }
     }
     return replies;
@@ -97,41 +109,6 @@ QList<QByteArray> SimTestLink::exchange(const QByteArray& payload)
 {
     send(payload);
     return collect();
-}
-
-QByteArray SimTestLink::payloadFromRecord(int code) const
-{
-    const auto slot = [code](const auto& array, int length) {
-        QByteArray out(1, static_cast<char>(code));
-        out.append(reinterpret_cast<const char*>(array.data()), length);
-        return out;
-    };
-    const auto whole = [&slot](const auto& array) { return slot(array, static_cast<int>(array.size())); };
-    switch (code) {
-    case kReplyAck: return whole(m_record.ack);
-    case kReplyIdent: return whole(m_record.ident);
-    case kReplyTelemetry1: return whole(m_record.telemetry1);
-    case kReplyTelemetry2: return whole(m_record.telemetry2);
-    case kReplyKeyId: return whole(m_record.keyId);
-    case kReplyBalance: return whole(m_record.balanceText);
-    case kReplyCanValues: return whole(m_record.canValues);
-    case kReplyFileChunk: return slot(m_record.fileChunk, 1 + m_record.fileChunkLength);
-    case kReplyEventLogChunk: return slot(m_record.eventLogChunk, 13 + m_record.eventLogChunkLength);
-    case kReplyProfileChunk: return slot(m_record.profileChunk, 2 + m_record.profileChunkLength);
-    case kReplyLogText: return slot(m_record.logText, m_record.logTextLength);
-    case kReplyCanScan: {
-        QByteArray out(1, static_cast<char>(code));
-        out.append(static_cast<char>(m_record.canScanCount));
-        for (int i = 0; i < m_record.canScanCount && i < static_cast<int>(kCanScanMaxFrames); ++i) {
-            const std::uint32_t id = m_record.canScanIds[static_cast<std::size_t>(i)];
-            for (int b = 0; b < 4; ++b)
-                out.append(static_cast<char>((id >> (8 * b)) & 0xFF));
-            out.append(reinterpret_cast<const char*>(m_record.canScanData[static_cast<std::size_t>(i)].data()), 8);
-        }
-        return out;
-    }
-    default: return QByteArray(1, static_cast<char>(code));
-    }
 }
 
 std::uint32_t U16(const QByteArray& bytes, int at)

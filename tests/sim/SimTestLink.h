@@ -2,6 +2,8 @@
 
 #include "link/PacketParser.h"
 #include "link/ReplyRecord.h"
+#include "sim/PacedWriter.h"
+#include "sim/RequestDeframer.h"
 #include "sim/Scheduler.h"
 #include "sim/SimOptions.h"
 #include "sim/Simulator.h"
@@ -41,13 +43,12 @@ public:
     const QByteArray& rawReceived() const { return m_raw; }
 
 private:
-    QByteArray payloadFromRecord(int code) const;
-
     Scheduler m_clock{Scheduler::Clock::Manual};
     std::unique_ptr<Simulator> m_sim;
     int m_fd = -1;
     ReplyRecord m_record;
     PacketParser m_parser{m_record};
+    RequestDeframer m_deframer;
     QByteArray m_raw;
 };
 

@@ -1,6 +1,5 @@
 #include "config/ConfigImage.h"
 #include "sim/DeviceFiles.h"
-#include "sim/PacedWriter.h"
 #include "sim/SimTestLink.h"
 #include "sim/TerminalDevice.h"
 
