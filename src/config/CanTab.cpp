@@ -1,0 +1,179 @@
+#include "config/CanTab.h"
+
+#include "config/FormState.h"
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
+
+namespace orbel::config {
+namespace {
+
+QString R(const char* name, int row) { return QString::fromLatin1(name) + QString::number(row); }
+
+QString FmsPattern(int row)
+{
+    return "xx" + QStringLiteral("%1").arg(FmsRows()[std::size_t(row)].pgn, 4, 16, QLatin1Char('0')).toUpper() + "xx";
+}
+
+void SetRowLayout(SettingsModel& model, int row, bool user)
+{
+    model.setVisible(R("LSBLabel", row), user);
+    model.setVisible(R("MSBLabel", row), user);
+    for (int k = 0; k < 8; ++k)
+        model.setVisible(CanByteLabelName(row, k), user);
+    model.setVisible(R("CANFMSLabel", row), !user);
+}
+
+void SetNavigationLayout(SettingsModel& model, bool shown, bool readOut)
+{
+    model.setVisible("CANNavPanel", shown);
+    model.setVisible("CanReadNavLabel", shown && !readOut);
+    for (int i = 0; i < 6; ++i)
+        model.setVisible(R("CanPeriodComboBox", i), shown && !readOut);
+    for (const char* label : {"DataTimeCanLabel", "LatCanLabel", "LngCanLabel", "PrecisionLatCanLabel",
+                              "PrecisionLngCanLabel", "CourseCanLabel", "SatelliteCanLabel", "TypeCanLabel",
+                              "AgeCanLabel", "DistanceCanLabel"})
+        model.setVisible(QString::fromLatin1(label), shown && readOut);
+}
+
+} // namespace
+
+QString CanIdBoxName(int row) { return R("CANComboBox", row); }
+QString CanByteLabelName(int row, int byte) { return R("BitCAN", row) + "Label" + QString::number(byte); }
+QString CanValueEditName(int row) { return R("CANValueEdit", row); }
+
+CanFilterMode CurrentCanFilterMode(const SettingsModel& model)
+{
+    const int i = model.index("CANFilterComboBox");
+    return i < 0 ? CanFilterMode::Off : CanFilterMode(i);
+}
+
+void ShowCanByteMask(SettingsModel& model, int row, std::uint8_t mask)
+{
+    const auto lit = HighlightedByteLabels(mask);
+    for (int k = 0; k < 8; ++k) {
+        const QString name = CanByteLabelName(row, k);
+        model.setText(name, (mask >> k) & 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        model.setColor(name, lit[std::size_t(k)] ? kHighlightColor : QString());
+    }
+}
+
+std::uint8_t CanByteMaskFromLabels(const SettingsModel& model, int row)
+{
+    std::uint8_t mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (model.text(CanByteLabelName(row, k)) == QLatin1String("1"))
+            mask |= std::uint8_t(1u << k);
+    }
+    return mask;
+}
+
+void UpdateCanRowValue(SettingsModel& model, int row)
+{
+    const QString id = model.text(CanIdBoxName(row));
+    for (const CanFrame& frame : StateOf(model).can.snapshot) {
+        if (CanIdText(frame.id) == id) {
+            model.setText(CanValueEditName(row), ByteRunValue(CanByteMaskFromLabels(model, row), frame.data));
+            return;
+        }
+    }
+}
+
+void FillCanIdLists(SettingsModel& model)
+{
+    QStringList ids;
+    for (const CanFrame& frame : StateOf(model).can.snapshot)
+        ids << CanIdText(frame.id);
+    for (int r = 0; r < kCanRows; ++r)
+        model.setItems(CanIdBoxName(r), ids);
+}
+
+void DecodeFmsSnapshot(SettingsModel& model)
+{
+    for (const CanFrame& frame : StateOf(model).can.snapshot) {
+        for (int r = 0; r < kCanRows; ++r) {
+            if (PgnKey(frame.id) == FmsRows()[std::size_t(r)].pgn)
+                model.setText(CanValueEditName(r), DecodeFmsValue(r, frame.data));
+        }
+    }
+}
+
+void ApplyCanFilterMode(SettingsModel& model)
+{
+    const CanFilterMode mode = CurrentCanFilterMode(model);
+    CanTable& table = StateOf(model).can;
+    model.setEnabled("CANPanel", mode != CanFilterMode::Off);
+    model.setEnabled("CANNavPanel", mode != CanFilterMode::Off);
+    switch (mode) {
+    case CanFilterMode::User:
+        SetNavigationLayout(model, false, false);
+        for (int r = 0; r < kCanRows; ++r) {
+            model.setItems(CanIdBoxName(r), {});
+            SetRowLayout(model, r, true);
+            model.setText(CanValueEditName(r), QStringLiteral("0"));
+            table.rows[std::size_t(r)].byteMask = CanByteMaskFromLabels(model, r);
+            const std::uint32_t id = table.rows[std::size_t(r)].id;
+            model.setText(CanIdBoxName(r), id == 0 ? QString() : CanIdText(id));
+        }
+        FillCanIdLists(model);
+        for (int r = 0; r < kCanRows; ++r)
+            UpdateCanRowValue(model, r);
+        break;
+    case CanFilterMode::Fms:
+        SetNavigationLayout(model, false, false);
+        for (int r = 0; r < kCanRows; ++r) {
+            model.setItems(CanIdBoxName(r), {FmsPattern(r)});
+            model.setText(CanIdBoxName(r), FmsPattern(r));
+            SetRowLayout(model, r, false);
+            model.setText(CanValueEditName(r), QStringLiteral("0"));
+            table.rows[std::size_t(r)].byteMask = FmsRows()[std::size_t(r)].byteMask;
+        }
+        DecodeFmsSnapshot(model);
+        break;
+    case CanFilterMode::Navigation: SetNavigationLayout(model, true, false); break;
+    case CanFilterMode::NavigationRead: SetNavigationLayout(model, true, true); break;
+    case CanFilterMode::Off: break;
+    }
+    for (CanRow& row : table.rows)
+        row.idMask = CanIdMask(mode);
+}
+
+void CanByteLabelClicked(SettingsModel& model, int row, int byte)
+{
+    const QString name = CanByteLabelName(row, byte);
+    model.setText(name, model.text(name) == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
+    const std::uint8_t mask = CanByteMaskFromLabels(model, row);
+    ShowCanByteMask(model, row, mask);
+    if (!StateOf(model).can.snapshot.empty())
+        UpdateCanRowValue(model, row);
+    StateOf(model).can.rows[std::size_t(row)].byteMask = mask;
+}
+
+void CanIdBoxLeft(SettingsModel& model, int row, Prompts& prompts)
+{
+    const QString text = model.text(CanIdBoxName(row));
+    const IdBoxResult r = NormaliseIdBox(text);
+    if (!r.valid) {
+        prompts.warning(kWarningTitle, QStringLiteral("\"%1\" не является допустимым числом").arg(text));
+        return;
+    }
+    model.setText(CanIdBoxName(row), r.text);
+    StateOf(model).can.rows[std::size_t(row)].id = r.id;
+}
+
+void ResetCanTab(SettingsModel& model)
+{
+    CanTable& table = StateOf(model).can;
+    table.rows = {};
+    model.setIndex("CANFilterComboBox", 0);
+    model.setIndex("SpeedCANComboBox", 0);
+    for (int i = 0; i < 6; ++i)
+        model.setIndex(R("CanPeriodComboBox", i), 0);
+    for (int r = 0; r < kCanRows; ++r) {
+        ShowCanByteMask(model, r, 0);
+        model.setText(CanValueEditName(r), QStringLiteral("0"));
+        model.setText(CanIdBoxName(r), QString());
+    }
+    ApplyCanFilterMode(model);
+}
+
+} // namespace orbel::config

@@ -1,0 +1,140 @@
+#include "config/ControlPoints.h"
+
+#include "config/FormState.h"
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
+
+#include <QStringList>
+
+namespace orbel::config {
+namespace {
+
+QString GroupCaption(const QString& number) { return " Контрольная точка №" + number + " "; }
+
+int UsedCount(const ControlPointTable& t)
+{
+    int n = 0;
+    for (const auto& slot : t.entries)
+        n += !slot.number.isEmpty();
+    return n;
+}
+
+void ShowInEditor(SettingsModel& model, const ControlPointSlot& slot)
+{
+    model.setCaption("CPGroupBox", GroupCaption(slot.number));
+    model.setText("MaskEdit_sh", slot.latitude);
+    model.setText("MaskEdit_dl", slot.longitude);
+    model.setText("CPCommentEdit", slot.comment);
+}
+
+// The list shows the points in the order they were added; the table order is
+// the slot order, which is what a decoded configuration shows.
+int SlotOfRow(const SettingsModel& model, int row)
+{
+    const QStringList lines = model.control("CPListBox").items;
+    if (row < 0 || row >= lines.size())
+        return -1;
+    const auto& entries = StateOf(model).points.entries;
+    for (int i = 0; i < kControlPointSlots; ++i) {
+        if (!entries[i].number.isEmpty() && ControlPointLine(entries[i].number, entries[i].comment) == lines[row])
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString ControlPointLine(const QString& number, const QString& comment)
+{
+    return "КТ №" + number.rightJustified(2, u'0') + " / " + comment;
+}
+
+void ControlPointNumberChanged(SettingsModel& model)
+{
+    model.setCaption("CPGroupBox", GroupCaption(model.text("InputNumberCPEdit")));
+}
+
+void AddControlPoint(SettingsModel& model, Prompts& prompts)
+{
+    ControlPointTable& t = StateOf(model).points;
+    const QString number = model.text("InputNumberCPEdit");
+    if (UsedCount(t) >= kControlPointSlots) {
+        prompts.warning(kWarningTitle, kPointsFull);
+        return;
+    }
+    if (number.isEmpty()) {
+        prompts.warning(kWarningTitle, kPointNumberMissing);
+        return;
+    }
+    for (const auto& slot : t.entries) {
+        if (slot.number == number) {
+            prompts.warning(kWarningTitle, kPointExists);
+            return;
+        }
+    }
+    const int i = number.toInt() - 1;
+    if (i < 0 || i >= kControlPointSlots)
+        return; // the number edit keeps its text within 1..32
+    t.entries[i] = {number, model.text("MaskEdit_sh"), model.text("MaskEdit_dl"), model.text("CPCommentEdit")};
+    t.selected = i;
+    QStringList lines = model.control("CPListBox").items;
+    lines << ControlPointLine(number, t.entries[i].comment);
+    model.setItems("CPListBox", lines);
+    model.setIndex("CPListBox", int(lines.size()) - 1);
+    model.setText("NumbPointEdit", QString::number(UsedCount(t)));
+    model.setEnabled("DeleteCPButton", true);
+}
+
+void SelectControlPoint(SettingsModel& model, int listRow)
+{
+    ControlPointTable& t = StateOf(model).points;
+    const int i = SlotOfRow(model, listRow);
+    if (i < 0)
+        return;
+    t.selected = i;
+    model.setIndex("CPListBox", listRow);
+    model.setText("InputNumberCPEdit", t.entries[i].number);
+    ShowInEditor(model, t.entries[i]);
+    model.setEnabled("DeleteCPButton", true);
+}
+
+void DeleteControlPoint(SettingsModel& model)
+{
+    ControlPointTable& t = StateOf(model).points;
+    if (t.selected < 0)
+        return;
+    const ControlPointSlot slot = t.entries[t.selected];
+    QStringList lines = model.control("CPListBox").items;
+    lines.removeOne(ControlPointLine(slot.number, slot.comment));
+    t.entries[t.selected] = {};
+    t.selected = -1;
+    model.setItems("CPListBox", lines);
+    model.setIndex("CPListBox", -1);
+    model.setText("NumbPointEdit", QString::number(UsedCount(t)));
+    model.setEnabled("DeleteCPButton", false);
+}
+
+void ShowControlPoints(SettingsModel& model)
+{
+    ControlPointTable& t = StateOf(model).points;
+    QStringList lines;
+    int first = -1;
+    for (int i = 0; i < kControlPointSlots; ++i) {
+        if (t.entries[i].number.isEmpty())
+            continue;
+        lines << ControlPointLine(t.entries[i].number, t.entries[i].comment);
+        if (first < 0)
+            first = i;
+    }
+    model.setItems("CPListBox", lines);
+    model.setIndex("CPListBox", -1);
+    model.setText("NumbPointEdit", QString::number(lines.size()));
+    t.selected = -1;
+    model.setEnabled("DeleteCPButton", false);
+    if (first >= 0) {
+        model.setText("InputNumberCPEdit", t.entries[first].number);
+        ShowInEditor(model, t.entries[first]);
+    }
+}
+
+} // namespace orbel::config

@@ -1,0 +1,545 @@
+#include "config/FormViewRules.h"
+
+#include "config/Encodings.h"
+#include "config/FormState.h"
+#include "config/FunctionCodes.h"
+#include "config/Geozones.h"
+#include "config/InputsOutputs.h"
+#include "config/SerialPorts.h"
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
+
+#include <optional>
+
+namespace orbel::config {
+namespace {
+
+QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
+Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
+
+constexpr int kCom1Left = 22;
+constexpr int kCom2Left = 338;
+constexpr int kCameraHeight = 77;
+constexpr int kRecorderHeight = 115;
+
+struct GroupDevices {
+    const char* group;
+    QStringList devices;
+};
+
+const std::vector<GroupDevices>& DeviceGroups()
+{
+    static const std::vector<GroupDevices> groups{
+        {"IDGroupBox", {"РЧИД-ПАВ"}},
+        {"SattModemGroupBox", {"Спутниковый модем"}},
+        {"CANGroupBox", {"CANTEC-FCA"}},
+        {"GarminGroupBox", {"GARMIN FMI"}},
+        {"VideoGroupBox", {"Видеокамера", "Видеорегистратор"}},
+        {"CANlogGroupBox", {"CAN-LOG"}},
+    };
+    return groups;
+}
+
+// What a device sets on its port: the speed entry (empty: unchanged), whether
+// the list is read-only (unset: unchanged) and the group it places.
+struct DeviceView {
+    const char* device;
+    const char* speed;
+    std::optional<bool> readOnly;
+    const char* group;
+};
+
+const std::vector<DeviceView>& DeviceViews()
+{
+    static const std::vector<DeviceView> views{
+        {"Отключен", "", true, ""},
+        {"Terminal LOG", "115200 бит/с", true, ""},
+        {"Датчик уровня топлива", "19200 бит/с", true, ""},
+        {"РЧИД-ПАВ", "", std::nullopt, "IDGroupBox"},
+        {"Спутниковый модем", "", true, "SattModemGroupBox"},
+        {"GNSS NMEA LOG", "115200 бит/с", true, ""},
+        {"CANTEC-FCA", "9600 бит/с", true, "CANGroupBox"},
+        {"GARMIN FMI", "9600 бит/с", true, "GarminGroupBox"},
+        {"Видеокамера", "38400 бит/с", false, "VideoGroupBox"},
+        {"Датчик PAYD", "19200 бит/с", true, ""},
+        {"Датчик аварии", "19200 бит/с", true, ""},
+        {"УКВ модем (RTCM)", "115200 бит/с", false, ""},
+        {"Дисплей водителя", "19200 бит/с", true, ""},
+        {"Видеорегистратор", "115200 бит/с", false, "VideoGroupBox"},
+        {"CAN-LOG", "9600 бит/с", true, "CANlogGroupBox"},
+        {"СКПП", "", true, ""},
+        {"Электронные весы AXIS", "4800 бит/с", true, ""},
+    };
+    return views;
+}
+
+void SelectSpeed(SettingsModel& model, const QString& list, const QString& entry)
+{
+    model.setIndex(list, int(model.control(list).items.indexOf(entry)));
+}
+
+void SetReadOnly(SettingsModel& model, const QString& list, bool readOnly)
+{
+    QSet<QString>& set = StateOf(model).readOnly;
+    if (readOnly)
+        set.insert(list);
+    else
+        set.remove(list);
+}
+
+QString ModemSpeed(const SettingsModel& model)
+{
+    return model.index("TypeSattelitModemComboBox") == 1 ? QStringLiteral("19200 бит/с")
+                                                           : QStringLiteral("9600 бит/с");
+}
+
+int KindOf(const QString& device)
+{
+    if (device == VideoCamera())
+        return 1;
+    if (device == VideoRecorder())
+        return 2;
+    return 0;
+}
+
+void SetIfPresent(SettingsModel& model, const QString& name, bool enabled, std::optional<bool> checked = {})
+{
+    if (!model.contains(name))
+        return;
+    model.setEnabled(name, enabled);
+    if (checked)
+        model.setChecked(name, *checked);
+}
+
+void Tick(SettingsModel& model, const QString& name, bool on)
+{
+    if (model.contains(name))
+        model.setChecked(name, on);
+}
+
+QString ListText(const SettingsModel& model, const QString& name)
+{
+    const Control& c = model.control(name);
+    return c.index >= 0 && c.index < c.items.size() ? c.items[c.index] : QString();
+}
+
+} // namespace
+
+int VideoDeviceKind(const SettingsModel& model) { return StateOf(model).videoDeviceKind; }
+
+void UpdateDeviceGroups(SettingsModel& model)
+{
+    const QString com1 = PortDevice(model, Port::Com1);
+    const QString com2 = PortDevice(model, Port::Com2);
+    for (const GroupDevices& g : DeviceGroups())
+        model.setVisible(QString::fromLatin1(g.group), g.devices.contains(com1) || g.devices.contains(com2));
+}
+
+void ApplyPortDevice(SettingsModel& model, Port port)
+{
+    FormState& state = StateOf(model);
+    const QString device = PortDevice(model, port);
+    const QString other = PortDevice(model, Other(port));
+    const QString speedList = SpeedListName(port);
+
+    state.videoDeviceKind = KindOf(device) != 0 ? KindOf(device) : KindOf(other);
+    if (device == VideoRecorder())
+        VideoPeriodLeft(model, QStringLiteral("VideoShootingPeriodEdit"));
+    UpdateDeviceGroups(model);
+
+    if (!device.isEmpty() && (other == device || (KindOf(device) != 0 && KindOf(other) != 0)))
+        SelectPortDevice(model, Other(port), NoDevice());
+
+    if (IsSdDevice(device)) {
+        model.setItems(speedList, SdSpeedList());
+        model.setIndex(speedList, 0);
+        SetReadOnly(model, speedList, false);
+    } else if (port == Port::Com1 && model.control(speedList).items == SdSpeedList()) {
+        model.setItems(speedList, StandardSpeedList());
+        model.setIndex(speedList, 0);
+    }
+
+    for (const DeviceView& v : DeviceViews()) {
+        if (device != QString::fromUtf8(v.device))
+            continue;
+        const QString speed = device == SatelliteModem() ? ModemSpeed(model) : QString::fromUtf8(v.speed);
+        if (!speed.isEmpty())
+            SelectSpeed(model, speedList, speed);
+        if (v.readOnly)
+            SetReadOnly(model, speedList, *v.readOnly);
+        if (*v.group) {
+            const QString group = QString::fromLatin1(v.group);
+            state.groupLeft[group] = port == Port::Com1 ? kCom1Left : kCom2Left;
+            if (group == QLatin1String("VideoGroupBox")) {
+                state.groupHeight[group] = device == VideoCamera() ? kCameraHeight : kRecorderHeight;
+                model.setVisible("SelectCameraComboBox", device == VideoRecorder());
+            }
+        }
+    }
+    if (device == SatelliteModem())
+        model.setVisible(kSatellitePage, true);
+    else if (PortDevice(model, Other(port)) != SatelliteModem())
+        model.setVisible(kSatellitePage, false);
+    if (port == Port::Com1 && device == QLatin1String("Электронные весы AXIS"))
+        KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
+    UpdateFuelSensorBox(model);
+}
+
+void SatelliteModemTypeChanged(SettingsModel& model)
+{
+    const int left = StateOf(model).groupLeft.value(QStringLiteral("SattModemGroupBox"), kCom1Left);
+    SelectSpeed(model, SpeedListName(left == kCom2Left ? Port::Com2 : Port::Com1), ModemSpeed(model));
+}
+
+void VideoPeriodLeft(SettingsModel& model, const QString& edit)
+{
+    const QString text = model.text(edit);
+    const int kind = VideoDeviceKind(model);
+    if (text == QLatin1String("0") || kind == 0)
+        return;
+    const bool shooting = edit == QLatin1String("VideoShootingPeriodEdit");
+    int minimum = 0;
+    if (kind == 1)
+        minimum = shooting ? 10 : 90;
+    else
+        minimum = shooting ? (model.index("SelectCameraComboBox") == 4 ? 120 : 30) : 300;
+    if (text.isEmpty()) {
+        model.setText(edit, QStringLiteral("600"));
+        return;
+    }
+    bool ok = false;
+    if (const int v = text.toInt(&ok); ok && v < minimum)
+        model.setText(edit, QString::number(minimum));
+}
+
+void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* prompts)
+{
+    const QString text = model.text(edit);
+    if (text.isEmpty())
+        return;
+    const bool hex = edit.startsWith(u"AdressSensorHexEdit");
+    const int n = edit.back().digitValue();
+    const QString twin = hex ? N("AdressSensorDecEdit", n) : N("AdressSensorHexEdit", n);
+    if (text == QLatin1String("0")) {
+        if (model.text(twin) != text) {
+            model.setText(twin, text);
+            SensorAddressChanged(model, twin, prompts);
+        }
+        return;
+    }
+    if (prompts) {
+        const QString base = hex ? QStringLiteral("AdressSensorHexEdit") : QStringLiteral("AdressSensorDecEdit");
+        for (int k = 1; k <= 5; ++k) {
+            if (k != n && model.text(base + QString::number(k)) == text) {
+                prompts->warning(kWarningTitle, QStringLiteral("Датчик %1 имеет такой же адрес!").arg(k));
+                model.setText(edit, QStringLiteral("0"));
+                SensorAddressChanged(model, edit, prompts);
+                return;
+            }
+        }
+    }
+    bool ok = false;
+    const uint value = text.toUInt(&ok, hex ? 16 : 10);
+    if (!ok)
+        return;
+    const QString twinText = hex ? QString::number(value) : QString::number(value & 0xFF, 16).toUpper();
+    if (model.text(twin) != twinText) {
+        model.setText(twin, twinText);
+        SensorAddressChanged(model, twin, prompts);
+    }
+}
+
+void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
+{
+    constexpr int kCrashSensor = 2;
+    if (model.index(typeList) == kCrashSensor) {
+        model.setIndex("BaudRateRS485ComboBox", 3);
+        SetReadOnly(model, "BaudRateRS485ComboBox", true);
+        return;
+    }
+    for (int n = 1; n <= 5; ++n)
+        if (model.index(N("UseSensorRS485ComboBox", n)) == kCrashSensor)
+            return;
+    SetReadOnly(model, "BaudRateRS485ComboBox", false);
+}
+
+void UpdateFuelLevelOptionalData(SettingsModel& model)
+{
+    for (int n = 1; n <= 4; ++n) {
+        const bool fuel = model.checked(N("ConnectedSensorCheckBox", n)) && model.index(N("UseSensorRS485ComboBox", n)) == 0;
+        const QString box = N("OptionalDataCheckBox", n + 1);
+        model.setEnabled(box, fuel);
+        if (!fuel)
+            model.setChecked(box, false);
+    }
+}
+
+void UpdateAnalogOutputBox(SettingsModel& model)
+{
+    bool on = false;
+    for (int n = 1; n <= 8; ++n) {
+        const QString box = N("AnalogInCheckBox", n);
+        if (model.contains(box) && model.checked(box) && model.index(N("UseAnalogInputComboBox", n)) != 2)
+            on = true;
+    }
+    for (int k = 1; k <= 4; ++k)
+        on = on || model.checked(N("UseDigOutCheckBox", k));
+    Tick(model, "AnalogDigicCheckBox", on);
+}
+
+void UpdateFuelSensorBox(SettingsModel& model)
+{
+    bool on = PortDevice(model, Port::Com1) == FuelLevelSensor() || PortDevice(model, Port::Com2) == FuelLevelSensor();
+    for (int n = 1; n <= 8; ++n) {
+        const QString box = N("AnalogInCheckBox", n);
+        if (model.contains(box) && model.checked(box) && model.index(N("UseAnalogInputComboBox", n)) == 2)
+            on = true;
+    }
+    for (int n = 1; n <= 5; ++n)
+        if (model.checked(N("ConnectedSensorCheckBox", n)) && model.index(N("UseSensorRS485ComboBox", n)) == 0)
+            on = true;
+    Tick(model, "LiquidLevelSensorCheckBox", on);
+}
+
+void UpdatePassengerCounterBox(SettingsModel& model)
+{
+    constexpr int kPassengerCounter = 3;
+    bool on = false;
+    for (int n = 1; n <= 5; ++n)
+        if (model.checked(N("ConnectedSensorCheckBox", n))
+            && model.index(N("UseSensorRS485ComboBox", n)) == kPassengerCounter)
+            on = true;
+    Tick(model, "PassengersCountersCheckBox", on);
+}
+
+void UpdateCountingValuesBox(SettingsModel& model)
+{
+    bool on = false;
+    for (int n = 4; n <= 7; ++n)
+        on = on || (model.checked(N("DigitalInCheckBox", n)) && IsCountingInput(model, n));
+    Tick(model, "ValueCounterInCheckBox", on);
+}
+
+void UpdateCountingOptionalData(SettingsModel& model)
+{
+    bool c1 = false;
+    bool c2 = false;
+    for (int n = 4; n <= 7; ++n) {
+        const QString text = ListText(model, N("UseDigInComboBox", n));
+        c1 = c1 || text == CountingEntryText(1);
+        c2 = c2 || text == CountingEntryText(2);
+    }
+    const bool conditions[] = {c1, c2, c1 && c2};
+    for (int i = 0; i < 3; ++i) {
+        const QString box = N("OptionalDataCheckBox", 11 + i);
+        model.setEnabled(box, conditions[i]);
+        if (!conditions[i])
+            model.setChecked(box, false);
+    }
+}
+
+void CountingTimeChanged(SettingsModel& model, int input)
+{
+    const QString edit = N("TimeActiveSignalDigInEdit", input);
+    const auto value = ParseScaled(QString(model.text(edit)).replace(u'.', u','), 6);
+    if (!value)
+        model.setText(edit, QStringLiteral("0"));
+    else if (IsCountingInput(model, input) && *value > 1000000)
+        model.setText(edit, QStringLiteral("1"));
+}
+
+void InputFunctionChanged(SettingsModel& model, int input)
+{
+    const QString list = N("UseDigInComboBox", input);
+    const QString entry = ListText(model, list);
+    if (entry == QLatin1String("фиксация веса AXIS")) {
+        KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
+        SelectPortDevice(model, Port::Com1, QStringLiteral("Электронные весы AXIS"));
+        ApplyPortDevice(model, Port::Com1);
+    }
+    if (input >= 4 && input <= 7) {
+        if (entry == CountingEntryText(1) || entry == CountingEntryText(2)) {
+            CountingTimeChanged(model, input);
+            const int partner = input % 2 == 0 ? input + 1 : input - 1;
+            const QString partnerList = N("UseDigInComboBox", partner);
+            if (ListText(model, partnerList) == entry) {
+                const QString swapped = entry == CountingEntryText(1) ? CountingEntryText(2) : CountingEntryText(1);
+                model.setIndex(partnerList, int(model.control(partnerList).items.indexOf(swapped)));
+            }
+        }
+        UpdateCountingOptionalData(model);
+        UpdateCountingValuesBox(model);
+    }
+}
+
+void UpdateGeozoneRow(SettingsModel& model, int zone)
+{
+    const bool on = model.checked(N("NumberGeoZoneCheckBox", zone));
+    model.setEnabled(N("GeoZonePanel", zone), on);
+    const QString rtkBox = N("SendDataGeoZoneCheckBox", zone);
+    const QString combined = QStringLiteral("СombinedЬodeRTKCheckBox");
+    if (on)
+        SetIfPresent(model, rtkBox, model.contains(combined) && model.checked(combined));
+    else
+        SetIfPresent(model, rtkBox, false, false);
+    bool any = false;
+    for (int n = 1; n <= 5; ++n)
+        any = any || model.checked(N("NumberGeoZoneCheckBox", n));
+    model.setEnabled("EventSattelitCheckBox14", any);
+    if (!any)
+        model.setChecked("EventSattelitCheckBox14", false);
+    ApplyGeozoneShape(model, zone);
+}
+
+void ApplyGeozoneShape(SettingsModel& model, int zone)
+{
+    const bool circle = IsCircle(model, zone);
+    const bool on = model.checked(N("NumberGeoZoneCheckBox", zone));
+    model.setCaption(N("SecondPointLabel", zone), circle ? QStringLiteral("радиус") : QStringLiteral("широта 2т."));
+    model.setVisible(N("MaskSH", zone), !circle);
+    model.setVisible(N("RadEdit", zone), circle);
+    model.setEnabled(N("MaskDL", zone), !circle && on);
+    model.setEnabled(N("SecondLongitudeLabel", zone), !circle && on);
+}
+
+QStringList GeozoneTabOrder(const SettingsModel& model, int zone)
+{
+    const QString s = QString::number(zone);
+    if (IsCircle(model, zone))
+        return {"NameGeoEdit" + s, "MaskSH" + s + "_t", "MaskDL" + s + "_t", "RadEdit" + s, "DopuskGeoEdit" + s};
+    return {"NameGeoEdit" + s, "MaskSH" + s + "_t", "MaskDL" + s + "_t", "MaskSH" + s, "MaskDL" + s,
+            "DopuskGeoEdit" + s};
+}
+
+void CycleUniversalInputType(SettingsModel& model, int input)
+{
+    const QString label = N("TypeInLabel", input);
+    const QString type = model.text(label);
+    QString next = QStringLiteral("Analog");
+    if (type == QLatin1String("Analog"))
+        next = QStringLiteral("Digital");
+    else if (type == QLatin1String("Digital") && input <= 2)
+        next = N("Count", input);
+    model.setText(label, next);
+}
+
+void ApplyUniversalInputType(SettingsModel& model, int input)
+{
+    const QString type = model.text(N("TypeInLabel", input));
+    model.setVisible(N("DigPanel", input), type != QLatin1String("Analog"));
+    model.setEnabled(N("InAssignComboBox", input), !IsCountingUniversalInput(model, input));
+}
+
+void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
+{
+    if (model.checked(group) == checked)
+        return;
+    model.setChecked(group, checked);
+    const bool keys = group == QLatin1String("iButtonGroupBox");
+    if (keys) {
+        if (checked)
+            KeyOutputChoiceChanged(model);
+        else
+            HandOutputToKeys(model, 0);
+        for (int b = 1; b <= 4; ++b)
+            model.setEnabled(N("IDSensorButton", b), checked && StateOf(model).connected);
+    } else {
+        model.setEnabled("WirePanel", checked);
+    }
+    // The two groups exclude each other.
+    KeyGroupChecked(model, keys ? QStringLiteral("WireGroupBox") : QStringLiteral("iButtonGroupBox"), !checked);
+}
+
+void KeyOutputChoiceChanged(SettingsModel& model)
+{
+    HandOutputToKeys(model, model.index("SelectDIgOutControlComboBox"));
+}
+
+void UpdateTemperatureEvent(SettingsModel& model)
+{
+    bool any = false;
+    for (int s = 1; s <= 3; ++s) {
+        const bool on = model.checked(N("UseWireSensorGroupBox", s));
+        model.setEnabled(N("SensorPanel", s), on);
+        any = any || on;
+    }
+    model.setEnabled("EventSattelitCheckBox17", any);
+    if (!any)
+        model.setChecked("EventSattelitCheckBox17", false);
+}
+
+void SensorCountBoxClicked(SettingsModel& model)
+{
+    FormState& state = StateOf(model);
+    const bool on = model.checked("DGVCheckBox");
+    model.setEnabled("DGVEdit", on);
+    if (on) {
+        model.setText("DGVEdit", state.lastSensorCount);
+    } else {
+        if (model.text("DGVEdit") != QLatin1String("0"))
+            state.lastSensorCount = model.text("DGVEdit");
+        model.setText("DGVEdit", QStringLiteral("0"));
+    }
+}
+
+void UpdateSatelliteTimers(SettingsModel& model)
+{
+    model.setEnabled("TimeMesageOnIgnEdit", model.checked("EventSattelitCheckBox1"));
+    model.setEnabled("TimeMesageOffIgnEdit", model.checked("EventSattelitCheckBox2"));
+}
+
+void SetEmergencyServiceView(SettingsModel& model, bool on)
+{
+    StateOf(model).emergencyServiceOn = on;
+    QStringList whenOn;
+    for (int n = 1; n <= 8; ++n)
+        whenOn << N("ERAPanel", n);
+    for (int n = 2; n <= 5; ++n)
+        whenOn << N("ValueSpeedUpEdit", n) << N("ValueSpeedDownEdit", n);
+    whenOn << "TimeWaitFromServerEdit" << "NumberAttemptsResendPacketsEdit";
+    const QStringList whenOff{"ReportMessageEdit",          "MinimalRecordSpinEdit",   "CodeCheckBalanceSIM1Edit",
+                              "TimeGoSleepModeEdit",        "MinimalSpeedOffServiceModeEdit",
+                              "TimeOffServiceModeEdit",     "TimeEnableGNSSEdit",      "MaxTimeEnableGNSSEdit",
+                              "TimeEnableGSMEdit",          "MaxTimeEnableGSMEdit"};
+    for (const QString& name : whenOn)
+        SetIfPresent(model, name, on);
+    for (const QString& name : whenOff)
+        SetIfPresent(model, name, !on);
+}
+
+namespace {
+
+void ShowEmergencyButton(SettingsModel& model, bool serviceOn, bool enabled)
+{
+    if (!model.contains("ERAButton"))
+        return;
+    model.setText("ERAButton", serviceOn ? kForbidEmergencyCaption : kAllowEmergencyCaption);
+    model.setColor("ERAButton", serviceOn ? QStringLiteral("red") : QStringLiteral("blue"));
+    model.setEnabled("ERAButton", enabled);
+}
+
+} // namespace
+
+void EmergencyButtonClicked(SettingsModel& model)
+{
+    const bool on = !StateOf(model).emergencyServiceOn;
+    ShowEmergencyButton(model, on, true);
+    SetEmergencyServiceView(model, on);
+}
+
+void ProtocolChanged(SettingsModel& model)
+{
+    if (!model.contains("ProtokolComboBox"))
+        return;
+    const QString protocol = ListText(model, "ProtokolComboBox");
+    const bool on = StateOf(model).emergencyServiceOn;
+    if (protocol == QLatin1String("ORBEL-Track") && on) {
+        ShowEmergencyButton(model, false, false);
+        SetEmergencyServiceView(model, false);
+    } else if (protocol == QLatin1String("EGTS") && !on) {
+        ShowEmergencyButton(model, true, true);
+        SetEmergencyServiceView(model, true);
+    }
+}
+
+} // namespace orbel::config

@@ -1,0 +1,75 @@
+#include "config/ControlPoints.h"
+#include "config/Encodings.h"
+#include "config/Field.h"
+#include "config/FormState.h"
+#include "config/Geozones.h"
+#include "config/Sections.h"
+#include "config/SettingsModel.h"
+
+namespace orbel::config {
+namespace {
+
+const QString kPage = QStringLiteral("Геозоны и КТ > Контрольные точки");
+constexpr int kMaskOffset = 2110;
+constexpr int kRecords = 2114;
+constexpr int kRecordSize = 16;
+
+bool EncodePoints(const Descriptor&, EncodeContext& ctx)
+{
+    const ControlPointTable& t = StateOf(ctx.model).points;
+    std::uint32_t used = 0;
+    for (int i = 0; i < kControlPointSlots; ++i) {
+        const ControlPointSlot& slot = t.entries[i];
+        if (slot.number.isEmpty())
+            continue;
+        used |= 1u << i;
+        const int r = kRecords + kRecordSize * i;
+        if (!WriteCoordinateField(ctx.image, r, slot.latitude, Axis::Latitude)
+            || !WriteCoordinateField(ctx.image, r + 4, slot.longitude, Axis::Longitude)
+            || !WriteText(ctx.image, r + 8, 8, slot.comment))
+            return false;
+    }
+    WriteUnsigned(ctx.image, kMaskOffset, 4, used);
+    return true;
+}
+
+void DecodePoints(const Descriptor&, DecodeContext& ctx)
+{
+    ControlPointTable& t = StateOf(ctx.model).points;
+    t = {};
+    const std::uint32_t used = ReadUnsigned(ctx.image, kMaskOffset, 4);
+    for (int i = 0; i < kControlPointSlots; ++i) {
+        if (!(used & (1u << i)))
+            continue;
+        const int r = kRecords + kRecordSize * i;
+        t.entries[i] = {QString::number(i + 1), FormatCoordinate(ReadSigned(ctx.image, r, 4), Axis::Latitude),
+                      FormatCoordinate(ReadSigned(ctx.image, r + 4, 4), Axis::Longitude),
+                      ReadText(ctx.image, r + 8, 8)};
+    }
+    ShowControlPoints(ctx.model);
+}
+
+} // namespace
+
+Section ControlPointsSection()
+{
+    return {QStringLiteral("control points"), kMaskOffset, {
+        Field::combo("CPListBox", {}).custom(kMaskOffset, 516, EncodePoints, DecodePoints).on(kPage)
+            .caption("Список контрольных точек"),
+        Field::edit("NumbPointEdit").value("0").on(kPage).disabled(),
+        Field::edit("InputNumberCPEdit").value("").filter(KeyFilter::Digits, 2).clamp(32, 1).on(kPage)
+            .caption("Контрольная точка №"),
+        Field::group("CPGroupBox").on(kPage).caption(" Контрольная точка № "),
+        Field::mask("MaskEdit_sh").value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage)
+            .caption("Широта"),
+        Field::mask("MaskEdit_dl").value(kEmptyLongitude).filter(KeyFilter::LongitudeLetters).on(kPage)
+            .caption("Долгота"),
+        Field::edit("CPCommentEdit").value("").filter(KeyFilter::None, 7).on(kPage).caption("Комментарий"),
+        Field::label("AddCP").on(kPage).caption("Добавить"),
+        Field::label("DeleteCPButton").on(kPage).caption("Удалить").disabled(),
+        Field::edit("RadEdit").uint(2626, 2).value("").filter(KeyFilter::Digits, 5).clamp(65000).on(kPage)
+            .caption("Допуск").unit("метры"),
+    }};
+}
+
+} // namespace orbel::config

@@ -1,0 +1,490 @@
+#include "config/Encodings.h"
+#include "config/Field.h"
+#include "config/FormState.h"
+#include "config/FunctionCodes.h"
+#include "config/InputsOutputs.h"
+#include "config/Sections.h"
+#include "config/SettingsModel.h"
+#include "config/ToggleLabel.h"
+
+namespace orbel::config {
+namespace {
+
+const QString kAnalogPage = QStringLiteral("Периферия > Аналоговые входы");
+const QString kDigitalPage = QStringLiteral("Периферия > Дискретные входы");
+const QString kOutputPage = QStringLiteral("Периферия > Дискретные выходы");
+const QString kUniversalPage = QStringLiteral("Периферия > Универсальн. входы");
+const QStringList kAnalogFunctions{"- не определено -", "датчик напряжения", "датчик уровня топлива"};
+const QStringList kLevels{"1", "0"};
+const QStringList kOutputStates{"ON", "OFF"};
+
+constexpr int kAnalogMask = 3050;
+constexpr int kDigitalMask = 3121;
+constexpr int kTypes = 3594;
+
+QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
+
+// Controls of an analog record: the plain name and, for inputs 1..4 of a 2612,
+// the universal one.
+QString AnalogControl(const Descriptor& d, bool model2612)
+{
+    const int n = d.name.back().digitValue();
+    if (!model2612 || n > 4)
+        return d.name;
+    if (d.name.startsWith(u"UseAnalogInputComboBox"))
+        return N("InputAssignComboBox", n);
+    return "u" + d.name;
+}
+
+bool WriteScaled(std::span<std::uint8_t> image, int offset, int width, int decimals, const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    const auto v = ParseScaled(text, decimals);
+    if (!v || *v < 0 || *v > std::int64_t(MaxUnsigned(width)))
+        return false;
+    WriteUnsigned(image, offset, width, std::uint32_t(*v));
+    return true;
+}
+
+bool EncodeAnalog(const Descriptor& d, EncodeContext& ctx)
+{
+    const Control& c = ctx.model.control(AnalogControl(d, ctx.model2612));
+    if (c.kind == ControlKind::ComboBox) {
+        ctx.image[std::size_t(d.offset)] = std::uint8_t(c.index & 0xFF);
+        return true;
+    }
+    return WriteScaled(ctx.image, d.offset, d.width, 1, c.text);
+}
+
+void DecodeAnalog(const Descriptor& d, DecodeContext& ctx)
+{
+    const QString name = AnalogControl(d, ctx.model2612);
+    if (ctx.model.control(name).kind == ControlKind::ComboBox)
+        ctx.model.setIndex(name, ctx.image[std::size_t(d.offset)]);
+    else
+        ctx.model.setText(name, FormatScaled(ReadUnsigned(ctx.image, d.offset, d.width), 1));
+}
+
+bool EncodeConstantOne(const Descriptor& d, EncodeContext& ctx)
+{
+    ctx.image[std::size_t(d.offset)] = 1;
+    return true;
+}
+
+void DecodeNothing(const Descriptor&, DecodeContext&) {}
+
+// Bit k of a byte from a control: a toggle label reading `on`, or a check box.
+struct BitSource {
+    int bit;
+    QString control;
+};
+
+std::vector<BitSource> LevelBits(bool model2612, bool labels)
+{
+    std::vector<BitSource> bits;
+    if (model2612) {
+        bits.push_back({0, labels ? "ActiveStateUIGNLabel" : "ControlRestoreStateUIGNCheckBox"});
+        for (int n = 1; n <= 4; ++n)
+            bits.push_back({n, labels ? N("ActiveStateUInLabel", n) : N("ControlRestoreStateUINCheckBox", n)});
+        bits.push_back({7, labels ? "ActiveStateUPLabel" : "ControlRestoreStateUPCheckBox"});
+    } else {
+        bits.push_back({0, labels ? "ActiveStateDigInIGNLabel" : "ControlRestoreStateDigInIGNCheckBox"});
+        for (int n = 1; n <= 7; ++n)
+            bits.push_back({n, labels ? N("ActiveStateDigInLabel", n) : N("ControlRestoreStateDigInCheckBox", n)});
+    }
+    return bits;
+}
+
+bool IsSet(const SettingsModel& model, const QString& name)
+{
+    const Control& c = model.control(name);
+    return c.kind == ControlKind::ToggleLabel ? c.text == QLatin1String("1") : c.checked;
+}
+
+void SetBit(SettingsModel& model, const QString& name, bool on)
+{
+    if (model.control(name).kind == ControlKind::ToggleLabel)
+        model.setText(name, on ? QStringLiteral("1") : QStringLiteral("0"));
+    else
+        model.setChecked(name, on);
+}
+
+bool EncodeLevelBits(const Descriptor& d, EncodeContext& ctx)
+{
+    std::uint8_t byte = 0;
+    for (const BitSource& b : LevelBits(ctx.model2612, d.offset == 3122))
+        if (IsSet(ctx.model, b.control))
+            byte |= std::uint8_t(1u << b.bit);
+    ctx.image[std::size_t(d.offset)] = byte;
+    return true;
+}
+
+void DecodeLevelBits(const Descriptor& d, DecodeContext& ctx)
+{
+    const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
+    for (const BitSource& b : LevelBits(ctx.model2612, d.offset == 3122))
+        SetBit(ctx.model, b.control, (byte >> b.bit) & 1);
+}
+
+// Discrete input n's delay and function controls for the model.
+struct InputControls {
+    QString delay;
+    QString function; // empty: the function is fixed ("кнопка паники" of input P)
+    bool universal = false;
+};
+
+InputControls InputOf(int n, bool model2612)
+{
+    if (model2612 && n <= 4)
+        return {N("TimeActiveUInEdit", n), N("InAssignComboBox", n), true};
+    if (model2612 && n == 7)
+        return {"TimeActiveUInPEdit", {}, true};
+    return {N("TimeActiveSignalDigInEdit", n), N("UseDigInComboBox", n), false};
+}
+
+int InputNumber(const Descriptor& d) { return (d.offset - 3125) / 2 + 1; }
+
+// Counting inputs keep their delay in hundredths, the others in tenths.
+int DelayDecimals(int n, bool model2612, bool counting) { return counting && !(model2612 && n == 7) ? 2 : 1; }
+
+bool CountingNow(const SettingsModel& model, int n, bool model2612)
+{
+    if (model2612 && n <= 4)
+        return IsCountingUniversalInput(model, n);
+    if (model2612 && n == 7)
+        return false;
+    return IsCountingInput(model, n);
+}
+
+bool CountingStored(const ConfigImage& image, int n, bool model2612)
+{
+    if (model2612 && n <= 4)
+        return n <= 2 && image[std::size_t(kTypes + n - 1)] == 3;
+    if (model2612 && n == 7)
+        return false;
+    const int code = image[std::size_t(3126 + 2 * (n - 1))];
+    return n >= 4 && (code == 7 || code == 8);
+}
+
+bool EncodeDelay(const Descriptor& d, EncodeContext& ctx)
+{
+    const int n = InputNumber(d);
+    const InputControls in = InputOf(n, ctx.model2612);
+    const int decimals = DelayDecimals(n, ctx.model2612, CountingNow(ctx.model, n, ctx.model2612));
+    return WriteScaled(ctx.image, d.offset, 1, decimals, ctx.model.text(in.delay));
+}
+
+void DecodeDelay(const Descriptor& d, DecodeContext& ctx)
+{
+    const int n = InputNumber(d);
+    const InputControls in = InputOf(n, ctx.model2612);
+    const int decimals = DelayDecimals(n, ctx.model2612, CountingStored(ctx.image, n, ctx.model2612));
+    ctx.model.setText(in.delay, FormatScaled(ctx.image[std::size_t(d.offset)], decimals));
+}
+
+bool EncodeIgnitionDelay(const Descriptor& d, EncodeContext& ctx)
+{
+    const QString name = ctx.model2612 ? QStringLiteral("TimeActiveUInIGNEdit") : d.name;
+    return WriteScaled(ctx.image, d.offset, 1, 1, ctx.model.text(name));
+}
+
+void DecodeIgnitionDelay(const Descriptor& d, DecodeContext& ctx)
+{
+    const QString name = ctx.model2612 ? QStringLiteral("TimeActiveUInIGNEdit") : d.name;
+    ctx.model.setText(name, FormatScaled(ctx.image[std::size_t(d.offset)], 1));
+}
+
+// An output's state bit is 1 when its label reads "OFF".
+bool EncodeOutputStates(const Descriptor& d, EncodeContext& ctx)
+{
+    std::uint8_t byte = 0;
+    for (int k = 1; k <= 4; ++k)
+        if (ctx.model.text(N("ActiveStateDigOutLabel", k)) == QLatin1String("OFF"))
+            byte |= std::uint8_t(1u << (k - 1));
+    ctx.image[std::size_t(d.offset)] = byte;
+    return true;
+}
+
+void DecodeOutputStates(const Descriptor& d, DecodeContext& ctx)
+{
+    const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
+    for (int k = 1; k <= 4; ++k)
+        ctx.model.setText(N("ActiveStateDigOutLabel", k), (byte >> (k - 1)) & 1 ? QStringLiteral("OFF")
+                                                                                 : QStringLiteral("ON"));
+}
+
+constexpr int kPanicButton = 12;
+
+bool EncodeFunction(const Descriptor& d, EncodeContext& ctx)
+{
+    const InputControls in = InputOf((d.offset - 3126) / 2 + 1, ctx.model2612);
+    int code = kPanicButton;
+    if (!in.function.isEmpty()) {
+        const Control& c = ctx.model.control(in.function);
+        code = c.index >= 0 ? InputFunctionCode(c.items[c.index]) : 0;
+    }
+    ctx.image[std::size_t(d.offset)] = std::uint8_t(code);
+    return true;
+}
+
+void DecodeFunction(const Descriptor& d, DecodeContext& ctx)
+{
+    const InputControls in = InputOf((d.offset - 3126) / 2 + 1, ctx.model2612);
+    if (in.function.isEmpty())
+        return;
+    const int code = ctx.image[std::size_t(d.offset)];
+    ctx.model.setIndex(in.function, InputFunctionIndex(ctx.model.control(in.function).items, code));
+}
+
+bool EncodeOutputFunction(const Descriptor& d, EncodeContext& ctx)
+{
+    const Control& c = ctx.model.control(d.name);
+    ctx.image[std::size_t(d.offset)] = std::uint8_t(c.index >= 0 ? OutputFunctionCode(c.items[c.index]) : 0);
+    return true;
+}
+
+void DecodeOutputFunction(const Descriptor& d, DecodeContext& ctx)
+{
+    const int code = ctx.image[std::size_t(d.offset)];
+    const int output = d.name.back().digitValue();
+    if (code == kKeyDrivenOutputCode) {
+        ctx.model.setIndex("SelectDIgOutControlComboBox", output);
+        HandOutputToKeys(ctx.model, output);
+        return;
+    }
+    if (StateOf(ctx.model).keyDrivenOutput == d.name)
+        HandOutputToKeys(ctx.model, 0);
+    ctx.model.setIndex(d.name, OutputFunctionIndex(ctx.model.control(d.name).items, code));
+}
+
+bool EncodeUniversalType(const Descriptor& d, EncodeContext& ctx)
+{
+    ctx.image[std::size_t(d.offset)] = std::uint8_t(UniversalInputType(ctx.model, d.name.back().digitValue()));
+    return true;
+}
+
+void DecodeUniversalType(const Descriptor& d, DecodeContext& ctx)
+{
+    if (!ctx.model2612)
+        return;
+    const int n = d.name.back().digitValue();
+    const int type = ctx.image[std::size_t(d.offset)];
+    ctx.model.setChecked(d.name, type != 0);
+    const QStringList& captions = ctx.model.control(N("TypeInLabel", n)).items;
+    if (type >= 1 && type <= captions.size())
+        ctx.model.setText(N("TypeInLabel", n), captions[type - 1]);
+}
+
+// Model 2612 stores which universal inputs are enabled in the analog and digital masks.
+bool EncodeUniversalMasks(EncodeContext& ctx)
+{
+    if (!ctx.model2612)
+        return true;
+    std::uint8_t analog = 0;
+    std::uint8_t digital = ctx.model.checked("UseIGNCheckBox") ? 0x01 : 0x00;
+    if (ctx.model.checked("UsePCheckBox"))
+        digital |= 0x80;
+    for (int n = 1; n <= 4; ++n) {
+        const int type = UniversalInputType(ctx.model, n);
+        if (type == 1)
+            analog |= std::uint8_t(1u << (n - 1));
+        if (type == 2)
+            digital |= std::uint8_t(1u << n);
+    }
+    ctx.image[kAnalogMask] = analog;
+    ctx.image[kDigitalMask] = digital;
+    return true;
+}
+
+void DecodeDigitalMask(const Descriptor& d, DecodeContext& ctx)
+{
+    const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
+    if (ctx.model2612) {
+        ctx.model.setChecked("UseIGNCheckBox", byte & 0x01);
+        ctx.model.setChecked("UsePCheckBox", byte & 0x80);
+        return;
+    }
+    ctx.model.setChecked("DigitalInIGNCheckBox", byte & 0x01);
+    for (int n = 1; n <= 7; ++n)
+        ctx.model.setChecked(N("DigitalInCheckBox", n), (byte >> n) & 1);
+}
+
+bool EncodeDigitalMask(const Descriptor& d, EncodeContext& ctx)
+{
+    std::uint8_t byte = ctx.model.checked("DigitalInIGNCheckBox") ? 1 : 0;
+    for (int n = 1; n <= 7; ++n)
+        if (ctx.model.checked(N("DigitalInCheckBox", n)))
+            byte |= std::uint8_t(1u << n);
+    ctx.image[std::size_t(d.offset)] = byte;
+    return true;
+}
+
+Field Volts(const QString& name, const QString& page, const QString& caption)
+{
+    return std::move(Field::edit(name).value("0").filter(KeyFilter::Decimal).decimalClamp(32)
+                         .exit("0").spinButtons(0.1, 0, 32).on(page).caption(caption));
+}
+
+Field Averaging(const QString& name, const QString& page, const QString& value)
+{
+    return std::move(Field::edit(name).value(value).filter(KeyFilter::Decimal).decimalClamp(20, 0.5)
+                         .exit("0,5").spinButtons(0.5, 0.5, 20).on(page).caption("Интервал усреднения, с"));
+}
+
+Field Delay(const QString& name, const QString& page, KeyFilter filter)
+{
+    return std::move(Field::edit(name).value("0").filter(filter).decimalClamp(5).exit("0").spinButtons(0.1, 0, 5)
+                         .on(page).caption("Время задержки срабатывания, с"));
+}
+
+} // namespace
+
+QString OutputListName(int output) { return N("UseDigOutComboBox", output); }
+
+bool IsCountingInput(const SettingsModel& model, int input)
+{
+    if (input < 4)
+        return false;
+    const Control& c = model.control(N("UseDigInComboBox", input));
+    return c.index >= 0
+        && (c.items[c.index] == CountingEntryText(1) || c.items[c.index] == CountingEntryText(2));
+}
+
+bool IsCountingUniversalInput(const SettingsModel& model, int input)
+{
+    const QString type = model.text(N("TypeInLabel", input));
+    return type == QLatin1String("Count1") || type == QLatin1String("Count2");
+}
+
+int UniversalInputType(const SettingsModel& model, int input)
+{
+    if (!model.checked(N("UseUINCheckBox", input)))
+        return 0;
+    const QString type = model.text(N("TypeInLabel", input));
+    if (type == QLatin1String("Analog"))
+        return 1;
+    if (type == QLatin1String("Digital"))
+        return 2;
+    return 3;
+}
+
+void HandOutputToKeys(SettingsModel& model, int output)
+{
+    QString& handed = StateOf(model).keyDrivenOutput;
+    if (!handed.isEmpty()) {
+        model.setItems(handed, OutputFunctionList());
+        model.setIndex(handed, 0);
+        handed.clear();
+    }
+    if (output < 1 || output > 4)
+        return;
+    handed = OutputListName(output);
+    model.setItems(handed, {KeyDrivenOutputEntry()});
+    model.setIndex(handed, 0);
+}
+
+Section InputsOutputsSection()
+{
+    std::vector<Descriptor> d;
+    d.push_back(Field::group("AnalogInputsTabSheet").custom(3120, 1, EncodeConstantOne, DecodeNothing)
+                    .on(kAnalogPage));
+    d.push_back(Field::group("DigitalInputsTabSheet").on(kDigitalPage));
+    d.push_back(Field::group("UniversalInputsTabSheet").on(kUniversalPage).hidden());
+    d.push_back(Field::group("InputsPageControl").on("Периферия").caption("Аналоговые входы"));
+    for (int n = 1; n <= 5; ++n) {
+        const int r = 3051 + 8 * (n - 1);
+        d.push_back(Field::check(N("AnalogInCheckBox", n)).bit(kAnalogMask, n - 1).on(kAnalogPage)
+                        .caption(N("Вход АIN", n)));
+        d.push_back(Volts(N("LowerLimitSignalEdit", n), kAnalogPage, "Нижняя граница, В")
+                        .custom(r, 2, EncodeAnalog, DecodeAnalog));
+        d.push_back(Volts(N("UpperLimitSignalEdit", n), kAnalogPage, "Верхняя граница, В").custom(r + 2, 2, EncodeAnalog, DecodeAnalog));
+        d.push_back(Volts(N("LimitValueSignalChangesEdit", n), kAnalogPage, "Шаг изменения, В")
+                        .custom(r + 4, 2, EncodeAnalog, DecodeAnalog));
+        d.push_back(Averaging(N("AveragingIntervalEdit", n), kAnalogPage, "0,5")
+                        .custom(r + 6, 1, EncodeAnalog, DecodeAnalog));
+        d.push_back(Field::combo(N("UseAnalogInputComboBox", n), kAnalogFunctions).value(0)
+                        .custom(r + 7, 1, EncodeAnalog, DecodeAnalog).on(kAnalogPage).caption("Назначение входа"));
+    }
+    d.push_back(Field::check("DigitalInIGNCheckBox").custom(kDigitalMask, 1, EncodeDigitalMask, DecodeDigitalMask)
+                    .on(kDigitalPage).caption("Вход DIN_IGN"));
+    for (int n = 1; n <= 7; ++n)
+        d.push_back(Field::check(N("DigitalInCheckBox", n)).part(kDigitalMask, 1).on(kDigitalPage)
+                        .caption(N("Вход  DIN", n)));
+    d.push_back(ToggleLabel(Field::toggleButton("ActiveStateDigInIGNLabel", kLevels)
+                                .custom(3122, 1, EncodeLevelBits, DecodeLevelBits).value("1").on(kDigitalPage)
+                                .caption("Активный уровень")));
+    for (int n = 1; n <= 7; ++n)
+        d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigInLabel", n), kLevels).part(3122, 1)
+                                    .value("1").on(kDigitalPage)));
+    d.push_back(Field::check("ControlRestoreStateDigInIGNCheckBox").custom(3123, 1, EncodeLevelBits, DecodeLevelBits)
+                    .on(kDigitalPage).caption("Контроль восстановления"));
+    for (int n = 1; n <= 7; ++n)
+        d.push_back(Field::check(N("ControlRestoreStateDigInCheckBox", n)).part(3123, 1).on(kDigitalPage));
+    d.push_back(Delay("TimeActiveSignalDigInIGNEdit", kDigitalPage, KeyFilter::Decimal)
+                    .custom(3124, 1, EncodeIgnitionDelay, DecodeIgnitionDelay));
+    for (int n = 1; n <= 7; ++n) {
+        d.push_back(Delay(N("TimeActiveSignalDigInEdit", n), kDigitalPage,
+                          n >= 4 ? KeyFilter::OneSeparatorDecimal : KeyFilter::Decimal)
+                        .custom(3125 + 2 * (n - 1), 1, EncodeDelay, DecodeDelay));
+        const QStringList items = n == 4 || n == 5 ? GeneralInputFunctionList() : FullInputFunctionList();
+        const int initial = n == 6 ? kCountingEntry1 : n == 7 ? kCountingEntry2 : 0;
+        d.push_back(Field::combo(N("UseDigInComboBox", n), items)
+                        .custom(3126 + 2 * (n - 1), 1, EncodeFunction, DecodeFunction).value(initial)
+                        .on(kDigitalPage).caption("Назначение входа"));
+    }
+    // 2612: IGN and P inputs and the universal inputs 1..4.
+    d.push_back(Field::check("UseIGNCheckBox").part(kDigitalMask, 1).on(kUniversalPage).caption("Вход IGN"));
+    d.push_back(Field::check("UsePCheckBox").part(kDigitalMask, 1).on(kUniversalPage).caption("Вход P"));
+    d.push_back(ToggleLabel(Field::toggleButton("ActiveStateUIGNLabel", kLevels).part(3122, 1).value("1")
+                                .on(kUniversalPage)));
+    d.push_back(ToggleLabel(Field::toggleButton("ActiveStateUPLabel", kLevels).part(3122, 1).value("1")
+                                .on(kUniversalPage)));
+    d.push_back(Field::check("ControlRestoreStateUIGNCheckBox").part(3123, 1).on(kUniversalPage));
+    d.push_back(Field::check("ControlRestoreStateUPCheckBox").part(3123, 1).on(kUniversalPage));
+    d.push_back(Delay("TimeActiveUInIGNEdit", kUniversalPage, KeyFilter::Decimal));
+    d.push_back(Delay("TimeActiveUInPEdit", kUniversalPage, KeyFilter::Decimal));
+    for (int n = 1; n <= 4; ++n) {
+        const QStringList types = n == 1   ? QStringList{"Analog", "Digital", "Count1"}
+                                  : n == 2 ? QStringList{"Analog", "Digital", "Count2"}
+                                           : QStringList{"Analog", "Digital"};
+        d.push_back(Field::check(N("UseUINCheckBox", n))
+                        .custom(kTypes + n - 1, 1, EncodeUniversalType, DecodeUniversalType).on(kUniversalPage)
+                        .caption(N("Вход ", n)));
+        d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).value("Analog").on(kUniversalPage)
+                                    .caption("Тип входа")));
+        d.push_back(Field::group(N("DigPanel", n)).on(kUniversalPage).hidden());
+        d.push_back(Volts(N("uLowerLimitSignalEdit", n), kUniversalPage, "Нижняя граница, В"));
+        d.push_back(Volts(N("uUpperLimitSignalEdit", n), kUniversalPage, "Верхняя граница, В"));
+        d.push_back(Volts(N("uLimitValueSignalChangesEdit", n), kUniversalPage, "Шаг изменения, В"));
+        d.push_back(Averaging(N("uAveragingIntervalEdit", n), kUniversalPage, "0"));
+        d.push_back(Field::combo(N("InputAssignComboBox", n), kAnalogFunctions).value(0).on(kUniversalPage)
+                        .caption("Назначение входа"));
+        d.push_back(Delay(N("TimeActiveUInEdit", n), kUniversalPage, KeyFilter::Decimal));
+        d.push_back(Field::combo(N("InAssignComboBox", n), FullInputFunctionList()).value(0).on(kUniversalPage)
+                        .caption("Назначение входа"));
+        d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateUInLabel", n), kLevels).part(3122, 1).value("1")
+                                    .on(kUniversalPage)));
+        d.push_back(Field::check(N("ControlRestoreStateUINCheckBox", n)).part(3123, 1).on(kUniversalPage));
+    }
+    // Discrete outputs.
+    for (int k = 1; k <= 4; ++k) {
+        const int r = 3162 + 3 * (k - 1);
+        d.push_back(Field::check(N("UseDigOutCheckBox", k)).bit(3160, k - 1).on(kOutputPage).caption(N("Выход ", k)));
+        d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigOutLabel", k), kOutputStates).part(3161, 1)
+                                    .value("ON").on(kOutputPage).caption("Активное состояние")));
+        d.push_back(Field::edit(N("TimeActiveStateDigOutEdit", k)).scaled(r, 2, 1).value("0")
+                        .filter(KeyFilter::Decimal).decimalClamp(2000).exit("0").spinButtons(0.5, 0, 2000)
+                        .on(kOutputPage).caption("Активация на время, с"));
+        d.push_back(Field::combo(OutputListName(k), OutputFunctionList())
+                        .custom(r + 2, 1, EncodeOutputFunction, DecodeOutputFunction).value(k).on(kOutputPage)
+                        .caption("Назначение"));
+    }
+    d.push_back(Field::group("OutputStatesByte").custom(3161, 1, EncodeOutputStates, DecodeOutputStates)
+                    .on(kOutputPage));
+    Section section{QStringLiteral("inputs and outputs"), kAnalogMask, std::move(d)};
+    section.lateEncode = EncodeUniversalMasks;
+    return section;
+}
+
+} // namespace orbel::config

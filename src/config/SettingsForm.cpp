@@ -1,0 +1,413 @@
+#include "config/SettingsForm.h"
+
+#include "config/CanTab.h"
+#include "config/ConfigLog.h"
+#include "config/ControlPoints.h"
+#include "config/EditingRules.h"
+#include "config/Encodings.h"
+#include "config/FormState.h"
+#include "config/FormViewRules.h"
+#include "config/Geozones.h"
+#include "config/InputsOutputs.h"
+#include "config/SerialPorts.h"
+#include "config/SettingsModel.h"
+
+#include <cmath>
+
+namespace orbel::config {
+namespace {
+
+using editing::kBackspace;
+
+// The trailing number of a control name ("UseDigInComboBox7" -> 7), or -1.
+int Suffix(const QString& name, const QString& prefix)
+{
+    if (!name.startsWith(prefix) || name.size() == prefix.size())
+        return -1;
+    bool ok = false;
+    const int n = name.mid(prefix.size()).toInt(&ok);
+    return ok ? n : -1;
+}
+
+bool IsLiteral(QChar c) { return c == u'°' || c == u'.' || c == u':'; }
+
+bool UpperCase(KeyFilter f) { return f == KeyFilter::Hex || f == KeyFilter::Vin; }
+
+// Delays of counting inputs are limited to one second in hundredths.
+bool CountingDelay(const SettingsModel& model, const QString& name)
+{
+    const int n = Suffix(name, QStringLiteral("TimeActiveSignalDigInEdit"));
+    if (n >= 4)
+        return IsCountingInput(model, n);
+    const int u = Suffix(name, QStringLiteral("TimeActiveUInEdit"));
+    return u >= 1 && u <= 2 && IsCountingUniversalInput(model, u);
+}
+
+std::optional<Axis> CoordinateAxis(KeyFilter f)
+{
+    if (f == KeyFilter::LatitudeLetters)
+        return Axis::Latitude;
+    if (f == KeyFilter::LongitudeLetters)
+        return Axis::Longitude;
+    return std::nullopt;
+}
+
+// Rounds to a multiple of 100, a half going to the even hundred.
+qint64 RoundToEvenHundred(qint64 v)
+{
+    const qint64 hundreds = v / 100;
+    const qint64 rest = v % 100;
+    if (rest > 50 || (rest == 50 && hundreds % 2 != 0))
+        return (hundreds + 1) * 100;
+    return hundreds * 100;
+}
+
+} // namespace
+
+SettingsForm::SettingsForm(SettingsModel& model, Prompts& prompts)
+    : model_(model)
+    , prompts_(prompts)
+{
+}
+
+int SettingsForm::caret(const QString& name) const { return carets_.value(name, int(model_.text(name).size())); }
+
+void SettingsForm::copyPasteShortcut() { StateOf(model_).passNextKey = true; }
+
+bool SettingsForm::keyPress(const QString& name, QChar key)
+{
+    const Control& c = model_.control(name);
+    if (!c.enabled)
+        return false;
+    const Descriptor& d = model_.descriptor(name);
+    FormState& state = StateOf(model_);
+    QChar accepted = key;
+    if (state.passNextKey) {
+        state.passNextKey = false;
+    } else {
+        const int at = caret(name);
+        const auto filtered = editing::FilterKey(d.edit.keyFilter, {c.text, at, 0}, key);
+        if (!filtered)
+            return false;
+        accepted = *filtered;
+    }
+    if (accepted == kBackspace) {
+        const int at = caret(name);
+        if (at == 0)
+            return true;
+        QString text = c.text;
+        text.remove(at - 1, 1);
+        carets_[name] = at - 1;
+        model_.setText(name, text);
+        textChanged(name);
+        return true;
+    }
+    if (d.edit.maxLength > 0 && c.text.size() >= d.edit.maxLength)
+        return false;
+    insert(name, QString(UpperCase(d.edit.keyFilter) ? accepted.toUpper() : accepted));
+    return true;
+}
+
+void SettingsForm::insert(const QString& name, const QString& text)
+{
+    const int at = caret(name);
+    QString value = model_.text(name);
+    value.insert(at, text);
+    carets_[name] = at + int(text.size());
+    model_.setText(name, value);
+    textChanged(name);
+}
+
+void SettingsForm::type(const QString& name, const QString& text)
+{
+    const Control& c = model_.control(name);
+    if (c.kind == ControlKind::MaskEdit) {
+        QString value = c.text;
+        int pos = 0;
+        const auto axis = CoordinateAxis(model_.descriptor(name).edit.keyFilter);
+        for (QChar ch : text) {
+            while (pos < value.size() && IsLiteral(value[pos]))
+                ++pos;
+            if (pos >= value.size())
+                break;
+            const bool letterSlot = axis && pos == value.size() - 1;
+            if (letterSlot != ch.isLetter())
+                continue;
+            value[pos++] = ch.toUpper();
+        }
+        carets_[name] = pos;
+        model_.setText(name, value);
+        textChanged(name);
+        return;
+    }
+    carets_[name] = 0;
+    if (!c.text.isEmpty()) {
+        model_.setText(name, QString());
+        textChanged(name);
+    }
+    for (QChar ch : text)
+        keyPress(name, ch);
+}
+
+void SettingsForm::paste(const QString& name, const QString& text)
+{
+    copyPasteShortcut();
+    // Ctrl+V arrives as a key press of its own, which the pass flag lets through.
+    StateOf(model_).passNextKey = false;
+    carets_[name] = 0;
+    model_.setText(name, QString());
+    insert(name, text);
+}
+
+void SettingsForm::clamp(const QString& name)
+{
+    const Descriptor& d = model_.descriptor(name);
+    const QString text = model_.text(name);
+    QString result = text;
+    const bool counting = CountingDelay(model_, name);
+    if (d.edit.keyFilter == KeyFilter::RtkCoordinate) {
+        if (!text.isEmpty() && !ParseDecimalDouble(text))
+            result.clear();
+    } else if (const auto axis = CoordinateAxis(d.edit.keyFilter)) {
+        result = CorrectCoordinateText(text, *axis);
+    } else if (d.edit.changeMax) {
+        const double max = counting ? 1.0 : *d.edit.changeMax;
+        if (!d.edit.decimal)
+            result = editing::ClampOnChange(text, max, d.edit.changeMin);
+        else if (!(d.edit.keyFilter == KeyFilter::SignedDecimal && text == QLatin1String("-")))
+            result = editing::ClampDecimalOnChange(text, max, d.edit.changeMin);
+    }
+    if (result != text) {
+        carets_[name] = int(result.size());
+        model_.setText(name, result);
+    }
+}
+
+void SettingsForm::textChanged(const QString& name)
+{
+    clamp(name);
+    if (const int row = Suffix(name, QStringLiteral("CANComboBox")); row >= 0)
+        UpdateCanRowValue(model_, row);
+    else if (name == QLatin1String("InputNumberCPEdit"))
+        ControlPointNumberChanged(model_);
+    else if (name.startsWith(u"AdressSensorHexEdit") || name.startsWith(u"AdressSensorDecEdit"))
+        SensorAddressChanged(model_, name, &prompts_);
+    else if (const int n = Suffix(name, QStringLiteral("TimeActiveSignalDigInEdit")); n >= 4)
+        CountingTimeChanged(model_, n);
+}
+
+void SettingsForm::leave(const QString& name)
+{
+    const Descriptor& d = model_.descriptor(name);
+    const QString text = model_.text(name);
+    QString result = text;
+    if (d.edit.exitDefault) {
+        result = d.edit.decimal ? editing::DecimalDefaultOnExit(text, *d.edit.exitDefault, d.edit.exitMin)
+                                : editing::DefaultOnExit(text, *d.edit.exitDefault, d.edit.exitMin);
+    }
+    const auto value = ParseInteger(result);
+    switch (d.edit.exitRule) {
+    case ExitRule::None: break;
+    case ExitRule::RoundDownToTen:
+        if (value)
+            result = QString::number(*value / 10 * 10);
+        break;
+    case ExitRule::RoundToEvenHundred:
+        if (value)
+            result = QString::number(RoundToEvenHundred(*value));
+        break;
+    case ExitRule::ZeroOrAtLeastMinimum:
+        // "0" stays; DefaultOnExit has raised any other value below the minimum.
+        if (text == QLatin1String("0"))
+            result = text;
+        break;
+    }
+    if (result != text) {
+        carets_[name] = int(result.size());
+        model_.setText(name, result);
+        textChanged(name);
+    }
+    if (Suffix(name, QStringLiteral("CANComboBox")) >= 0)
+        CanIdBoxLeft(model_, Suffix(name, QStringLiteral("CANComboBox")), prompts_);
+    else if (name == QLatin1String("VideoShootingPeriodEdit") || name == QLatin1String("PeriodSendFrameToServerEdit"))
+        VideoPeriodLeft(model_, name);
+    else if (name == QLatin1String("DGVEdit") && model_.checked("DGVCheckBox"))
+        StateOf(model_).lastSensorCount = model_.text(name);
+}
+
+namespace {
+
+editing::SpinRule SpinOf(const SettingsModel& model, const QString& name)
+{
+    const Descriptor& d = model.descriptor(name);
+    editing::SpinRule rule{d.edit.spinStep, d.edit.spinMin, d.edit.spinMax, d.edit.decimal, d.edit.spinWraps, {}, {}};
+    if (CountingDelay(model, name)) {
+        rule.step = 0.01;
+        rule.high = 1;
+    }
+    if (name == QLatin1String("TimeValidBDEdit")) {
+        rule.upFromEmpty = QStringLiteral("48");
+        rule.downFromEmpty = QStringLiteral("1");
+    }
+    return rule;
+}
+
+} // namespace
+
+void SettingsForm::spinUp(const QString& name)
+{
+    const Control& c = model_.control(name);
+    const Descriptor& d = model_.descriptor(name);
+    if (!c.enabled)
+        return;
+    if (c.kind == ControlKind::SpinEdit) {
+        const int max = int(d.edit.spinMax);
+        const int next = c.number >= max ? (d.edit.spinWraps ? int(d.edit.spinMin) : max)
+                                         : std::min(max, c.number + int(d.edit.spinStep));
+        model_.setNumber(name, next);
+        return;
+    }
+    if (d.edit.spinStep <= 0)
+        return;
+    model_.setText(name, editing::SpinUp(SpinOf(model_, name), c.text));
+    textChanged(name);
+}
+
+void SettingsForm::spinDown(const QString& name)
+{
+    const Control& c = model_.control(name);
+    const Descriptor& d = model_.descriptor(name);
+    if (!c.enabled)
+        return;
+    if (c.kind == ControlKind::SpinEdit) {
+        const int min = int(d.edit.spinMin);
+        const int next = c.number <= min ? (d.edit.spinWraps ? int(d.edit.spinMax) : min)
+                                         : std::max(min, c.number - int(d.edit.spinStep));
+        model_.setNumber(name, next);
+        return;
+    }
+    if (d.edit.spinStep <= 0)
+        return;
+    model_.setText(name, editing::SpinDown(SpinOf(model_, name), c.text));
+    textChanged(name);
+}
+
+void SettingsForm::click(const QString& name)
+{
+    const Control& c = model_.control(name);
+    if (!c.enabled)
+        return;
+    if (const int row = Suffix(name.left(7), QStringLiteral("BitCAN")); row >= 0 && name.contains(u"Label")) {
+        CanByteLabelClicked(model_, row, name.back().digitValue());
+        return;
+    }
+    if (const int n = Suffix(name, QStringLiteral("TypeInLabel")); n >= 1) {
+        CycleUniversalInputType(model_, n);
+        ApplyUniversalInputType(model_, n);
+        return;
+    }
+    if (name == QLatin1String("iButtonGroupBox") || name == QLatin1String("WireGroupBox")) {
+        KeyGroupChecked(model_, name, !c.checked);
+        return;
+    }
+    switch (c.kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox:
+        model_.setChecked(model_.indexOf(name), !c.checked);
+        checkChanged(name);
+        return;
+    case ControlKind::RadioButton:
+        model_.setChecked(model_.indexOf(name), true);
+        checkChanged(name);
+        return;
+    case ControlKind::ToggleLabel:
+    case ControlKind::ToggleButton: {
+        const qsizetype i = c.items.indexOf(c.text);
+        if (!c.items.isEmpty())
+            model_.setText(name, c.items[(i + 1) % c.items.size()]);
+        if (const int zone = Suffix(name, QStringLiteral("TypeGeoZoneLabel")); zone >= 1)
+            ApplyGeozoneShape(model_, zone);
+        if (name == QLatin1String("ERAButton"))
+            EmergencyButtonClicked(model_);
+        return;
+    }
+    default: break;
+    }
+    if (name == QLatin1String("AddCP"))
+        AddControlPoint(model_, prompts_);
+    else if (name == QLatin1String("DeleteCPButton"))
+        DeleteControlPoint(model_);
+    else if (const int b = Suffix(name, QStringLiteral("ClearIDSensor")); b >= 1)
+        model_.setText(b <= 4 ? "iButtonIDCodeEdit" + QString::number(b) : "IDSensorEdit" + QString::number(b - 4),
+                       QStringLiteral("0"));
+}
+
+void SettingsForm::checkChanged(const QString& name)
+{
+    if (const int zone = Suffix(name, QStringLiteral("NumberGeoZoneCheckBox")); zone >= 1) {
+        UpdateGeozoneRow(model_, zone);
+    } else if (Suffix(name, QStringLiteral("UseWireSensorGroupBox")) >= 1) {
+        UpdateTemperatureEvent(model_);
+    } else if (name == QLatin1String("DGVCheckBox")) {
+        SensorCountBoxClicked(model_);
+    } else if (name == QLatin1String("EventSattelitCheckBox1") || name == QLatin1String("EventSattelitCheckBox2")) {
+        UpdateSatelliteTimers(model_);
+    } else if (Suffix(name, QStringLiteral("ConnectedSensorCheckBox")) >= 1) {
+        UpdateFuelSensorBox(model_);
+        UpdatePassengerCounterBox(model_);
+        UpdateFuelLevelOptionalData(model_);
+    } else if (Suffix(name, QStringLiteral("AnalogInCheckBox")) >= 1
+               || Suffix(name, QStringLiteral("UseDigOutCheckBox")) >= 1) {
+        UpdateAnalogOutputBox(model_);
+        UpdateFuelSensorBox(model_);
+    } else if (Suffix(name, QStringLiteral("DigitalInCheckBox")) >= 1) {
+        UpdateCountingValuesBox(model_);
+    }
+}
+
+void SettingsForm::select(const QString& name, const QString& entry)
+{
+    select(name, int(model_.control(name).items.indexOf(entry)));
+}
+
+void SettingsForm::select(const QString& name, int index)
+{
+    const Control& c = model_.control(name);
+    if (!c.enabled || StateOf(model_).readOnly.contains(name))
+        return;
+    if (name == QLatin1String("CPListBox")) {
+        SelectControlPoint(model_, index);
+        return;
+    }
+    model_.setIndex(model_.indexOf(name), index);
+    listChanged(name);
+}
+
+void SettingsForm::listChanged(const QString& name)
+{
+    if (name == QLatin1String("InterfaceCOM1ComboBox")) {
+        ApplyPortDevice(model_, Port::Com1);
+    } else if (name == QLatin1String("InterfaceCOM2ComboBox")) {
+        ApplyPortDevice(model_, Port::Com2);
+    } else if (name == QLatin1String("TypeSattelitModemComboBox")) {
+        SatelliteModemTypeChanged(model_);
+    } else if (Suffix(name, QStringLiteral("UseSensorRS485ComboBox")) >= 1) {
+        UpdateRs485SpeedLock(model_, name);
+        UpdateFuelSensorBox(model_);
+        UpdatePassengerCounterBox(model_);
+        UpdateFuelLevelOptionalData(model_);
+    } else if (Suffix(name, QStringLiteral("UseAnalogInputComboBox")) >= 1) {
+        UpdateAnalogOutputBox(model_);
+        UpdateFuelSensorBox(model_);
+    } else if (const int n = Suffix(name, QStringLiteral("UseDigInComboBox")); n >= 1) {
+        InputFunctionChanged(model_, n);
+    } else if (name == QLatin1String("SelectDIgOutControlComboBox")) {
+        KeyOutputChoiceChanged(model_);
+    } else if (name == QLatin1String("CANFilterComboBox")) {
+        ApplyCanFilterMode(model_);
+    } else if (name == QLatin1String("ProtokolComboBox")) {
+        ProtocolChanged(model_);
+    }
+}
+
+} // namespace orbel::config

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace orbel {
+class Prompts;
+}
+
+namespace orbel::config {
+
+class SettingsModel;
+
+// The configuration form without windows: the operations a widget performs on
+// a control, each running the editing rules (key filter, change clamp, exit
+// rule, spin buttons) and the view rules tied to that control. The widgets and
+// the tests drive the form through these operations.
+class SettingsForm {
+public:
+    SettingsForm(SettingsModel& model, Prompts& prompts);
+
+    SettingsModel& model() { return model_; }
+
+    // Selects the whole text and types `text` key by key ("" clears the edit).
+    // A mask edit is overwritten from its first position instead.
+    void type(const QString& name, const QString& text);
+    // One key at the caret, through the edit's key filter; false when refused.
+    bool keyPress(const QString& name, QChar key);
+    // Ctrl+C or Ctrl+V held down: the next key passes every filter.
+    void copyPasteShortcut();
+    // Ctrl+V with `text` on the clipboard.
+    void paste(const QString& name, const QString& text);
+    void leave(const QString& name);
+    void spinUp(const QString& name);
+    void spinDown(const QString& name);
+    // Check boxes, group boxes, radio buttons, toggle labels and buttons.
+    void click(const QString& name);
+    // Chooses a list entry by position or by text.
+    void select(const QString& name, int index);
+    void select(const QString& name, const QString& entry);
+
+    int caret(const QString& name) const;
+
+private:
+    void insert(const QString& name, const QString& text);
+    void textChanged(const QString& name);
+    void clamp(const QString& name);
+    void listChanged(const QString& name);
+    void checkChanged(const QString& name);
+
+    SettingsModel& model_;
+    Prompts& prompts_;
+    QHash<QString, int> carets_;
+};
+
+} // namespace orbel::config

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "config/SettingsForm.h"
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
+
+#include <QStringList>
+
+namespace orbel::config::test {
+
+// Answers questions as told and records every message shown.
+class ScriptedPrompts : public Prompts {
+public:
+    void warning(const QString& title, const QString& text) override { shown << title + ": " + text; }
+    void information(const QString& title, const QString& text) override { shown << title + ": " + text; }
+    bool question(const QString& title, const QString& text) override
+    {
+        shown << title + ": " + text;
+        return answer;
+    }
+    QStringList shown;
+    bool answer = true;
+};
+
+// A model with the form that drives it, as a window would hold them.
+struct FormFixture {
+    SettingsModel model;
+    ScriptedPrompts prompts;
+    SettingsForm form{model, prompts};
+};
+
+} // namespace orbel::config::test
