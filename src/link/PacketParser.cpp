@@ -1,8 +1,5 @@
 #include "link/PacketParser.h"
 
-#include "link/Crc16.h"
-#include "link/Packet.h"
-
 #include <algorithm>
 
 namespace orbel {
@@ -99,13 +96,7 @@ bool PacketParser::stepCandidate(std::uint8_t byte, bool mainTookChecksumLow)
     case State::Idle:
         return false;
     case State::Hunt:
-        c.shift = (c.shift >> 8) | (static_cast<std::uint32_t>(byte) << 24);
-        if (c.shift == kPacketMagic) {
-            c.count = 0;
-            c.receivedCrc = 0;
-            c.crc = 0xFFFF;
-            c.state = State::Length;
-        }
+        huntCandidate(byte);
         return false;
     case State::Length:
         if (c.count == 0) {
@@ -143,7 +134,7 @@ bool PacketParser::stepCandidate(std::uint8_t byte, bool mainTookChecksumLow)
     return false;
 }
 
-int PacketParser::parseByte(std::uint8_t byte)
+int PacketParser::parseByteStepwise(std::uint8_t byte)
 {
     if (m_main.state == State::Hunt && m_candidate.state != State::Idle)
         takeOver();

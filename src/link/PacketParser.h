@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/Crc16.h"
+#include "link/Packet.h"
 #include "link/ReplyRecord.h"
 
 #include <array>
@@ -26,7 +28,18 @@ public:
 
     explicit PacketParser(ReplyRecord& record);
 
-    int parseByte(std::uint8_t byte);
+    int parseByte(std::uint8_t byte)
+    {
+        // The common case inline: a payload byte while the candidate hunts.
+        if (m_main.state == State::Payload && m_main.count != m_main.length && m_candidate.state == State::Hunt) {
+            m_buffer[m_main.count++] = byte;
+            m_main.crc = Crc16Update(m_main.crc, byte);
+            huntCandidate(byte);
+            m_lastResult = kTaken;
+            return 0;
+        }
+        return parseByteStepwise(byte);
+    }
     int lastResult() const { return m_lastResult; }
 
 private:
@@ -41,6 +54,17 @@ private:
         std::uint16_t receivedCrc = 0;
     };
 
+    int parseByteStepwise(std::uint8_t byte);
+    void huntCandidate(std::uint8_t byte)
+    {
+        m_candidate.shift = (m_candidate.shift >> 8) | (static_cast<std::uint32_t>(byte) << 24);
+        if (m_candidate.shift == kPacketMagic) {
+            m_candidate.count = 0;
+            m_candidate.receivedCrc = 0;
+            m_candidate.crc = 0xFFFF;
+            m_candidate.state = State::Length;
+        }
+    }
     void takeOver();
     void startCandidate();
     bool stepMain(std::uint8_t byte, bool magicJustFound);
