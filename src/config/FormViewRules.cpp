@@ -522,7 +522,7 @@ void ShowEmergencyButton(SettingsModel& model, bool serviceOn, bool enabled)
 
 void EmergencyButtonClicked(SettingsModel& model)
 {
-    const bool on = !StateOf(model).emergencyServiceOn;
+    const bool on = model.text("ERAButton") == kAllowEmergencyCaption;
     ShowEmergencyButton(model, on, true);
     SetEmergencyServiceView(model, on);
 }

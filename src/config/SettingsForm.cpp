@@ -86,33 +86,35 @@ bool SettingsForm::keyPress(const QString& name, QChar key)
         state.passNextKey = false;
     } else {
         const int at = caret(name);
-        const auto filtered = editing::FilterKey(d.edit.keyFilter, {c.text, at, 0}, key);
+        const auto filtered = editing::FilterKey(d.edit.keyFilter, {c.text, at, selections_.value(name)}, key);
         if (!filtered)
             return false;
         accepted = *filtered;
     }
+    const int selected = selections_.take(name);
     if (accepted == kBackspace) {
-        const int at = caret(name);
-        if (at == 0)
-            return true;
+        int at = caret(name);
         QString text = c.text;
-        text.remove(at - 1, 1);
-        carets_[name] = at - 1;
+        if (selected > 0)
+            text.remove(at, selected);
+        else if (at > 0)
+            text.remove(--at, 1);
+        carets_[name] = at;
         model_.setText(name, text);
         textChanged(name);
         return true;
     }
-    if (d.edit.maxLength > 0 && c.text.size() >= d.edit.maxLength)
+    if (d.edit.maxLength > 0 && c.text.size() - selected >= d.edit.maxLength)
         return false;
-    insert(name, QString(UpperCase(d.edit.keyFilter) ? accepted.toUpper() : accepted));
+    insert(name, QString(UpperCase(d.edit.keyFilter) ? accepted.toUpper() : accepted), selected);
     return true;
 }
 
-void SettingsForm::insert(const QString& name, const QString& text)
+void SettingsForm::insert(const QString& name, const QString& text, int replacing)
 {
     const int at = caret(name);
     QString value = model_.text(name);
-    value.insert(at, text);
+    value.replace(at, replacing, text);
     carets_[name] = at + int(text.size());
     model_.setText(name, value);
     textChanged(name);
@@ -141,12 +143,12 @@ void SettingsForm::type(const QString& name, const QString& text)
         return;
     }
     carets_[name] = 0;
-    if (!c.text.isEmpty()) {
-        model_.setText(name, QString());
-        textChanged(name);
-    }
+    selections_[name] = int(c.text.size());
+    if (text.isEmpty())
+        keyPress(name, kBackspace);
     for (QChar ch : text)
         keyPress(name, ch);
+    selections_.remove(name);
 }
 
 void SettingsForm::paste(const QString& name, const QString& text)
@@ -155,8 +157,7 @@ void SettingsForm::paste(const QString& name, const QString& text)
     // Ctrl+V arrives as a key press of its own, which the pass flag lets through.
     StateOf(model_).passNextKey = false;
     carets_[name] = 0;
-    model_.setText(name, QString());
-    insert(name, text);
+    insert(name, text, int(model_.text(name).size()));
 }
 
 void SettingsForm::clamp(const QString& name)
@@ -306,6 +307,10 @@ void SettingsForm::click(const QString& name)
         ApplyUniversalInputType(model_, n);
         return;
     }
+    if (name == QLatin1String("ERAButton")) {
+        EmergencyButtonClicked(model_);
+        return;
+    }
     if (name == QLatin1String("iButtonGroupBox") || name == QLatin1String("WireGroupBox")) {
         KeyGroupChecked(model_, name, !c.checked);
         return;
@@ -327,8 +332,6 @@ void SettingsForm::click(const QString& name)
             model_.setText(name, c.items[(i + 1) % c.items.size()]);
         if (const int zone = Suffix(name, QStringLiteral("TypeGeoZoneLabel")); zone >= 1)
             ApplyGeozoneShape(model_, zone);
-        if (name == QLatin1String("ERAButton"))
-            EmergencyButtonClicked(model_);
         return;
     }
     default: break;
@@ -381,6 +384,22 @@ void SettingsForm::select(const QString& name, int index)
     }
     model_.setIndex(model_.indexOf(name), index);
     listChanged(name);
+}
+
+void SettingsForm::setValue(const QString& name, const QVariant& value)
+{
+    const int i = model_.indexOf(name);
+    const QVariant before = model_.value(i);
+    model_.setValue(i, value);
+    if (model_.value(i) == before)
+        return;
+    const ControlKind kind = model_.control(i).kind;
+    if (kind == ControlKind::ComboBox)
+        listChanged(name);
+    else if (HoldsCheck(kind))
+        checkChanged(name);
+    else if (kind == ControlKind::Edit || kind == ControlKind::MaskEdit)
+        textChanged(name);
 }
 
 void SettingsForm::listChanged(const QString& name)

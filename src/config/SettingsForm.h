@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 namespace orbel {
 class Prompts;
@@ -20,8 +21,9 @@ public:
     SettingsForm(SettingsModel& model, Prompts& prompts);
 
     SettingsModel& model() { return model_; }
+    Prompts& prompts() { return prompts_; }
 
-    // Selects the whole text and types `text` key by key ("" clears the edit).
+    // Selects the whole text and types `text` key by key over it ("" clears the edit).
     // A mask edit is overwritten from its first position instead.
     void type(const QString& name, const QString& text);
     // One key at the caret, through the edit's key filter; false when refused.
@@ -39,10 +41,14 @@ public:
     void select(const QString& name, int index);
     void select(const QString& name, const QString& entry);
 
+    // A value set through the control as if the user had changed it: the
+    // change rules of the control run, but not its exit rule.
+    void setValue(const QString& name, const QVariant& value);
+
     int caret(const QString& name) const;
 
 private:
-    void insert(const QString& name, const QString& text);
+    void insert(const QString& name, const QString& text, int replacing);
     void textChanged(const QString& name);
     void clamp(const QString& name);
     void listChanged(const QString& name);
@@ -51,6 +57,7 @@ private:
     SettingsModel& model_;
     Prompts& prompts_;
     QHash<QString, int> carets_;
+    QHash<QString, int> selections_; // selected characters from the caret
 };
 
 } // namespace orbel::config

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ResetDefaults.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
@@ -28,5 +29,10 @@ struct FormFixture {
     ScriptedPrompts prompts;
     SettingsForm form{model, prompts};
 };
+
+inline void ResetToDefaultsForTest(FormFixture& f, TerminalModel terminal = TerminalModel::None)
+{
+    ResetToDefaults(f.form, terminal, {});
+}
 
 } // namespace orbel::config::test

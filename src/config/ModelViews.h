@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace orbel::config {
+
+class SettingsModel;
+
+enum class TerminalModel { None, Other, M2611, M2612, M2614 };
+
+// The interactive (connected) or autonomous view of the form.
+void SetConfigurationView(SettingsModel& model, bool connected, const QString& captionBase);
+// The pages, fields and lists of the connected model; the general view for
+// another model and for no terminal. `hardware` is the identity's hardware version.
+void ApplyModelView(SettingsModel& model, TerminalModel terminal, const QString& hardware);
+// Freezes the form during long operations.
+void SetBusyLock(SettingsModel& model, bool free);
+
+inline const QString kInteractiveSuffix = QStringLiteral(" - Интерактивный режим работы");
+inline const QString kAutonomousSuffix = QStringLiteral(" - Автономный режим работы");
+
+} // namespace orbel::config

@@ -1,0 +1,60 @@
+#include "config/ResetDefaults.h"
+
+#include "config/CanTab.h"
+#include "config/ControlPoints.h"
+#include "config/FormState.h"
+#include "config/FormViewRules.h"
+#include "config/Section.h"
+#include "config/SerialPorts.h"
+#include "config/SettingsForm.h"
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
+
+namespace orbel::config {
+
+bool DefaultButtonClick(SettingsForm& form, TerminalModel terminal, const QString& hardware)
+{
+    if (!form.prompts().question(kWarningTitle, kResetQuestion))
+        return false;
+    ResetToDefaults(form, terminal, hardware);
+    return true;
+}
+
+void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& hardware)
+{
+    SettingsModel& model = form.model();
+    // The port change hides the satellite modem page; the pages show analog inputs instead.
+    if (model.control(kSatellitePage).visible
+        && model.control("InputsPageControl").caption == QLatin1String("Спутниковый модем"))
+        model.setCaption("InputsPageControl", QStringLiteral("Аналоговые входы"));
+    // The 1-Wire groups go through their exclusion rule: keys stay if either was on.
+    KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), false);
+    KeyGroupChecked(model, QStringLiteral("WireGroupBox"), false);
+
+    for (const Section& section : ConfigSections()) {
+        for (const Descriptor& d : section.descriptors) {
+            if (d.reset && d.name != QLatin1String("iButtonGroupBox") && d.name != QLatin1String("WireGroupBox"))
+                form.setValue(d.name, *d.reset);
+        }
+    }
+
+    ResetCanTab(model);
+    StateOf(model).points = {};
+    ShowControlPoints(model);
+    for (int zone = 1; zone <= 5; ++zone)
+        UpdateGeozoneRow(model, zone);
+    for (int input = 1; input <= 4; ++input)
+        ApplyUniversalInputType(model, input);
+    StateOf(model).lastSensorCount = QStringLiteral("1");
+    SensorCountBoxClicked(model);
+    UpdateSatelliteTimers(model);
+    UpdateTemperatureEvent(model);
+    UpdateFuelLevelOptionalData(model);
+    UpdateCountingOptionalData(model);
+    if (model.text("ERAButton") != kAllowEmergencyCaption)
+        EmergencyButtonClicked(model);
+    SetEmergencyServiceView(model, false);
+    ApplyModelView(model, terminal, hardware);
+}
+
+} // namespace orbel::config
