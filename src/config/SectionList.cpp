@@ -18,6 +18,7 @@ const std::vector<Section>& ConfigSections()
             OneWireSection(),
             SecuritySection(),
             FuelDatabaseSection(),
+            ViewsSection(),
         };
         std::stable_sort(list.begin(), list.end(),
                          [](const Section& a, const Section& b) { return a.offset < b.offset; });

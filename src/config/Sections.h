@@ -16,5 +16,6 @@ Section SerialPortsSection();   // 3190..3289 (SectionSerialPorts.cpp)
 Section OneWireSection();       // 3290..3499 (SectionOneWire.cpp)
 Section SecuritySection();      // 3500..3593 (SectionSecurity.cpp)
 Section FuelDatabaseSection();  // 3770..3870 (SectionFuelDatabase.cpp)
+Section ViewsSection();         // no image bytes: window parts of the model views (SectionViews.cpp)
 
 } // namespace orbel::config
