@@ -1,0 +1,332 @@
+#include "e2e/SessionTestKit.h"
+
+#include "core/FileChooser.h"
+#include "eventlog/EventLog.h"
+#include "eventlog/RequestFile.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orbel::test {
+namespace {
+
+using eventlog::DownloadKind;
+using eventlog::RequestFile;
+
+struct GivenPath : FileChooser {
+    QString path;
+    QString openFile(const QString&, const QString&, const QString&) override { return path; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return path; }
+};
+
+QByteArray Le(std::uint32_t v, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i, v >>= 8)
+        out.append(char(v & 0xFF));
+    return out;
+}
+
+QByteArray ChunkReply(std::uint8_t kind, std::uint16_t count, std::uint16_t number, std::uint32_t size,
+                      std::uint32_t position, const QByteArray& data)
+{
+    return QByteArray(1, char(0x89)) + char(kind) + Le(count, 2) + Le(number, 2) + Le(size, 4) + Le(position, 4) + data;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(session.connectToPort(peer.path()));
+        ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == 1; })); // the identity query
+        QObject::connect(&download, &RequestFile::progressChanged, [&] {
+            if (texts.isEmpty() || texts.last() != download.receivedText())
+                texts << download.receivedText();
+        });
+        QObject::connect(&download, &RequestFile::message, [&](const QString& line) { messages << line; });
+    }
+
+    void deliver(const QList<QByteArray>& replies)
+    {
+        for (const QByteArray& r : replies)
+            peer.reply(r);
+        peer.reply(AckReply(9, ++marker));
+        ASSERT_TRUE(WaitFor([&] { return session.replies().ack[1] == marker; }));
+    }
+
+    // The payloads the session sent after the identity query.
+    QList<QByteArray> sent()
+    {
+        WaitFor([] { return false; }, 50);
+        return peer.requests.mid(1);
+    }
+
+    QTemporaryDir work;
+    ScriptedPrompts prompts;
+    GivenPath files;
+    TerminalSession session{prompts, false};
+    ScriptedPeer peer;
+    RequestFile download{session, prompts, files};
+    QStringList texts;
+    QStringList messages;
+    std::uint8_t marker = 0;
+};
+
+TEST_F(DownloadTest, RequestPayloads)
+{
+    struct Case {
+        DownloadKind kind;
+        bool byInterval;
+        QDateTime from;
+        QDateTime to;
+        QByteArray payload;
+    };
+    const QDateTime day(QDate(2026, 12, 11), QTime(0, 0), Qt::UTC);
+    const Case cases[] = {
+        {DownloadKind::EventLog, false, {}, {}, QByteArray::fromHex("07010000000000000000")},
+        {DownloadKind::Images, false, {}, {}, QByteArray::fromHex("07020000000000000000")},
+        // 1796947200 = 2026-12-11 00:00 UTC; the pickers' local values count as UTC.
+        {DownloadKind::EventLog, true, day, day.addSecs(3600), QByteArray("\x07\x01", 2) + Le(1796947200u, 4) + Le(1796950800u, 4)},
+        {DownloadKind::EventLog, true, QDateTime(QDate(2026, 12, 11), QTime(0, 0)), QDateTime(QDate(2026, 12, 11), QTime(0, 1)),
+         QByteArray("\x07\x01", 2) + Le(1796947200u, 4) + Le(1796947260u, 4)},
+    };
+    for (const Case& c : cases) {
+        files.path = work.filePath("target");
+        download.openPanel(c.kind);
+        download.request(c.byInterval, c.from, c.to);
+        EXPECT_FALSE(session.flags().linkReady);
+        EXPECT_TRUE(download.inProgress());
+        ASSERT_TRUE(WaitFor([&] { return !peer.requests.isEmpty() && peer.requests.last() == c.payload; }))
+            << c.payload.toHex().constData() << " got " << peer.requests.last().toHex().constData();
+        download.closePanel();
+    }
+}
+
+TEST_F(DownloadTest, IntervalMustEndAfterItStarts)
+{
+    const QDateTime t(QDate(2026, 12, 11), QTime(14, 5, 9));
+    files.path = work.filePath("log.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(true, t, t);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Конечное время должно быть больше чем начальное!")});
+    EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Внимание!"));
+    EXPECT_FALSE(download.inProgress());
+    EXPECT_FALSE(QFile::exists(files.path));
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(DownloadTest, TargetThatCannotBeCreatedSendsNothing)
+{
+    files.path = work.filePath("missing/log.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Ошибка!"));
+    EXPECT_EQ(prompts.boxes[0].text, QStringLiteral("Невозможно сохранить файл!"));
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(DownloadTest, LogOf2500BytesInThreeChunks)
+{
+    files.path = work.filePath("log.bbx");
+    {
+        QFile old(files.path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("stale contents");
+    }
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    const QByteArray data = QByteArray(1000, 'a') + QByteArray(1000, 'b') + QByteArray(500, 'c');
+    deliver({ChunkReply(1, 0, 0, 2500, 1000, data.mid(0, 1000)), ChunkReply(1, 0, 0, 2500, 2000, data.mid(1000, 1000)),
+             ChunkReply(1, 0, 0, 2500, 2500, data.mid(2000))});
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("1000/2500  (Принято 1000.000 B)"),
+                                  QStringLiteral("2000/2500  (Принято 1.953 KB)"),
+                                  QStringLiteral("2500/2500  (Принято 2.441 KB)")}));
+    EXPECT_EQ(ReadAll(files.path), data);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("считан \"журнал событий\"")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Файл журнала событий считан!")});
+    EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Считывание файла!"));
+    EXPECT_EQ(download.bar1().maximum, 2500u);
+    EXPECT_TRUE(download.bar1().marquee);
+    EXPECT_FALSE(download.inProgress());
+    EXPECT_TRUE(session.flags().linkReady);
+
+    // A late chunk after completion changes nothing; closing then sends nothing.
+    deliver({ChunkReply(1, 0, 0, 2500, 2500, "late")});
+    EXPECT_EQ(ReadAll(files.path), data);
+    download.closePanel();
+    EXPECT_FALSE(sent().contains(QByteArray::fromHex("0189000000")));
+    EXPECT_FALSE(session.flags().eventLogReadPending);
+}
+
+TEST_F(DownloadTest, ChunksOfTheOtherKindOrTooShortAreIgnored)
+{
+    files.path = work.filePath("log.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    deliver({ChunkReply(2, 1, 1, 10, 4, "\xFF\xD8xx"), QByteArray::fromHex("8901000000"),
+             ChunkReply(1, 0, 0, 8, 4, "abcd")});
+    EXPECT_EQ(ReadAll(files.path), QByteArray("abcd"));
+    EXPECT_TRUE(download.inProgress());
+}
+
+TEST_F(DownloadTest, TwoImagesTakeTheirExtensionFromTheirFirstBytes)
+{
+    files.path = work.filePath("Image");
+    {
+        QFile old(work.filePath("Image_00002.avi"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older clip");
+    }
+    download.openPanel(DownloadKind::Images);
+    download.request(false);
+    const QByteArray jpeg = QByteArray("\xFF\xD8", 2) + QByteArray(1198, 'j');
+    const QByteArray clip = QByteArray("RIFF") + QByteArray(296, 'v');
+    deliver({ChunkReply(2, 2, 1, 1200, 1000, jpeg.left(1000)), ChunkReply(2, 2, 1, 1200, 1200, jpeg.mid(1000))});
+    EXPECT_EQ(download.bar1().maximum, 1195u);
+    EXPECT_EQ(download.bar2().value, 50u);
+    deliver({ChunkReply(2, 2, 2, 300, 300, clip)});
+    EXPECT_EQ(ReadAll(work.filePath("Image_00001.jpg")), jpeg);
+    EXPECT_EQ(ReadAll(work.filePath("Image_00002.avi")), clip);
+    EXPECT_EQ(texts.last(), QStringLiteral("2/2  (Принято 1.465 KB)"));
+    EXPECT_EQ(download.bar2().value, 100u);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("изображения считаны")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Изображения считаны!")});
+    EXPECT_TRUE(download.bar1().marquee && download.bar2().marquee);
+}
+
+TEST_F(DownloadTest, TimesOutOnTheEleventhSilentTick)
+{
+    files.path = work.filePath("log.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    deliver({ChunkReply(1, 0, 0, 3000, 1000, QByteArray(1000, 'x'))});
+    for (int tick = 0; tick < 9; ++tick)
+        session.tick();
+    // An empty chunk only restarts the count.
+    deliver({ChunkReply(1, 0, 0, 3000, 1000, QByteArray())});
+    for (int tick = 0; tick < 10; ++tick)
+        session.tick();
+    EXPECT_TRUE(download.inProgress());
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+    session.tick();
+    EXPECT_FALSE(download.inProgress());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена...")});
+    EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Внимание!"));
+    EXPECT_TRUE(session.flags().linkReady);
+    EXPECT_EQ(ReadAll(files.path).size(), 1000);
+    // Nothing is sent to the terminal on a time-out.
+    EXPECT_FALSE(sent().contains(QByteArray::fromHex("0189000000")));
+}
+
+TEST_F(DownloadTest, ClosingDuringADownloadSendsTheStopQuery)
+{
+    files.path = work.filePath("log.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    deliver({ChunkReply(1, 0, 0, 3000, 1000, QByteArray(1000, 'x'))});
+    download.closePanel();
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.last() == QByteArray::fromHex("0189000000"); }));
+    EXPECT_FALSE(download.inProgress());
+    EXPECT_TRUE(session.flags().linkReady);
+    EXPECT_FALSE(session.flags().eventLogReadPending);
+    EXPECT_EQ(download.bar1().value, 0u);
+}
+
+TEST(ReceivedText, UnitsFollowDecimalThresholds)
+{
+    struct Case { std::uint32_t total; const char* text; };
+    const Case cases[] = {
+        {0, "1/2  (Принято 0.000 B)"},
+        {1023, "1/2  (Принято 1023.000 B)"},
+        {1024, "1/2  (Принято 1.000 KB)"},
+        {1024000, "1/2  (Принято 1000.000 KB)"},
+        {1030000, "1/2  (Принято 0.982 MB)"},
+        {1024000000, "1/2  (Принято 976.563 MB)"},
+        {1024000001, "1/2  (Принято 0.954 GB)"},
+        {4294967295u, "1/2  (Принято 4.000 GB)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eventlog::ReceivedText(1, 2, c.total), QString::fromUtf8(c.text)) << c.total;
+    EXPECT_EQ(eventlog::ReceivedText(4294967295u, 4294967295u, 1), QStringLiteral("4294967295/4294967295  (Принято 1.000 B)"));
+}
+
+TEST(SuggestedEventLogName, TimeThenDate)
+{
+    EXPECT_EQ(eventlog::SuggestedEventLogName(QDateTime(QDate(2026, 12, 11), QTime(14, 5, 9))),
+              QStringLiteral("BlackBox_14.05.09 - 11.12.2026"));
+}
+
+class SimulatedDownload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        options.baud = 0;
+        options.records = 120;
+        simulator = std::make_unique<sim::Simulator>(options, clock);
+        ASSERT_TRUE(session.connectToPort(simulator->slavePath()));
+    }
+
+    bool run()
+    {
+        bool done = false;
+        QObject::connect(&download, &RequestFile::finished, [&](bool complete) { done = complete; });
+        return WaitFor([&] { return !download.inProgress(); }, 20000) && done;
+    }
+
+    QTemporaryDir work;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    std::unique_ptr<sim::Simulator> simulator;
+    ScriptedPrompts prompts;
+    GivenPath files;
+    TerminalSession session{prompts, false};
+    RequestFile download{session, prompts, files};
+};
+
+TEST_F(SimulatedDownload, WholeLogAndAnInterval)
+{
+    files.path = work.filePath("all.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    ASSERT_TRUE(run());
+    const QByteArray all = ReadAll(files.path);
+    ASSERT_EQ(all.size(), 120 * 512);
+    const auto log = eventlog::DecodeEventLog(reinterpret_cast<const std::uint8_t*>(all.constData()), std::size_t(all.size()));
+    ASSERT_EQ(log.size(), 120u);
+
+    const std::uint32_t from = log.fixed(30).time;
+    const std::uint32_t to = log.fixed(59).time;
+    files.path = work.filePath("part.bbx");
+    download.request(true, QDateTime::fromSecsSinceEpoch(from, Qt::UTC), QDateTime::fromSecsSinceEpoch(to, Qt::UTC));
+    ASSERT_TRUE(run());
+    const QByteArray part = ReadAll(files.path);
+    EXPECT_EQ(part, all.mid(30 * 512, 30 * 512));
+}
+
+TEST_F(SimulatedDownload, ImagesWithBothExtensions)
+{
+    files.path = work.filePath("Image");
+    download.openPanel(DownloadKind::Images);
+    download.request(false);
+    ASSERT_TRUE(run());
+    const QStringList names = QDir(work.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, (QStringList{"Image_00001.jpg", "Image_00002.jpg", "Image_00003.jpg", "Image_00004.avi"}));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Изображения считаны!")});
+}
+
+} // namespace
+} // namespace orbel::test
