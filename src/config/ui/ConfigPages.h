@@ -1,0 +1,64 @@
+#pragma once
+
+#include "config/ui/PageBuilder.h"
+#include "config/ui/PageSearch.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QLineEdit;
+class QTabWidget;
+class QWidget;
+
+namespace orbel::config {
+class SettingsForm;
+class SettingsModel;
+}
+
+namespace orbel::config::ui {
+
+class ControlBinder;
+class ModifiedMarks;
+
+// The configuration pages of the main window: built into its page control
+// (MainPageControl) from the settings' descriptors, bound to the model, with
+// a search field in the corner and marks on edited settings.
+class ConfigPages : public QObject {
+    Q_OBJECT
+public:
+    ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent = nullptr);
+    ~ConfigPages() override;
+
+    QWidget* widget(const QString& name) const;
+    QString pathOf(const QString& name) const;
+    QWidget* page(const QString& path) const;
+    QTabWidget* pageControl(const QString& path) const;
+
+    // Opens the tabs that lead to the control, scrolls it into view and
+    // focuses it; false when it is hidden or on a hidden page.
+    bool showControl(const QString& name);
+    // Every page control back to its first page (the window's reset).
+    void showFirstPages();
+
+    const PageSearch& search() const { return search_; }
+    QLineEdit* searchField() const { return searchField_; }
+
+    ModifiedMarks& marks() const { return *marks_; }
+    // Before reading, loading, disconnecting or closing over unsaved edits.
+    bool confirmDiscard() const;
+
+private:
+    void buildSearchField(QTabWidget* area);
+    void jumpTo(const QString& text);
+
+    SettingsForm& form_;
+    SettingsModel& model_;
+    BuiltPages built_;
+    ControlBinder* binder_ = nullptr;
+    std::unique_ptr<ModifiedMarks> marks_;
+    PageSearch search_;
+    QLineEdit* searchField_ = nullptr;
+};
+
+} // namespace orbel::config::ui

@@ -1,0 +1,249 @@
+#include "config/ui/ControlBinder.h"
+
+#include "config/FormState.h"
+#include "config/SettingsForm.h"
+#include "config/SettingsModel.h"
+#include "config/ui/EditKeys.h"
+#include "config/ui/SettingWidgets.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace orbel::config::ui {
+namespace {
+
+// Keys that the edit's own handling keeps (caret moves, deletion, shortcuts).
+bool IsTypedKey(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (e->key() == Qt::Key_Backspace)
+        return true;
+    return !e->text().isEmpty() && e->text().at(0).isPrint();
+}
+
+void SetItems(QComboBox* box, const QStringList& items)
+{
+    QStringList now;
+    for (int i = 0; i < box->count(); ++i)
+        now << box->itemText(i);
+    if (now == items)
+        return;
+    box->clear();
+    box->addItems(items);
+    box->setMaxVisibleItems(std::max<int>(1, int(items.size())));
+}
+
+void SetItems(QListWidget* list, const QStringList& items)
+{
+    QStringList now;
+    for (int i = 0; i < list->count(); ++i)
+        now << list->item(i)->text();
+    if (now == items)
+        return;
+    list->clear();
+    list->addItems(items);
+}
+
+} // namespace
+
+ControlBinder::ControlBinder(SettingsForm& form, QObject* parent)
+    : QObject(parent)
+    , form_(form)
+    , model_(form.model())
+    , bindings_(std::size_t(model_.size()))
+{
+    connect(&model_, &SettingsModel::valueChanged, this, &ControlBinder::showValue);
+    connect(&model_, &SettingsModel::stateChanged, this, &ControlBinder::showState);
+}
+
+QWidget* ControlBinder::widget(int index) const { return bindings_[std::size_t(index)].widget; }
+
+void ControlBinder::bind(int index, QWidget* widget)
+{
+    widget->setObjectName(model_.control(index).name);
+    bindings_[std::size_t(index)].widget = widget;
+    connectWidget(index, widget);
+}
+
+void ControlBinder::bindPage(int index, QTabWidget* tabs, QWidget* page)
+{
+    page->setObjectName(model_.control(index).name);
+    bindings_[std::size_t(index)] = {page, tabs, true};
+}
+
+void ControlBinder::bindSwitch(int index, QTabWidget* tabs)
+{
+    tabs->setObjectName(model_.control(index).name);
+    bindings_[std::size_t(index)] = {tabs, tabs, false};
+    const QString name = model_.control(index).name;
+    connect(tabs, &QTabWidget::currentChanged, this, [this, name, tabs](int at) {
+        if (at >= 0)
+            model_.setCaption(name, tabs->tabText(at));
+    });
+}
+
+void ControlBinder::connectWidget(int index, QWidget* widget)
+{
+    const QString name = model_.control(index).name;
+    if (auto* edit = qobject_cast<FieldEdit*>(widget)) {
+        edit->setKeyHandler([this, name, edit](QKeyEvent* e) {
+            if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste))
+                form_.copyPasteShortcut();
+            if (!IsTypedKey(e))
+                return false;
+            const QChar key = e->key() == Qt::Key_Backspace ? QChar(0x08) : e->text().at(0);
+            const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            const KeyResult r = TypeKey(model_, name, edit->text(), caret, int(edit->selectedText().size()), key);
+            if (r.accepted && r.text != edit->text()) {
+                form_.setValue(name, r.text);
+                edit->setCursorPosition(std::min(r.caret, int(edit->text().size())));
+            }
+            return true;
+        });
+        // Deletion and paste reach the text without a typed key.
+        connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setValue(name, t); });
+        connect(edit, &FieldEdit::left, this, [this, name] { form_.leave(name); });
+        QWidget* box = edit->parentWidget();
+        if (auto* spin = box ? box->findChild<SpinButtons*>(name + QStringLiteral("SpinButtons"),
+                                                              Qt::FindDirectChildrenOnly)
+                             : nullptr) {
+            connect(spin, &SpinButtons::up, this, [this, name] { form_.spinUp(name); });
+            connect(spin, &SpinButtons::down, this, [this, name] { form_.spinDown(name); });
+        }
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        connect(box, &QGroupBox::clicked, this, [this, name] {
+            form_.click(name);
+            showValue(model_.indexOf(name));
+        });
+    } else if (auto* toggle = qobject_cast<ToggleLabel*>(widget)) {
+        connect(toggle, &ToggleLabel::clicked, this, [this, name] { form_.click(name); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, name] {
+            form_.click(name);
+            showValue(model_.indexOf(name)); // a refused click leaves the model, not the box, unchanged
+        });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::activated, this, [this, name](int at) {
+            form_.select(name, at);
+            showValue(model_.indexOf(name)); // a read-only list keeps its entry
+        });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
+            if (row >= 0 && row != model_.index(name))
+                form_.select(name, row);
+        });
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        connect(spin, &QSpinBox::valueChanged, this, [this, name](int v) { form_.setValue(name, v); });
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        connect(slider, &QSlider::valueChanged, this, [this, name](int v) { form_.setValue(name, v); });
+    }
+}
+
+void ControlBinder::showAll()
+{
+    for (int i = 0; i < model_.size(); ++i) {
+        showValue(i);
+        showState(i);
+    }
+}
+
+void ControlBinder::showValue(int index)
+{
+    const Binding& b = bindings_[std::size_t(index)];
+    if (!b.widget || b.tabs)
+        return;
+    const Control& c = model_.control(index);
+    QWidget* w = b.widget;
+    const QSignalBlocker block(w);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text() != c.text) {
+            const int caret = edit->cursorPosition();
+            edit->setText(c.text);
+            if (edit->hasFocus())
+                edit->setCursorPosition(std::min(caret, int(c.text.size())));
+        }
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        box->setChecked(c.checked);
+    } else if (auto* toggle = qobject_cast<ToggleLabel*>(w)) {
+        toggle->setText(c.text);
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->setChecked(c.checked);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        radio->setChecked(c.checked);
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (c.kind == ControlKind::ToggleButton)
+            button->setText(c.text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        SetItems(combo, c.items);
+        combo->setCurrentIndex(c.index);
+        if (auto* choice = qobject_cast<ChoiceBox*>(combo))
+            choice->setReadOnly(StateOf(model_).readOnly.contains(c.name));
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        SetItems(list, c.items);
+        list->setCurrentRow(c.index);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        spin->setValue(c.number);
+    } else if (auto* slider = qobject_cast<QSlider*>(w)) {
+        slider->setValue(c.number);
+        emit slider->sliderMoved(c.number); // the number display follows
+    }
+}
+
+void ControlBinder::showPageState(int index, const Binding& b)
+{
+    const Control& c = model_.control(index);
+    if (b.isPage) {
+        b.widget->setEnabled(c.enabled);
+        const int at = b.tabs->indexOf(b.widget);
+        if (at >= 0)
+            b.tabs->setTabVisible(at, c.visible);
+        return;
+    }
+    for (int at = 0; at < b.tabs->count(); ++at) {
+        if (b.tabs->tabText(at) == c.caption && b.tabs->currentIndex() != at) {
+            const QSignalBlocker block(b.tabs);
+            b.tabs->setCurrentIndex(at);
+        }
+    }
+}
+
+void ControlBinder::showState(int index)
+{
+    const Binding& b = bindings_[std::size_t(index)];
+    if (!b.widget)
+        return;
+    if (b.tabs)
+        return showPageState(index, b);
+    const Control& c = model_.control(index);
+    QWidget* w = b.widget;
+    w->setEnabled(c.enabled);
+    // Hidden before a page is shown means nothing to Qt; setVisible(true)
+    // on a widget whose page is not yet shown would open it as a window.
+    w->setHidden(!c.visible);
+    const QString sheet = c.color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(c.color);
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (!c.caption.isEmpty())
+            box->setTitle(c.caption);
+    } else if (auto* label = qobject_cast<QLabel*>(w); label && !qobject_cast<ToggleLabel*>(w)) {
+        label->setText(c.caption);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (c.kind != ControlKind::ToggleButton)
+            button->setText(c.caption);
+    }
+    showValue(index); // items and read-only state live with the value
+}
+
+} // namespace orbel::config::ui

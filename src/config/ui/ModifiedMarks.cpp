@@ -1,0 +1,82 @@
+#include "config/ui/ModifiedMarks.h"
+
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
+
+#include <QStyle>
+#include <QWidget>
+
+namespace orbel::config::ui {
+namespace {
+
+// Only controls that hold a setting count; view-only groups and labels do not.
+bool HoldsSetting(const Descriptor& d)
+{
+    return d.kind != ControlKind::Group && d.kind != ControlKind::Label;
+}
+
+} // namespace
+
+ModifiedMarks::ModifiedMarks(SettingsModel& model, WidgetOf widgetOf, QObject* parent)
+    : QObject(parent)
+    , model_(model)
+    , widgetOf_(std::move(widgetOf))
+{
+    markSaved();
+    connect(&model_, &SettingsModel::valueChanged, this, &ModifiedMarks::check);
+}
+
+void ModifiedMarks::markSaved()
+{
+    saved_.assign(std::size_t(model_.size()), QVariant());
+    for (int i = 0; i < model_.size(); ++i)
+        if (HoldsSetting(model_.descriptor(i)))
+            saved_[std::size_t(i)] = model_.value(i);
+    const QSet<int> was = modified_;
+    for (int i : was)
+        mark(i, false);
+    if (!was.isEmpty())
+        emit countChanged(0);
+}
+
+QStringList ModifiedMarks::modifiedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < model_.size(); ++i)
+        if (modified_.contains(i))
+            names << model_.control(i).name;
+    return names;
+}
+
+bool ModifiedMarks::confirmDiscard(Prompts& prompts) const
+{
+    return modified_.isEmpty() || prompts.question(kWarningTitle, kUnsavedQuestion);
+}
+
+void ModifiedMarks::check(int index)
+{
+    if (!HoldsSetting(model_.descriptor(index)))
+        return;
+    const bool modified = model_.value(index) != saved_[std::size_t(index)];
+    if (modified == modified_.contains(index))
+        return;
+    mark(index, modified);
+    emit countChanged(count());
+}
+
+void ModifiedMarks::mark(int index, bool modified)
+{
+    if (modified)
+        modified_.insert(index);
+    else
+        modified_.remove(index);
+    QWidget* w = widgetOf_ ? widgetOf_(index) : nullptr;
+    if (!w)
+        return;
+    w->setProperty("modified", modified);
+    // A dynamic property takes effect in style sheets only after a re-polish.
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
+} // namespace orbel::config::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace orbel {
+class Prompts;
+}
+
+namespace orbel::config {
+class SettingsModel;
+}
+
+namespace orbel::config::ui {
+
+inline const QString kUnsavedQuestion = QStringLiteral("Изменённые параметры не сохранены. Продолжить?");
+
+// The settings that differ from the configuration last read from the
+// terminal, loaded from a file or saved: their widgets carry the property
+// "modified", and the count is reported for the status bar.
+class ModifiedMarks : public QObject {
+    Q_OBJECT
+public:
+    using WidgetOf = std::function<QWidget*(int)>;
+    ModifiedMarks(SettingsModel& model, WidgetOf widgetOf, QObject* parent = nullptr);
+
+    // The model's values become the saved state (read, load, save, write).
+    void markSaved();
+    int count() const { return int(modified_.size()); }
+    bool isModified(int index) const { return modified_.contains(index); }
+    QStringList modifiedNames() const;
+
+    // Over unsaved edits, asks "Изменённые параметры не сохранены. Продолжить?";
+    // true when there is nothing to lose or the user goes on.
+    bool confirmDiscard(Prompts& prompts) const;
+
+signals:
+    void countChanged(int count);
+
+private:
+    void check(int index);
+    void mark(int index, bool modified);
+
+    SettingsModel& model_;
+    WidgetOf widgetOf_;
+    std::vector<QVariant> saved_;
+    QSet<int> modified_;
+};
+
+} // namespace orbel::config::ui

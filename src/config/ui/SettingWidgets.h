@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+
+class QKeyEvent;
+class QToolButton;
+
+// The widget kinds of the configuration pages that Qt has no exact match for.
+namespace orbel::config::ui {
+
+// A line edit whose key presses go through a handler first (the key filters)
+// and which reports losing the focus (the leave rules).
+class FieldEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using KeyHandler = std::function<bool(QKeyEvent*)>; // true: the key is handled
+    using QLineEdit::QLineEdit;
+    void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+
+signals:
+    void left();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    KeyHandler keyHandler_;
+};
+
+// A label whose text is the value and which changes it when clicked.
+class ToggleLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ToggleLabel(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A drop-down list the rules can make read-only: the entry stays selected
+// and the user cannot open or step the list.
+class ChoiceBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool readOnly_ = false;
+};
+
+// The pair of small arrow buttons beside an edit.
+class SpinButtons : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButtons(QWidget* parent = nullptr);
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    void up();
+    void down();
+
+private:
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
+};
+
+} // namespace orbel::config::ui
