@@ -140,6 +140,8 @@ TEST_F(EventLogViewer, OpensAndStepsThroughRecords)
     EXPECT_EQ(TextColour(line(2)), EventRecordPanel::kGreyColour);
     EXPECT_EQ(line(2)->text(), "2");
     EXPECT_EQ(TextColour(line(3)), EventRecordPanel::kPaleColour);
+    EXPECT_EQ(line(29)->text(), "0");
+    EXPECT_EQ(TextColour(line(29)), EventRecordPanel::kNormalColour);
     EXPECT_EQ(line(21)->text(), "-85 dBm");
     EXPECT_EQ(form.recordPanel()->signalBar()->value(), 45);
 

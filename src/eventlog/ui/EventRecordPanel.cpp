@@ -136,7 +136,8 @@ void EventRecordPanel::resetLines(const QColor& colour)
             continue;
         if (!IsState(std::uint8_t(id)))
             label->setText(EmptyText(std::uint8_t(id)));
-        SetTextColour(label, colour);
+        // The GNSS group's lines always reset in the normal colour.
+        SetTextColour(label, Parameter(std::uint8_t(id)).group == PanelGroup::Gnss ? kNormalColour : colour);
     }
     for (QLabel* label : fixed_) {
         label->setText(QStringLiteral("0"));
