@@ -1,0 +1,76 @@
+#include "core/FileChooser.h"
+#include "core/Prompts.h"
+#include "eventlog/RequestFile.h"
+#include "eventlog/ui/EventLogDownloadPanel.h"
+#include "link/TerminalSession.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orbel::eventlog {
+namespace {
+
+struct RecordingPrompts : Prompts {
+    QStringList warnings;
+    void warning(const QString&, const QString& text) override { warnings << text; }
+    void information(const QString&, const QString&) override {}
+    bool question(const QString&, const QString&) override { return false; }
+};
+
+struct CancelledDialogs : FileChooser {
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+class DownloadPanel : public ::testing::Test {
+protected:
+    RecordingPrompts prompts;
+    CancelledDialogs files;
+    TerminalSession session{prompts, false};
+    RequestFile download{session, prompts, files};
+    EventLogDownloadPanel panel{download};
+};
+
+TEST_F(DownloadPanel, CaptionsAndBarsFollowTheKind)
+{
+    struct Case { DownloadKind kind; const char* request; const char* receive; bool secondBar; bool logFlag; };
+    const Case cases[] = {
+        {DownloadKind::EventLog, " Запрос файла \"журнала событий\" ", " Прием файлов \"журнала событий\" ", false, true},
+        {DownloadKind::Images, " Запрос изображений ", " Прием изображений ", true, false},
+    };
+    for (const Case& c : cases) {
+        panel.openFor(c.kind);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.requestGroup()->title(), QString::fromUtf8(c.request));
+        EXPECT_EQ(panel.receiveGroup()->title(), QString::fromUtf8(c.receive));
+        EXPECT_EQ(panel.progressBar2()->isVisible(), c.secondBar);
+        EXPECT_EQ(session.flags().eventLogReadPending, c.logFlag);
+        EXPECT_EQ(session.flags().imageReadPending, !c.logFlag);
+
+        QSignalSpy closed(&panel, &EventLogDownloadPanel::closed);
+        QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+        EXPECT_EQ(closed.size(), 1);
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_FALSE(session.flags().eventLogReadPending || session.flags().imageReadPending);
+    }
+}
+
+TEST_F(DownloadPanel, EqualPickersWarnAndCancelledDialogSendsNothing)
+{
+    panel.openFor(DownloadKind::EventLog);
+    QTest::mouseClick(panel.intervalButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts.warnings, QStringList{QStringLiteral("Конечное время должно быть больше чем начальное!")});
+    QTest::mouseClick(panel.allButton(), Qt::LeftButton);
+    EXPECT_FALSE(download.inProgress());
+    EXPECT_EQ(panel.receivedLabel()->text(), QStringLiteral("0/0"));
+}
+
+} // namespace
+} // namespace orbel::eventlog
