@@ -180,7 +180,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
         model.setVisible(kSatellitePage, true);
     else if (PortDevice(model, Other(port)) != SatelliteModem())
         model.setVisible(kSatellitePage, false);
-    if (port == Port::Com1 && device == QLatin1String("Электронные весы AXIS"))
+    if (port == Port::Com1 && device == QStringLiteral("Электронные весы AXIS"))
         KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
     UpdateFuelSensorBox(model);
 }
@@ -352,7 +352,7 @@ void InputFunctionChanged(SettingsModel& model, int input)
 {
     const QString list = N("UseDigInComboBox", input);
     const QString entry = ListText(model, list);
-    if (entry == QLatin1String("фиксация веса AXIS")) {
+    if (entry == QStringLiteral("фиксация веса AXIS")) {
         KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
         SelectPortDevice(model, Port::Com1, QStringLiteral("Электронные весы AXIS"));
         ApplyPortDevice(model, Port::Com1);

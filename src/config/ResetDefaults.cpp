@@ -25,7 +25,7 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     SettingsModel& model = form.model();
     // The port change hides the satellite modem page; the pages show analog inputs instead.
     if (model.control(kSatellitePage).visible
-        && model.control("InputsPageControl").caption == QLatin1String("Спутниковый модем"))
+        && model.control("InputsPageControl").caption == QStringLiteral("Спутниковый модем"))
         model.setCaption("InputsPageControl", QStringLiteral("Аналоговые входы"));
     // The 1-Wire groups go through their exclusion rule: keys stay if either was on.
     KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), false);

@@ -1,0 +1,248 @@
+#include "ConfigTestSupport.h"
+#include "FormTestSupport.h"
+
+#include "config/FormState.h"
+#include "config/FormViewRules.h"
+#include "config/ModelViews.h"
+#include "config/SerialPorts.h"
+
+using namespace orbel::config;
+using namespace orbel::config::test;
+
+namespace {
+
+QString Selected(const SettingsModel& model, const QString& name)
+{
+    const Control& c = model.control(name);
+    return c.items.value(c.index);
+}
+
+bool ReadOnly(const SettingsModel& model, const QString& name) { return StateOf(model).readOnly.contains(name); }
+
+} // namespace
+
+TEST(PortDevices, FuelSensorAndSatelliteModemStayAlsoWhenDecoded)
+{
+    FormFixture f;
+    f.form.select("InterfaceCOM1ComboBox", "Датчик уровня топлива");
+    f.form.select("InterfaceCOM2ComboBox", "Спутниковый модем");
+    EXPECT_EQ(Selected(f.model, "InterfaceCOM1ComboBox"), QStringLiteral("Датчик уровня топлива"));
+    const ConfigImage image = Build(f.model);
+    SettingsModel decoded;
+    ApplyConfigImage(decoded, image);
+    EXPECT_EQ(Selected(decoded, "InterfaceCOM1ComboBox"), QStringLiteral("Датчик уровня топлива"));
+    EXPECT_EQ(Selected(decoded, "InterfaceCOM2ComboBox"), QStringLiteral("Спутниковый модем"));
+    EXPECT_TRUE(decoded.control(kSatellitePage).visible);
+}
+
+TEST(PortDevices, RecorderOnCom2ReplacesCameraOnCom1)
+{
+    FormFixture f;
+    f.form.select("InterfaceCOM1ComboBox", "Видеокамера");
+    EXPECT_EQ(VideoDeviceKind(f.model), 1);
+    EXPECT_EQ(StateOf(f.model).groupHeight.value("VideoGroupBox"), 77);
+    f.form.select("InterfaceCOM2ComboBox", "Видеорегистратор");
+    EXPECT_EQ(Selected(f.model, "InterfaceCOM1ComboBox"), QStringLiteral("Отключен"));
+    EXPECT_EQ(VideoDeviceKind(f.model), 2);
+    EXPECT_TRUE(f.model.control("VideoGroupBox").visible);
+    EXPECT_EQ(StateOf(f.model).groupLeft.value("VideoGroupBox"), 338);
+    EXPECT_EQ(StateOf(f.model).groupHeight.value("VideoGroupBox"), 115);
+    EXPECT_EQ(Selected(f.model, "BaudRateCOM2ComboBox"), QStringLiteral("115200 бит/с"));
+    EXPECT_FALSE(ReadOnly(f.model, "BaudRateCOM2ComboBox"));
+}
+
+TEST(PortDevices, SdSpeedListComesAndGoes)
+{
+    FormFixture f;
+    f.form.select("InterfaceCOM1ComboBox", "GNSS NMEA LOG + SD");
+    EXPECT_EQ(f.model.control("BaudRateCOM1ComboBox").items, SdSpeedList());
+    f.form.select("InterfaceCOM1ComboBox", "Terminal LOG");
+    EXPECT_EQ(f.model.control("BaudRateCOM1ComboBox").items.size(), 9);
+    EXPECT_EQ(Selected(f.model, "BaudRateCOM1ComboBox"), QStringLiteral("115200 бит/с"));
+    EXPECT_TRUE(ReadOnly(f.model, "BaudRateCOM1ComboBox"));
+    f.form.select("BaudRateCOM1ComboBox", "9600 бит/с");
+    EXPECT_EQ(Selected(f.model, "BaudRateCOM1ComboBox"), QStringLiteral("115200 бит/с")); // read-only
+}
+
+TEST(PortDevices, SatelliteModemSpeedAndPage)
+{
+    FormFixture f;
+    f.form.select("TypeSattelitModemComboBox", " Iridium");
+    f.form.select("InterfaceCOM1ComboBox", "Спутниковый модем");
+    EXPECT_EQ(Selected(f.model, "BaudRateCOM1ComboBox"), QStringLiteral("19200 бит/с"));
+    EXPECT_TRUE(ReadOnly(f.model, "BaudRateCOM1ComboBox"));
+    EXPECT_TRUE(f.model.control(kSatellitePage).visible);
+    f.form.select("InterfaceCOM2ComboBox", "CAN-LOG");
+    EXPECT_TRUE(f.model.control(kSatellitePage).visible);
+    f.form.select("TypeSattelitModemComboBox", " IDP690");
+    EXPECT_EQ(Selected(f.model, "BaudRateCOM1ComboBox"), QStringLiteral("9600 бит/с"));
+    f.form.select("InterfaceCOM1ComboBox", "Отключен");
+    EXPECT_FALSE(f.model.control(kSatellitePage).visible);
+    EXPECT_FALSE(f.model.control("SattModemGroupBox").visible);
+    EXPECT_TRUE(f.model.control("CANlogGroupBox").visible);
+}
+
+TEST(PortDevices, VideoKindKeptWhenTheOtherPortChanges)
+{
+    FormFixture f;
+    f.form.select("InterfaceCOM1ComboBox", "Видеокамера");
+    f.form.select("InterfaceCOM2ComboBox", "Датчик PAYD");
+    EXPECT_EQ(VideoDeviceKind(f.model), 1);
+    EXPECT_EQ(Selected(f.model, "InterfaceCOM1ComboBox"), QStringLiteral("Видеокамера"));
+}
+
+TEST(PortDevices, VideoPeriodMinimumsOnLeaving)
+{
+    struct Case {
+        const char* device;
+        int camera;
+        const char* edit;
+        const char* typed;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"Видеокамера", 4, "VideoShootingPeriodEdit", "5", "10"},
+        {"Видеокамера", 4, "PeriodSendFrameToServerEdit", "50", "90"},
+        {"Видеокамера", 4, "VideoShootingPeriodEdit", "", "600"},
+        {"Видеокамера", 4, "VideoShootingPeriodEdit", "0", "0"},
+        {"Видеорегистратор", 4, "VideoShootingPeriodEdit", "50", "120"},
+        {"Видеорегистратор", 1, "VideoShootingPeriodEdit", "20", "30"},
+        {"Видеорегистратор", 1, "PeriodSendFrameToServerEdit", "100", "300"},
+        {"Отключен", 4, "VideoShootingPeriodEdit", "5", "5"},
+        {"Видеокамера", 4, "VideoShootingPeriodEdit", "5000", "3600"},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        f.model.setIndex("SelectCameraComboBox", c.camera);
+        f.form.select("InterfaceCOM1ComboBox", QString::fromUtf8(c.device));
+        f.form.type(c.edit, QString::fromLatin1(c.typed));
+        f.form.leave(c.edit);
+        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.left)) << c.device << " " << c.edit << " " << c.typed;
+    }
+}
+
+TEST(Rs485Addresses, TwinsAndDuplicates)
+{
+    FormFixture f;
+    f.form.type("AdressSensorHexEdit2", "1a");
+    EXPECT_EQ(f.model.text("AdressSensorHexEdit2"), QStringLiteral("1A"));
+    EXPECT_EQ(f.model.text("AdressSensorDecEdit2"), QStringLiteral("26"));
+    f.form.type("AdressSensorDecEdit3", "26");
+    EXPECT_EQ(f.prompts.shown, QStringList{"Внимание!: Датчик 2 имеет такой же адрес!"});
+    EXPECT_EQ(f.model.text("AdressSensorDecEdit3"), QStringLiteral("0"));
+    EXPECT_EQ(f.model.text("AdressSensorHexEdit3"), QStringLiteral("0"));
+    f.form.type("AdressSensorDecEdit4", "300");
+    EXPECT_EQ(f.model.text("AdressSensorDecEdit4"), QStringLiteral("44"));
+    EXPECT_EQ(f.model.text("AdressSensorHexEdit4"), QStringLiteral("2C"));
+    f.form.type("AdressSensorHexEdit5", "0");
+    f.form.type("AdressSensorHexEdit1", "0"); // several sensors may have address 0
+    EXPECT_EQ(f.prompts.shown.size(), 1);
+    f.form.type("AdressSensorHexEdit5", "");
+    f.form.leave("AdressSensorHexEdit5");
+    EXPECT_EQ(f.model.text("AdressSensorHexEdit5"), QStringLiteral("0"));
+}
+
+TEST(Rs485Addresses, CrashSensorLocksTheSpeed)
+{
+    FormFixture f;
+    f.form.select("UseSensorRS485ComboBox5", "Датчик аварии");
+    f.form.select("UseSensorRS485ComboBox1", "Датчик аварии");
+    f.form.select("UseSensorRS485ComboBox1", "Датчик PAYD");
+    EXPECT_EQ(Selected(f.model, "BaudRateRS485ComboBox"), QStringLiteral("19200 бит/с"));
+    EXPECT_TRUE(ReadOnly(f.model, "BaudRateRS485ComboBox"));
+    f.form.select("UseSensorRS485ComboBox5", "Датчик PAYD");
+    EXPECT_FALSE(ReadOnly(f.model, "BaudRateRS485ComboBox"));
+    EXPECT_EQ(Selected(f.model, "BaudRateRS485ComboBox"), QStringLiteral("19200 бит/с"));
+}
+
+TEST(MessageContentBoxes, FollowInputsSensorsAndPorts)
+{
+    FormFixture f;
+    f.form.click("AnalogInCheckBox1");
+    EXPECT_TRUE(f.model.checked("AnalogDigicCheckBox"));
+    f.form.select("UseAnalogInputComboBox1", "датчик уровня топлива");
+    EXPECT_FALSE(f.model.checked("AnalogDigicCheckBox"));
+    EXPECT_TRUE(f.model.checked("LiquidLevelSensorCheckBox"));
+    f.form.click("AnalogInCheckBox1");
+    EXPECT_FALSE(f.model.checked("LiquidLevelSensorCheckBox"));
+    f.form.select("InterfaceCOM2ComboBox", "Датчик уровня топлива");
+    EXPECT_TRUE(f.model.checked("LiquidLevelSensorCheckBox"));
+
+    f.form.select("UseSensorRS485ComboBox2", "Датчик пассажиропотока");
+    EXPECT_FALSE(f.model.checked("PassengersCountersCheckBox"));
+    f.form.click("ConnectedSensorCheckBox2");
+    EXPECT_TRUE(f.model.checked("PassengersCountersCheckBox"));
+
+    EXPECT_FALSE(f.model.control("OptionalDataCheckBox2").enabled);
+    f.form.click("ConnectedSensorCheckBox1");
+    EXPECT_TRUE(f.model.control("OptionalDataCheckBox2").enabled);
+}
+
+TEST(CountingInputs, PairsSwitchAndLimitTheirTime)
+{
+    FormFixture f;
+    EXPECT_EQ(Selected(f.model, "UseDigInComboBox6"), QStringLiteral("счетный вход 1"));
+    f.form.type("TimeActiveSignalDigInEdit7", "3");
+    f.form.select("UseDigInComboBox7", "счетный вход 1");
+    EXPECT_EQ(Selected(f.model, "UseDigInComboBox6"), QStringLiteral("счетный вход 2"));
+    EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit7"), QStringLiteral("1"));
+    EXPECT_TRUE(f.model.control("OptionalDataCheckBox13").enabled);
+    f.form.click("DigitalInCheckBox7");
+    EXPECT_TRUE(f.model.checked("ValueCounterInCheckBox"));
+    f.form.select("UseDigInComboBox7", "кнопка паники");
+    f.form.select("UseDigInComboBox6", "концевик (двери)");
+    EXPECT_FALSE(f.model.control("OptionalDataCheckBox11").enabled);
+    EXPECT_FALSE(f.model.checked("ValueCounterInCheckBox"));
+}
+
+TEST(CountingInputs, AxisWeighingTakesCom1AndTheKeys)
+{
+    FormFixture f;
+    f.form.select("UseDigInComboBox1", "фиксация веса AXIS");
+    EXPECT_EQ(Selected(f.model, "InterfaceCOM1ComboBox"), QStringLiteral("Электронные весы AXIS"));
+    EXPECT_TRUE(f.model.checked("iButtonGroupBox"));
+    EXPECT_EQ(Selected(f.model, "BaudRateCOM1ComboBox"), QStringLiteral("4800 бит/с"));
+}
+
+TEST(UniversalInputs, TypeCycles)
+{
+    struct Case {
+        const char* label;
+        QStringList seen;
+    };
+    const Case cases[] = {
+        {"TypeInLabel3", {"Digital", "Analog"}},
+        {"TypeInLabel1", {"Digital", "Count1", "Analog"}},
+        {"TypeInLabel2", {"Digital", "Count2", "Analog"}},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        const int n = QString::fromLatin1(c.label).back().digitValue();
+        for (const QString& expected : c.seen) {
+            f.form.click(c.label);
+            EXPECT_EQ(f.model.text(c.label), expected);
+            const bool counting = expected.startsWith("Count");
+            EXPECT_EQ(f.model.control(QStringLiteral("InAssignComboBox%1").arg(n)).enabled, !counting);
+            EXPECT_EQ(f.model.control(QStringLiteral("DigPanel%1").arg(n)).visible, expected != "Analog");
+        }
+    }
+}
+
+TEST(EmergencyService, ButtonAndProtocol)
+{
+    FormFixture f;
+    SetEmergencyServiceView(f.model, false);
+    f.form.select("ProtokolComboBox", "ORBEL-Track");
+    EXPECT_TRUE(f.model.control("ReportMessageEdit").enabled);
+    EXPECT_EQ(f.model.text("ERAButton"), kAllowEmergencyCaption);
+    f.form.select("ProtokolComboBox", "EGTS");
+    EXPECT_EQ(f.model.text("ERAButton"), kForbidEmergencyCaption);
+    EXPECT_EQ(f.model.control("ERAButton").color, QStringLiteral("red"));
+    EXPECT_TRUE(f.model.control("ERAButton").enabled);
+    EXPECT_FALSE(f.model.control("ReportMessageEdit").enabled);
+    EXPECT_TRUE(f.model.control("ValueSpeedUpEdit2").enabled);
+    f.form.click("ERAButton");
+    EXPECT_EQ(f.model.text("ERAButton"), kAllowEmergencyCaption);
+    EXPECT_FALSE(f.model.control("ValueSpeedUpEdit2").enabled);
+    EXPECT_TRUE(f.model.control("TimeEnableGNSSEdit").enabled);
+}
