@@ -7,6 +7,8 @@
 namespace orbel::cli {
 
 int EventlogCommand(const QStringList& args);
+int IdentifyCommand(const QStringList& args);
+int PortsCommand(const QStringList& args);
 
 
 } // namespace orbel::cli

@@ -13,6 +13,8 @@ int main(int argc, char** argv)
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {"eventlog", orbel::cli::EventlogCommand},
+        {"identify", orbel::cli::IdentifyCommand},
+        {"ports", orbel::cli::PortsCommand},
     };
 
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

@@ -1,0 +1,56 @@
+#include "cli/CliSupport.h"
+
+#include <QTextStream>
+
+namespace orbel::cli {
+
+std::optional<Arguments> ParseArguments(const QStringList& args, const QSet<QString>& valueOptions,
+                                        const QSet<QString>& flagOptions)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (valueOptions.contains(arg)) {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            parsed.values[arg] << args[++i];
+        } else if (flagOptions.contains(arg)) {
+            parsed.flags.insert(arg);
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            return std::nullopt;
+        } else {
+            parsed.positional << arg;
+        }
+    }
+    return parsed;
+}
+
+int Usage(const QString& usage)
+{
+    QTextStream(stderr) << "usage: orbelconf-cli " << usage << '\n';
+    return 2;
+}
+
+int Fail(const QString& message)
+{
+    QTextStream(stderr) << message << '\n';
+    return 1;
+}
+
+void CliPrompts::warning(const QString& title, const QString& text)
+{
+    QTextStream(stderr) << title << ' ' << text << '\n';
+}
+
+void CliPrompts::information(const QString& title, const QString& text)
+{
+    QTextStream(stderr) << title << ' ' << text << '\n';
+}
+
+bool CliPrompts::question(const QString& title, const QString& text)
+{
+    QTextStream(stderr) << title << ' ' << text << (m_answerYes ? " -> да\n" : " -> нет\n");
+    return m_answerYes;
+}
+
+} // namespace orbel::cli

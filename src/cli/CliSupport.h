@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Prompts.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orbel::cli {
+
+// Command arguments: options that take a value ("--port P", "-o F"; some may
+// repeat), plain flags ("--images") and the positional rest.
+struct Arguments {
+    QMap<QString, QStringList> values;
+    QSet<QString> flags;
+    QStringList positional;
+
+    QString value(const QString& option) const { return values.value(option).value(0); }
+    bool has(const QString& option) const { return values.contains(option) || flags.contains(option); }
+};
+
+// Empty when an option is unknown or lacks its value.
+std::optional<Arguments> ParseArguments(const QStringList& args, const QSet<QString>& valueOptions,
+                                        const QSet<QString>& flagOptions = {});
+
+// Prints the usage text on stderr; returns the usage exit status 2.
+int Usage(const QString& usage);
+// Prints the program's message on stderr; returns the failure exit status 1.
+int Fail(const QString& message);
+
+// Messages go to stderr after their title; questions get the scripted answer.
+class CliPrompts : public Prompts {
+public:
+    explicit CliPrompts(bool answerYes = false)
+        : m_answerYes(answerYes)
+    {
+    }
+    void warning(const QString& title, const QString& text) override;
+    void information(const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text) override;
+
+private:
+    bool m_answerYes;
+};
+
+} // namespace orbel::cli

@@ -1,0 +1,75 @@
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+
+#include "link/Identity.h"
+#include "link/Packet.h"
+#include "link/ReplyDispatch.h"
+#include "link/SerialComm.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QTimer>
+
+namespace orbel::cli {
+namespace {
+
+constexpr int kAnswerWaitMs = 2000;
+constexpr qint32 kTerminalBaud = 115200;
+
+QJsonObject IdentityJson(const Identity& identity)
+{
+    return QJsonObject{
+        {"type", identity.type},
+        {"id", qint64(identity.id)},
+        {"hw", identity.hardware},
+        {"sw", identity.software},
+        {"gnss", identity.gnss},
+        {"gsm", identity.gsm},
+        {"imei", identity.imei},
+        {"mileage", qint64(identity.mileage)},
+    };
+}
+
+} // namespace
+
+int IdentifyCommand(const QStringList& args)
+{
+    const auto parsed = ParseArguments(args, {QStringLiteral("--port")});
+    if (!parsed || !parsed->positional.isEmpty() || parsed->values.value(QStringLiteral("--port")).size() != 1)
+        return Usage(QStringLiteral("identify --port PATH"));
+
+    SerialComm port;
+    if (!port.open(parsed->value(QStringLiteral("--port")), kTerminalBaud))
+        return Fail(QStringLiteral("Не удается подключиться к устройству!"));
+
+    OperationFlags flags;
+    CliPrompts prompts;
+    ReplyDispatch dispatch(flags, prompts);
+    QEventLoop loop;
+    bool answered = false;
+    dispatch.addRoute(kReplyIdent, [&] {
+        answered = true;
+        loop.quit();
+    });
+    QObject::connect(&port, &SerialComm::dataAvailable, &dispatch, &ReplyDispatch::receive);
+    // A vanished device cannot answer any more.
+    QObject::connect(&port, &SerialComm::errorOccurred, &loop, [&] {
+        if (!port.isOpen())
+            loop.quit();
+    });
+    QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
+
+    port.write(FramePacket(QByteArray::fromHex("0181010000")));
+    loop.exec();
+    port.close();
+    if (!answered)
+        return Fail(QStringLiteral("Устройство не отвечает!"));
+
+    const QJsonObject json = IdentityJson(DecodeIdentity(dispatch.record().ident));
+    QTextStream(stdout) << QJsonDocument(json).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
+} // namespace orbel::cli

@@ -1,0 +1,154 @@
+#include "link/Packet.h"
+#include "sim/PseudoTerminal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSocketNotifier>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace orbel {
+namespace {
+
+// A terminal that answers the identity query on a pseudo-terminal with the
+// given reply, written in pieces of the given size after some noise.
+class FakeTerminal {
+public:
+    FakeTerminal(QByteArray reply, int piece)
+        : m_reply(std::move(reply))
+        , m_piece(piece)
+        , m_notifier(m_pty.masterFd(), QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { onReadable(); });
+    }
+
+    QString path() const { return m_pty.slavePath(); }
+    int queries() const { return m_queries; }
+
+private:
+    void onReadable()
+    {
+        char buf[512];
+        for (ssize_t n; (n = ::read(m_pty.masterFd(), buf, sizeof buf)) > 0;)
+            m_received.append(buf, n);
+        const QByteArray query = FramePacket(QByteArray::fromHex("0181010000"));
+        for (qsizetype at; (at = m_received.indexOf(query)) >= 0;) {
+            m_received.remove(0, at + query.size());
+            ++m_queries;
+            if (m_reply.isEmpty())
+                continue;
+            const QByteArray answer = QByteArray("\x5a\xa5 noise") + m_reply;
+            for (qsizetype i = 0; i < answer.size(); i += m_piece)
+                ASSERT_EQ(::write(m_pty.masterFd(), answer.constData() + i, size_t(std::min<qsizetype>(m_piece, answer.size() - i))),
+                          std::min<qsizetype>(m_piece, answer.size() - i));
+        }
+    }
+
+    sim::PseudoTerminal m_pty;
+    QByteArray m_reply;
+    int m_piece;
+    QSocketNotifier m_notifier;
+    QByteArray m_received;
+    int m_queries = 0;
+};
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs the CLI while this process's event loop serves the fake terminal.
+CliRun RunCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ORBELCONF_CLI), args);
+    EXPECT_TRUE(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process.waitForFinished(5);
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray IdentityReply()
+{
+    QByteArray slot(88, '\0');
+    slot.replace(0, 4, "2612");
+    slot.replace(4, 4, QByteArray::fromHex("00e1f505"));
+    slot.replace(8, 9, "HW-1.2.34"); // 9 characters: over the limit, its last one starts the software field
+    slot.replace(18, 6, "SW 7.1");   // behind a zero: not part of the software text
+    slot.replace(36, 4, "GNSS");
+    slot.replace(52, 3, "GSM");
+    slot.replace(68, 15, "861234567890123");
+    slot.replace(84, 4, QByteArray::fromHex("40e20100"));
+    return FramePacket(char(0x81) + slot);
+}
+
+TEST(CliIdentify, PrintsTheIdentityAsJson)
+{
+    for (const int piece : {1, 7, 4096}) {
+        SCOPED_TRACE(piece);
+        FakeTerminal terminal(IdentityReply(), piece);
+        const CliRun run = RunCli({"identify", "--port", terminal.path()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(terminal.queries(), 1);
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        const QJsonObject expected{
+            {"type", "2612"}, {"id", 100000000}, {"hw", "err"}, {"sw", "4"}, {"gnss", "GNSS"},
+            {"gsm", "GSM"}, {"imei", "861234567890123"}, {"mileage", 123456},
+        };
+        EXPECT_EQ(json, expected) << run.out.toStdString();
+    }
+}
+
+TEST(CliIdentify, Failures)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    FakeTerminal silent({}, 1);
+    const Case cases[] = {
+        {"port that does not open", {"identify", "--port", "/dev/ttyNOTHERE7"}, 1, "Не удается подключиться к устройству!"},
+        {"no answer", {"identify", "--port", silent.path()}, 1, "Устройство не отвечает!"},
+        {"no port", {"identify"}, 2, "usage: orbelconf-cli identify --port PATH"},
+        {"port without a path", {"identify", "--port"}, 2, "usage:"},
+        {"unknown option", {"identify", "--port", "/dev/null", "--fast"}, 2, "usage:"},
+        {"stray argument", {"identify", "--port", "/dev/null", "extra"}, 2, "usage:"},
+        {"two ports", {"identify", "--port", "/a", "--port", "/b"}, 2, "usage:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(silent.queries(), 1);
+}
+
+TEST(CliPorts, ListsGivenPathsAfterUsbPorts)
+{
+    const CliRun run = RunCli({"ports", "--port", "/tmp/sim-a", "--port", "/tmp/sim-b"});
+    ASSERT_EQ(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], "/tmp/sim-a");
+    EXPECT_EQ(lines.last(), "/tmp/sim-b");
+    EXPECT_EQ(RunCli({"ports", "extra"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace orbel
