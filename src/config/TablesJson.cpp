@@ -1,0 +1,104 @@
+#include "config/TablesJson.h"
+
+#include "config/CanTab.h"
+#include "config/ControlPoints.h"
+#include "config/Encodings.h"
+#include "config/FormState.h"
+#include "config/SettingsModel.h"
+
+#include <QJsonObject>
+#include <QStringEncoder>
+
+namespace orbel::config {
+namespace {
+
+constexpr int kCommentLength = 7;
+
+bool FitsCodePage(const QString& text)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray bytes = encoder.encode(text);
+    return !encoder.hasError() && bytes.size() <= kCommentLength;
+}
+
+std::optional<qint64> Integer(const QJsonValue& v, qint64 min, qint64 max)
+{
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (d != double(qint64(d)) || d < double(min) || d > double(max))
+        return std::nullopt;
+    return qint64(d);
+}
+
+} // namespace
+
+QJsonArray ControlPointsToJson(const SettingsModel& model)
+{
+    QJsonArray points;
+    for (const ControlPointSlot& slot : StateOf(model).points.entries) {
+        if (slot.number.isEmpty())
+            continue;
+        points.append(QJsonObject{{"number", slot.number.toInt()},
+                                  {"latitude", slot.latitude},
+                                  {"longitude", slot.longitude},
+                                  {"comment", slot.comment}});
+    }
+    return points;
+}
+
+QJsonArray CanTableToJson(const SettingsModel& model)
+{
+    QJsonArray rows;
+    for (const CanRow& row : StateOf(model).can.rows)
+        rows.append(QJsonObject{{"id", double(row.id)}, {"byteMask", row.byteMask}});
+    return rows;
+}
+
+QString ControlPointsFromJson(SettingsModel& model, const QJsonArray& points)
+{
+    ControlPointTable table;
+    for (const QJsonValue& value : points) {
+        const QJsonObject p = value.toObject();
+        const auto number = Integer(p.value("number"), 1, kControlPointSlots);
+        if (!number)
+            return QStringLiteral("controlPoints: номер точки должен быть от 1 до 32");
+        ControlPointSlot& slot = table.entries[std::size_t(*number - 1)];
+        if (!slot.number.isEmpty())
+            return QStringLiteral("controlPoints: точка %1 задана дважды").arg(*number);
+        const QString latitude = p.value("latitude").toString();
+        const QString longitude = p.value("longitude").toString();
+        const QString comment = p.value("comment").toString();
+        if (!ParseCoordinate(latitude, Axis::Latitude) || !ParseCoordinate(longitude, Axis::Longitude))
+            return QStringLiteral("controlPoints: неверные координаты точки %1").arg(*number);
+        if (!FitsCodePage(comment))
+            return QStringLiteral("controlPoints: комментарий точки %1 длиннее 7 символов").arg(*number);
+        slot = {QString::number(*number), latitude, longitude, comment};
+    }
+    StateOf(model).points = table;
+    ShowControlPoints(model);
+    return {};
+}
+
+QString CanTableFromJson(SettingsModel& model, const QJsonArray& rows)
+{
+    if (rows.size() > kCanRows)
+        return QStringLiteral("canTable: не более 10 строк");
+    std::array<CanRow, kCanRows> table{};
+    for (int r = 0; r < rows.size(); ++r) {
+        const QJsonObject row = rows[r].toObject();
+        const auto id = Integer(row.value("id"), 0, 0xFFFFFFFFll);
+        const auto mask = Integer(row.value("byteMask"), 0, 0xFF);
+        if (!id || !mask)
+            return QStringLiteral("canTable: неверная строка %1").arg(r);
+        table[std::size_t(r)].id = std::uint32_t(*id);
+        table[std::size_t(r)].byteMask = std::uint8_t(*mask);
+    }
+    StateOf(model).can.rows = table;
+    for (int r = 0; r < kCanRows; ++r)
+        ShowCanByteMask(model, r, table[std::size_t(r)].byteMask);
+    ApplyCanFilterMode(model);
+    return {};
+}
+
+} // namespace orbel::config
