@@ -1,21 +1,11 @@
 #include "eventlog/ExactDecimal.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace orbel::eventlog {
 
 namespace {
-
-std::string Digits(unsigned __int128 value)
-{
-    char buf[40];
-    char* p = buf + sizeof buf;
-    do {
-        *--p = char('0' + int(value % 10));
-        value /= 10;
-    } while (value != 0);
-    return std::string(p, buf + sizeof buf);
-}
 
 constexpr int kSignificantDigits = 15;
 
@@ -25,10 +15,16 @@ void AppendUnsigned(std::string& out, unsigned __int128 value)
 {
     char buf[40];
     char* p = buf + sizeof buf;
-    do {
+    // 128-bit division is slow; most values fit 64 bits.
+    while (value > UINT64_MAX) {
         *--p = char('0' + int(value % 10));
         value /= 10;
-    } while (value != 0);
+    }
+    auto low = std::uint64_t(value);
+    do {
+        *--p = char('0' + int(low % 10));
+        low /= 10;
+    } while (low != 0);
     out.append(p, buf + sizeof buf);
 }
 
@@ -55,7 +51,8 @@ void AppendScaled(std::string& out, __int128 value, std::uint32_t multiplier, in
         out.push_back('0');
         return;
     }
-    std::string digits = Digits(magnitude);
+    std::string digits;
+    AppendUnsigned(digits, magnitude);
     // Decimal exponent of the leading digit.
     int exponent = int(digits.size()) - 1 - decimals;
     if (digits.size() > std::size_t(kSignificantDigits)) {
