@@ -103,8 +103,6 @@ void PacedWriter::pump()
             schedulePump(m_lineStartUs + (next * kBitsPerByte * kUsPerSecond + m_bitRate - 1) / m_bitRate);
         }
     }
-    if (m_queue.empty())
-        emit drained();
 }
 
 qint64 PacedWriter::writeSome(qint64 maxBytes)

@@ -41,9 +41,6 @@ public:
     qint64 queuedBytes() const { return m_queuedBytes; }
     qint64 bytesWritten() const { return m_written; }
 
-signals:
-    void drained();
-
 private:
     struct Chunk {
         QByteArray bytes;

@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <memory>
 
 namespace orbel::sim {
 
