@@ -7,6 +7,9 @@
 namespace orbel::cli {
 
 int EventlogCommand(const QStringList& args);
+// "config read" and "config write": the terminal's image, byte for byte.
+int ConfigReadCommand(const QStringList& args);
+int ConfigWriteCommand(const QStringList& args);
 int IdentifyCommand(const QStringList& args);
 int PortsCommand(const QStringList& args);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigImage.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
 
@@ -19,16 +20,14 @@ namespace orbel {
 
 class Clipboard;
 class Prompts;
-class PacketParser;
+class DataCall;
 class ReplyDispatch;
 class SerialComm;
-class DataCall;
 class PortSearch;
 class ConfigTransfer;
-class ProfileTransfer;
-class ServiceCommands;
+class FileReads;
 
-inline constexpr int kConfigImageSize = 4096;
+inline constexpr int kConfigImageSize = int(config::kConfigImageSize);
 
 // Link time limits in main-timer ticks.
 inline constexpr int kLinkLossLimit = 4;
@@ -84,8 +83,10 @@ public:
     // --- state -----------------------------------------------------------
     OperationFlags& flags() { return m_flags; }
     const OperationFlags& flags() const { return m_flags; }
-    const ReplyRecord& replies() const { return m_replies; }
-    ReplyDispatch& dispatch();
+    const ReplyRecord& replies() const;
+    // The receive path: other subsystems add their routes here (telemetry,
+    // event log, error log, CAN, firmware and fuel limits acknowledgements).
+    ReplyDispatch& dispatch() { return *m_dispatch; }
     ConnectionState connectionState() const { return m_state; }
     bool dataCallUp() const;
     DataCall& dataCall();
@@ -94,6 +95,9 @@ public:
     // first identity reply, "err" for an over-long text).
     QString deviceTypeText() const;
     QString imeiText() const;
+    // The same texts as the terminal sent them, without display rules.
+    QString deviceTypeRaw() const;
+    QString imeiRaw() const;
 
     // The 4096-byte configuration image, assembled by a read or sent by a write.
     const QByteArray& configImage() const { return m_image; }
@@ -102,6 +106,13 @@ public:
     // transfer runs.
     bool dataReadMenuEnabled() const { return m_dataReadMenuEnabled; }
     bool fuelLimitsMenuEnabled() const { return m_fuelLimitsMenuEnabled; }
+
+    // For transfers owned elsewhere (fuel limits upload, firmware): clears
+    // linkReady, disables the two menus and arms the stall time-out.
+    void armTransfer();
+    void setTransferMenusEnabled(bool dataRead, bool fuelLimits);
+    void restartStallCount() { m_stallCount = 0; }
+    void resetLinkLoss() { m_linkLossCount = 0; }
 
     int linkLossCount() const { return m_linkLossCount; }
     int stallCount() const { return m_stallCount; }
@@ -193,23 +204,31 @@ signals:
     void disconnected();
     // Any block from the terminal's port (a firmware update waits for it).
     void portDataArrived();
+    // The stall time-out ended a fuel limits transfer (hide its progress bar).
+    void fuelLimitsTransferEnded();
 
 private:
     friend class PortSearch;
     friend class ConfigTransfer;
-    friend class ProfileTransfer;
-    friend class ServiceCommands;
+    friend class FileReads;
     friend class DataCall;
 
+    void addMessage(const QString& line);
+    void addDebugLine(const QString& line);
     void onPortData(const QByteArray& block);
     void feedBytes(const QByteArray& block);
-    void routeReply(int code);
-    void beginTransfer();
-    void endTransferByTimeout();
-    void setMenus(bool dataRead, bool fuelLimits);
+    void addRoutes();
+    void routeAck();
+    void routeIdentity();
+    void routeFileChunk();
+    void routeProfileChunk();
+    void chunkArrived();
+    void endStalledTransfer();
+    void detectModel();
     void setState(ConnectionState state);
     bool openTerminalPort(const QString& name);
     void closeTerminalPort();
+    void stopSearchTimer();
     void onDataCallUp();
     void onDataCallHungUp();
 
@@ -222,15 +241,12 @@ private:
     std::function<void()> m_updateCheckTickHook;
 
     OperationFlags m_flags;
-    ReplyRecord m_replies;
-    std::unique_ptr<PacketParser> m_parser;
-    std::unique_ptr<ReplyDispatch> m_dispatch;
-    std::unique_ptr<SerialComm> m_port;
+    ReplyDispatch* m_dispatch;
+    SerialComm* m_port;
     std::unique_ptr<DataCall> m_dataCall;
     std::unique_ptr<PortSearch> m_search;
     std::unique_ptr<ConfigTransfer> m_configTransfer;
-    std::unique_ptr<ProfileTransfer> m_profileTransfer;
-    std::unique_ptr<ServiceCommands> m_serviceCommands;
+    std::unique_ptr<FileReads> m_fileReads;
 
     QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;
@@ -244,7 +260,7 @@ private:
     bool m_dataArrived = false;
     int m_telemetryTicks = 0;
     int m_balanceTicks = 0;
-    int m_idTarget = 0;
+    bool m_timerBeforeBox = false;
 
     bool m_realTimers;
     QTimer* m_mainTimer = nullptr;

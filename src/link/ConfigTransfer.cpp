@@ -1,0 +1,157 @@
+#include "link/ConfigTransfer.h"
+
+#include "config/ConfigImage.h"
+#include "core/Prompts.h"
+#include "link/TerminalSession.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orbel {
+
+namespace {
+
+constexpr int kChunkData = 1000;
+constexpr std::uint8_t kTypeConfig = 0x01;
+constexpr std::uint8_t kLastChunk = 0x80;
+constexpr char kSignature[] = {'G', 'F', 'C', '$'};
+
+} // namespace
+
+ConfigTransfer::ConfigTransfer(TerminalSession& session)
+    : m_session(session)
+{
+}
+
+void ConfigTransfer::startRead()
+{
+    m_chunkCount = 0;
+    m_reading = true;
+    m_session.m_flags.configReadPending = true;
+    m_session.sendPacket({0x02, kTypeConfig});
+}
+
+void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> data)
+{
+    ++m_chunkCount;
+    QByteArray& image = m_session.m_image;
+    auto& flags = m_session.m_flags;
+
+    if (m_chunkCount == 1) {
+        m_receivedTotal = 0;
+        if (data.size() < 4 || std::memcmp(data.data(), kSignature, 4) != 0) {
+            m_session.addMessage(QStringLiteral("неправильный файл конфигурации!"));
+            flags.linkReady = true;
+            m_chunkCount = 1;
+            flags.configReadPending = false;
+            finishRead(false);
+            return;
+        }
+        image.fill('\0');
+    }
+
+    // Data past the image still counts, so the size check rejects the read.
+    const qsizetype offset = qsizetype(m_chunkCount - 1) * kChunkData;
+    if (offset < image.size()) {
+        const qsizetype n = std::min<qsizetype>(qsizetype(data.size()), image.size() - offset);
+        std::memcpy(image.data() + offset, data.data(), size_t(n));
+    }
+    m_receivedTotal += int(data.size());
+    emit m_session.configProgress(std::min(m_receivedTotal, kConfigImageSize));
+
+    if (!(type & kLastChunk))
+        return;
+
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(image.constData()),
+                                              size_t(image.size()));
+    const config::ImageCheck check = config::CheckConfigImage(bytes);
+    if (check == config::ImageCheck::BadVersion) {
+        m_session.m_prompts.warning(kWarningTitle, config::VersionMismatchMessage(bytes));
+        flags.linkReady = true;
+        finishRead(false);
+        return;
+    }
+    if (m_receivedTotal != kConfigImageSize) {
+        m_session.addMessage(QStringLiteral("ошибка размера файла"));
+        flags.linkReady = true;
+        m_chunkCount = 0;
+        finishRead(false);
+        return;
+    }
+    if (check != config::ImageCheck::Ok) {
+        m_session.addMessage(QStringLiteral("ошибка CRC"));
+        flags.linkReady = true;
+        finishRead(false);
+        return;
+    }
+    emit m_session.configImageReceived(image);
+    flags.configReadPending = false;
+    flags.linkReady = true;
+    m_session.addMessage(QStringLiteral("файл конфигурации считан"));
+    finishRead(true);
+}
+
+void ConfigTransfer::finishRead(bool ok)
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    emit m_session.configReadFinished(ok);
+}
+
+void ConfigTransfer::finishWrite(bool ok)
+{
+    if (!m_writing)
+        return;
+    m_writing = false;
+    emit m_session.configWriteFinished(ok);
+}
+
+void ConfigTransfer::startWrite(const QByteArray& image)
+{
+    m_writeChunk = 1;
+    m_lastChunkSent = false;
+    m_writing = true;
+    m_session.m_flags.configWritePending = true;
+    if (image.size() != kConfigImageSize)
+        return;
+    m_session.m_image = image;
+    sendWriteChunk();
+}
+
+void ConfigTransfer::sendWriteChunk()
+{
+    const int offset = (m_writeChunk - 1) * kChunkData;
+    const int remaining = kConfigImageSize - offset;
+    std::uint8_t type = kTypeConfig;
+    int length = kChunkData;
+    if (remaining < kChunkData) {
+        type |= kLastChunk;
+        length = remaining;
+        m_lastChunkSent = true;
+    }
+    QByteArray payload;
+    payload.reserve(length + 2);
+    payload.append(char(0x03));
+    payload.append(char(type));
+    payload.append(m_session.m_image.constData() + offset, length);
+    m_session.sendPacket(payload);
+    emit m_session.configProgress(offset + length);
+}
+
+void ConfigTransfer::onChunkAccepted()
+{
+    auto& flags = m_session.m_flags;
+    if (m_lastChunkSent) {
+        m_session.addMessage(QStringLiteral("файл конфигурации записан"));
+        m_session.addMessage(QStringLiteral("устройство будет перезагружено"));
+        flags.configWritePending = false;
+        flags.linkReady = true;
+        finishWrite(true);
+        return;
+    }
+    ++m_writeChunk;
+    sendWriteChunk();
+}
+
+} // namespace orbel

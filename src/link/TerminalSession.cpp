@@ -1,0 +1,581 @@
+#include "link/TerminalSession.h"
+
+#include "core/Clipboard.h"
+#include "core/Prompts.h"
+#include "link/ConfigTransfer.h"
+#include "link/DataCall.h"
+#include "link/DebugLog.h"
+#include "link/FileReads.h"
+#include "link/Identity.h"
+#include "link/LinkLog.h"
+#include "link/Packet.h"
+#include "link/PortCandidates.h"
+#include "link/PortSearch.h"
+#include "link/ReplyDispatch.h"
+#include "link/SerialComm.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace orbel {
+
+namespace {
+
+constexpr std::uint8_t kLastChunk = 0x80;
+constexpr qint32 kTerminalBaud = 115200;
+const QString kPlaceholder = QStringLiteral("---");
+
+} // namespace
+
+TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* parent)
+    : QObject(parent)
+    , m_prompts(prompts)
+    , m_workingDirectory(QDir::currentPath())
+    , m_portCandidates([] { return PortCandidates(); })
+    , m_dispatch(new ReplyDispatch(m_flags, prompts, this))
+    , m_port(new SerialComm(this))
+    , m_image(kConfigImageSize, '\0')
+    , m_realTimers(realTimers)
+{
+    m_image.replace(0, 4, "GFC$");
+    m_dataCall = std::make_unique<DataCall>(*this, realTimers);
+    m_search = std::make_unique<PortSearch>(*this);
+    m_configTransfer = std::make_unique<ConfigTransfer>(*this);
+    m_fileReads = std::make_unique<FileReads>(*this);
+    addRoutes();
+    connect(m_port, &SerialComm::dataAvailable, this, &TerminalSession::onPortData);
+    connect(m_port, &SerialComm::errorOccurred, this, [] { qCDebug(lcLink) << "SerialComm1ErrorOccurred"; });
+    if (realTimers) {
+        m_mainTimer = new QTimer(this);
+        m_mainTimer->setInterval(1000);
+        connect(m_mainTimer, &QTimer::timeout, this, &TerminalSession::tick);
+        m_searchTimer = new QTimer(this);
+        m_searchTimer->setInterval(500);
+        connect(m_searchTimer, &QTimer::timeout, this, &TerminalSession::searchTick);
+        m_configReadTimer = new QTimer(this);
+        m_configReadTimer->setSingleShot(true);
+        m_configReadTimer->setInterval(1500);
+        connect(m_configReadTimer, &QTimer::timeout, this, &TerminalSession::delayedConfigRead);
+    }
+}
+
+TerminalSession::~TerminalSession()
+{
+    // The data call reports to the session while it is torn down.
+    m_dataCall.reset();
+}
+
+// --- collaborators --------------------------------------------------------
+
+void TerminalSession::setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
+void TerminalSession::setWorkingDirectory(const QString& path) { m_workingDirectory = path; }
+QString TerminalSession::workingDirectory() const { return m_workingDirectory; }
+void TerminalSession::setPortCandidates(std::function<QStringList()> candidates) { m_portCandidates = std::move(candidates); }
+void TerminalSession::setFirmwareTickHook(std::function<void()> hook) { m_firmwareTickHook = std::move(hook); }
+void TerminalSession::setEventLogTickHook(std::function<void()> hook) { m_eventLogTickHook = std::move(hook); }
+void TerminalSession::setUpdateCheckTickHook(std::function<void()> hook) { m_updateCheckTickHook = std::move(hook); }
+
+bool TerminalSession::dataCallUp() const { return m_dataCall->callUp(); }
+DataCall& TerminalSession::dataCall() { return *m_dataCall; }
+QString TerminalSession::portName() const { return m_port->portName(); }
+
+const ReplyRecord& TerminalSession::replies() const { return m_dispatch->record(); }
+
+QString TerminalSession::deviceTypeRaw() const { return IdentityText(replies().ident, IdentityField::Type); }
+QString TerminalSession::imeiRaw() const { return IdentityText(replies().ident, IdentityField::Imei); }
+
+QString TerminalSession::deviceTypeText() const
+{
+    return m_identSeen ? IdentityShownText(replies().ident, IdentityField::Type) : kPlaceholder;
+}
+
+QString TerminalSession::imeiText() const
+{
+    return m_identSeen ? IdentityShownText(replies().ident, IdentityField::Imei) : kPlaceholder;
+}
+
+void TerminalSession::addMessage(const QString& line)
+{
+    emit message(line);
+}
+
+void TerminalSession::addDebugLine(const QString& line)
+{
+    emit debugLine(line);
+}
+
+void TerminalSession::setState(ConnectionState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit connectionStateChanged(state);
+}
+
+// --- ports ----------------------------------------------------------------
+
+bool TerminalSession::openTerminalPort(const QString& name)
+{
+    closeTerminalPort();
+    if (!m_port->open(name, kTerminalBaud))
+        return false;
+    m_flags.portOpen = true;
+    return true;
+}
+
+void TerminalSession::closeTerminalPort()
+{
+    m_port->close();
+    m_flags.portOpen = false;
+}
+
+void TerminalSession::sendPacket(std::initializer_list<std::uint8_t> payload)
+{
+    sendPacket(QByteArray(reinterpret_cast<const char*>(std::data(payload)), qsizetype(payload.size())));
+}
+
+void TerminalSession::sendPacket(const QByteArray& payload)
+{
+    const QByteArray frame = FramePacket(payload);
+    if (m_dataCall->callUp()) {
+        m_dataCall->write(frame);
+        return;
+    }
+    if (!m_port->isOpen())
+        return;
+    m_port->write(frame);
+    addDebugLine(SendDebugLine(payload));
+}
+
+void TerminalSession::onPortData(const QByteArray& block)
+{
+    feedBytes(block);
+    emit portDataArrived();
+}
+
+void TerminalSession::feedBytes(const QByteArray& block)
+{
+    m_dispatch->receive(block);
+}
+
+// --- reply routing --------------------------------------------------------
+
+void TerminalSession::addRoutes()
+{
+    ReplyDispatch::Callbacks callbacks;
+    callbacks.byteReceived = [this] { m_linkLossCount = 0; };
+    callbacks.configChunkAccepted = [this] { m_configTransfer->onChunkAccepted(); };
+    callbacks.stopMainTimer = [this] {
+        m_timerBeforeBox = m_mainTimerActive;
+        stopMainTimer();
+    };
+    callbacks.startMainTimer = [this] {
+        if (m_timerBeforeBox)
+            startMainTimer();
+    };
+    m_dispatch->setCallbacks(std::move(callbacks));
+    m_dispatch->addRoute(kReplyAck, [this] { routeAck(); });
+    m_dispatch->addRoute(kReplyIdent, [this] { routeIdentity(); });
+    m_dispatch->addRoute(kReplyFileChunk, [this] { routeFileChunk(); });
+    m_dispatch->addRoute(kReplyProfileChunk, [this] { routeProfileChunk(); });
+    connect(m_dispatch, &ReplyDispatch::message, this, &TerminalSession::addMessage);
+    connect(m_dispatch, &ReplyDispatch::debugLine, this, &TerminalSession::addDebugLine);
+    connect(m_dispatch, &ReplyDispatch::keyIdReceived, this, &TerminalSession::keyIdReceived);
+}
+
+// A refused chunk ends a configuration write at once for those who wait on it.
+void TerminalSession::routeAck()
+{
+    const auto& ack = replies().ack;
+    if (ack[0] == 3 && (ack[1] == 1 || ack[1] == 2 || ack[1] == 5))
+        m_configTransfer->onChunkRefused();
+}
+
+void TerminalSession::routeIdentity()
+{
+    if (m_search->active()) {
+        const QString imei = imeiRaw();
+        m_search->recordAnswer(imei.isEmpty() ? deviceTypeRaw() : imei, m_port->portName());
+        return;
+    }
+    m_identSeen = true;
+    emit identityReceived();
+    if (m_flags.firstIdentPending) {
+        emit configurationViewEnabled(true);
+        m_flags.firstIdentPending = false;
+        detectModel();
+    }
+}
+
+void TerminalSession::detectModel()
+{
+    m_flags.modelOther = m_flags.model2611 = m_flags.model2612 = m_flags.model2614 = false;
+    const QString type = deviceTypeRaw();
+    if (type == QLatin1String("2611"))
+        m_flags.model2611 = true;
+    else if (type == QLatin1String("2612"))
+        m_flags.model2612 = true;
+    else if (type == QLatin1String("2614"))
+        m_flags.model2614 = true;
+    else
+        m_flags.modelOther = true;
+    emit modelDetected();
+}
+
+void TerminalSession::chunkArrived()
+{
+    m_stallCount = 0;
+    m_dataArrived = true;
+}
+
+void TerminalSession::routeFileChunk()
+{
+    const ReplyRecord& r = replies();
+    const std::uint8_t type = r.fileChunk[0];
+    const auto length = std::clamp<int>(r.fileChunkLength, 0, int(r.fileChunk.size()) - 1);
+    const std::span<const std::uint8_t> data(r.fileChunk.data() + 1, size_t(length));
+    const std::uint8_t base = type & ~kLastChunk;
+    if (m_flags.configReadPending && base == 1) {
+        addDebugLine(QStringLiteral("    файл конфигурации"));
+        chunkArrived();
+        m_configTransfer->onChunk(type, data);
+    }
+    if (m_flags.errorLogReadPending && base == 5) {
+        addDebugLine(QStringLiteral("    журнал ошибок"));
+        chunkArrived();
+    }
+    if (m_flags.ephemerisReadPending && base == 6) {
+        chunkArrived();
+        m_fileReads->onEphemerisChunk(type, data);
+    }
+    if (m_flags.fuelLimitsTransferRunning && base == 7) {
+        chunkArrived();
+        m_fileReads->onFuelLimitsChunk(type, data);
+    }
+}
+
+void TerminalSession::routeProfileChunk()
+{
+    const ReplyRecord& r = replies();
+    const std::uint8_t type = r.profileChunk[0];
+    const std::uint8_t number = r.profileChunk[1];
+    const auto length = std::clamp<int>(r.profileChunkLength, 0, int(r.profileChunk.size()) - 2);
+    const std::span<const std::uint8_t> data(r.profileChunk.data() + 2, size_t(length));
+    const std::uint8_t base = type & ~kLastChunk;
+    if (m_flags.accelProfileReadPending && base == 3) {
+        chunkArrived();
+        m_fileReads->onAccelProfileChunk(type, number, data);
+    }
+    if (m_flags.rawReadPending && base == 2) {
+        chunkArrived();
+        m_fileReads->onRawChunk(type, number, data);
+    }
+}
+
+// --- main timer -----------------------------------------------------------
+
+void TerminalSession::startMainTimer()
+{
+    m_mainTimerActive = true;
+    if (m_mainTimer)
+        m_mainTimer->start();
+}
+
+void TerminalSession::stopMainTimer()
+{
+    m_mainTimerActive = false;
+    if (m_mainTimer)
+        m_mainTimer->stop();
+}
+
+void TerminalSession::setTelemetryVisible(bool visible)
+{
+    m_telemetryVisible = visible;
+    if (visible)
+        m_telemetryTicks = 0;
+}
+
+void TerminalSession::tick()
+{
+    if (!m_mainTimerActive)
+        return;
+    const bool viaCall = dataCallUp();
+    const int lossLimit = viaCall ? kLinkLossLimitDataCall : kLinkLossLimit;
+    const int stallLimit = viaCall ? kStallLimitDataCall : kStallLimit;
+
+    if (m_flags.linkReady) {
+        if (m_telemetryVisible) {
+            if (m_telemetryTicks >= 10) {
+                m_telemetryTicks = 0;
+                sendPacket({0x01, 0x83, 0x01, 0x00, 0x00});
+            }
+            ++m_telemetryTicks;
+            // The terminal needs a pause between the two telemetry queries;
+            // it is taken without blocking the event loop.
+            QTimer::singleShot(200, this, [this] {
+                if (m_flags.linkReady)
+                    sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+            });
+        } else {
+            sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
+        }
+        if (++m_linkLossCount >= lossLimit) {
+            m_linkLossCount = 0;
+            disconnectTerminal();
+        }
+    }
+    if (m_flags.firmwareUpdateRunning && m_firmwareTickHook)
+        m_firmwareTickHook();
+    if ((m_flags.eventLogReadPending || m_flags.imageReadPending) && m_eventLogTickHook)
+        m_eventLogTickHook();
+    if (m_flags.balancePending) {
+        if (m_balanceTicks >= kBalanceTickLimit) {
+            m_flags.balancePending = false;
+            m_balanceTicks = 0;
+        }
+        ++m_balanceTicks;
+    }
+    if (m_flags.transferRunning) {
+        if (m_stallCount == stallLimit)
+            endStalledTransfer();
+        ++m_stallCount;
+    }
+    if (m_updateCheckTickHook)
+        m_updateCheckTickHook();
+}
+
+void TerminalSession::endStalledTransfer()
+{
+    m_flags.transferRunning = false;
+    m_flags.linkReady = true;
+    if (!m_dataArrived) {
+        struct TimeOut {
+            bool OperationFlags::*pending;
+            const char* text;
+        };
+        static constexpr TimeOut kTimeOuts[] = {
+            {&OperationFlags::errorLogReadPending, "Ошибка при получении файла \"журнал ошибок\"!"},
+            {&OperationFlags::configWritePending, "Ошибка при записи файла конфигурации!"},
+            {&OperationFlags::configReadPending, "Ошибка при получении файла конфигурации!"},
+            {&OperationFlags::accelProfileReadPending, "Ошибка при получении файла профиля ускорения!"},
+            {&OperationFlags::rawReadPending, "Ошибка при получении файла сырых измерений!"},
+            {&OperationFlags::fuelLimitsTransferRunning, "Ошибка при получении файла лимитов топлива!"},
+        };
+        for (const TimeOut& t : kTimeOuts) {
+            if (m_flags.*t.pending) {
+                m_flags.*t.pending = false;
+                m_prompts.warning(kWarningTitle, QString::fromUtf8(t.text));
+            }
+        }
+    }
+    // A write never finishes after its time-out; a read that got data and
+    // still waits has failed a check or lost its last chunk.
+    m_configTransfer->finishWrite(false);
+    m_configTransfer->finishRead(false);
+    setTransferMenusEnabled(true, true);
+    if (m_flags.fuelLimitsTransferRunning) {
+        m_flags.fuelLimitsTransferRunning = false;
+        emit fuelLimitsTransferEnded();
+    }
+}
+
+void TerminalSession::delayedConfigRead()
+{
+    m_configTransfer->startRead();
+}
+
+// --- transfers ------------------------------------------------------------
+
+void TerminalSession::setTransferMenusEnabled(bool dataRead, bool fuelLimits)
+{
+    if (m_dataReadMenuEnabled == dataRead && m_fuelLimitsMenuEnabled == fuelLimits)
+        return;
+    m_dataReadMenuEnabled = dataRead;
+    m_fuelLimitsMenuEnabled = fuelLimits;
+    emit menuStateChanged();
+}
+
+void TerminalSession::armTransfer()
+{
+    m_flags.linkReady = false;
+    setTransferMenusEnabled(false, false);
+    m_flags.transferRunning = true;
+    m_stallCount = 0;
+    m_dataArrived = false;
+    m_fileReads->reset();
+}
+
+void TerminalSession::readConfig()
+{
+    armTransfer();
+    m_configTransfer->startRead();
+}
+
+void TerminalSession::writeConfig(const QByteArray& image)
+{
+    armTransfer();
+    m_configTransfer->startWrite(image);
+}
+
+void TerminalSession::readAccelProfiles()
+{
+    armTransfer();
+    m_flags.accelProfileReadPending = true;
+    sendPacket({0x02, 0x03});
+}
+
+void TerminalSession::readRawMeasurements()
+{
+    armTransfer();
+    m_flags.rawReadPending = true;
+    sendPacket({0x02, 0x02});
+}
+
+void TerminalSession::readEphemerides()
+{
+    armTransfer();
+    m_flags.ephemerisReadPending = true;
+    sendPacket({0x02, 0x06});
+}
+
+void TerminalSession::readErrorLog()
+{
+    armTransfer();
+    m_flags.errorLogReadPending = true;
+    sendPacket({0x02, 0x05});
+}
+
+void TerminalSession::readFuelLimits()
+{
+    armTransfer();
+    m_flags.fuelLimitsTransferRunning = true;
+    sendPacket({0x02, 0x07});
+}
+
+// --- search and connection ------------------------------------------------
+
+void TerminalSession::startPortSearch()
+{
+    setState(ConnectionState::Searching);
+    m_flags.firstIdentPending = true;
+    m_search->start();
+    if (m_searchTimer)
+        m_searchTimer->start();
+}
+
+void TerminalSession::searchTick()
+{
+    m_search->step();
+}
+
+void TerminalSession::stopSearchTimer()
+{
+    if (m_searchTimer)
+        m_searchTimer->stop();
+}
+
+QStringList TerminalSession::foundDevices() const
+{
+    return m_search->foundEntries();
+}
+
+bool TerminalSession::connectFound(int index)
+{
+    const auto& found = m_search->found();
+    if (index < 0 || size_t(index) >= found.size())
+        return false;
+    return connectToPort(found[size_t(index)].port);
+}
+
+bool TerminalSession::connectToPort(const QString& portName)
+{
+    stopSearchTimer();
+    m_search->stop();
+    if (!openTerminalPort(portName)) {
+        m_prompts.warning(kWarningTitle, QStringLiteral("Не удается подключиться к устройству!"));
+        cancelPortSearch();
+        return false;
+    }
+    m_flags.firstIdentPending = true;
+    setState(ConnectionState::Connected);
+    addMessage(QStringLiteral("устройство подключено"));
+    sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
+    emit configurationViewEnabled(true);
+    m_flags.linkReady = true;
+    startMainTimer();
+    if (m_configReadTimer)
+        m_configReadTimer->start();
+    emit searchClosed(true);
+    return true;
+}
+
+void TerminalSession::cancelPortSearch()
+{
+    stopSearchTimer();
+    m_search->stop();
+    emit configurationViewEnabled(false);
+    closeTerminalPort();
+    setState(ConnectionState::Disconnected);
+    emit searchClosed(false);
+}
+
+void TerminalSession::disconnectTerminal()
+{
+    emit configurationViewEnabled(false);
+    emit disconnecting();
+    stopMainTimer();
+    if (m_configReadTimer)
+        m_configReadTimer->stop();
+    closeTerminalPort();
+    if (m_dataCall->callUp())
+        m_dataCall->hangUp();
+    m_flags.clearAllButPort();
+    m_identSeen = false;
+    addMessage(QStringLiteral("устройство отключено"));
+    setState(ConnectionState::Disconnected);
+    emit disconnected();
+}
+
+void TerminalSession::closeSession()
+{
+    stopMainTimer();
+    if (m_flags.accelProfileReadPending || m_flags.rawReadPending)
+        sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
+    if (m_flags.eventLogReadPending || m_flags.imageReadPending)
+        sendPacket({0x01, 0x89, 0x00, 0x00, 0x00});
+    closeTerminalPort();
+    m_dataCall->sayGoodbye();
+}
+
+void TerminalSession::copyImei()
+{
+    const QString text = imeiText();
+    if (text.isEmpty() || !m_clipboard)
+        return;
+    m_clipboard->setText(text);
+    addMessage(QStringLiteral("IMEI скопирован в буфер обмена"));
+}
+
+void TerminalSession::onDataCallUp()
+{
+    m_linkLossCount = 0;
+    if (m_port->isOpen()) {
+        closeTerminalPort();
+        emit configurationViewEnabled(false);
+    } else {
+        setState(ConnectionState::Connected);
+    }
+    startMainTimer();
+    m_flags.firstIdentPending = true;
+    m_flags.linkReady = true;
+}
+
+void TerminalSession::onDataCallHungUp()
+{
+    addMessage(QStringLiteral("устройство отключено"));
+    setState(ConnectionState::Disconnected);
+}
+
+} // namespace orbel

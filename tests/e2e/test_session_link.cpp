@@ -1,0 +1,371 @@
+#include "e2e/SessionTestKit.h"
+
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace orbel::test {
+namespace {
+
+const QByteArray kIdentQuery = QByteArray::fromHex("0181010000");
+
+class LinkTest : public ::testing::Test {
+protected:
+    void connectPeer()
+    {
+        ASSERT_TRUE(session.connectToPort(peer.path()));
+        ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(kIdentQuery); }));
+        peer.requests.clear();
+    }
+
+    int pollsSeen() const { return int(peer.requests.count(kIdentQuery)); }
+
+    ScriptedPrompts prompts;
+    RecordingClipboard clipboard;
+    TerminalSession session{prompts, false};
+    SessionLog log{session};
+    ScriptedPeer peer;
+};
+
+TEST_F(LinkTest, SilentTerminalIsDisconnectedOnTheFourthTick)
+{
+    connectPeer();
+    for (int tick = 1; tick <= 3; ++tick) {
+        session.tick();
+        ASSERT_TRUE(WaitFor([&] { return pollsSeen() == tick; }));
+        EXPECT_EQ(session.connectionState(), ConnectionState::Connected) << "tick " << tick;
+    }
+    session.tick();
+    EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
+    EXPECT_EQ(log.messages.last(), QStringLiteral("устройство отключено"));
+    EXPECT_FALSE(session.flags().portOpen);
+    EXPECT_FALSE(session.flags().linkReady);
+    EXPECT_FALSE(session.mainTimerActive());
+}
+
+TEST_F(LinkTest, AnyReceivedByteKeepsTheLink)
+{
+    connectPeer();
+    for (int tick = 1; tick <= 10; ++tick) {
+        session.tick();
+        // A stray byte outside any packet still counts as life on the line.
+        peer.writeRaw(QByteArray(1, '\x11'));
+        ASSERT_TRUE(WaitFor([&] { return session.linkLossCount() == 0; }));
+    }
+    EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
+}
+
+TEST_F(LinkTest, NoPollAndNoDisconnectWhileATransferRuns)
+{
+    connectPeer();
+    session.readConfig();
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(QByteArray::fromHex("0201")); }));
+    // Within the stall limit the link stays up without any poll.
+    for (int tick = 1; tick <= 6; ++tick)
+        session.tick();
+    EXPECT_FALSE(WaitFor([&] { return pollsSeen() > 0; }, 200));
+    EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+    // The seventh tick ends the silent read with its time-out message.
+    session.tick();
+    EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Ошибка при получении файла конфигурации!")));
+    EXPECT_TRUE(session.flags().linkReady);
+    EXPECT_FALSE(session.flags().configReadPending);
+    EXPECT_TRUE(session.dataReadMenuEnabled());
+}
+
+TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TerminalSession&)> start;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"error log", [](TerminalSession& s) { s.readErrorLog(); }, "Ошибка при получении файла \"журнал ошибок\"!"},
+        {"profiles", [](TerminalSession& s) { s.readAccelProfiles(); }, "Ошибка при получении файла профиля ускорения!"},
+        {"raw", [](TerminalSession& s) { s.readRawMeasurements(); }, "Ошибка при получении файла сырых измерений!"},
+        {"fuel limits", [](TerminalSession& s) { s.readFuelLimits(); }, "Ошибка при получении файла лимитов топлива!"},
+    };
+    connectPeer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.boxes.clear();
+        c.start(session);
+        EXPECT_FALSE(session.dataReadMenuEnabled());
+        EXPECT_FALSE(session.fuelLimitsMenuEnabled());
+        for (int tick = 0; tick < 7; ++tick) {
+            session.tick();
+            peer.reply(AckReply(3, 3)); // keeps the link alive, is no chunk
+            WaitFor([&] { return session.linkLossCount() == 0; });
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(session.dataReadMenuEnabled());
+        EXPECT_TRUE(session.fuelLimitsMenuEnabled());
+        EXPECT_FALSE(session.flags().transferRunning);
+    }
+}
+
+TEST_F(LinkTest, ServiceCommandsSendTheirBitOnlyWhenConfirmed)
+{
+    struct Case {
+        ServiceCommand command;
+        bool yes;
+        const char* payload;
+    };
+    const Case cases[] = {
+        {ServiceCommand::FormatSdCard, true, "040040"},   {ServiceCommand::FormatSdCard, false, "040000"},
+        {ServiceCommand::RestartTerminal, true, "040004"}, {ServiceCommand::FormatFlash, true, "040001"},
+        {ServiceCommand::RestartGnss, true, "040002"},     {ServiceCommand::ClearEventLog, true, "040008"},
+        {ServiceCommand::ClearBasket1, true, "040010"},    {ServiceCommand::ClearBasket1, false, "040000"},
+    };
+    connectPeer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        peer.requests.clear();
+        prompts.answers = {c.yes};
+        session.serviceCommand(c.command);
+        ASSERT_TRUE(WaitFor([&] { return !peer.requests.isEmpty(); }));
+        EXPECT_EQ(peer.requests.front().toHex(), QByteArray(c.payload));
+        EXPECT_EQ(prompts.boxes.last().kind, QStringLiteral("question"));
+        EXPECT_EQ(prompts.boxes.last().title, kWarningTitle);
+    }
+}
+
+TEST_F(LinkTest, AcknowledgementsReportPendingCommandsInOrder)
+{
+    connectPeer();
+    prompts.answers = {true, true, true, true};
+    session.serviceCommand(ServiceCommand::ClearEventLog);
+    session.serviceCommand(ServiceCommand::ClearBasket1);
+    session.serviceCommand(ServiceCommand::RestartTerminal);
+    session.serviceCommand(ServiceCommand::RestartGnss);
+    prompts.boxes.clear();
+    peer.reply(AckReply(4, 0));
+    ASSERT_TRUE(WaitFor([&] { return prompts.boxes.size() >= 2; }));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Корзина сервера №1 очищена!"),
+                                            QStringLiteral("Журнал событий очищен!")}));
+    // Restarts are never reported and stay pending.
+    EXPECT_TRUE(session.flags().rebootPending);
+    EXPECT_TRUE(session.flags().gnssRestartPending);
+
+    // A second acknowledgement has nothing left to report.
+    prompts.boxes.clear();
+    peer.reply(AckReply(4, 0));
+    peer.reply(AckReply(9, 0));
+    ASSERT_TRUE(WaitFor([&] { return session.replies().ack[0] == 9; }));
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+}
+
+TEST_F(LinkTest, FailedFormatReportsTheFlashOnly)
+{
+    connectPeer();
+    prompts.answers = {true, true};
+    session.serviceCommand(ServiceCommand::FormatFlash);
+    session.serviceCommand(ServiceCommand::FormatSdCard);
+    prompts.boxes.clear();
+    peer.reply(AckReply(4, 4));
+    ASSERT_TRUE(WaitFor([&] { return !prompts.boxes.isEmpty(); }));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ошибка форматирования")});
+    EXPECT_FALSE(session.flags().formatFlashPending);
+    EXPECT_TRUE(session.flags().formatSdPending);
+}
+
+TEST_F(LinkTest, BalanceAnswerIsShownOnlyWithinTwelveTicks)
+{
+    connectPeer();
+    QByteArray answer = QByteArray(1, char(0x87)) + QByteArray("Balance 10,00");
+    answer.append('\0');
+
+    const auto tickAlive = [&] {
+        session.tick();
+        peer.reply(AckReply(3, 3));
+        WaitFor([&] { return session.linkLossCount() == 0; });
+    };
+    session.requestBalance();
+    EXPECT_TRUE(log.messages.contains(QStringLiteral("запрос лицевого счета")));
+    for (int tick = 0; tick < 12; ++tick)
+        tickAlive();
+    EXPECT_TRUE(session.flags().balancePending);
+    peer.reply(answer);
+    ASSERT_TRUE(WaitFor([&] { return !prompts.boxes.isEmpty(); }));
+    EXPECT_EQ(prompts.boxes.front().title, QStringLiteral("Баланс!"));
+    EXPECT_EQ(prompts.boxes.front().text, QStringLiteral("Balance 10,00"));
+    EXPECT_FALSE(session.flags().balancePending);
+    EXPECT_TRUE(session.mainTimerActive());
+
+    prompts.boxes.clear();
+    session.requestBalance();
+    for (int tick = 0; tick < 13; ++tick)
+        tickAlive();
+    EXPECT_FALSE(session.flags().balancePending);
+    peer.reply(answer);
+    peer.reply(AckReply(9, 9));
+    ASSERT_TRUE(WaitFor([&] { return session.replies().ack[0] == 9; }));
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+}
+
+TEST_F(LinkTest, IdentityDecidesTheModel)
+{
+    struct Case {
+        const char* type;
+        bool OperationFlags::*model;
+    };
+    const Case cases[] = {
+        {"2611", &OperationFlags::model2611},
+        {"2612", &OperationFlags::model2612},
+        {"2614", &OperationFlags::model2614},
+        {"2612 ", &OperationFlags::modelOther},
+        {"9999", &OperationFlags::modelOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        connectPeer();
+        EXPECT_EQ(session.imeiText(), QStringLiteral("---"));
+        int detected = 0;
+        auto connection = QObject::connect(&session, &TerminalSession::modelDetected, [&] { ++detected; });
+        peer.reply(IdentityReply(QString::fromLatin1(c.type), QStringLiteral("861234567890123")));
+        ASSERT_TRUE(WaitFor([&] { return detected == 1; }));
+        QObject::disconnect(connection);
+        EXPECT_TRUE(session.flags().*c.model);
+        const int models = session.flags().model2611 + session.flags().model2612 + session.flags().model2614
+            + session.flags().modelOther;
+        EXPECT_EQ(models, 1);
+        EXPECT_FALSE(session.flags().firstIdentPending);
+        session.disconnectTerminal();
+    }
+}
+
+TEST_F(LinkTest, CopyImeiPutsTheLabelOnTheClipboard)
+{
+    session.setClipboard(&clipboard);
+    session.copyImei();
+    EXPECT_EQ(clipboard.text, QStringLiteral("---"));
+    connectPeer();
+    peer.reply(IdentityReply(QStringLiteral("2611"), QStringLiteral("861234567890123")));
+    ASSERT_TRUE(WaitFor([&] { return session.imeiText() != QStringLiteral("---"); }));
+    session.copyImei();
+    EXPECT_EQ(clipboard.text, QStringLiteral("861234567890123"));
+    EXPECT_EQ(log.messages.last(), QStringLiteral("IMEI скопирован в буфер обмена"));
+}
+
+TEST_F(LinkTest, KeyIdentifierGoesToTheChosenEdit)
+{
+    connectPeer();
+    std::vector<std::pair<int, QString>> keys;
+    QObject::connect(&session, &TerminalSession::keyIdReceived,
+                     [&](int target, const QString& hex) { keys.emplace_back(target, hex); });
+    session.requestKeyId(6);
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(QByteArray::fromHex("0186010000")); }));
+    peer.reply(QByteArray::fromHex("860102030405060708"));
+    // With the target used up, a second identifier goes nowhere.
+    peer.reply(QByteArray::fromHex("86aabbccddeeff0011"));
+    peer.reply(AckReply(9, 9));
+    ASSERT_TRUE(WaitFor([&] { return session.replies().ack[0] == 9; }));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].first, 6);
+    EXPECT_EQ(keys[0].second, QStringLiteral("0807060504030201"));
+}
+
+// --- port search ------------------------------------------------------------
+
+sim::TerminalOptions Unpaced(const QString& imei)
+{
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.imei = imei;
+    // A zero low byte ends the four-character type text inside its field.
+    options.identifier = 0x00ABCD00;
+    return options;
+}
+
+TEST_F(LinkTest, SearchListsAnsweringTerminalsInProbeOrder)
+{
+    sim::Scheduler clock;
+    sim::Simulator first(Unpaced(QStringLiteral("111111111111111")), clock);
+    sim::Simulator second(Unpaced(QString()), clock);
+    session.setPortCandidates([&] { return QStringList{first.slavePath(), second.slavePath()}; });
+    QStringList finished;
+    QObject::connect(&session, &TerminalSession::searchFinished, [&](const QStringList& found) { finished = found; });
+
+    session.startPortSearch();
+    EXPECT_EQ(session.connectionState(), ConnectionState::Searching);
+    session.searchTick();
+    ASSERT_TRUE(WaitFor([&] { return session.foundDevices().size() == 1; }));
+    session.searchTick();
+    ASSERT_TRUE(WaitFor([&] { return session.foundDevices().size() == 2; }));
+    EXPECT_TRUE(finished.isEmpty());
+    session.searchTick();
+    // An empty IMEI lists the terminal by its device type.
+    EXPECT_EQ(finished, (QStringList{QStringLiteral("111111111111111=") + first.slavePath(),
+                                     QStringLiteral("2611=") + second.slavePath()}));
+    EXPECT_FALSE(session.flags().portOpen);
+
+    ASSERT_TRUE(session.connectFound(0));
+    EXPECT_EQ(session.portName(), first.slavePath());
+    EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
+    EXPECT_TRUE(log.messages.contains(QStringLiteral("устройство подключено")));
+    ASSERT_TRUE(WaitFor([&] { return session.flags().model2611; }));
+}
+
+TEST_F(LinkTest, LateAnswerIsNotFoundInThatPass)
+{
+    sim::Scheduler lateClock(sim::Scheduler::Clock::Manual);
+    sim::Scheduler clock;
+    sim::TerminalOptions lateOptions = Unpaced(QStringLiteral("222222222222222"));
+    lateOptions.faults.answerDelayMs = 600;
+    sim::Simulator late(lateOptions, lateClock);
+    sim::Simulator prompt(Unpaced(QStringLiteral("333333333333333")), clock);
+    session.setPortCandidates([&] { return QStringList{late.slavePath(), prompt.slavePath()}; });
+    QStringList finished;
+    QObject::connect(&session, &TerminalSession::searchFinished, [&](const QStringList& found) { finished = found; });
+
+    bool asked = false;
+    QObject::connect(&late.device(), &sim::TerminalDevice::requestReceived, [&] { asked = true; });
+    session.startPortSearch();
+    session.searchTick();
+    ASSERT_TRUE(WaitFor([&] { return asked; }));
+    lateClock.advanceMs(500);
+    session.searchTick();
+    lateClock.advanceMs(100);
+    ASSERT_TRUE(WaitFor([&] { return session.foundDevices().size() == 1; }));
+    session.searchTick();
+    EXPECT_EQ(finished, QStringList{QStringLiteral("333333333333333=") + prompt.slavePath()});
+}
+
+TEST_F(LinkTest, SearchWithoutPortsKeepsSearching)
+{
+    int enumerations = 0;
+    session.setPortCandidates([&] {
+        ++enumerations;
+        return QStringList{};
+    });
+    bool finished = false;
+    QObject::connect(&session, &TerminalSession::searchFinished, [&] { finished = true; });
+    session.startPortSearch();
+    for (int i = 0; i < 5; ++i)
+        session.searchTick();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(enumerations, 6);
+    EXPECT_EQ(session.connectionState(), ConnectionState::Searching);
+    session.cancelPortSearch();
+    EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
+}
+
+TEST_F(LinkTest, PortThatFailsToOpenTakesTheCancelPath)
+{
+    bool closedConnected = true;
+    QObject::connect(&session, &TerminalSession::searchClosed, [&](bool connected) { closedConnected = connected; });
+    session.startPortSearch();
+    EXPECT_FALSE(session.connectToPort(QStringLiteral("/dev/orbelconf-no-such-port")));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Не удается подключиться к устройству!")});
+    EXPECT_EQ(prompts.boxes.front().title, kWarningTitle);
+    EXPECT_FALSE(closedConnected);
+    EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
+    EXPECT_FALSE(session.mainTimerActive());
+}
+
+} // namespace
+} // namespace orbel::test
