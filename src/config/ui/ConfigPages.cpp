@@ -34,6 +34,8 @@ ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
         const BuiltControl& c = built_.controls[std::size_t(i)];
         switch (c.as) {
         case BoundAs::Widget:
+            if (!c.widget)
+                break; // the main window's own parts
             binder_->bind(i, c.widget);
             search_.add({model.control(i).name, c.accessibleName, c.path});
             break;

@@ -65,6 +65,24 @@ ControlBinder::ControlBinder(SettingsForm& form, QObject* parent)
 {
     connect(&model_, &SettingsModel::valueChanged, this, &ControlBinder::showValue);
     connect(&model_, &SettingsModel::stateChanged, this, &ControlBinder::showState);
+    // The rules lock lists in the form state without a signal of their own.
+    connect(&model_, &SettingsModel::valueChanged, this, &ControlBinder::showReadOnly);
+    connect(&model_, &SettingsModel::stateChanged, this, &ControlBinder::showReadOnly);
+}
+
+void ControlBinder::showReadOnly()
+{
+    const QSet<QString>& now = StateOf(model_).readOnly;
+    if (now == readOnly_)
+        return;
+    for (const QSet<QString>* names : std::initializer_list<const QSet<QString>*>{&now, &readOnly_}) {
+        for (const QString& name : *names) {
+            const int i = model_.indexOf(name);
+            if (auto* box = i < 0 ? nullptr : qobject_cast<ChoiceBox*>(bindings_[std::size_t(i)].widget))
+                box->setReadOnly(now.contains(name));
+        }
+    }
+    readOnly_ = now;
 }
 
 QWidget* ControlBinder::widget(int index) const { return bindings_[std::size_t(index)].widget; }
@@ -86,6 +104,7 @@ void ControlBinder::bindSwitch(int index, QTabWidget* tabs)
 {
     tabs->setObjectName(model_.control(index).name);
     bindings_[std::size_t(index)] = {tabs, tabs, false};
+    switchOf_.insert(tabs, index);
     const QString name = model_.control(index).name;
     connect(tabs, &QTabWidget::currentChanged, this, [this, name, tabs](int at) {
         if (at >= 0)
@@ -152,6 +171,11 @@ void ControlBinder::connectWidget(int index, QWidget* widget)
 
 void ControlBinder::showAll()
 {
+    readOnly_.clear();
+    for (auto& b : bindings_)
+        if (auto* box = qobject_cast<ChoiceBox*>(b.widget))
+            box->setReadOnly(false);
+    showReadOnly();
     for (int i = 0; i < model_.size(); ++i) {
         showValue(i);
         showState(i);
@@ -187,8 +211,6 @@ void ControlBinder::showValue(int index)
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         SetItems(combo, c.items);
         combo->setCurrentIndex(c.index);
-        if (auto* choice = qobject_cast<ChoiceBox*>(combo))
-            choice->setReadOnly(StateOf(model_).readOnly.contains(c.name));
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         SetItems(list, c.items);
         list->setCurrentRow(c.index);
@@ -206,8 +228,16 @@ void ControlBinder::showPageState(int index, const Binding& b)
     if (b.isPage) {
         b.widget->setEnabled(c.enabled);
         const int at = b.tabs->indexOf(b.widget);
-        if (at >= 0)
-            b.tabs->setTabVisible(at, c.visible);
+        if (at >= 0 && b.tabs->isTabVisible(at) != c.visible) {
+            // Hiding the shown page moves the page control on by itself; the
+            // model's choice of page is shown again afterwards.
+            {
+                const QSignalBlocker block(b.tabs);
+                b.tabs->setTabVisible(at, c.visible);
+            }
+            if (const int s = switchOf_.value(b.tabs, -1); s >= 0)
+                showPageState(s, bindings_[std::size_t(s)]);
+        }
         return;
     }
     for (int at = 0; at < b.tabs->count(); ++at) {

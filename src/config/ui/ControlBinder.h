@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -45,10 +47,13 @@ private:
     void showValue(int index);
     void showState(int index);
     void showPageState(int index, const Binding& b);
+    void showReadOnly();
 
     SettingsForm& form_;
     SettingsModel& model_;
     std::vector<Binding> bindings_;
+    QHash<const QTabWidget*, int> switchOf_;
+    QSet<QString> readOnly_; // the lists shown read-only // page control -> the control naming its shown page
 };
 
 } // namespace orbel::config::ui

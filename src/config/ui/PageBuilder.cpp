@@ -83,6 +83,8 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         edit->setMaximumWidth(d.kind == ControlKind::MaskEdit || d.edit.maxLength > 20 || d.width > 20 ? 320 : 160);
         if (d.kind == ControlKind::MaskEdit)
             edit->setFont(QFont(QStringLiteral("monospace")));
+        if (IsSecret(d.name, d.caption))
+            edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
         w = edit;
         break;
     }
@@ -216,12 +218,12 @@ private:
     void createPages()
     {
         QStringList leaves;
-        QHash<QString, int> pageBound; // page control name -> its leaf path
+        QSet<QString> pageBound; // controls that stand for a whole page
         for (const QString& path : PageOrder())
-            pageBound.insert(PageControlName(path), 0);
+            pageBound.insert(PageControlName(path));
         for (int i = 0; i < model_.size(); ++i) {
             const Descriptor& d = model_.descriptor(i);
-            if (pageBound.contains(d.name) || d.name == PageSwitchName(d.page))
+            if (d.page.isEmpty() || pageBound.contains(d.name) || d.name == PageSwitchName(d.page))
                 continue;
             if (!leaves.contains(d.page))
                 leaves << d.page;
@@ -273,6 +275,7 @@ private:
             parent = node;
         }
         auto* scroll = new QScrollArea;
+        scroll->setAccessibleName(parts.last());
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* content = new QWidget;
@@ -297,9 +300,9 @@ private:
     {
         for (int i = 0; i < model_.size(); ++i) {
             BuiltControl& c = result_.controls[std::size_t(i)];
-            if (c.widget)
-                continue;
             const Descriptor& d = model_.descriptor(i);
+            if (c.widget || d.page.isEmpty())
+                continue;
             QWidget* field = nullptr;
             c.widget = MakeWidget(d, &field);
             c.path = d.page;
@@ -368,7 +371,7 @@ private:
     void place(int i)
     {
         const BuiltControl& c = result_.controls[std::size_t(i)];
-        if (c.as != BoundAs::Widget)
+        if (c.as != BoundAs::Widget || !c.widget)
             return;
         const Descriptor& d = model_.descriptor(i);
         Container& parent = parentOf(d);

@@ -119,7 +119,14 @@ QString PageControlName(const QString& path) { return PageControls().value(path)
 
 QString PageSwitchName(const QString& path)
 {
-    return path == QLatin1String("Периферия") ? QStringLiteral("InputsPageControl") : QString();
+    static const QHash<QString, QString> names{{"Периферия", "InputsPageControl"}, {"GNSS", "GnssPageControl"}};
+    return names.value(path);
+}
+
+bool IsSecret(const QString& name, const QString& caption)
+{
+    return caption.trimmed() == QLatin1String("Пароль")
+        || (name.startsWith(QLatin1String("PIN")) && name.endsWith(QLatin1String("CodeMaskEdit")));
 }
 
 const std::vector<PanelDeclaration>& PanelDeclarations()

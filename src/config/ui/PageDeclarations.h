@@ -13,7 +13,8 @@ namespace orbel::config::ui {
 
 inline const QString kPathSeparator = QStringLiteral(" > ");
 
-// Page paths in tab order; a page not listed follows the listed ones in the
+// Settings without a page (the main window's panels and menu items) are not
+// built here. Page paths in tab order; a page not listed follows the listed ones in the
 // order its first setting is declared. Each page control shows its first
 // listed page after a reset.
 const QStringList& PageOrder();
@@ -25,6 +26,9 @@ QString PageControlName(const QString& path);
 // The model control that names the page control holding the sub-pages of
 // `path` (its caption is the title of the page shown), or empty.
 QString PageSwitchName(const QString& path);
+
+// Passwords and PIN codes: shown only while being edited.
+bool IsSecret(const QString& name, const QString& caption);
 
 // A container without a caption of its own and the controls it holds.
 struct PanelDeclaration {

@@ -1,0 +1,229 @@
+#include "config_pages_fixture.h"
+
+#include "config/ModelViews.h"
+#include "config/ui/SettingWidgets.h"
+#include "config/ConfigTestSupport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace orbel::config::ui::test {
+namespace {
+
+using config::test::Build;
+using config::test::Set;
+using config::test::Setting;
+
+bool OnPages(const Descriptor& d) { return !d.page.isEmpty(); }
+
+bool HoldsValue(const Descriptor& d) { return d.kind != ControlKind::Group && d.kind != ControlKind::Label; }
+
+// Every control the model shows in widgets must show what the model holds.
+void ExpectWidgetsShowModel(ConfigPages& pages, const SettingsModel& model)
+{
+    for (int i = 0; i < model.size(); ++i) {
+        const Descriptor& d = model.descriptor(i);
+        if (!OnPages(d) || !HoldsValue(d))
+            continue;
+        EXPECT_EQ(ShownValue(pages.widget(d.name)), model.value(i)) << d.name.toStdString();
+    }
+}
+
+TEST_F(ConfigPagesTest, EveryControlOfThePagesIsABoundWidgetInsideThePageArea)
+{
+    int bound = 0;
+    for (int i = 0; i < model().size(); ++i) {
+        const Descriptor& d = model().descriptor(i);
+        if (!OnPages(d))
+            continue;
+        QWidget* w = pages.widget(d.name);
+        ASSERT_NE(w, nullptr) << d.name.toStdString();
+        EXPECT_EQ(w->objectName(), d.name);
+        EXPECT_TRUE(w == &area || area.isAncestorOf(w)) << d.name.toStdString() << " is not on any page";
+        EXPECT_EQ(area.findChild<QWidget*>(d.name), w == &area ? nullptr : w) << d.name.toStdString();
+        if (!qobject_cast<QTabWidget*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << d.name.toStdString();
+        }
+        ++bound;
+    }
+    EXPECT_GT(bound, 0);
+}
+
+TEST_F(ConfigPagesTest, ControlsStartAsTheModelSays)
+{
+    ExpectWidgetsShowModel(pages, model());
+    for (int i = 0; i < model().size(); ++i) {
+        const Descriptor& d = model().descriptor(i);
+        QWidget* w = pages.widget(d.name);
+        if (!OnPages(d) || qobject_cast<QTabWidget*>(w) || pages.page(pages.pathOf(d.name)) == w)
+            continue;
+        EXPECT_EQ(w->isEnabledTo(w->parentWidget()), model().control(i).enabled) << d.name.toStdString();
+        EXPECT_EQ(w->isHidden(), !model().control(i).visible) << d.name.toStdString();
+    }
+}
+
+TEST_F(ConfigPagesTest, DecodedImageShowsInEveryWidget)
+{
+    SettingsModel source;
+    const std::vector<Setting> settings{
+        {"CourseEdit", "45"},
+        {"SendMessageTimeGroupBox", false},
+        {"TypeTCComboBox", 3},
+        {"RegMicrophTrackBar", 4},
+        {"TimeOffIGNSpinEdit", 7},
+        {"TochkaDostupaAPN_SIM1Edit", "m2m.example"},
+        {"BenzinCheckBox", true},
+    };
+    Set(source, settings);
+    ApplyConfigImage(model(), Build(source));
+
+    ExpectWidgetsShowModel(pages, model());
+    EXPECT_EQ(widget<QLineEdit>("CourseEdit")->text(), "45");
+    EXPECT_FALSE(widget<QGroupBox>("SendMessageTimeGroupBox")->isChecked());
+    EXPECT_EQ(widget<QComboBox>("TypeTCComboBox")->currentIndex(), 3);
+    EXPECT_EQ(widget<QSlider>("RegMicrophTrackBar")->value(), 4);
+    EXPECT_EQ(widget<QSpinBox>("TimeOffIGNSpinEdit")->value(), 7);
+    EXPECT_EQ(widget<QLineEdit>("TochkaDostupaAPN_SIM1Edit")->text(), "m2m.example");
+    EXPECT_TRUE(widget<QCheckBox>("BenzinCheckBox")->isChecked());
+}
+
+TEST_F(ConfigPagesTest, ResetToDefaultsShowsInEveryWidget)
+{
+    model().setText("CourseEdit", "77");
+    config::test::ResetToDefaultsForTest(f, TerminalModel::M2614);
+    ExpectWidgetsShowModel(pages, model());
+}
+
+struct TypingCase {
+    const char* name;
+    const char* keys;
+    const char* shown;
+};
+
+class ConfigPagesTyping : public ConfigPagesTest, public ::testing::WithParamInterface<TypingCase> {};
+
+// Keys typed into the real widget run the key filter and the change clamp of the setting.
+TEST_P(ConfigPagesTyping, KeysRunTheEditingRules)
+{
+    const TypingCase& c = GetParam();
+    auto* edit = widget<QLineEdit>(c.name);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QString::fromUtf8(c.keys));
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(model().text(c.name), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ConfigPagesTyping,
+                         ::testing::Values(TypingCase{"CourseEdit", "99999", "180"},
+                                           TypingCase{"CourseEdit", "1a2", "12"},
+                                           TypingCase{"TelephoneNumberOutCallEdit", "+7+9", "+79"},
+                                           TypingCase{"TelephoneNumberOutCallEdit", "7+9", "79"},
+                                           TypingCase{"ValueSharpAccelerationEdit", "2.55", "2,5"},
+                                           TypingCase{"ValueSharpAccelerationEdit", "150", "100"},
+                                           TypingCase{"numberTC", "abio", "AB"}));
+
+TEST_F(ConfigPagesTest, LeavingAnEmptyEditSetsItsDefault)
+{
+    auto* edit = widget<FieldEdit>("CourseEdit");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ASSERT_EQ(model().text("CourseEdit"), "");
+    emit edit->left();
+    EXPECT_EQ(edit->text(), "10");
+}
+
+TEST_F(ConfigPagesTest, SpinButtonsStepTheEditAndWrap)
+{
+    auto* spin = pages.widget("CourseEdit")->parentWidget()->findChild<SpinButtons*>("CourseEditSpinButtons");
+    ASSERT_NE(spin, nullptr);
+    model().setText("CourseEdit", "180");
+    ASSERT_TRUE(pages.showControl("CourseEdit"));
+    QTest::mouseClick(spin->upButton(), Qt::LeftButton);
+    EXPECT_EQ(widget<QLineEdit>("CourseEdit")->text(), "5");
+    QTest::mouseClick(spin->downButton(), Qt::LeftButton);
+    EXPECT_EQ(widget<QLineEdit>("CourseEdit")->text(), "180");
+}
+
+TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)
+{
+    click("BenzinCheckBox");
+    EXPECT_TRUE(model().checked("BenzinCheckBox"));
+
+    // A zone switched to a circle shows its radius edit instead of the second corner.
+    click("NumberGeoZoneCheckBox2");
+    EXPECT_TRUE(pages.widget("GeoZonePanel2")->isEnabled());
+    click("TypeGeoZoneLabel2");
+    EXPECT_EQ(widget<ToggleLabel>("TypeGeoZoneLabel2")->text(), "окружность");
+    EXPECT_FALSE(pages.widget("RadEdit2")->isHidden());
+    EXPECT_TRUE(pages.widget("MaskSH2")->isHidden());
+    EXPECT_FALSE(pages.widget("MaskDL2")->isEnabled());
+}
+
+TEST_F(ConfigPagesTest, ReadOnlyListKeepsItsEntry)
+{
+    f.form.select("InterfaceCOM1ComboBox", QStringLiteral("Датчик уровня топлива"));
+    auto* speed = widget<ChoiceBox>("BaudRateCOM1ComboBox");
+    ASSERT_TRUE(speed->isReadOnly());
+    const int before = speed->currentIndex();
+    speed->setFocus();
+    QTest::keyClick(speed, Qt::Key_Down);
+    emit speed->activated(0);
+    EXPECT_EQ(speed->currentIndex(), before);
+    EXPECT_EQ(model().index("BaudRateCOM1ComboBox"), before);
+}
+
+struct ViewCase {
+    TerminalModel terminal;
+    const char* hardware;
+    bool analog;
+    bool universal;
+    bool rtk;
+};
+
+class ConfigPagesModelView : public ConfigPagesTest, public ::testing::WithParamInterface<ViewCase> {};
+
+bool TabShown(ConfigPages& pages, const QString& parent, const QString& path)
+{
+    QTabWidget* tabs = pages.pageControl(parent);
+    return tabs->isTabVisible(tabs->indexOf(pages.page(path)));
+}
+
+TEST_P(ConfigPagesModelView, ShowsTheTabsOfTheModel)
+{
+    const ViewCase& c = GetParam();
+    ApplyModelView(model(), c.terminal, QString::fromLatin1(c.hardware));
+    EXPECT_EQ(TabShown(pages, "Периферия", "Периферия > Аналоговые входы"), c.analog);
+    EXPECT_EQ(TabShown(pages, "Периферия", "Периферия > Дискретные входы"), c.analog);
+    EXPECT_EQ(TabShown(pages, "Периферия", "Периферия > Универсальн. входы"), c.universal);
+    EXPECT_EQ(TabShown(pages, "GNSS", "GNSS > RTK"), c.rtk);
+    if (c.universal) {
+        EXPECT_EQ(pages.pageControl("Периферия")->currentWidget(), pages.page("Периферия > Универсальн. входы"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ConfigPagesModelView,
+                         ::testing::Values(ViewCase{TerminalModel::None, "", true, false, true},
+                                           ViewCase{TerminalModel::M2611, "2.1", true, false, true},
+                                           ViewCase{TerminalModel::M2611, "2.0", true, false, false},
+                                           ViewCase{TerminalModel::M2612, "2.1", false, true, false},
+                                           ViewCase{TerminalModel::M2614, "1.5", true, false, true}));
+
+TEST_F(ConfigPagesTest, DisconnectAfter2612RestoresTheAnalogPage)
+{
+    ApplyModelView(model(), TerminalModel::M2612, "2.1");
+    ApplyModelView(model(), TerminalModel::None, "");
+    EXPECT_TRUE(TabShown(pages, "Периферия", "Периферия > Аналоговые входы"));
+    EXPECT_FALSE(TabShown(pages, "Периферия", "Периферия > Универсальн. входы"));
+    EXPECT_EQ(pages.pageControl("Периферия")->currentWidget(), pages.page("Периферия > Аналоговые входы"));
+}
+
+} // namespace
+} // namespace orbel::config::ui::test
