@@ -113,6 +113,7 @@ struct Descriptor {
     std::optional<QVariant> reset; // reset to defaults; empty: left as it is
     QStringList items;         // list entries, toggle captions
     QString radioGroup;        // radio buttons exclusive within it
+    QStringList joins;         // further controls that a custom codec stores in this field
     EditRules edit;
     QString page;              // "Общие > Выдача данных"
     QString group;             // caption of the enclosing group box

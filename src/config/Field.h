@@ -63,6 +63,11 @@ public:
         d_.decode = decode;
         return store(Encoding::Custom, offset, width);
     }
+    Field& joining(const QStringList& controls)
+    {
+        d_.joins = controls;
+        return *this;
+    }
     // The field occupies bytes that another control's codec writes.
     Field& part(int offset, int width)
     {

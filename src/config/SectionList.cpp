@@ -10,6 +10,11 @@ const std::vector<Section>& ConfigSections()
         std::vector<Section> list = {
             HeaderSection(),
             ReportingSection(),
+            GsmSection(),
+            GnssSection(),
+            ModesSection(),
+            EmergencyCallSection(),
+            RtkBaseSection(),
             GeozonesSection(),
             ControlPointsSection(),
             CanSection(),

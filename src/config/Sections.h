@@ -8,6 +8,11 @@ namespace orbel::config {
 
 Section HeaderSection();        // SIM PIN codes (SectionHeader.cpp)
 Section ReportingSection();     // 40..169 (SectionReporting.cpp)
+Section GsmSection();           // 170..747 (SectionGsm.cpp)
+Section GnssSection();          // 1110..1459 (SectionGnss.cpp)
+Section ModesSection();         // 1460..1529 (SectionModes.cpp)
+Section EmergencyCallSection(); // 1530..1749 (SectionEmergencyCall.cpp)
+Section RtkBaseSection();       // 3871..3986 (SectionGnss.cpp)
 Section GeozonesSection();      // 1750..1926 (SectionGeozones.cpp)
 Section ControlPointsSection(); // 2110..2627 (SectionControlPoints.cpp)
 Section CanSection();           // 2920..3049 (SectionCan.cpp)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "config/ImageCodec.h"
+#include "config/SettingsModel.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace orbel::config::test {
+
+using Setting = std::pair<const char*, QVariant>;
+
+inline void Set(SettingsModel& model, const std::vector<Setting>& settings)
+{
+    for (const auto& [name, value] : settings)
+        model.setValue(model.indexOf(QString::fromUtf8(name)), value);
+}
+
+inline ConfigImage Build(const SettingsModel& model, CodecOptions options = {})
+{
+    ConfigImage image{};
+    const QString failed = EncodeConfigImage(model, image, options);
+    EXPECT_TRUE(failed.isEmpty()) << "cannot convert " << failed.toStdString();
+    return image;
+}
+
+inline QByteArray Bytes(const ConfigImage& image, int offset, int length)
+{
+    return QByteArray(reinterpret_cast<const char*>(image.data() + offset), length);
+}
+
+// The offsets where two images differ, for readable failures.
+inline std::vector<int> Differences(const ConfigImage& a, const ConfigImage& b)
+{
+    std::vector<int> out;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            out.push_back(int(i));
+    return out;
+}
+
+} // namespace orbel::config::test
