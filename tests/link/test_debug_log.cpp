@@ -1,8 +1,6 @@
 #include "QtPrinters.h"
 #include "link/DebugLog.h"
 
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 namespace orbel {
@@ -29,10 +27,11 @@ TEST(DebugLog, SendLineShowsTheFirstThreeBytes)
 TEST(DebugLog, KeepsTheNewestLines)
 {
     DebugLog log;
-    QSignalSpy added(&log, &DebugLog::lineAdded);
+    qsizetype added = 0;
+    QObject::connect(&log, &DebugLog::lineAdded, [&added] { ++added; });
     for (qsizetype i = 0; i < DebugLog::kMaxLines + 3; ++i)
         log.addLine(QString::number(i));
-    EXPECT_EQ(added.count(), DebugLog::kMaxLines + 3);
+    EXPECT_EQ(added, DebugLog::kMaxLines + 3);
     ASSERT_EQ(log.lines().size(), DebugLog::kMaxLines);
     EXPECT_EQ(log.lines().first(), "3");
     EXPECT_EQ(log.lines().last(), QString::number(DebugLog::kMaxLines + 2));

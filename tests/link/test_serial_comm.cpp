@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -173,14 +172,15 @@ TEST(SerialComm, VanishedDeviceIsReportedOnceAndClosed)
     ASSERT_EQ(::openpty(&master, &slave, name, &raw, nullptr), 0);
     SerialComm port;
     ASSERT_TRUE(port.open(QString::fromLocal8Bit(name), 115200));
-    QSignalSpy errors(&port, &SerialComm::errorOccurred);
+    int errors = 0;
+    QObject::connect(&port, &SerialComm::errorOccurred, [&errors] { ++errors; });
     // Unplugging: the other end goes away and the line hangs up.
     ::close(slave);
     ::close(master);
-    ASSERT_TRUE(WaitFor([&] { return errors.count() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return errors > 0; }));
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors, 1);
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(port.write("x"), 0);
 }
