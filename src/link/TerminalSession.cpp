@@ -307,17 +307,23 @@ void TerminalSession::tick()
 
     if (m_flags.linkReady) {
         if (m_telemetryVisible) {
+            bool block1 = false;
             if (m_telemetryTicks >= 10) {
                 m_telemetryTicks = 0;
                 sendPacket({0x01, 0x83, 0x01, 0x00, 0x00});
+                block1 = true;
             }
             ++m_telemetryTicks;
-            // The terminal needs a pause between the two telemetry queries;
-            // it is taken without blocking the event loop.
-            QTimer::singleShot(200, this, [this] {
-                if (m_flags.linkReady)
-                    sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
-            });
+            // The terminal needs a pause after the first query; it is taken
+            // without blocking the event loop.
+            if (block1) {
+                QTimer::singleShot(200, this, [this] {
+                    if (m_flags.linkReady)
+                        sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+                });
+            } else {
+                sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+            }
         } else {
             sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
         }

@@ -76,6 +76,25 @@ TEST_F(LinkTest, NoPollAndNoDisconnectWhileATransferRuns)
     EXPECT_TRUE(session.dataReadMenuEnabled());
 }
 
+TEST_F(LinkTest, TelemetryWindowPollsBlockTwoAndEveryEleventhTickBlockOne)
+{
+    connectPeer();
+    session.setTelemetryVisible(true);
+    const QByteArray block1 = QByteArray::fromHex("0183010000");
+    const QByteArray block2 = QByteArray::fromHex("0184010000");
+    for (int tick = 1; tick <= 10; ++tick) {
+        session.tick();
+        ASSERT_TRUE(WaitFor([&] { return peer.requests.count(block2) == tick; }));
+        peer.reply(AckReply(3, 3));
+    }
+    EXPECT_FALSE(peer.requests.contains(block1));
+    EXPECT_FALSE(peer.requests.contains(kIdentQuery));
+    session.tick();
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.count(block2) == 11; }));
+    EXPECT_EQ(peer.requests.indexOf(block1), peer.requests.size() - 2);
+    EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
+}
+
 TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
 {
     struct Case {
