@@ -59,7 +59,11 @@ int Csv(const QStringList& args)
 // Message boxes become lines on stderr; questions are answered no.
 class StderrPrompts : public Prompts {
 public:
-    void warning(const QString&, const QString& text) override { QTextStream(stderr) << text << '\n'; }
+    // A CR inside a message would overwrite its first line on a terminal.
+    void warning(const QString&, const QString& text) override
+    {
+        QTextStream(stderr) << QString(text).replace(u'\r', u'\n') << '\n';
+    }
     void information(const QString&, const QString&) override {}
     bool question(const QString&, const QString&) override { return false; }
 };
