@@ -1,12 +1,61 @@
+#include "app/Application.h"
+#include "app/ScreenshotTour.h"
+#include "app/TMainForm.h"
+#include "app/Styles.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QMessageBox>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// An exception that reaches the event loop is shown and the loop goes on.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Программа-конфигуратор"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Программа конфигуратора"));
-    window.show();
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orbelconf"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Программа-конфигуратор"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Программа-конфигуратор терминала"));
+    parser.addHelpOption();
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Работа с имитатором терминала"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Добавить порт к поиску"), QStringLiteral("PATH"));
+    QCommandLineOption screenshots(QStringLiteral("screenshots"), QStringLiteral("Снимки окон в папку (вместе с --demo)"), QStringLiteral("DIR"));
+    screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(demo);
+    parser.addOption(port);
+    parser.addOption(screenshots);
+    parser.process(app);
+
+    orbel::app::applyStyle(orbel::app::kDefaultStyleName);
+    orbel::app::LaunchOptions options;
+    options.demo = parser.isSet(demo) || parser.isSet(screenshots);
+    options.extraPorts = parser.values(port);
+    orbel::app::Application program(options);
+    std::unique_ptr<orbel::app::ScreenshotTour> tour;
+    if (parser.isSet(screenshots))
+        tour = std::make_unique<orbel::app::ScreenshotTour>(program.mainForm(), program.session(), parser.value(screenshots));
+    program.start();
     return app.exec();
 }

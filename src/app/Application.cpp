@@ -1,0 +1,40 @@
+#include "app/Application.h"
+
+#include "app/TMainForm.h"
+#include "link/PortCandidates.h"
+#include "link/TerminalSession.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+
+namespace orbel::app {
+
+Application::Application(const LaunchOptions& options)
+    : m_session(std::make_unique<TerminalSession>(m_prompts))
+{
+    QStringList extra = options.extraPorts;
+    if (options.demo) {
+        m_simClock = std::make_unique<sim::Scheduler>(sim::Scheduler::Clock::Real);
+        m_simulator = std::make_unique<sim::Simulator>(sim::TerminalOptions{}, *m_simClock);
+        if (m_simulator->isOpen())
+            extra << m_simulator->slavePath();
+    }
+    m_session->setClipboard(&m_clipboard);
+    m_session->setPortCandidates([extra] { return PortCandidates(extra); });
+    m_main = std::make_unique<TMainForm>(*m_session, m_prompts, m_files);
+    m_prompts.setParentWindow(m_main.get());
+    m_files.setParentWindow(m_main.get());
+}
+
+Application::~Application()
+{
+    // The windows go before the session they watch.
+    m_main.reset();
+    m_session.reset();
+}
+
+void Application::start()
+{
+    m_main->start();
+}
+
+} // namespace orbel::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/QtUserInterface.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace orbel {
+class TerminalSession;
+namespace sim {
+class Scheduler;
+class Simulator;
+} // namespace sim
+} // namespace orbel
+
+namespace orbel::app {
+
+class TMainForm;
+
+struct LaunchOptions {
+    // A simulated terminal inside the program, offered in the port search.
+    bool demo = false;
+    // Ports probed besides the USB serial ports.
+    QStringList extraPorts;
+};
+
+// Everything the desktop program is made of, created in start-up order.
+class Application {
+public:
+    explicit Application(const LaunchOptions& options);
+    ~Application();
+
+    TMainForm& mainForm() { return *m_main; }
+    TerminalSession& session() { return *m_session; }
+    // Shows the main window and the port search over it.
+    void start();
+
+private:
+    QtPrompts m_prompts;
+    QtFileChooser m_files;
+    QtClipboard m_clipboard;
+    std::unique_ptr<sim::Scheduler> m_simClock;
+    std::unique_ptr<sim::Simulator> m_simulator;
+    std::unique_ptr<TerminalSession> m_session;
+    std::unique_ptr<TMainForm> m_main;
+};
+
+} // namespace orbel::app

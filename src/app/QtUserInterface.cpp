@@ -1,0 +1,45 @@
+#include "app/QtUserInterface.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orbel::app {
+
+void QtPrompts::warning(const QString& title, const QString& text)
+{
+    QMessageBox::warning(m_parent, title, text);
+}
+
+void QtPrompts::information(const QString& title, const QString& text)
+{
+    QMessageBox::information(m_parent, title, text);
+}
+
+bool QtPrompts::question(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString QtFileChooser::openFile(const QString& title, const QString& filter, const QString& proposedPath)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, proposedPath, filter);
+}
+
+QString QtFileChooser::saveFile(const QString& title, const QString& filter, const QString& proposedPath)
+{
+    return QFileDialog::getSaveFileName(m_parent, title, proposedPath, filter);
+}
+
+void QtClipboard::setText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace orbel::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Clipboard.h"
+#include "core/FileChooser.h"
+#include "core/Prompts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace orbel::app {
+
+// Message boxes over the given window.
+class QtPrompts : public Prompts {
+public:
+    void setParentWindow(QWidget* window) { m_parent = window; }
+    void warning(const QString& title, const QString& text) override;
+    void information(const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+class QtFileChooser : public FileChooser {
+public:
+    void setParentWindow(QWidget* window) { m_parent = window; }
+    QString openFile(const QString& title, const QString& filter, const QString& proposedPath) override;
+    QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+class QtClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override;
+};
+
+} // namespace orbel::app

@@ -1,0 +1,86 @@
+#include "app/ScreenshotTour.h"
+
+#include "app/Styles.h"
+#include "app/TMainForm.h"
+#include "app/TStyleForm.h"
+#include "link/TerminalSession.h"
+#include "link/ui/TCSDForm.h"
+#include "link/ui/TDebugForm.h"
+#include "link/ui/TLogForm.h"
+#include "link/ui/TStartForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+namespace orbel::app {
+
+namespace {
+constexpr int kSettleMs = 700;
+constexpr int kGiveUpMs = 60000;
+} // namespace
+
+ScreenshotTour::ScreenshotTour(TMainForm& main, TerminalSession& session, QString folder)
+    : m_main(main)
+    , m_session(session)
+    , m_folder(std::move(folder))
+{
+    QDir().mkpath(m_folder);
+    connect(&m_session, &TerminalSession::searchFinished, this, [this] {
+        QTimer::singleShot(kSettleMs, this, [this] {
+            grab(m_main.startForm(), QStringLiteral("search.png"));
+            m_session.connectFound(0);
+        });
+    });
+    connect(&m_session, &TerminalSession::configReadFinished, this, [this](bool ok) {
+        if (ok)
+            QTimer::singleShot(kSettleMs, this, &ScreenshotTour::afterConfigRead);
+    });
+    QTimer::singleShot(kGiveUpMs, this, [this] { finish(1); });
+}
+
+void ScreenshotTour::grab(QWidget* window, const QString& name)
+{
+    window->raise();
+    QApplication::processEvents();
+    window->grab().save(QDir(m_folder).filePath(name));
+}
+
+void ScreenshotTour::afterConfigRead()
+{
+    grab(&m_main, QStringLiteral("main.png"));
+    m_main.menuAction(QStringLiteral("ViewLogItem"))->trigger();
+    QTimer::singleShot(2500, this, [this] {
+        grab(m_main.logForm(), QStringLiteral("log.png"));
+        m_main.logForm()->close();
+        m_main.menuAction(QStringLiteral("CSDItem"))->trigger();
+        QTimer::singleShot(kSettleMs, this, [this] {
+            grab(m_main.csdForm(), QStringLiteral("csd.png"));
+            m_main.csdForm()->close();
+            m_main.menuAction(QStringLiteral("DebugButton"))->trigger();
+            m_main.styleForm()->showFor(m_main.styleName());
+            QTimer::singleShot(kSettleMs, this, [this] {
+                grab(m_main.debugForm(), QStringLiteral("debug.png"));
+                grab(m_main.styleForm(), QStringLiteral("style.png"));
+                m_main.styleForm()->close();
+                applyStyle(QStringLiteral("Graphite"));
+                QTimer::singleShot(kSettleMs, this, [this] {
+                    grab(&m_main, QStringLiteral("main-graphite.png"));
+                    finish(0);
+                });
+            });
+        });
+    });
+}
+
+void ScreenshotTour::finish(int status)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    QCoreApplication::exit(status);
+}
+
+} // namespace orbel::app

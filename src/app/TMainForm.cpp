@@ -1,0 +1,413 @@
+#include "app/TMainForm.h"
+
+#include "app/MainMenus.h"
+#include "app/OperatorManual.h"
+#include "app/ProgramVersion.h"
+#include "app/Styles.h"
+#include "app/TStyleForm.h"
+#include "core/FileChooser.h"
+#include "core/Prompts.h"
+#include "link/TerminalSession.h"
+#include "link/ui/IdentityLabels.h"
+#include "link/ui/TCSDForm.h"
+#include "link/ui/TDebugForm.h"
+#include "link/ui/TLogForm.h"
+#include "link/ui/TStartForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace orbel::app {
+
+namespace {
+
+const QString kConnectCaption = QStringLiteral("Подключить устройство");
+const QString kDisconnectCaption = QStringLiteral("Отключить устройство");
+const QString kPlaceholder = QStringLiteral("---");
+const QString kImeiHint = QStringLiteral("Для копирования IMEI в буфер обмена, кликните мышкой на IMEI ");
+constexpr int kMemoClicksCounted = 8;
+
+// Menu items that only make sense with a terminal on the line.
+constexpr std::array kTerminalItems{
+    "ReadConfigItem", "WriteConfigItem", "TelemetriaItem", "ViewLogItem", "RequestBalanceItem",
+    "ClearEventLogItem", "ClearBasket1Item", "UpdateSoftwareMenu", "RestartDeviceItem",
+    "RestartGnssItem", "FormatFlashItem",
+};
+
+// Menus frozen by the busy lock.
+constexpr std::array kLockedMenus{
+    "FileConfig", "ControlMenu", "ReadDataMenu", "AnalysisMenu", "SettingsMenu", "FuelLimitsMenu",
+};
+
+struct ServiceItem {
+    const char* name;
+    ServiceCommand command;
+};
+
+constexpr std::array kServiceItems{
+    ServiceItem{"ClearBasket1Item", ServiceCommand::ClearBasket1},
+    ServiceItem{"ClearEventLogItem", ServiceCommand::ClearEventLog},
+    ServiceItem{"RestartDeviceItem", ServiceCommand::RestartTerminal},
+    ServiceItem{"RestartGnssItem", ServiceCommand::RestartGnss},
+    ServiceItem{"FormatFlashItem", ServiceCommand::FormatFlash},
+    ServiceItem{"FormatSdItem", ServiceCommand::FormatSdCard},
+};
+
+} // namespace
+
+TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& files,
+                     const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent)
+    , m_session(session)
+    , m_prompts(prompts)
+    , m_files(files)
+    , m_settingsFile(settingsPath)
+{
+    setObjectName(QStringLiteral("TMainForm"));
+    // Number texts in editors use the comma as decimal separator.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    if (const QString stored = m_settingsFile.readStyle(); !stored.isEmpty())
+        applyStyle(stored);
+
+    auto* central = new QWidget(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildInfoPanel());
+    auto* right = new QVBoxLayout;
+    m_startButton = new QPushButton(kConnectCaption, central);
+    m_startButton->setObjectName(QStringLiteral("StartButton"));
+    m_startButton->setMinimumHeight(34);
+    m_memo = new QPlainTextEdit(central);
+    m_memo->setObjectName(QStringLiteral("MainMemo"));
+    m_memo->setReadOnly(true);
+    m_memo->setAccessibleName(QStringLiteral("Сообщения"));
+    m_memo->viewport()->installEventFilter(this);
+    right->addWidget(m_startButton);
+    right->addWidget(m_memo);
+    top->addLayout(right, 1);
+
+    m_mainPanel = new QWidget(central);
+    m_mainPanel->setObjectName(QStringLiteral("MainPanel"));
+    m_pages = new QTabWidget(m_mainPanel);
+    m_pages->setObjectName(QStringLiteral("MainPageControl"));
+    m_pages->setAccessibleName(QStringLiteral("Настройки терминала"));
+    auto* panelLayout = new QVBoxLayout(m_mainPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_pages);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(m_mainPanel, 1);
+    setCentralWidget(central);
+    resize(1024, 760);
+
+    buildMenus();
+
+    // Windows that live as long as the program, in creation order.
+    m_debugForm = new TDebugForm(this);
+    m_startForm = new TStartForm(m_session, this);
+    m_csdForm = new TCSDForm(m_session.dataCall(), this);
+    m_logForm = new TLogForm(m_session, m_prompts, m_files, this);
+    m_styleForm = new TStyleForm(this);
+
+    connectSession();
+    connectMenus();
+
+    // Reset: the held style name is the default until the settings file is
+    // read in full.
+    m_styleName = kDefaultStyleName;
+    m_memoClicks = 0;
+    setConfigurationView(false);
+    updateStartButton();
+}
+
+TMainForm::~TMainForm() = default;
+
+QWidget* TMainForm::buildInfoPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("InfoPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAccessibleName(QStringLiteral("Информация об устройстве"));
+    auto* grid = new QGridLayout(panel);
+    for (int i = 0; i < kIdentityLabelCount; ++i) {
+        const auto& spec = kIdentityLabels[std::size_t(i)];
+        const QString caption = QString::fromUtf8(spec.caption);
+        auto* name = new QLabel(caption + QLatin1Char(':'), panel);
+        auto* value = new QLabel(kPlaceholder, panel);
+        value->setObjectName(QLatin1String(spec.objectName));
+        value->setAccessibleName(caption);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        grid->addWidget(name, i, 0);
+        grid->addWidget(value, i, 1);
+        m_identity[std::size_t(i)] = value;
+    }
+    QLabel* imei = m_identity[kLabelImei];
+    imei->setToolTip(kImeiHint);
+    imei->setCursor(Qt::PointingHandCursor);
+    imei->setTextInteractionFlags(Qt::NoTextInteraction);
+    imei->installEventFilter(this);
+    grid->setColumnStretch(1, 1);
+    m_infoPanel = panel;
+    return panel;
+}
+
+void TMainForm::buildMenus()
+{
+    m_actions = buildMainMenu(menuBar());
+    menuAction(QStringLiteral("SystemFormatItem"))->setVisible(false);
+    // The debug window's item stays hidden; Ctrl+Shift+D reaches it.
+    menuAction(QStringLiteral("DebugButton"))->setVisible(false);
+    auto* debugShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")), this);
+    connect(debugShortcut, &QShortcut::activated, this, &TMainForm::toggleDebugWindow);
+}
+
+void TMainForm::connectSession()
+{
+    TerminalSession* s = &m_session;
+    connect(s, &TerminalSession::message, m_memo, &QPlainTextEdit::appendPlainText);
+    connect(s, &TerminalSession::debugLine, m_debugForm, &TDebugForm::addDebugLine);
+    connect(s, &TerminalSession::configurationViewEnabled, this, &TMainForm::setConfigurationView);
+    connect(s, &TerminalSession::identityReceived, this, &TMainForm::showIdentity);
+    connect(s, &TerminalSession::modelDetected, this, [this] {
+        setConfigurationView(true);
+        applyModelView();
+    });
+    connect(s, &TerminalSession::connectionStateChanged, this, &TMainForm::updateStartButton);
+    connect(s, &TerminalSession::menuStateChanged, this, &TMainForm::updateMenuStates);
+    connect(s, &TerminalSession::disconnecting, this, [this] { setBusyLock(true); });
+    connect(s, &TerminalSession::searchClosed, this, &TMainForm::onSearchClosed);
+}
+
+void TMainForm::connectMenus()
+{
+    const auto on = [this](const char* name, auto&& slot) {
+        connect(menuAction(QLatin1String(name)), &QAction::triggered, this, std::forward<decltype(slot)>(slot));
+    };
+    QMenu* fileConfig = menuBar()->findChild<QMenu*>(QStringLiteral("FileConfig"));
+    connect(fileConfig, &QMenu::aboutToShow, m_memo, [this] { m_memo->setFocus(); });
+
+    on("ReadConfigItem", [this] { m_session.readConfig(); });
+    on("ViewLogItem", [this] { toggleWindow(m_logForm); });
+    on("RequestBalanceItem", [this] { m_session.requestBalance(); });
+    on("CSDItem", [this] { toggleWindow(m_csdForm); });
+    for (const ServiceItem& item : kServiceItems)
+        on(item.name, [this, command = item.command] { m_session.serviceCommand(command); });
+    on("AccelProfileItem", [this] { m_session.readAccelProfiles(); });
+    on("RawMeasurementsItem", [this] { m_session.readRawMeasurements(); });
+    on("EphemerisItem", [this] { m_session.readEphemerides(); });
+    on("ErrorLogItem", [this] { m_session.readErrorLog(); });
+    on("StyleItem", [this] { m_styleForm->showFor(m_styleName); });
+    on("Help1", [this] { openOperatorManual(); });
+    on("DebugButton", [this] { toggleDebugWindow(); });
+
+    connect(m_startButton, &QPushButton::clicked, this, &TMainForm::startButtonClick);
+    connect(m_styleForm, &TStyleForm::styleChosen, this, &TMainForm::onStyleChosen);
+}
+
+void TMainForm::start()
+{
+    show();
+    m_startForm->show();
+}
+
+void TMainForm::startButtonClick()
+{
+    if (m_startButton->text() == kConnectCaption)
+        m_startForm->show();
+    else
+        m_session.disconnectTerminal();
+}
+
+void TMainForm::setConfigurationView(bool connected)
+{
+    m_connected = connected;
+    if (!connected) {
+        showPlaceholders();
+        m_modelView = ModelView::General;
+        m_hardwareVersion.clear();
+    }
+    setWindowTitle(captionBase() + (connected ? kInteractiveSuffix : kAutonomousSuffix));
+    m_infoPanel->setEnabled(connected);
+    updateMenuStates();
+}
+
+void TMainForm::applyModelView()
+{
+    const OperationFlags& f = m_session.flags();
+    m_modelView = f.model2611 ? ModelView::M2611
+        : f.model2612         ? ModelView::M2612
+        : f.model2614         ? ModelView::M2614
+                              : ModelView::General;
+    m_hardwareVersion = m_identity[kLabelHardware]->text();
+    updateMenuStates();
+}
+
+void TMainForm::setBusyLock(bool free)
+{
+    m_busyFree = free;
+    m_mainPanel->setEnabled(free);
+    updateMenuStates();
+}
+
+void TMainForm::updateMenuStates()
+{
+    const auto set = [this](const char* name, bool enabled) {
+        menuAction(QLatin1String(name))->setEnabled(enabled);
+    };
+    for (const char* name : kLockedMenus)
+        set(name, m_busyFree);
+    for (const char* name : kTerminalItems)
+        set(name, m_connected);
+    set("ReadDataMenu", m_busyFree && m_connected && m_session.dataReadMenuEnabled());
+    set("FuelLimitsMenu", m_busyFree && m_connected && m_session.fuelLimitsMenuEnabled());
+    set("ClearBasket2Item", false);
+    set("TrajectoryProfileItem", false);
+    set("SystemFormatItem", false);
+
+    const bool hw2 = m_hardwareVersion.startsWith(QLatin1String("2."));
+    bool formatSd = true;
+    bool rtkUpdate = true;
+    switch (m_modelView) {
+    case ModelView::General:
+        break;
+    case ModelView::M2611:
+    case ModelView::M2612:
+        formatSd = false;
+        rtkUpdate = false;
+        break;
+    case ModelView::M2614:
+        formatSd = hw2;
+        break;
+    }
+    set("FormatSdItem", formatSd);
+    menuAction(QStringLiteral("UpdateRtkItem"))->setVisible(rtkUpdate);
+}
+
+void TMainForm::updateStartButton()
+{
+    const bool connected = m_session.connectionState() == ConnectionState::Connected;
+    m_startButton->setText(connected ? kDisconnectCaption : kConnectCaption);
+    m_startButton->setStyleSheet(connected ? QStringLiteral("color: #d01010; font-weight: bold;")
+                                           : QStringLiteral("color: #1050d0; font-weight: bold;"));
+}
+
+void TMainForm::showIdentity()
+{
+    const auto texts = identityLabelTexts(DecodeIdentity(m_session.replies().ident));
+    for (int i = 0; i < kIdentityLabelCount; ++i)
+        m_identity[std::size_t(i)]->setText(texts[std::size_t(i)]);
+}
+
+void TMainForm::showPlaceholders()
+{
+    for (QLabel* label : m_identity)
+        label->setText(kPlaceholder);
+}
+
+void TMainForm::onSearchClosed()
+{
+    if (m_settingsFile.exists()) {
+        m_settingsFile.readAll(m_settings);
+        m_styleName = m_settings.style;
+    } else {
+        writeProgramSettings();
+    }
+}
+
+void TMainForm::writeProgramSettings()
+{
+    m_settings.style = m_styleName;
+    m_settingsFile.write(m_settings);
+}
+
+void TMainForm::onStyleChosen(const QString& name)
+{
+    m_styleName = name;
+    writeProgramSettings();
+}
+
+QStringList TMainForm::messages() const
+{
+    const QString text = m_memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TMainForm::toggleWindow(QWidget* window)
+{
+    if (window->isVisible()) {
+        window->close();
+    } else {
+        window->show();
+        window->raise();
+    }
+}
+
+void TMainForm::toggleDebugWindow()
+{
+    if (m_debugForm->isVisible())
+        m_debugForm->close();
+    else
+        m_debugForm->showBeside(this);
+}
+
+void TMainForm::onMemoClick()
+{
+    if (m_memoClicks < kMemoClicksCounted) {
+        ++m_memoClicks;
+        return;
+    }
+    if (m_memoClicks == kMemoClicksCounted) {
+        ++m_memoClicks;
+        emit calibrationControlsRequested();
+    }
+}
+
+void TMainForm::openOperatorManual()
+{
+    QString error;
+    const QString path = writeOperatorManual(&error);
+    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        m_prompts.warning(kWarningTitle, QStringLiteral("Не удалось открыть руководство оператора. ") + error);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_identity[kLabelImei])
+            m_session.copyImei();
+        else if (watched == m_memo->viewport())
+            onMemoClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    m_session.closeSession();
+    for (QWidget* w : {static_cast<QWidget*>(m_logForm), static_cast<QWidget*>(m_csdForm),
+                       static_cast<QWidget*>(m_debugForm), static_cast<QWidget*>(m_styleForm),
+                       static_cast<QWidget*>(m_startForm)}) {
+        if (w->isVisible())
+            w->close();
+    }
+    event->accept();
+}
+
+} // namespace orbel::app

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "update/ProgramSettings.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace orbel {
+class FileChooser;
+class Prompts;
+class TCSDForm;
+class TDebugForm;
+class TLogForm;
+class TStartForm;
+class TerminalSession;
+} // namespace orbel
+
+namespace orbel::app {
+
+class TStyleForm;
+
+// Which menu variant the connected model gets.
+enum class ModelView { General, M2611, M2612, M2614 };
+
+// The main window: information panel, message list, connect button, the
+// configuration page area and the main menu. A thin view over the session.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& files,
+              const QString& settingsPath = ProgramSettings::defaultPath(), QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Where the configuration pages go (MainPageControl).
+    QTabWidget* pageArea() const { return m_pages; }
+    // Menu items, menus (their menuAction()) and menu-bar commands by name,
+    // for the windows of other subsystems to connect to.
+    QAction* menuAction(const QString& name) const { return m_actions.value(name); }
+
+    // Shows the main window and, over it, the port search.
+    void start();
+    void startButtonClick();
+
+    // Interactive or autonomous view of the caption, panel and menus.
+    void setConfigurationView(bool connected);
+    // Menu part of the model view, from the session's model flags and the
+    // shown hardware version.
+    void applyModelView();
+    // Frees or freezes the main panel and menus during long operations.
+    void setBusyLock(bool free);
+
+    QString styleName() const { return m_styleName; }
+    const ProgramSettingsValues& programSettings() const { return m_settings; }
+    // Rewrites the settings file from the held values.
+    void writeProgramSettings();
+
+    TDebugForm* debugForm() const { return m_debugForm; }
+    TStartForm* startForm() const { return m_startForm; }
+    TCSDForm* csdForm() const { return m_csdForm; }
+    TLogForm* logForm() const { return m_logForm; }
+    TStyleForm* styleForm() const { return m_styleForm; }
+    QStringList messages() const;
+
+signals:
+    // The ninth click on the message list: show the hidden RTK calibration
+    // controls of the GNSS pages.
+    void calibrationControlsRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildInfoPanel();
+    void buildMenus();
+    void connectSession();
+    void connectMenus();
+    void updateMenuStates();
+    void updateStartButton();
+    void showIdentity();
+    void showPlaceholders();
+    void onSearchClosed();
+    void onStyleChosen(const QString& name);
+    void toggleWindow(QWidget* window);
+    void toggleDebugWindow();
+    void onMemoClick();
+    void openOperatorManual();
+
+    TerminalSession& m_session;
+    Prompts& m_prompts;
+    FileChooser& m_files;
+    ProgramSettings m_settingsFile;
+    ProgramSettingsValues m_settings;
+    QString m_styleName;
+
+    QWidget* m_infoPanel = nullptr;
+    std::array<QLabel*, 8> m_identity{};
+    QPushButton* m_startButton = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
+    QWidget* m_mainPanel = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QHash<QString, QAction*> m_actions;
+
+    TDebugForm* m_debugForm = nullptr;
+    TStartForm* m_startForm = nullptr;
+    TCSDForm* m_csdForm = nullptr;
+    TLogForm* m_logForm = nullptr;
+    TStyleForm* m_styleForm = nullptr;
+
+    bool m_connected = false;
+    bool m_busyFree = true;
+    ModelView m_modelView = ModelView::General;
+    QString m_hardwareVersion;
+    int m_memoClicks = 0;
+};
+
+} // namespace orbel::app

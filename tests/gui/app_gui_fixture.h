@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/TMainForm.h"
+#include "core/Clipboard.h"
+#include "core/FileChooser.h"
+#include "core/Prompts.h"
+#include "link/TerminalSession.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPushButton;
+
+namespace orbel::guitest {
+
+// Every box as "title|text"; questions answered yes.
+class RecordingPrompts : public Prompts {
+public:
+    void warning(const QString& title, const QString& text) override { shown << title + QLatin1Char('|') + text; }
+    void information(const QString& title, const QString& text) override { shown << title + QLatin1Char('|') + text; }
+    bool question(const QString& title, const QString& text) override
+    {
+        shown << title + QLatin1Char('|') + text;
+        return true;
+    }
+    QStringList shown;
+};
+
+// Answers save dialogs with a given path and remembers what was proposed.
+class GivenFileChooser : public FileChooser {
+public:
+    QString openFile(const QString&, const QString&, const QString& proposed) override
+    {
+        lastProposed = proposed;
+        return answer;
+    }
+    QString saveFile(const QString&, const QString& filter, const QString& proposed) override
+    {
+        lastProposed = proposed;
+        lastFilter = filter;
+        return answer;
+    }
+    QString answer;
+    QString lastProposed;
+    QString lastFilter;
+};
+
+class RecordingClipboard : public Clipboard {
+public:
+    void setText(const QString& value) override { text = value; }
+    QString text;
+};
+
+// Processes events until the condition holds; for bytes crossing a
+// pseudo-terminal only, never for a time-out of the program.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// The main window over a session driven by the test (tick() by hand) and a
+// simulated terminal on a pseudo-terminal.
+class MainWindowFixture : public ::testing::Test {
+public:
+    // Unpaced replies.
+    static sim::TerminalOptions defaultTerminalOptions();
+
+protected:
+    explicit MainWindowFixture(sim::TerminalOptions options = defaultTerminalOptions());
+    ~MainWindowFixture() override;
+
+    // Start-up, search pass, "Подключиться" on the first entry, first identity.
+    void connectTerminal();
+    // One main-timer tick, then whatever the terminal answers.
+    void tickAndSettle();
+    // Lets replies in flight arrive.
+    void settle(int ms = 150);
+    // Runs the simulator's clock and the event loop until the condition holds.
+    bool until(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    QAction* action(const char* name) const;
+    QString label(const char* name) const;
+    QPushButton* button(QWidget* window, const char* name) const;
+
+    QTemporaryDir m_dir;
+    RecordingPrompts m_prompts;
+    GivenFileChooser m_files;
+    RecordingClipboard m_clipboard;
+    sim::Scheduler m_clock{sim::Scheduler::Clock::Manual};
+    std::unique_ptr<sim::Simulator> m_sim;
+    std::unique_ptr<TerminalSession> m_session;
+    std::unique_ptr<app::TMainForm> m_main;
+};
+
+} // namespace orbel::guitest
