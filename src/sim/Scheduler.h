@@ -30,7 +30,6 @@ public:
     Id callAt(qint64 dueUs, std::function<void()> action);
     Id callAfter(qint64 delayUs, std::function<void()> action) { return callAt(nowUs() + delayUs, std::move(action)); }
     void cancel(Id id);
-    bool pending(Id id) const { return m_dueById.contains(id); }
 
     // Manual clock only: moves time forward, running each event that falls due
     // at its own time, in order.

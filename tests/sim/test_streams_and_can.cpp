@@ -1,4 +1,5 @@
 #include "sim/SimTestLink.h"
+#include "sim/TerminalDevice.h"
 
 #include <QStringDecoder>
 
@@ -15,6 +16,7 @@ TEST(TextLogStream, PiecesFlowUntilStopped)
     options.logIntervalMs = 500;
     SimTestLink link(options);
     EXPECT_TRUE(link.exchange(Hex("01 91 02 05 00")).isEmpty());
+    EXPECT_TRUE(link.simulator().device().logStreaming());
     const QList<QByteArray> pieces = link.advance(2000);
     ASSERT_EQ(pieces.size(), 4);
     QStringDecoder decode("windows-1251");
@@ -24,6 +26,7 @@ TEST(TextLogStream, PiecesFlowUntilStopped)
         EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n"))) << text.toStdString();
     }
     EXPECT_TRUE(link.exchange(Hex("01 91 00 00 00")).isEmpty());
+    EXPECT_FALSE(link.simulator().device().logStreaming());
     EXPECT_TRUE(link.advance(5000).isEmpty());
 }
 
