@@ -182,7 +182,6 @@ void ApplyPortDevice(SettingsModel& model, Port port)
         model.setVisible(kSatellitePage, false);
     if (port == Port::Com1 && device == QStringLiteral("Электронные весы AXIS"))
         KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
-    UpdateFuelSensorBox(model);
 }
 
 void SatelliteModemTypeChanged(SettingsModel& model)

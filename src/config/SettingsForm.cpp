@@ -406,8 +406,10 @@ void SettingsForm::listChanged(const QString& name)
 {
     if (name == QLatin1String("InterfaceCOM1ComboBox")) {
         ApplyPortDevice(model_, Port::Com1);
+        UpdateFuelSensorBox(model_);
     } else if (name == QLatin1String("InterfaceCOM2ComboBox")) {
         ApplyPortDevice(model_, Port::Com2);
+        UpdateFuelSensorBox(model_);
     } else if (name == QLatin1String("TypeSattelitModemComboBox")) {
         SatelliteModemTypeChanged(model_);
     } else if (Suffix(name, QStringLiteral("UseSensorRS485ComboBox")) >= 1) {

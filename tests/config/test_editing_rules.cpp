@@ -183,3 +183,26 @@ TEST(EditingRules, CountingInputDelayLimitsAndStep)
     f.form.type("TimeActiveSignalDigInEdit4", "");
     EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit4"), QStringLiteral("0")); // not a number becomes "0"
 }
+
+TEST(EditingRules, NamedExitRules)
+{
+    struct Case {
+        const char* edit;
+        const char* typed;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"TimePressEmergencyCallEdit", "1250", "1200"}, {"TimePressEmergencyCallEdit", "1350", "1400"},
+        {"TimePressEmergencyCallEdit", "", "500"},      {"TimePressEmergencyCallEdit", "120", "500"},
+        {"InstalRadioMuteEdit", "150", "200"},          {"ValueSpeedUpEdit2", "0", "0"},
+        {"ValueSpeedUpEdit2", "5", "20"},               {"ValueSpeedUpEdit2", "", "0"},
+        {"ValueSpeedDownEdit3", "3", "5"},              {"SendMessageDistanceTravelEdit", "1234", "1230"},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        f.model.setEnabled(c.edit, true);
+        f.form.type(c.edit, QString::fromLatin1(c.typed));
+        f.form.leave(c.edit);
+        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.left)) << c.edit << " " << c.typed;
+    }
+}

@@ -1,0 +1,75 @@
+#include "can/CanScan.h"
+#include "config/FormState.h"
+#include "config/SettingsModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbel;
+using namespace orbel::can;
+
+namespace {
+
+QByteArray Entry(std::uint32_t id, std::uint8_t first)
+{
+    QByteArray e;
+    for (int i = 0; i < 4; ++i)
+        e.append(char((id >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 8; ++i)
+        e.append(char(first + i));
+    return e;
+}
+
+} // namespace
+
+TEST(CanScan, ReplyParsingStaysInsideThePayload)
+{
+    struct Case {
+        QByteArray payload;
+        std::size_t frames;
+    };
+    QByteArray many(1, char(60));
+    for (int i = 0; i < 60; ++i)
+        many += Entry(0x100 + i, 0);
+    const Case cases[] = {
+        {QByteArray(), 0},
+        {QByteArray(1, '\0'), 0},
+        {QByteArray(1, '\2') + Entry(0x18FEE600, 1) + Entry(0x0CF00300, 9), 2},
+        {QByteArray(1, '\3') + Entry(0x18FEE600, 1), 1},                    // declares more than it holds
+        {QByteArray(1, '\1') + Entry(0x18FEE600, 1).left(7), 0},            // a cut entry
+        {many, 50},                                                          // the snapshot holds 50
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseScanReply(c.payload).size(), c.frames) << c.payload.toHex().toStdString();
+    const auto frames = ParseScanReply(QByteArray(1, '\1') + Entry(0x18FEE600, 0xA0));
+    EXPECT_EQ(frames[0].id, 0x18FEE600u);
+    EXPECT_EQ(frames[0].data[7], 0xA7);
+}
+
+TEST(CanScan, MemoLines)
+{
+    EXPECT_EQ(ScanMemoLines({}), QStringList{"Сканирование завершено"});
+    const auto frames = ParseScanReply(QByteArray(1, '\1') + Entry(0x18FEE600, 0x0A));
+    EXPECT_EQ(ScanMemoLines(frames),
+              (QStringList{"18FEE600 - 0A 0B 0C 0D 0E 0F 10 11", "Сканирование завершено"}));
+}
+
+TEST(CanScan, CompletionByFilterMode)
+{
+    const auto frames = ParseScanReply(QByteArray(1, '\2') + Entry(0x18FEE600, 0x10) + Entry(0x18FED800, 7));
+    config::SettingsModel user;
+    user.setIndex("CANFilterComboBox", 1);
+    ScanCompleted(user, frames);
+    EXPECT_EQ(user.control("CANComboBox9").items, (QStringList{"18FEE600", "18FED800"}));
+    EXPECT_EQ(config::StateOf(user).can.snapshot.size(), 2u);
+
+    config::SettingsModel empty;
+    empty.setIndex("CANFilterComboBox", 1);
+    ScanCompleted(empty, {});
+    EXPECT_TRUE(empty.control("CANComboBox0").items.isEmpty());
+
+    config::SettingsModel nav;
+    nav.setIndex("CANFilterComboBox", 4);
+    ScanCompleted(nav, frames);
+    EXPECT_EQ(nav.control("SatelliteCanLabel").caption, QStringLiteral("Sat: 7"));
+    EXPECT_TRUE(nav.control("DataTimeCanLabel").caption.startsWith("Date: "));
+}
