@@ -17,7 +17,8 @@ static void InitConfigUiResources() { Q_INIT_RESOURCE(config_ui); }
 namespace orbel::config::ui {
 namespace {
 
-const QString kModifiedStyle = QStringLiteral("*[modified=\"true\"] { background-color: #fff1b8; }");
+const QString kCalibrationEdit = QStringLiteral("CalibrationEdit");
+const QString kModifiedStyle = QStringLiteral("*[unsaved=\"true\"] { background-color: #fff1b8; }");
 
 } // namespace
 
@@ -36,7 +37,7 @@ ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
         case BoundAs::Widget:
             if (!c.widget)
                 break; // the main window's own parts
-            binder_->bind(i, c.widget);
+            binder_->bind(i, c.widget, c.companions);
             search_.add({model.control(i).name, c.accessibleName, c.path});
             break;
         case BoundAs::Page:
@@ -79,7 +80,7 @@ bool ConfigPages::showControl(const QString& name)
 {
     QWidget* w = widget(name);
     const QString path = pathOf(name);
-    if (!w || !built_.pages.contains(path))
+    if (!w || w->isHidden() || !built_.pages.contains(path))
         return false;
     const QStringList parts = path.split(kPathSeparator);
     QString node;
@@ -92,8 +93,6 @@ bool ConfigPages::showControl(const QString& name)
             return false;
         tabs->setCurrentIndex(at);
     }
-    if (w->isHidden())
-        return false;
     if (auto* scroll = qobject_cast<QScrollArea*>(page(path)))
         scroll->ensureWidgetVisible(w);
     w->setFocus(Qt::OtherFocusReason);
@@ -110,6 +109,18 @@ void ConfigPages::showFirstPages()
             }
         }
     }
+}
+
+void ConfigPages::revealCalibrationControls()
+{
+    if (model_.control(kCalibrationEdit).visible)
+        return;
+    model_.setVisible(kCalibrationEdit, true);
+    model_.setVisible(QStringLiteral("SpeedTransitionEdit"), true);
+    const QString mode = QStringLiteral("CalibrationComboBox");
+    model_.setItems(mode, model_.control(mode).items + QStringList{QStringLiteral("Ручной ввод")});
+    model_.setIndex(mode, 3);
+    model_.setIndex(QStringLiteral("SecondFilterComboBox"), 2);
 }
 
 bool ConfigPages::confirmDiscard() const { return marks_->confirmDiscard(form_.prompts()); }

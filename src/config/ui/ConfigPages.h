@@ -40,6 +40,10 @@ public:
     bool showControl(const QString& name);
     // Every page control back to its first page (the window's reset).
     void showFirstPages();
+    // The ninth click on the message list: shows the hidden RTK calibration
+    // edit and the transition speed, offers and selects "Ручной ввод" for the
+    // calibration and selects "Transition" as the second filter. Once only.
+    void revealCalibrationControls();
 
     const PageSearch& search() const { return search_; }
     QLineEdit* searchField() const { return searchField_; }

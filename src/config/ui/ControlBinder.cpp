@@ -87,23 +87,24 @@ void ControlBinder::showReadOnly()
 
 QWidget* ControlBinder::widget(int index) const { return bindings_[std::size_t(index)].widget; }
 
-void ControlBinder::bind(int index, QWidget* widget)
+void ControlBinder::bind(int index, QWidget* widget, std::vector<QWidget*> companions)
 {
     widget->setObjectName(model_.control(index).name);
     bindings_[std::size_t(index)].widget = widget;
+    bindings_[std::size_t(index)].companions = std::move(companions);
     connectWidget(index, widget);
 }
 
 void ControlBinder::bindPage(int index, QTabWidget* tabs, QWidget* page)
 {
     page->setObjectName(model_.control(index).name);
-    bindings_[std::size_t(index)] = {page, tabs, true};
+    bindings_[std::size_t(index)] = {page, tabs, true, {}};
 }
 
 void ControlBinder::bindSwitch(int index, QTabWidget* tabs)
 {
     tabs->setObjectName(model_.control(index).name);
-    bindings_[std::size_t(index)] = {tabs, tabs, false};
+    bindings_[std::size_t(index)] = {tabs, tabs, false, {}};
     switchOf_.insert(tabs, index);
     const QString name = model_.control(index).name;
     connect(tabs, &QTabWidget::currentChanged, this, [this, name, tabs](int at) {
@@ -261,6 +262,10 @@ void ControlBinder::showState(int index)
     // Hidden before a page is shown means nothing to Qt; setVisible(true)
     // on a widget whose page is not yet shown would open it as a window.
     w->setHidden(!c.visible);
+    for (QWidget* companion : b.companions) {
+        companion->setEnabled(c.enabled);
+        companion->setHidden(!c.visible);
+    }
     const QString sheet = c.color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(c.color);
     if (w->styleSheet() != sheet)
         w->setStyleSheet(sheet);

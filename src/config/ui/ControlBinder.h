@@ -25,8 +25,9 @@ class ControlBinder : public QObject {
 public:
     explicit ControlBinder(SettingsForm& form, QObject* parent = nullptr);
 
-    // The widget's object name becomes the control's name.
-    void bind(int index, QWidget* widget);
+    // The widget's object name becomes the control's name; the companions
+    // (caption, unit, spin buttons) show, hide and enable with it.
+    void bind(int index, QWidget* widget, std::vector<QWidget*> companions = {});
     // A control that stands for a page of `tabs` (its tab shows and hides).
     void bindPage(int index, QTabWidget* tabs, QWidget* page);
     // A control whose caption is the title of the page `tabs` shows.
@@ -41,6 +42,7 @@ private:
         QWidget* widget = nullptr;
         QTabWidget* tabs = nullptr; // pages and page switches
         bool isPage = false;
+        std::vector<QWidget*> companions;
     };
 
     void connectWidget(int index, QWidget* widget);

@@ -73,7 +73,7 @@ void ModifiedMarks::mark(int index, bool modified)
     QWidget* w = widgetOf_ ? widgetOf_(index) : nullptr;
     if (!w)
         return;
-    w->setProperty("modified", modified);
+    w->setProperty("unsaved", modified);
     // A dynamic property takes effect in style sheets only after a re-polish.
     w->style()->unpolish(w);
     w->style()->polish(w);

@@ -23,7 +23,8 @@ inline const QString kUnsavedQuestion = QStringLiteral("Изменённые п�
 
 // The settings that differ from the configuration last read from the
 // terminal, loaded from a file or saved: their widgets carry the property
-// "modified", and the count is reported for the status bar.
+// "unsaved" (QLineEdit keeps a "modified" of its own), and the count is
+// reported for the status bar.
 class ModifiedMarks : public QObject {
     Q_OBJECT
 public:

@@ -242,12 +242,12 @@ private:
             BuiltControl& c = result_.controls[std::size_t(i)];
             if (d.name == PageSwitchName(d.page) && result_.pageControls.contains(d.page)) {
                 c = {result_.pageControls.value(d.page), result_.pageControls.value(d.page), BoundAs::PageSwitch,
-                     d.page, c.accessibleName};
+                     d.page, c.accessibleName, {}};
                 continue;
             }
             for (auto it = result_.pages.begin(); it != result_.pages.end(); ++it) {
                 if (PageControlName(it.key()) == d.name) {
-                    c = {it.value(), tabsOf(it.key()), BoundAs::Page, it.key(), c.accessibleName};
+                    c = {it.value(), tabsOf(it.key()), BoundAs::Page, it.key(), c.accessibleName, {}};
                     break;
                 }
             }
@@ -375,14 +375,24 @@ private:
             return;
         const Descriptor& d = model_.descriptor(i);
         Container& parent = parentOf(d);
-        addRow(parent, fields_.value(i), c.widget, OwnCaption(d) ? QString() : d.caption, d.unit);
+        QWidget* field = fields_.value(i);
+        std::vector<QWidget*> companions =
+            addRow(parent, field, c.widget, OwnCaption(d) ? QString() : d.caption, d.unit);
+        if (field != c.widget)
+            companions.push_back(field);
+        result_.controls[std::size_t(i)].companions = std::move(companions);
     }
 
-    static void addRow(Container& box, QWidget* field, QWidget* control, const QString& caption,
-                       const QString& unit)
+    // Returns the caption and unit labels made for the row.
+    static std::vector<QWidget*> addRow(Container& box, QWidget* field, QWidget* control, const QString& caption,
+                                        const QString& unit)
     {
         QLabel* label = caption.isEmpty() ? nullptr : new QLabel(caption.trimmed());
         QLabel* unitLabel = unit.isEmpty() ? nullptr : new QLabel(unit);
+        std::vector<QWidget*> made;
+        for (QLabel* l : {label, unitLabel})
+            if (l)
+                made.push_back(l);
         if (label && control) {
             label->setBuddy(control);
             label->setToolTip(control->toolTip());
@@ -391,18 +401,19 @@ private:
             for (QWidget* w : {static_cast<QWidget*>(label), field, static_cast<QWidget*>(unitLabel)})
                 if (w)
                     box.row->addWidget(w);
-            return;
+            return made;
         }
         const int r = box.rows++;
         if (!label && !unitLabel) {
             box.grid->addWidget(field, r, 0, 1, 3);
-            return;
+            return made;
         }
         if (label)
             box.grid->addWidget(label, r, 0);
         box.grid->addWidget(field, r, 1);
         if (unitLabel)
             box.grid->addWidget(unitLabel, r, 2);
+        return made;
     }
 
     const SettingsModel& model_;

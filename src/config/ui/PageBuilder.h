@@ -24,6 +24,7 @@ struct BuiltControl {
     BoundAs as = BoundAs::Widget;
     QString path;                   // the page the control is on
     QString accessibleName;
+    std::vector<QWidget*> companions; // caption, unit and spin buttons: shown and enabled with it
 };
 
 struct BuiltPages {

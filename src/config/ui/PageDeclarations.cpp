@@ -125,7 +125,7 @@ QString PageSwitchName(const QString& path)
 
 bool IsSecret(const QString& name, const QString& caption)
 {
-    return caption.trimmed() == QLatin1String("Пароль")
+    return caption.trimmed() == u"Пароль"
         || (name.startsWith(QLatin1String("PIN")) && name.endsWith(QLatin1String("CodeMaskEdit")));
 }
 

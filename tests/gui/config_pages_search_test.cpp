@@ -1,0 +1,149 @@
+#include "config_pages_fixture.h"
+
+#include "config/ModelViews.h"
+#include "config/ui/PageSearch.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+namespace orbel::config::ui::test {
+namespace {
+
+struct SearchCase {
+    const char* text;
+    const char* first; // control expected first, or "" for no match
+};
+
+class PageSearchFind : public ::testing::TestWithParam<SearchCase> {
+protected:
+    PageSearch search;
+    void SetUp() override
+    {
+        search.add({"CourseEdit", "Изменение курса на", "Общие > Выдача данных"});
+        search.add({"SendMessageIGNOnEdit", "По времени: Включено зажигание", "Общие > Выдача данных"});
+        search.add({"TochkaDostupaAPN_SIM1Edit", "SIM 1: Точка доступа (APN)", "GSM > Параметры GPRS"});
+        search.add({"ParrolAPN_SIM1Edit", "SIM 1: Пароль", "GSM > Параметры GPRS"});
+    }
+};
+
+TEST_P(PageSearchFind, FindsByCaptionPageOrName)
+{
+    const auto found = search.find(QString::fromUtf8(GetParam().text));
+    const QString first = QString::fromUtf8(GetParam().first);
+    if (first.isEmpty()) {
+        EXPECT_TRUE(found.empty());
+        return;
+    }
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().name, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PageSearchFind,
+                         ::testing::Values(SearchCase{"курс", "CourseEdit"},
+                                           SearchCase{"  ЗАЖИГАНИЕ ", "SendMessageIGNOnEdit"},
+                                           SearchCase{"apn_sim1", "TochkaDostupaAPN_SIM1Edit"},
+                                           SearchCase{"sim 1: п", "ParrolAPN_SIM1Edit"},
+                                           SearchCase{"gprs", "TochkaDostupaAPN_SIM1Edit"},
+                                           SearchCase{"Пароль", "ParrolAPN_SIM1Edit"},
+                                           SearchCase{"", ""},
+                                           SearchCase{"нет такого", ""}));
+
+TEST_F(ConfigPagesTest, SearchFieldOpensThePageAndFocusesTheSetting)
+{
+    QLineEdit* field = pages.searchField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(area.cornerWidget(Qt::TopRightCorner), field);
+    field->setText("Скорость перехода");
+    QTest::keyClick(field, Qt::Key_Return);
+    // Hidden until revealed: the search finds it but cannot show it.
+    EXPECT_NE(area.currentWidget(), pages.pageControl("GNSS"));
+
+    field->setText("Точка доступа (APN)");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(pages.pageControl("GSM")->currentWidget(), pages.page("GSM > Параметры GPRS"));
+    EXPECT_EQ(area.currentWidget(), pages.pageControl("GSM"));
+    EXPECT_EQ(area.window()->focusWidget(), pages.widget("TochkaDostupaAPN_SIM1Edit"));
+}
+
+TEST_F(ConfigPagesTest, ShowControlRefusesControlsOnHiddenPages)
+{
+    ApplyModelView(model(), TerminalModel::M2612, "2.1");
+    EXPECT_FALSE(pages.showControl("CutoffAngleSpinEdit") && pages.pathOf("CutoffAngleSpinEdit").contains("RTK"));
+    EXPECT_FALSE(pages.showControl("AnalogInCheckBox1"));
+    EXPECT_TRUE(pages.showControl("UseUINCheckBox1"));
+}
+
+TEST_F(ConfigPagesTest, ShowFirstPagesOpensTheFirstPageOfEveryPageControl)
+{
+    ASSERT_TRUE(pages.showControl("numberTC"));
+    pages.showFirstPages();
+    EXPECT_EQ(area.currentIndex(), 0);
+    EXPECT_EQ(area.tabText(0), "Общие");
+    for (const char* parent : {"Общие", "GSM", "GNSS", "ЭРА ГЛОНАСС", "Геозоны и КТ", "Периферия"})
+        EXPECT_EQ(pages.pageControl(parent)->currentIndex(), 0) << parent;
+    EXPECT_EQ(pages.pageControl("Общие")->tabText(0), "Выдача данных");
+    EXPECT_EQ(pages.pageControl("GSM")->tabText(0), "Параметры GPRS");
+    EXPECT_EQ(pages.pageControl("ЭРА ГЛОНАСС")->tabText(0), "Настройки вызова");
+    EXPECT_EQ(pages.pageControl("Геозоны и КТ")->tabText(0), "Геозоны");
+    EXPECT_EQ(pages.pageControl("Периферия")->tabText(0), "Аналоговые входы");
+}
+
+TEST_F(ConfigPagesTest, AccessibleNamesCarryTheGroupWhereCaptionsRepeat)
+{
+    EXPECT_EQ(pages.widget("TochkaDostupaAPN_SIM1Edit")->accessibleName(), "SIM 1: Точка доступа (APN)");
+    EXPECT_EQ(pages.widget("TochkaDostupaAPN_SIM2Edit")->accessibleName(), "SIM 2: Точка доступа (APN)");
+    EXPECT_EQ(pages.widget("CourseEdit")->accessibleName(), "Изменение курса на");
+    EXPECT_EQ(pages.widget("NameGeoEdit1")->accessibleName(), "№1: Название");
+}
+
+TEST_F(ConfigPagesTest, PasswordsShowOnlyWhileEdited)
+{
+    for (const char* name : {"ParrolAPN_SIM1Edit", "RTKParolEdit", "PIN1CodeMaskEdit"})
+        EXPECT_EQ(qobject_cast<QLineEdit*>(pages.widget(name))->echoMode(), QLineEdit::PasswordEchoOnEdit) << name;
+    EXPECT_EQ(qobject_cast<QLineEdit*>(pages.widget("LoginAPN_SIM1Edit"))->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(ConfigPagesTest, LimitsPageShowsTheHousingPicture)
+{
+    auto* picture = area.findChild<QLabel*>("Image1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_TRUE(pages.page("Ограничения")->isAncestorOf(picture));
+}
+
+TEST_F(ConfigPagesTest, NinthClickRevealsTheCalibrationControlsOnce)
+{
+    ASSERT_TRUE(pages.widget("CalibrationEdit")->isHidden());
+    pages.revealCalibrationControls();
+    EXPECT_FALSE(pages.widget("CalibrationEdit")->isHidden());
+    EXPECT_FALSE(pages.widget("SpeedTransitionEdit")->isHidden());
+    EXPECT_EQ(model().control("CalibrationComboBox").items.size(), 4);
+    EXPECT_EQ(model().index("CalibrationComboBox"), 3);
+    EXPECT_EQ(model().index("SecondFilterComboBox"), 2);
+    model().setIndex("SecondFilterComboBox", 0);
+    pages.revealCalibrationControls();
+    EXPECT_EQ(model().control("CalibrationComboBox").items.size(), 4);
+    EXPECT_EQ(model().index("SecondFilterComboBox"), 0);
+}
+
+TEST_F(ConfigPagesTest, HiddenControlsHideTheirCaptionAndSpinButtons)
+{
+    const QString caption = model().descriptor("SpeedTransitionEdit").caption.trimmed();
+    QLabel* label = nullptr;
+    for (auto* l : pages.page("GNSS > RTK")->findChildren<QLabel*>())
+        if (l->text() == caption)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isHidden());
+    auto* spin = pages.page("GNSS > RTK")->findChild<QWidget*>("SpeedTransitionEditSpinButtons");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FALSE(spin->isVisibleTo(pages.page("GNSS > RTK")));
+    pages.revealCalibrationControls();
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_TRUE(spin->isVisibleTo(pages.page("GNSS > RTK")));
+}
+
+} // namespace
+} // namespace orbel::config::ui::test
