@@ -90,6 +90,22 @@ TEST_F(ConfigPagesTest, ShowFirstPagesOpensTheFirstPageOfEveryPageControl)
     EXPECT_EQ(pages.pageControl("Периферия")->tabText(0), "Аналоговые входы");
 }
 
+TEST_F(ConfigPagesTest, EveryPageOpensInTabOrder)
+{
+    const QStringList paths = pages.pagePaths();
+    ASSERT_FALSE(paths.isEmpty());
+    EXPECT_EQ(paths.front(), "Общие > Выдача данных");
+    EXPECT_LT(paths.indexOf("GSM > Параметры GPRS"), paths.indexOf("Периферия > RS-232"));
+    for (const QString& path : paths) {
+        const bool shown = pages.showPage(path);
+        EXPECT_EQ(shown, path != "Периферия > Универсальн. входы" && path != "Периферия > Спутниковый модем")
+            << path.toStdString();
+        if (shown) {
+            EXPECT_TRUE(pages.page(path)->isVisible()) << path.toStdString();
+        }
+    }
+}
+
 TEST_F(ConfigPagesTest, AccessibleNamesCarryTheGroupWhereCaptionsRepeat)
 {
     EXPECT_EQ(pages.widget("TochkaDostupaAPN_SIM1Edit")->accessibleName(), "SIM 1: Точка доступа (APN)");

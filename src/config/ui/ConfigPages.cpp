@@ -7,6 +7,9 @@
 #include "config/ui/PageDeclarations.h"
 
 #include <QCompleter>
+#include <QList>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStringListModel>
@@ -82,9 +85,43 @@ bool ConfigPages::showControl(const QString& name)
     const QString path = pathOf(name);
     if (!w || w->isHidden() || !built_.pages.contains(path))
         return false;
-    const QStringList parts = path.split(kPathSeparator);
+    if (!showPage(path))
+        return false;
+    if (auto* scroll = qobject_cast<QScrollArea*>(page(path)))
+        scroll->ensureWidgetVisible(w);
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QStringList ConfigPages::pagePaths() const
+{
+    QStringList paths = built_.pages.keys();
+    std::sort(paths.begin(), paths.end(), [this](const QString& a, const QString& b) {
+        return pageRank(a) < pageRank(b);
+    });
+    return paths;
+}
+
+// The tab positions along the path, compared as a sequence.
+QList<int> ConfigPages::pageRank(const QString& path) const
+{
+    QList<int> rank;
     QString node;
-    for (const QString& part : parts) {
+    for (const QString& part : path.split(kPathSeparator)) {
+        QTabWidget* tabs = built_.pageControls.value(node);
+        node = node.isEmpty() ? part : node + kPathSeparator + part;
+        QWidget* child = built_.pageControls.contains(node) ? built_.pageControls.value(node) : page(node);
+        rank << (tabs ? tabs->indexOf(child) : -1);
+    }
+    return rank;
+}
+
+bool ConfigPages::showPage(const QString& path)
+{
+    if (!built_.pages.contains(path))
+        return false;
+    QString node;
+    for (const QString& part : path.split(kPathSeparator)) {
         QTabWidget* tabs = built_.pageControls.value(node);
         node = node.isEmpty() ? part : node + kPathSeparator + part;
         QWidget* child = built_.pageControls.contains(node) ? built_.pageControls.value(node) : page(node);
@@ -93,9 +130,6 @@ bool ConfigPages::showControl(const QString& name)
             return false;
         tabs->setCurrentIndex(at);
     }
-    if (auto* scroll = qobject_cast<QScrollArea*>(page(path)))
-        scroll->ensureWidgetVisible(w);
-    w->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     QWidget* page(const QString& path) const;
     QTabWidget* pageControl(const QString& path) const;
 
+    // Every page path in tab order (for screenshots of every tab).
+    QStringList pagePaths() const;
+    // Opens the tabs that lead to the page; false when one of them is hidden.
+    bool showPage(const QString& path);
     // Opens the tabs that lead to the control, scrolls it into view and
     // focuses it; false when it is hidden or on a hidden page.
     bool showControl(const QString& name);
@@ -55,6 +59,7 @@ public:
 private:
     void buildSearchField(QTabWidget* area);
     void jumpTo(const QString& text);
+    QList<int> pageRank(const QString& path) const;
 
     SettingsForm& form_;
     SettingsModel& model_;
