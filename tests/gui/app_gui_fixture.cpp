@@ -27,6 +27,8 @@ sim::TerminalOptions MainWindowFixture::defaultTerminalOptions()
 {
     sim::TerminalOptions options;
     options.baud = 0;
+    // A zero low byte ends the four-character type text at its field.
+    options.identifier = 256;
     return options;
 }
 
