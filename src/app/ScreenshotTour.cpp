@@ -59,7 +59,7 @@ void ScreenshotTour::afterConfigRead()
         QTimer::singleShot(kSettleMs, this, [this] {
             grab(m_main.csdForm(), QStringLiteral("csd.png"));
             m_main.csdForm()->close();
-            m_main.menuAction(QStringLiteral("DebugButton"))->trigger();
+            m_main.debugForm()->showBeside(&m_main);
             m_main.styleForm()->showFor(m_main.styleName());
             QTimer::singleShot(kSettleMs, this, [this] {
                 grab(m_main.debugForm(), QStringLiteral("debug.png"));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -178,7 +179,10 @@ TEST_F(MainWindowTest, DebugWindowBesideTheMainWindow)
 {
     m_main->show();
     connectTerminal();
-    action("DebugButton")->trigger();
+    auto* shortcut = m_main->findChild<QShortcut*>();
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->key(), QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+    emit shortcut->activated();
     TDebugForm* debug = m_main->debugForm();
     ASSERT_TRUE(debug->isVisible());
     EXPECT_EQ(debug->windowTitle(), QStringLiteral("Debug"));
