@@ -6,6 +6,7 @@
 // name. Exit status: 0 success, 1 failure (message on stderr), 2 usage error.
 namespace orbel::cli {
 
+int ConfigCommand(const QStringList& args);
 int EventlogCommand(const QStringList& args);
 // "config read" and "config write": the terminal's image, byte for byte.
 int ConfigReadCommand(const QStringList& args);

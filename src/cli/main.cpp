@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {"config", orbel::cli::ConfigCommand},
         {"eventlog", orbel::cli::EventlogCommand},
         {"identify", orbel::cli::IdentifyCommand},
         {"ports", orbel::cli::PortsCommand},

@@ -1,0 +1,31 @@
+// Any bytes from a file or a transfer: the checks must stay inside the input,
+// and decoding an image that passes them (or any 4096 bytes, which is what
+// decoding assumes nothing about) must stay inside the image.
+#include "config/ConfigImage.h"
+#include "config/ImageCodec.h"
+#include "config/SettingsModel.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+using namespace orbel::config;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_config_image";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static SettingsModel model;
+
+    CheckConfigImage(std::span(data, size));
+    ConfigImage image{};
+    std::copy_n(data, std::min(size, image.size()), image.begin());
+    ApplyConfigImage(model, image, {size % 2 == 0});
+    ConfigImage rebuilt{};
+    EncodeConfigImage(model, rebuilt, {size % 2 == 0});
+    return 0;
+}

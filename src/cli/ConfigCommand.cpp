@@ -1,0 +1,178 @@
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+
+#include "config/ConfigFile.h"
+#include "config/ModelViews.h"
+#include "config/ResetDefaults.h"
+#include "config/SettingsForm.h"
+#include "config/SettingsJson.h"
+#include "config/SettingsModel.h"
+#include "core/FileChooser.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <map>
+#include <optional>
+
+namespace orbel::cli {
+namespace {
+
+using namespace orbel::config;
+
+const QString kUsage = QStringLiteral(
+    "config read --port P -o F.cfg\n"
+    "       config write --port P F.cfg\n"
+    "       config dump F.cfg [--model M]\n"
+    "       config build S.json [--base F.cfg] [--model M] -o F.cfg\n"
+    "       config defaults [--model M] -o F.cfg\n"
+    "       config diff A.cfg B.cfg [--model M]\n"
+    "       M: 2611, 2612, 2614 or other");
+
+// The dialogs answered by the paths on the command line.
+class GivenPath : public FileChooser {
+public:
+    explicit GivenPath(QString path)
+        : path_(std::move(path))
+    {
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
+
+std::optional<TerminalModel> ModelByName(const QString& name)
+{
+    if (name == "2611")
+        return TerminalModel::M2611;
+    if (name == "2612")
+        return TerminalModel::M2612;
+    if (name == "2614")
+        return TerminalModel::M2614;
+    if (name == "other")
+        return TerminalModel::Other;
+    return std::nullopt;
+}
+
+struct Session {
+    QString modelName = QStringLiteral("other");
+    TerminalModel terminal = TerminalModel::Other;
+    CliPrompts prompts;
+    ConfigImage image{};
+    CodecOptions options() const { return {terminal == TerminalModel::M2612}; }
+};
+
+bool Load(Session& s, SettingsModel& model, const QString& path)
+{
+    GivenPath file(path);
+    return LoadConfigFile(model, s.image, s.prompts, file, s.options());
+}
+
+bool Save(Session& s, const SettingsModel& model, const QString& path)
+{
+    GivenPath file(path);
+    return SaveConfigFile(model, s.image, s.prompts, file, QStringLiteral("fileConf"), s.options());
+}
+
+void ResetDefaults(Session& s, SettingsModel& model)
+{
+    SettingsForm form(model, s.prompts);
+    ResetToDefaults(form, s.terminal, QString());
+}
+
+int Dump(Session& s, const Arguments& a)
+{
+    if (a.positional.size() != 1 || a.has("-o"))
+        return Usage(kUsage);
+    SettingsModel model;
+    if (!Load(s, model, a.positional[0]))
+        return 1;
+    QTextStream(stdout) << QJsonDocument(SettingsToJson(model, s.modelName)).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
+int Build(Session& s, const Arguments& a)
+{
+    if (a.positional.size() != 1 || a.value("-o").isEmpty())
+        return Usage(kUsage);
+    QFile input(a.positional[0]);
+    if (!input.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("Не могу открыть файл!"));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(input.readAll(), &error);
+    if (!doc.isObject())
+        return Fail(QStringLiteral("Неправильный файл параметров: %1").arg(error.errorString()));
+    const QJsonObject json = doc.object();
+    if (!a.has("--model") && json.contains("model")) {
+        const auto terminal = ModelByName(json.value("model").toString());
+        if (!terminal)
+            return Fail(QStringLiteral("Неизвестная модель «%1»").arg(json.value("model").toString()));
+        s.modelName = json.value("model").toString();
+        s.terminal = *terminal;
+    }
+    SettingsModel model;
+    if (a.has("--base")) {
+        if (!Load(s, model, a.value("--base")))
+            return 1;
+    } else {
+        ResetDefaults(s, model);
+    }
+    if (const QString problem = SettingsFromJson(model, json); !problem.isEmpty())
+        return Fail(problem);
+    return Save(s, model, a.value("-o")) ? 0 : 1;
+}
+
+int Defaults(Session& s, const Arguments& a)
+{
+    if (!a.positional.isEmpty() || a.value("-o").isEmpty())
+        return Usage(kUsage);
+    SettingsModel model;
+    ResetDefaults(s, model);
+    return Save(s, model, a.value("-o")) ? 0 : 1;
+}
+
+int Diff(Session& s, const Arguments& a)
+{
+    if (a.positional.size() != 2 || a.has("-o"))
+        return Usage(kUsage);
+    SettingsModel first;
+    SettingsModel second;
+    if (!Load(s, first, a.positional[0]) || !Load(s, second, a.positional[1]))
+        return 1;
+    QTextStream out(stdout);
+    for (const QString& line : DiffSettings(first, second))
+        out << line << '\n';
+    return 0;
+}
+
+} // namespace
+
+int ConfigCommand(const QStringList& args)
+{
+    // The transfers with a terminal parse their own arguments.
+    if (!args.isEmpty() && args.first() == QLatin1String("read"))
+        return ConfigReadCommand(args.mid(1));
+    if (!args.isEmpty() && args.first() == QLatin1String("write"))
+        return ConfigWriteCommand(args.mid(1));
+    const std::map<QString, int (*)(Session&, const Arguments&)> commands = {
+        {"dump", Dump}, {"build", Build}, {"defaults", Defaults}, {"diff", Diff}};
+    const auto command = args.isEmpty() ? commands.end() : commands.find(args.first());
+    const auto parsed = ParseArguments(args.mid(1), {"--model", "--base", "-o"});
+    if (command == commands.end() || !parsed)
+        return Usage(kUsage);
+    Session session;
+    if (parsed->has("--model")) {
+        const auto terminal = ModelByName(parsed->value("--model"));
+        if (!terminal)
+            return Usage(kUsage);
+        session.modelName = parsed->value("--model");
+        session.terminal = *terminal;
+    }
+    return command->second(session, *parsed);
+}
+
+} // namespace orbel::cli

@@ -1,0 +1,127 @@
+#include "config/ConfigImage.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun Cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ORBELCONF_CLI), QStringList{"config"} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class CliConfig : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CliConfig, DefaultsDumpBuildGiveTheSameImage)
+{
+    ASSERT_EQ(Cli({"defaults", "-o", Path("d.cfg")}).status, 0);
+    const QByteArray defaults = Read(Path("d.cfg"));
+    ASSERT_EQ(defaults.size(), 4096);
+    EXPECT_EQ(defaults.left(6), QByteArray("GFC$\x03\x02", 6));
+    EXPECT_EQ(defaults.mid(14, 4), "6281");
+
+    const CliRun dump = Cli({"dump", Path("d.cfg")});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(dump.out).object();
+    EXPECT_EQ(json.value("model").toString(), "other");
+    EXPECT_EQ(json.value("settings").toObject().value("CourseEdit").toString(), "10");
+    EXPECT_EQ(json.value("settings").toObject().value("TypeTCComboBox").toString(), " - не определен ");
+
+    Write(Path("s.json"), dump.out);
+    ASSERT_EQ(Cli({"build", Path("s.json"), "-o", Path("b.cfg")}).status, 0);
+    EXPECT_EQ(Read(Path("b.cfg")), defaults);
+}
+
+TEST_F(CliConfig, BuildPutsValuesAtTheirOffsets)
+{
+    Write(Path("s.json"), R"({"settings": {"CourseEdit": "90", "TimeFactMoveEdit": "2,55",
+        "SendMessageTimeGroupBox": false, "TempoOutputComboBox": "10", "IntervalPingSpinEdit": 600}})");
+    const CliRun run = Cli({"build", Path("s.json"), "-o", Path("o.cfg")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QByteArray image = Read(Path("o.cfg"));
+    ASSERT_EQ(image.size(), 4096);
+    EXPECT_EQ(image[50], char(90));
+    EXPECT_EQ(image[145], char(255));
+    EXPECT_EQ(image.mid(40, 8), QByteArray(8, '\0'));
+    EXPECT_EQ(image[1114], char(3));
+    EXPECT_EQ(image.mid(266, 2), QByteArray("\x58\x02", 2));
+    EXPECT_EQ(orbel::config::CheckConfigImage(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), 4096)),
+              orbel::config::ImageCheck::Ok);
+}
+
+TEST_F(CliConfig, BadInputFailsWithTheReason)
+{
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"settings": {"NoSuchEdit": "1"}})", "NoSuchEdit"},
+        {R"({"settings": {"CourseEdit": 5}})", "CourseEdit"},
+        {R"({"settings": {"TempoOutputComboBox": "7"}})", "TempoOutputComboBox"},
+        {R"({"settings": {"ValueBalanceSIMEdit": "655,36"}})", "Не удалось сохранить файл конфигурации"},
+        {R"({"settings": [})", "Неправильный файл параметров"},
+    };
+    for (const Case& c : cases) {
+        Write(Path("bad.json"), c.json);
+        const CliRun run = Cli({"build", Path("bad.json"), "-o", Path("bad.cfg")});
+        EXPECT_EQ(run.status, 1) << c.json;
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("bad.cfg"))) << c.json;
+    }
+}
+
+TEST_F(CliConfig, DiffListsTheSettingsThatDiffer)
+{
+    ASSERT_EQ(Cli({"defaults", "-o", Path("a.cfg")}).status, 0);
+    Write(Path("s.json"), R"({"settings": {"CourseEdit": "45", "SBASCheckBox": true}})");
+    ASSERT_EQ(Cli({"build", Path("s.json"), "-o", Path("b.cfg")}).status, 0);
+    const CliRun run = Cli({"diff", Path("a.cfg"), Path("b.cfg")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{"CourseEdit: \"10\" -> \"45\"", "SBASCheckBox: false -> true"}));
+}
+
+TEST_F(CliConfig, DamagedFilesAndUsageErrors)
+{
+    Write(Path("short.cfg"), "GFC$\x03\x02");
+    const CliRun dump = Cli({"dump", Path("short.cfg")});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_TRUE(QString::fromUtf8(dump.err).contains("Ошибка CRC файла конфигурации!"));
+    EXPECT_EQ(Cli({"dump"}).status, 2);
+    EXPECT_EQ(Cli({"explode"}).status, 2);
+    EXPECT_EQ(Cli({"defaults", "--model", "9999", "-o", Path("x.cfg")}).status, 2);
+}
