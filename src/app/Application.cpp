@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/ConfigurationDesk.h"
 #include "app/TMainForm.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
@@ -23,11 +24,13 @@ Application::Application(const LaunchOptions& options)
     m_main = std::make_unique<TMainForm>(*m_session, m_prompts, m_files);
     m_prompts.setParentWindow(m_main.get());
     m_files.setParentWindow(m_main.get());
+    m_desk = std::make_unique<ConfigurationDesk>(*m_session, *m_main, m_prompts, m_files);
 }
 
 Application::~Application()
 {
     // The windows go before the session they watch.
+    m_desk.reset();
     m_main.reset();
     m_session.reset();
 }

@@ -16,6 +16,7 @@ class Simulator;
 
 namespace orbel::app {
 
+class ConfigurationDesk;
 class TMainForm;
 
 struct LaunchOptions {
@@ -33,6 +34,7 @@ public:
 
     TMainForm& mainForm() { return *m_main; }
     TerminalSession& session() { return *m_session; }
+    ConfigurationDesk& configuration() { return *m_desk; }
     // Shows the main window and the port search over it.
     void start();
 
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<sim::Simulator> m_simulator;
     std::unique_ptr<TerminalSession> m_session;
     std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<ConfigurationDesk> m_desk;
 };
 
 } // namespace orbel::app

@@ -93,7 +93,7 @@ Section OneWireSection()
     std::vector<Descriptor> d{
         Field::groupBox("iButtonGroupBox").custom(kMode, 1, EncodeMode, DecodeMode).on(kKeys)
             .caption("ключи iButton "),
-        Field::groupBox("WireGroupBox").on(kSensors).caption("Датчики "),
+        Field::groupBox("WireGroupBox").part(kMode, 1).on(kSensors).caption("Датчики "),
         Field::group("WirePanel").on(kSensors).disabled(),
     };
     for (int k = 1; k <= 4; ++k) {

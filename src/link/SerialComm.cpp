@@ -50,6 +50,8 @@ bool SerialComm::close()
 {
     if (!m_port->isOpen())
         return false;
+    // Requests sent just before closing (stop queries) must still reach the line.
+    m_port->flush();
     m_port->close();
     m_port->clearError();
     qCDebug(lcLink) << "port close" << m_portName;

@@ -30,7 +30,8 @@ struct FaultOptions {
 // The simulated terminal: identity, generated content, timing and faults.
 struct TerminalOptions {
     QString model = QStringLiteral("2611"); // device type text; any text is sent as it is
-    std::uint32_t identifier = 1001;
+    // The low byte is zero: a four-character type text runs on into it.
+    std::uint32_t identifier = 0x0003E900;
     QString hardware = QStringLiteral("2.1");
     QString software = QStringLiteral("1.07 12.11.2026");
     QString gnss = QStringLiteral("0123.45");

@@ -1,0 +1,122 @@
+#include "app/ConfigurationDesk.h"
+
+#include "app/TMainForm.h"
+#include "config/ConfigFile.h"
+#include "config/ConfigImage.h"
+#include "config/ResetDefaults.h"
+#include "config/ui/ConfigPages.h"
+#include "config/ui/ModifiedMarks.h"
+#include "eventlog/ui/TEventLogReaderForm.h"
+#include "link/Identity.h"
+#include "link/SafeName.h"
+#include "link/TerminalSession.h"
+
+#include <QAction>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace orbel::app {
+
+ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, Prompts& prompts,
+                                     FileChooser& files)
+    : m_session(session)
+    , m_main(main)
+    , m_prompts(prompts)
+    , m_files(files)
+    , m_form(m_model, prompts)
+{
+    config::ResetToDefaults(m_form, config::TerminalModel::None, QString());
+    m_pages = std::make_unique<config::ui::ConfigPages>(m_form, main.pageArea());
+    m_pages->showFirstPages();
+    m_pages->marks().markSaved();
+
+    m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);
+    m_eventLogViewer->setParent(&main, Qt::Window);
+
+    connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
+    connect(&session, &TerminalSession::modelDetected, this,
+            [this] { config::ApplyModelView(m_model, terminalModel(), hardwareVersion()); });
+    connect(&main, &TMainForm::calibrationControlsRequested, this,
+            [this] { m_pages->revealCalibrationControls(); });
+    connect(&m_pages->marks(), &config::ui::ModifiedMarks::countChanged, this, [this](int count) {
+        m_main.statusBar()->showMessage(count ? QStringLiteral("Изменено параметров: %1").arg(count) : QString());
+    });
+
+    const auto on = [this](const char* name, auto&& slot) {
+        if (QAction* action = m_main.menuAction(QLatin1String(name)))
+            connect(action, &QAction::triggered, this, std::forward<decltype(slot)>(slot));
+    };
+    on("WriteConfigItem", [this] { writeToDevice(); });
+    on("OpenFileConfigItem", [this] { openFile(); });
+    on("SaveFileConfigItem", [this] { saveFile(); });
+    on("DefaultItem", [this] { resetToDefaults(); });
+    on("EventLogViewerItem", [this] { m_eventLogViewer->setVisible(!m_eventLogViewer->isVisible()); });
+}
+
+ConfigurationDesk::~ConfigurationDesk() = default;
+
+config::CodecOptions ConfigurationDesk::codecOptions() const
+{
+    return config::CodecOptions{m_session.flags().model2612};
+}
+
+config::TerminalModel ConfigurationDesk::terminalModel() const
+{
+    const OperationFlags& f = m_session.flags();
+    if (f.model2611)
+        return config::TerminalModel::M2611;
+    if (f.model2612)
+        return config::TerminalModel::M2612;
+    if (f.model2614)
+        return config::TerminalModel::M2614;
+    return f.modelOther ? config::TerminalModel::Other : config::TerminalModel::None;
+}
+
+QString ConfigurationDesk::hardwareVersion() const
+{
+    return DecodeIdentity(m_session.replies().ident).hardware;
+}
+
+void ConfigurationDesk::applyReadImage(const QByteArray& image)
+{
+    config::ConfigImage bytes{};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(image.constData()),
+                std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(image.size())), bytes.begin());
+    config::ApplyConfigImage(m_model, bytes, codecOptions());
+    m_pages->marks().markSaved();
+}
+
+void ConfigurationDesk::writeToDevice()
+{
+    config::ConfigImage image{};
+    if (!config::BuildConfigImage(m_model, image, m_prompts, codecOptions()))
+        return;
+    m_session.writeConfig(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
+    m_pages->marks().markSaved();
+}
+
+void ConfigurationDesk::openFile()
+{
+    if (!m_pages->confirmDiscard())
+        return;
+    config::ConfigImage image{};
+    if (config::LoadConfigFile(m_model, image, m_prompts, m_files, codecOptions()))
+        m_pages->marks().markSaved();
+}
+
+void ConfigurationDesk::saveFile()
+{
+    config::ConfigImage image{};
+    const QString proposed = config::ProposedConfigFileName(m_session.flags().portOpen,
+                                                            SafeNameComponent(m_session.deviceTypeRaw()));
+    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, codecOptions()))
+        m_pages->marks().markSaved();
+}
+
+void ConfigurationDesk::resetToDefaults()
+{
+    config::DefaultButtonClick(m_form, terminalModel(), hardwareVersion());
+}
+
+} // namespace orbel::app

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "config/ImageCodec.h"
+#include "config/ModelViews.h"
+#include "config/SettingsForm.h"
+#include "config/SettingsModel.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace orbel {
+class FileChooser;
+class Prompts;
+class TerminalSession;
+namespace eventlog {
+class TEventLogReaderForm;
+}
+namespace config::ui {
+class ConfigPages;
+}
+} // namespace orbel
+
+namespace orbel::app {
+
+class TMainForm;
+
+// Ties the settings model and its pages to the session and to the main
+// window's configuration menu: a read image is decoded into every page, a
+// write builds the image from them, files and defaults go through the model.
+class ConfigurationDesk : public QObject {
+    Q_OBJECT
+public:
+    ConfigurationDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files);
+    ~ConfigurationDesk() override;
+
+    config::SettingsModel& model() { return m_model; }
+    config::SettingsForm& form() { return m_form; }
+    config::ui::ConfigPages& pages() { return *m_pages; }
+
+    void applyReadImage(const QByteArray& image);
+    void writeToDevice();
+    void openFile();
+    void saveFile();
+    void resetToDefaults();
+
+private:
+    config::CodecOptions codecOptions() const;
+    config::TerminalModel terminalModel() const;
+    QString hardwareVersion() const;
+
+    TerminalSession& m_session;
+    TMainForm& m_main;
+    Prompts& m_prompts;
+    FileChooser& m_files;
+    config::SettingsModel m_model;
+    config::SettingsForm m_form;
+    std::unique_ptr<config::ui::ConfigPages> m_pages;
+    eventlog::TEventLogReaderForm* m_eventLogViewer = nullptr;
+};
+
+} // namespace orbel::app
