@@ -45,7 +45,17 @@ bool IsJsonSetting(const SettingsModel& model, int i)
     const Descriptor& d = model.descriptor(i);
     const ControlKind kind = d.kind;
     const bool holdsValue = kind != ControlKind::Group && kind != ControlKind::Label;
-    return holdsValue && (d.encoding != Encoding::None || d.offset >= 0) && d.name != kPointList;
+    if (!holdsValue || d.name == kPointList)
+        return false;
+    if (d.encoding != Encoding::None || d.offset >= 0)
+        return true;
+    // An enabling group box stores nothing itself but decides what its fields store.
+    for (int j = 0; j < model.size(); ++j) {
+        const auto& gate = model.descriptor(j).gate;
+        if (gate && gate->control == d.name)
+            return true;
+    }
+    return false;
 }
 
 QJsonValue SettingToJson(const SettingsModel& model, int i)
