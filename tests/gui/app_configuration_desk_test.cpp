@@ -1,0 +1,48 @@
+#include "app_gui_fixture.h"
+
+#include "app/ConfigurationDesk.h"
+#include "config/ConfigImage.h"
+#include "sim/TerminalDevice.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace orbel::guitest {
+namespace {
+
+class ConfigurationDeskTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        m_desk = std::make_unique<app::ConfigurationDesk>(*m_session, *m_main, m_prompts, m_files);
+    }
+    void TearDown() override { m_desk.reset(); }
+
+    QLineEdit* edit(const char* name) const { return m_main->findChild<QLineEdit*>(QLatin1String(name)); }
+
+    std::unique_ptr<app::ConfigurationDesk> m_desk;
+};
+
+TEST_F(ConfigurationDeskTest, ReadImageReachesThePagesAndAWriteCarriesTheEdits)
+{
+    // The terminal's stored course threshold is 45 degrees.
+    config::ConfigImage stored{};
+    config::WriteConfigHeader(stored);
+    stored[50] = 45;
+    config::SealConfigImage(stored);
+    m_sim->device().setConfigImage(QByteArray(reinterpret_cast<const char*>(stored.data()), 4096));
+
+    connectTerminal();
+    m_session->delayedConfigRead();
+    ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("файл конфигурации считан")); }));
+    ASSERT_NE(edit("CourseEdit"), nullptr);
+    EXPECT_EQ(edit("CourseEdit")->text(), QStringLiteral("45"));
+
+    m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("90"));
+    EXPECT_EQ(edit("CourseEdit")->text(), QStringLiteral("90"));
+    action("WriteConfigItem")->trigger();
+    ASSERT_TRUE(until([&] { return std::uint8_t(m_sim->device().configImage().at(50)) == 90; }));
+}
+
+} // namespace
+} // namespace orbel::guitest
