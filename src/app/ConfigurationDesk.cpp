@@ -34,6 +34,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);
     m_eventLogViewer->setParent(&main, Qt::Window);
 
+    main.setDiscardCheck([this] { return m_pages->confirmDiscard(); });
     connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
     connect(&session, &TerminalSession::modelDetected, this,
             [this] { config::ApplyModelView(m_model, terminalModel(), hardwareVersion()); });
@@ -54,7 +55,10 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     on("EventLogViewerItem", [this] { m_eventLogViewer->setVisible(!m_eventLogViewer->isVisible()); });
 }
 
-ConfigurationDesk::~ConfigurationDesk() = default;
+ConfigurationDesk::~ConfigurationDesk()
+{
+    m_main.setDiscardCheck({});
+}
 
 config::CodecOptions ConfigurationDesk::codecOptions() const
 {

@@ -203,7 +203,10 @@ void TMainForm::connectMenus()
     QMenu* fileConfig = menuBar()->findChild<QMenu*>(QStringLiteral("FileConfig"));
     connect(fileConfig, &QMenu::aboutToShow, m_memo, [this] { m_memo->setFocus(); });
 
-    on("ReadConfigItem", [this] { m_session.readConfig(); });
+    on("ReadConfigItem", [this] {
+        if (!m_discardCheck || m_discardCheck())
+            m_session.readConfig();
+    });
     on("ViewLogItem", [this] { toggleWindow(m_logForm); });
     on("RequestBalanceItem", [this] { m_session.requestBalance(); });
     on("CSDItem", [this] { toggleWindow(m_csdForm); });
@@ -231,7 +234,7 @@ void TMainForm::startButtonClick()
 {
     if (m_startButton->text() == kConnectCaption)
         m_startForm->show();
-    else
+    else if (!m_discardCheck || m_discardCheck())
         m_session.disconnectTerminal();
 }
 
@@ -400,6 +403,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (m_discardCheck && !m_discardCheck()) {
+        event->ignore();
+        return;
+    }
     m_session.closeSession();
     for (QWidget* w : {static_cast<QWidget*>(m_logForm), static_cast<QWidget*>(m_csdForm),
                        static_cast<QWidget*>(m_debugForm), static_cast<QWidget*>(m_styleForm),

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -57,6 +58,10 @@ public:
     void applyModelView();
     // Frees or freezes the main panel and menus during long operations.
     void setBusyLock(bool free);
+
+    // Asked before a disconnect, a configuration read or closing would drop
+    // unsaved edits of the configuration; false keeps them.
+    void setDiscardCheck(std::function<bool()> check) { m_discardCheck = std::move(check); }
 
     QString styleName() const { return m_styleName; }
     const ProgramSettingsValues& programSettings() const { return m_settings; }
@@ -121,6 +126,7 @@ private:
     ModelView m_modelView = ModelView::General;
     QString m_hardwareVersion;
     int m_memoClicks = 0;
+    std::function<bool()> m_discardCheck;
 };
 
 } // namespace orbel::app

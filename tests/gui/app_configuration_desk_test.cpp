@@ -42,6 +42,13 @@ TEST_F(ConfigurationDeskTest, ReadImageReachesThePagesAndAWriteCarriesTheEdits)
     EXPECT_EQ(edit("CourseEdit")->text(), QStringLiteral("90"));
     action("WriteConfigItem")->trigger();
     ASSERT_TRUE(until([&] { return std::uint8_t(m_sim->device().configImage().at(50)) == 90; }));
+
+    // Written edits are saved; a new edit makes a read ask before dropping it.
+    const QString question = QStringLiteral("Внимание!|Изменённые параметры не сохранены. Продолжить?");
+    m_prompts.shown.clear();
+    m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("100"));
+    action("ReadConfigItem")->trigger();
+    EXPECT_EQ(m_prompts.shown.count(question), 1);
 }
 
 } // namespace
