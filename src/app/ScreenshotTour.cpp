@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace orbel::app {
@@ -50,6 +51,15 @@ void ScreenshotTour::grab(QWidget* window, const QString& name)
 
 void ScreenshotTour::afterConfigRead()
 {
+    // Every configuration tab, then the first one back for the main picture.
+    QTabWidget* tabs = m_main.pageArea();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        grab(&m_main, QStringLiteral("tab-%1.png").arg(i + 1));
+    }
+    tabs->setCurrentIndex(0);
     grab(&m_main, QStringLiteral("main.png"));
     m_main.menuAction(QStringLiteral("ViewLogItem"))->trigger();
     QTimer::singleShot(2500, this, [this] {
