@@ -1,6 +1,11 @@
 #include "sim/TerminalDevice.h"
 
 #include "config/ConfigImage.h"
+#include "config/ImageCodec.h"
+#include "config/ResetDefaults.h"
+#include "config/SettingsForm.h"
+#include "config/SettingsModel.h"
+#include "core/Prompts.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 #include "sim/ByteWriter.h"
@@ -53,11 +58,27 @@ constexpr qint64 kWriteIdleUs = 5'000'000;
 constexpr qsizetype kFuelLimitsRoom = 64 * 1024;
 constexpr qsizetype kFirmwareRoom = 8 * 1024 * 1024;
 
+// Nobody answers questions inside the simulated terminal.
+class SilentPrompts : public Prompts {
+public:
+    void warning(const QString&, const QString&) override {}
+    void information(const QString&, const QString&) override {}
+    bool question(const QString&, const QString&) override { return false; }
+};
+
+// A terminal fresh from the factory holds the configurator's reset defaults.
 QByteArray initialConfigImage()
 {
+    config::SettingsModel model;
+    SilentPrompts prompts;
+    config::SettingsForm form(model, prompts);
+    config::ResetToDefaults(form, config::TerminalModel::None, QString());
     config::ConfigImage image{};
-    config::WriteConfigHeader(image);
-    config::SealConfigImage(image);
+    if (!config::EncodeConfigImage(model, image).isEmpty()) {
+        image = {};
+        config::WriteConfigHeader(image);
+        config::SealConfigImage(image);
+    }
     return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
 }
 
