@@ -11,63 +11,63 @@ namespace orbel::app {
 namespace {
 
 constexpr std::array kMenus{
-    MenuSpec{"FileConfig", "Конфигурация"},
-    MenuSpec{"ControlMenu", "Управление"},
-    MenuSpec{"ReadDataMenu", "Считывание данных"},
-    MenuSpec{"AnalysisMenu", "Анализ данных"},
-    MenuSpec{"FuelLimitsMenu", "Лимиты топлива"},
-    MenuSpec{"SettingsMenu", "Настройки"},
+    MenuRow{"FileConfig", "Конфигурация"},
+    MenuRow{"ControlMenu", "Управление"},
+    MenuRow{"ReadDataMenu", "Считывание данных"},
+    MenuRow{"AnalysisMenu", "Анализ данных"},
+    MenuRow{"FuelLimitsMenu", "Лимиты топлива"},
+    MenuRow{"SettingsMenu", "Настройки"},
 };
 
 constexpr std::array kSubmenus{
-    MenuSpec{"UpdateSoftwareMenu", "Обновление ПО"},
+    MenuRow{"UpdateSoftwareMenu", "Обновление ПО"},
 };
 
 constexpr std::array kCommands{
-    MenuSpec{"Help1", "Руководство оператора"},
-    MenuSpec{"DebugButton", "Debug"},
+    MenuRow{"Help1", "Руководство оператора"},
+    MenuRow{"DebugButton", "Debug"},
 };
 
 constexpr std::array kItems{
-    MenuItemSpec{"FileConfig", nullptr, "ReadConfigItem", "Считать из устройства"},
-    MenuItemSpec{"FileConfig", nullptr, "WriteConfigItem", "Загрузить в устройство"},
-    MenuItemSpec{"FileConfig", nullptr, "OpenFileConfigItem", "Открыть из файла"},
-    MenuItemSpec{"FileConfig", nullptr, "SaveFileConfigItem", "Сохранить в файл"},
-    MenuItemSpec{"FileConfig", nullptr, "DefaultItem", "Значения по умолчанию"},
+    MenuItemRow{"FileConfig", nullptr, "ReadConfigItem", "Считать из устройства"},
+    MenuItemRow{"FileConfig", nullptr, "WriteConfigItem", "Загрузить в устройство"},
+    MenuItemRow{"FileConfig", nullptr, "OpenFileConfigItem", "Открыть из файла"},
+    MenuItemRow{"FileConfig", nullptr, "SaveFileConfigItem", "Сохранить в файл"},
+    MenuItemRow{"FileConfig", nullptr, "DefaultItem", "Значения по умолчанию"},
 
-    MenuItemSpec{"ControlMenu", nullptr, "TelemetriaItem", "Телеметрия"},
-    MenuItemSpec{"ControlMenu", nullptr, "ViewLogItem", "Просмотр лога"},
-    MenuItemSpec{"ControlMenu", nullptr, "RequestBalanceItem", "Запрос баланса счета"},
-    MenuItemSpec{"ControlMenu", nullptr, "CSDItem", "Подключиться по CSD"},
-    MenuItemSpec{"ControlMenu", nullptr, "ClearBasket1Item", "Очистить корзину для сервера №1"},
-    MenuItemSpec{"ControlMenu", nullptr, "ClearBasket2Item", "Очистить корзину для сервера №2"},
-    MenuItemSpec{"ControlMenu", nullptr, "ClearEventLogItem", "Очистить журнал событий"},
-    MenuItemSpec{"ControlMenu", "UpdateSoftwareMenu", "UpdateTerminalItem", "обновление ПО терминала"},
-    MenuItemSpec{"ControlMenu", "UpdateSoftwareMenu", "UpdateGnssItem", "обновление ПО модуля GNSS"},
-    MenuItemSpec{"ControlMenu", "UpdateSoftwareMenu", "UpdateRtkItem", "обновление ПО модуля RTK"},
-    MenuItemSpec{"ControlMenu", nullptr, "RestartDeviceItem", "Перезапуск устройства"},
-    MenuItemSpec{"ControlMenu", nullptr, "RestartGnssItem", "Перезапуск модуля GNSS"},
-    MenuItemSpec{"ControlMenu", nullptr, "FormatFlashItem", "Форматирование FLASH"},
-    MenuItemSpec{"ControlMenu", nullptr, "FormatSdItem", "Форматировать SD Card"},
+    MenuItemRow{"ControlMenu", nullptr, "TelemetriaItem", "Телеметрия"},
+    MenuItemRow{"ControlMenu", nullptr, "ViewLogItem", "Просмотр лога"},
+    MenuItemRow{"ControlMenu", nullptr, "RequestBalanceItem", "Запрос баланса счета"},
+    MenuItemRow{"ControlMenu", nullptr, "CSDItem", "Подключиться по CSD"},
+    MenuItemRow{"ControlMenu", nullptr, "ClearBasket1Item", "Очистить корзину для сервера №1"},
+    MenuItemRow{"ControlMenu", nullptr, "ClearBasket2Item", "Очистить корзину для сервера №2"},
+    MenuItemRow{"ControlMenu", nullptr, "ClearEventLogItem", "Очистить журнал событий"},
+    MenuItemRow{"ControlMenu", "UpdateSoftwareMenu", "UpdateTerminalItem", "обновление ПО терминала"},
+    MenuItemRow{"ControlMenu", "UpdateSoftwareMenu", "UpdateGnssItem", "обновление ПО модуля GNSS"},
+    MenuItemRow{"ControlMenu", "UpdateSoftwareMenu", "UpdateRtkItem", "обновление ПО модуля RTK"},
+    MenuItemRow{"ControlMenu", nullptr, "RestartDeviceItem", "Перезапуск устройства"},
+    MenuItemRow{"ControlMenu", nullptr, "RestartGnssItem", "Перезапуск модуля GNSS"},
+    MenuItemRow{"ControlMenu", nullptr, "FormatFlashItem", "Форматирование FLASH"},
+    MenuItemRow{"ControlMenu", nullptr, "FormatSdItem", "Форматировать SD Card"},
 
-    MenuItemSpec{"ReadDataMenu", nullptr, "ImagesItem", "Изображения"},
-    MenuItemSpec{"ReadDataMenu", nullptr, "EventLogItem", "Журнал событий"},
-    MenuItemSpec{"ReadDataMenu", nullptr, "AccelProfileItem", "Профиль ускорения"},
-    MenuItemSpec{"ReadDataMenu", nullptr, "TrajectoryProfileItem", "Профиль траектории"},
-    MenuItemSpec{"ReadDataMenu", nullptr, "RawMeasurementsItem", "Файл \"сырых\" измерений"},
-    MenuItemSpec{"ReadDataMenu", nullptr, "EphemerisItem", "Считать файл эфемерид"},
-    MenuItemSpec{"ReadDataMenu", nullptr, "ErrorLogItem", "Журнал ошибок"},
+    MenuItemRow{"ReadDataMenu", nullptr, "ImagesItem", "Изображения"},
+    MenuItemRow{"ReadDataMenu", nullptr, "EventLogItem", "Журнал событий"},
+    MenuItemRow{"ReadDataMenu", nullptr, "AccelProfileItem", "Профиль ускорения"},
+    MenuItemRow{"ReadDataMenu", nullptr, "TrajectoryProfileItem", "Профиль траектории"},
+    MenuItemRow{"ReadDataMenu", nullptr, "RawMeasurementsItem", "Файл \"сырых\" измерений"},
+    MenuItemRow{"ReadDataMenu", nullptr, "EphemerisItem", "Считать файл эфемерид"},
+    MenuItemRow{"ReadDataMenu", nullptr, "ErrorLogItem", "Журнал ошибок"},
 
-    MenuItemSpec{"AnalysisMenu", nullptr, "AccelProfViewerItem", "Профиль ускорения"},
-    MenuItemSpec{"AnalysisMenu", nullptr, "EventLogViewerItem", "Журнал событий"},
-    MenuItemSpec{"AnalysisMenu", nullptr, "SystemFormatItem", "Формат системы"},
+    MenuItemRow{"AnalysisMenu", nullptr, "AccelProfViewerItem", "Профиль ускорения"},
+    MenuItemRow{"AnalysisMenu", nullptr, "EventLogViewerItem", "Журнал событий"},
+    MenuItemRow{"AnalysisMenu", nullptr, "SystemFormatItem", "Формат системы"},
 
-    MenuItemSpec{"FuelLimitsMenu", nullptr, "FuelLimitsUploadItem", "Загрузить в устройство из файла"},
-    MenuItemSpec{"FuelLimitsMenu", nullptr, "FuelLimitsDownloadItem", "Считать из устройства в файл"},
+    MenuItemRow{"FuelLimitsMenu", nullptr, "FuelLimitsUploadItem", "Загрузить в устройство из файла"},
+    MenuItemRow{"FuelLimitsMenu", nullptr, "FuelLimitsDownloadItem", "Считать из устройства в файл"},
 
-    MenuItemSpec{"SettingsMenu", nullptr, "UpdateSettingsItem", "Обновления"},
-    MenuItemSpec{"SettingsMenu", nullptr, "ProxyItem", "Прокси-сервер"},
-    MenuItemSpec{"SettingsMenu", nullptr, "StyleItem", "Изменить стиль"},
+    MenuItemRow{"SettingsMenu", nullptr, "UpdateSettingsItem", "Обновления"},
+    MenuItemRow{"SettingsMenu", nullptr, "ProxyItem", "Прокси-сервер"},
+    MenuItemRow{"SettingsMenu", nullptr, "StyleItem", "Изменить стиль"},
 };
 
 QAction* namedAction(QAction* action, const char* name)
@@ -78,27 +78,27 @@ QAction* namedAction(QAction* action, const char* name)
 
 } // namespace
 
-std::span<const MenuSpec> mainMenuSpecs() { return kMenus; }
-std::span<const MenuItemSpec> mainMenuItemSpecs() { return kItems; }
-std::span<const MenuSpec> mainSubmenuSpecs() { return kSubmenus; }
-std::span<const MenuSpec> mainMenuBarCommands() { return kCommands; }
+std::span<const MenuRow> mainMenuRows() { return kMenus; }
+std::span<const MenuItemRow> mainMenuItemRows() { return kItems; }
+std::span<const MenuRow> mainSubmenuRows() { return kSubmenus; }
+std::span<const MenuRow> mainMenuBarCommands() { return kCommands; }
 
 QHash<QString, QAction*> buildMainMenu(QMenuBar* bar)
 {
     QHash<QString, QAction*> actions;
     QHash<QString, QMenu*> menus;
-    for (const MenuSpec& m : kMenus) {
+    for (const MenuRow& m : kMenus) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
         menu->setObjectName(QLatin1String(m.name));
         actions.insert(QLatin1String(m.name), namedAction(menu->menuAction(), m.name));
         menus.insert(QLatin1String(m.name), menu);
     }
-    for (const MenuItemSpec& item : kItems) {
+    for (const MenuItemRow& item : kItems) {
         QMenu* menu = menus.value(QLatin1String(item.menu));
         if (item.submenu) {
             const QString sub = QLatin1String(item.submenu);
             if (!menus.contains(sub)) {
-                for (const MenuSpec& s : kSubmenus) {
+                for (const MenuRow& s : kSubmenus) {
                     if (sub == QLatin1String(s.name)) {
                         QMenu* submenu = menu->addMenu(QString::fromUtf8(s.caption));
                         submenu->setObjectName(sub);
@@ -111,7 +111,7 @@ QHash<QString, QAction*> buildMainMenu(QMenuBar* bar)
         }
         actions.insert(QLatin1String(item.name), namedAction(menu->addAction(QString::fromUtf8(item.caption)), item.name));
     }
-    for (const MenuSpec& c : kCommands)
+    for (const MenuRow& c : kCommands)
         actions.insert(QLatin1String(c.name), namedAction(bar->addAction(QString::fromUtf8(c.caption)), c.name));
     return actions;
 }

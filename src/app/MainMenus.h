@@ -13,24 +13,24 @@ namespace orbel::app {
 
 // The main menu as data: menus, then their items in order. An item with a
 // submenu name sits in that submenu of its menu.
-struct MenuSpec {
+struct MenuRow {
     const char* name;
     const char* caption;
 };
 
-struct MenuItemSpec {
+struct MenuItemRow {
     const char* menu;
     const char* submenu; // nullptr: directly in the menu
     const char* name;
     const char* caption;
 };
 
-std::span<const MenuSpec> mainMenuSpecs();
-std::span<const MenuItemSpec> mainMenuItemSpecs();
+std::span<const MenuRow> mainMenuRows();
+std::span<const MenuItemRow> mainMenuItemRows();
 // Submenus, keyed by name, with their captions.
-std::span<const MenuSpec> mainSubmenuSpecs();
+std::span<const MenuRow> mainSubmenuRows();
 // Entries of the menu bar that are commands, not menus.
-std::span<const MenuSpec> mainMenuBarCommands();
+std::span<const MenuRow> mainMenuBarCommands();
 
 // Builds the menu bar; every menu's menuAction(), every item and every
 // command can be found by its name in the returned table.

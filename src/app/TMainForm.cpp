@@ -144,11 +144,11 @@ QWidget* TMainForm::buildInfoPanel()
     panel->setAccessibleName(QStringLiteral("Информация об устройстве"));
     auto* grid = new QGridLayout(panel);
     for (int i = 0; i < kIdentityLabelCount; ++i) {
-        const auto& spec = kIdentityLabels[std::size_t(i)];
-        const QString caption = QString::fromUtf8(spec.caption);
+        const auto& row = kIdentityLabels[std::size_t(i)];
+        const QString caption = QString::fromUtf8(row.caption);
         auto* name = new QLabel(caption + QLatin1Char(':'), panel);
         auto* value = new QLabel(kPlaceholder, panel);
-        value->setObjectName(QLatin1String(spec.objectName));
+        value->setObjectName(QLatin1String(row.objectName));
         value->setAccessibleName(caption);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         QFont bold = value->font();

@@ -4,23 +4,10 @@
 #include "link/Packet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <unistd.h>
 
 namespace orbel::test {
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 ScriptedPeer::ScriptedPeer()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WaitFor.h"
+
 #include "core/Clipboard.h"
 #include "core/Prompts.h"
 #include "link/TerminalSession.h"
@@ -70,10 +72,6 @@ public:
     void setText(const QString& value) override { text = value; }
     QString text;
 };
-
-// Processes events until the condition holds or the deadline passes. Used to
-// wait for bytes on a pseudo-terminal, never for a time-out of the session.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // The far end of a pseudo-terminal driven by the test itself: it records the
 // request payloads the session sends and writes whatever the test scripts,

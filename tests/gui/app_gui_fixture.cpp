@@ -11,18 +11,6 @@
 
 namespace orbel::guitest {
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 sim::TerminalOptions MainWindowFixture::defaultTerminalOptions()
 {
     sim::TerminalOptions options;
@@ -61,7 +49,7 @@ void MainWindowFixture::settle(int ms)
 
 bool MainWindowFixture::until(const std::function<bool()>& condition, int timeoutMs)
 {
-    return waitFor([&] {
+    return test::WaitFor([&] {
         m_clock.advanceMs(10);
         return condition();
     }, timeoutMs);

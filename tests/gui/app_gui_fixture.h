@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WaitFor.h"
+
 #include "app/TMainForm.h"
 #include "core/Clipboard.h"
 #include "core/FileChooser.h"
@@ -57,10 +59,6 @@ public:
     void setText(const QString& value) override { text = value; }
     QString text;
 };
-
-// Processes events until the condition holds; for bytes crossing a
-// pseudo-terminal only, never for a time-out of the program.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // The main window over a session driven by the test (tick() by hand) and a
 // simulated terminal on a pseudo-terminal.

@@ -1,8 +1,8 @@
 #include "link/SerialComm.h"
 #include "sim/PseudoTerminal.h"
+#include "common/WaitFor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,7 @@
 namespace orbel {
 namespace {
 
-// Processes events until the condition holds or the deadline passes; waits
-// for bytes on the line, never for a time-out of the code under test.
-bool WaitFor(const std::function<bool()>& done, int deadlineMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > deadlineMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using test::WaitFor;
 
 // Writes everything to a non-blocking master, letting the port drain the pty.
 void WriteAll(int fd, const QByteArray& data)
