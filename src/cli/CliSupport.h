@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileChooser.h"
 #include "core/Prompts.h"
 
 #include <QMap>
@@ -44,6 +45,20 @@ public:
 
 private:
     bool m_answerYes;
+};
+
+// The dialogs answered by the path given on the command line.
+class GivenPath : public FileChooser {
+public:
+    explicit GivenPath(QString path)
+        : path_(std::move(path))
+    {
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
 };
 
 } // namespace orbel::cli

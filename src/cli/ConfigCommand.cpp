@@ -31,20 +31,6 @@ const QString kUsage = QStringLiteral(
     "       config diff A.cfg B.cfg [--model M]\n"
     "       M: 2611, 2612, 2614 or other");
 
-// The dialogs answered by the paths on the command line.
-class GivenPath : public FileChooser {
-public:
-    explicit GivenPath(QString path)
-        : path_(std::move(path))
-    {
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
-
-private:
-    QString path_;
-};
-
 std::optional<TerminalModel> ModelByName(const QString& name)
 {
     if (name == "2611")

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
@@ -20,18 +21,8 @@ namespace orbel::cli {
 
 namespace {
 
-int Usage()
-{
-    QTextStream(stderr) << "usage: orbelconf-cli eventlog csv F.bbx -o F.csv\n"
-                           "       orbelconf-cli eventlog download --port P [--from T --to T] [--images] -o PATH\n";
-    return 2;
-}
-
-int Fail(const QString& message)
-{
-    QTextStream(stderr) << message << '\n';
-    return 1;
-}
+const QString kUsage = QStringLiteral("eventlog csv F.bbx -o F.csv\n"
+                                     "       orbelconf-cli eventlog download --port P [--from T --to T] [--images] -o PATH");
 
 int Csv(const QStringList& args)
 {
@@ -43,10 +34,10 @@ int Csv(const QStringList& args)
         else if (input.isEmpty() && !args[i].startsWith(u'-'))
             input = args[i];
         else
-            return Usage();
+            return Usage(kUsage);
     }
     if (input.isEmpty() || output.isEmpty())
-        return Usage();
+        return Usage(kUsage);
 
     const eventlog::LoadResult loaded = eventlog::LoadEventLogFile(input);
     if (loaded.status != eventlog::LoadStatus::Loaded)
@@ -66,19 +57,6 @@ public:
     }
     void information(const QString&, const QString&) override {}
     bool question(const QString&, const QString&) override { return false; }
-};
-
-class GivenPath : public FileChooser {
-public:
-    explicit GivenPath(QString path)
-        : path_(std::move(path))
-    {
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
-
-private:
-    QString path_;
 };
 
 // ISO date and time, taken as UTC.
@@ -111,13 +89,13 @@ int Download(const QStringList& args)
         else if (a == QLatin1String("--images"))
             images = true;
         else
-            return Usage();
+            return Usage(kUsage);
     }
     const bool byInterval = !fromText.isEmpty() || !toText.isEmpty();
     const auto from = ParseUtc(fromText);
     const auto to = ParseUtc(toText);
     if (port.isEmpty() || output.isEmpty() || (byInterval && (!from || !to)))
-        return Usage();
+        return Usage(kUsage);
 
     StderrPrompts prompts;
     GivenPath files(output);
@@ -159,7 +137,7 @@ int EventlogCommand(const QStringList& args)
         return Csv(args.mid(1));
     if (args.value(0) == QLatin1String("download"))
         return Download(args.mid(1));
-    return Usage();
+    return Usage(kUsage);
 }
 
 } // namespace orbel::cli
