@@ -1,6 +1,8 @@
 #include "can/J1939.h"
 #include "can/NavigationDecoding.h"
 
+#include "common/FrameBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace orbel;
@@ -9,14 +11,7 @@ using config::FrameData;
 
 namespace {
 
-FrameData Bytes(std::initializer_list<int> b)
-{
-    FrameData d{};
-    int i = 0;
-    for (int v : b)
-        d[i++] = static_cast<std::uint8_t>(v);
-    return d;
-}
+const auto Bytes = orbel::test::FrameBytes;
 
 } // namespace
 

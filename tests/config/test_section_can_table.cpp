@@ -1,19 +1,14 @@
 #include "config/CanTable.h"
 
+#include "common/FrameBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace orbel::config;
 
 namespace {
 
-FrameData Bytes(std::initializer_list<int> b)
-{
-    FrameData d{};
-    int i = 0;
-    for (int v : b)
-        d[i++] = static_cast<std::uint8_t>(v);
-    return d;
-}
+const auto Bytes = orbel::test::FrameBytes;
 
 } // namespace
 
