@@ -1,5 +1,6 @@
 #include "config/CompositeFields.h"
 #include "config/Field.h"
+#include "config/FormViewRules.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 
@@ -18,6 +19,8 @@ void DecodeServiceButton(const Descriptor& d, DecodeContext& ctx)
     const bool on = ctx.image[std::size_t(d.offset)] == 1;
     ctx.model.setText(d.name, on ? kServiceOn : kServiceOff);
     ctx.model.setColor(d.name, on ? QStringLiteral("red") : QStringLiteral("blue"));
+    // The pages follow the decoded switch; a caption saying "on" over disabled pages would mislead.
+    SetEmergencyServiceView(ctx.model, on);
 }
 
 // Whole numbers typed, stored times ten.

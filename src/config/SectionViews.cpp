@@ -41,6 +41,9 @@ Section ViewsSection()
     };
     for (const auto& [name, caption] : menus)
         d.push_back(Field::label(QString::fromLatin1(name)).caption(QString::fromUtf8(caption)));
+    // The emergency-call pages, usable only while the service is on (off at start-up).
+    for (int n = 1; n <= 8; ++n)
+        d.push_back(Field::group(QStringLiteral("ERAPanel") + QString::number(n)).disabled());
     return {QStringLiteral("views"), 0, std::move(d)};
 }
 

@@ -74,6 +74,13 @@ int SettingsForm::caret(const QString& name) const { return carets_.value(name, 
 
 void SettingsForm::copyPasteShortcut() { StateOf(model_).passNextKey = true; }
 
+bool SettingsForm::keyPress(const QString& name, QChar key, int caret, int selectionLength)
+{
+    carets_[name] = caret;
+    selections_[name] = selectionLength;
+    return keyPress(name, key);
+}
+
 bool SettingsForm::keyPress(const QString& name, QChar key)
 {
     const Control& c = model_.control(name);
@@ -92,6 +99,8 @@ bool SettingsForm::keyPress(const QString& name, QChar key)
         accepted = *filtered;
     }
     const int selected = selections_.take(name);
+    if (c.kind == ControlKind::MaskEdit)
+        return overwrite(name, accepted);
     if (accepted == kBackspace) {
         int at = caret(name);
         QString text = c.text;
@@ -110,6 +119,35 @@ bool SettingsForm::keyPress(const QString& name, QChar key)
     return true;
 }
 
+bool SettingsForm::overwrite(const QString& name, QChar key)
+{
+    QString value = model_.text(name);
+    int at = caret(name);
+    if (key == kBackspace) {
+        do
+            --at;
+        while (at >= 0 && IsLiteral(value[at]));
+        if (at < 0)
+            return true;
+        value[at] = u' ';
+        carets_[name] = at;
+    } else {
+        while (at < value.size() && IsLiteral(value[at]))
+            ++at;
+        if (at >= value.size())
+            return false;
+        // A coordinate ends in its hemisphere letter; every other position holds a digit.
+        const bool letterSlot = CoordinateAxis(model_.descriptor(name).edit.keyFilter) && at == value.size() - 1;
+        if (letterSlot != key.isLetter())
+            return false;
+        value[at] = key.toUpper();
+        carets_[name] = at + 1;
+    }
+    model_.setText(name, value);
+    textChanged(name);
+    return true;
+}
+
 void SettingsForm::insert(const QString& name, const QString& text, int replacing)
 {
     const int at = caret(name);
@@ -122,28 +160,14 @@ void SettingsForm::insert(const QString& name, const QString& text, int replacin
 
 void SettingsForm::type(const QString& name, const QString& text)
 {
-    const Control& c = model_.control(name);
-    if (c.kind == ControlKind::MaskEdit) {
-        QString value = c.text;
-        int pos = 0;
-        const auto axis = CoordinateAxis(model_.descriptor(name).edit.keyFilter);
-        for (QChar ch : text) {
-            while (pos < value.size() && IsLiteral(value[pos]))
-                ++pos;
-            if (pos >= value.size())
-                break;
-            const bool letterSlot = axis && pos == value.size() - 1;
-            if (letterSlot != ch.isLetter())
-                continue;
-            value[pos++] = ch.toUpper();
-        }
-        carets_[name] = pos;
-        model_.setText(name, value);
-        textChanged(name);
+    if (model_.control(name).kind == ControlKind::MaskEdit) {
+        carets_[name] = 0;
+        for (QChar ch : text)
+            keyPress(name, ch);
         return;
     }
     carets_[name] = 0;
-    selections_[name] = int(c.text.size());
+    selections_[name] = int(model_.control(name).text.size());
     if (text.isEmpty())
         keyPress(name, kBackspace);
     for (QChar ch : text)
@@ -179,7 +203,9 @@ void SettingsForm::clamp(const QString& name)
             result = editing::ClampDecimalOnChange(text, max, d.edit.changeMin);
     }
     if (result != text) {
-        carets_[name] = int(result.size());
+        // A mask keeps its length, so its caret stays where the user types.
+        if (model_.control(name).kind != ControlKind::MaskEdit)
+            carets_[name] = int(result.size());
         model_.setText(name, result);
     }
 }

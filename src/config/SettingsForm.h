@@ -27,7 +27,10 @@ public:
     // A mask edit is overwritten from its first position instead.
     void type(const QString& name, const QString& text);
     // One key at the caret, through the edit's key filter; false when refused.
+    // A mask edit is overwritten in place, its separators kept. Backspace is U+0008.
     bool keyPress(const QString& name, QChar key);
+    // The same key where a widget has its caret and selection.
+    bool keyPress(const QString& name, QChar key, int caret, int selectionLength);
     // Ctrl+C or Ctrl+V held down: the next key passes every filter.
     void copyPasteShortcut();
     // Ctrl+V with `text` on the clipboard.
@@ -49,6 +52,7 @@ public:
 
 private:
     void insert(const QString& name, const QString& text, int replacing);
+    bool overwrite(const QString& name, QChar key);
     void textChanged(const QString& name);
     void clamp(const QString& name);
     void listChanged(const QString& name);

@@ -245,4 +245,26 @@ TEST(EmergencyService, ButtonAndProtocol)
     EXPECT_EQ(f.model.text("ERAButton"), kAllowEmergencyCaption);
     EXPECT_FALSE(f.model.control("ValueSpeedUpEdit2").enabled);
     EXPECT_TRUE(f.model.control("TimeEnableGNSSEdit").enabled);
+    EXPECT_FALSE(f.model.control("ERAPanel8").enabled);
+}
+
+// A decoded switch brings its view along, so an "on" caption never sits over disabled pages.
+TEST(EmergencyService, DecodedSwitchAppliesItsView)
+{
+    for (const bool on : {true, false}) {
+        FormFixture source;
+        if (on)
+            source.form.click("ERAButton");
+        const ConfigImage image = Build(source.model);
+        FormFixture f;
+        if (!on)
+            f.form.click("ERAButton");
+        ApplyConfigImage(f.model, image);
+        EXPECT_EQ(f.model.text("ERAButton"), on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(f.model.control(QStringLiteral("ERAPanel%1").arg(n)).enabled, on) << n;
+        EXPECT_EQ(f.model.control("ReportMessageEdit").enabled, !on);
+        f.form.click("ERAButton");
+        EXPECT_EQ(f.model.control("ERAPanel1").enabled, !on);
+    }
 }

@@ -65,9 +65,10 @@ TEST(GeozonesSection, CoordinateEditorCorrections)
     };
     const Case cases[] = {
         {"MaskSH1_t", "95", "90°00.0000N"},
-        {"MaskSH1_t", "5575", "55°59.    N"},
-        {"MaskDL1_t", "200", "180°00.0000E"},
-        {"MaskDL1_t", "0306512345w", "030°59.1234W"},
+        {"MaskSH1_t", "556", "55°59.    N"}, // blanks read as zeros: a first minute digit of 6 is 60
+        {"MaskSH1_t", "5505", "55°05.    N"},
+        {"MaskDL1_t", "2", "180°00.0000E"},
+        {"MaskDL1_t", "0305912345w", "030°59.1234W"},
         {"MaskSH3", "1230x1234s", "12°30.1234S"}, // a letter only at the hemisphere position
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -111,6 +112,7 @@ class ConfigPagesTyping : public ConfigPagesTest, public ::testing::WithParamInt
 TEST_P(ConfigPagesTyping, KeysRunTheEditingRules)
 {
     const TypingCase& c = GetParam();
+    f.form.click("ERAButton"); // the vehicle page is usable with the service on
     auto* edit = widget<QLineEdit>(c.name);
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
@@ -128,6 +130,25 @@ INSTANTIATE_TEST_SUITE_P(Rules, ConfigPagesTyping,
                                            TypingCase{"ValueSharpAccelerationEdit", "2.55", "2,5"},
                                            TypingCase{"ValueSharpAccelerationEdit", "150", "100"},
                                            TypingCase{"numberTC", "abio", "AB"}));
+
+// Keys overwrite a mask in place past its separators; cutting it shorter is undone.
+TEST_F(ConfigPagesTest, MaskEditsKeepTheirPositions)
+{
+    const QString name = QStringLiteral("IPTelematServer1MaskEdit");
+    ASSERT_TRUE(pages.showControl(name));
+    auto* edit = widget<QLineEdit>(name);
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("010a001"));
+    EXPECT_EQ(model().text(name), "010.001.   .   ");
+    EXPECT_EQ(edit->cursorPosition(), 7);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(model().text(name), "010.00 .   .   ");
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), "010.00 .   .   ");
+    EXPECT_EQ(model().text(name), edit->text());
+}
 
 TEST_F(ConfigPagesTest, LeavingAnEmptyEditSetsItsDefault)
 {
@@ -154,8 +175,17 @@ TEST_F(ConfigPagesTest, SpinButtonsStepTheEditAndWrap)
 
 TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)
 {
+    // The emergency-call pages open with the service, whose switch stays usable beside their tabs.
+    ASSERT_TRUE(pages.showControl("BenzinCheckBox"));
+    EXPECT_FALSE(pages.widget("BenzinCheckBox")->isEnabled());
+    EXPECT_FALSE(pages.widget("ERAPanel3")->isEnabled());
+    click("ERAButton");
+    EXPECT_TRUE(pages.widget("ERAPanel3")->isEnabled());
+    EXPECT_EQ(widget<QPushButton>("ERAButton")->text(), "Запретить услугу ЭРА");
     click("BenzinCheckBox");
     EXPECT_TRUE(model().checked("BenzinCheckBox"));
+    click("ERAButton");
+    EXPECT_FALSE(pages.widget("BenzinCheckBox")->isEnabled());
 
     // A zone switched to a circle shows its radius edit instead of the second corner.
     click("NumberGeoZoneCheckBox2");

@@ -19,10 +19,10 @@ TEST_F(ConfigPagesTest, EditsAreMarkedAndCountedUntilSaved)
     QSignalSpy counts(&marks, &ModifiedMarks::countChanged);
     ASSERT_EQ(marks.count(), 0);
 
-    click("BenzinCheckBox");
+    click("ModeAuditionCheckBox");
     f.form.type("CourseEdit", "45");
     EXPECT_EQ(marks.count(), 2);
-    EXPECT_EQ(marks.modifiedNames(), (QStringList{"CourseEdit", "BenzinCheckBox"}));
+    EXPECT_EQ(marks.modifiedNames(), (QStringList{"CourseEdit", "ModeAuditionCheckBox"}));
     EXPECT_TRUE(pages.widget("CourseEdit")->property("unsaved").toBool());
     ASSERT_FALSE(counts.isEmpty());
     EXPECT_EQ(counts.last().at(0).toInt(), 2);
@@ -34,7 +34,7 @@ TEST_F(ConfigPagesTest, EditsAreMarkedAndCountedUntilSaved)
 
     marks.markSaved();
     EXPECT_EQ(marks.count(), 0);
-    EXPECT_FALSE(pages.widget("BenzinCheckBox")->property("unsaved").toBool());
+    EXPECT_FALSE(pages.widget("ModeAuditionCheckBox")->property("unsaved").toBool());
     EXPECT_EQ(counts.last().at(0).toInt(), 0);
 }
 

@@ -3,7 +3,6 @@
 #include "config/FormState.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
-#include "config/ui/EditKeys.h"
 #include "config/ui/SettingWidgets.h"
 
 #include <QAbstractButton>
@@ -124,15 +123,17 @@ void ControlBinder::connectWidget(int index, QWidget* widget)
                 return false;
             const QChar key = e->key() == Qt::Key_Backspace ? QChar(0x08) : e->text().at(0);
             const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            const KeyResult r = TypeKey(model_, name, edit->text(), caret, int(edit->selectedText().size()), key);
-            if (r.accepted && r.text != edit->text()) {
-                form_.setValue(name, r.text);
-                edit->setCursorPosition(std::min(r.caret, int(edit->text().size())));
-            }
+            if (form_.keyPress(name, key, caret, int(edit->selectedText().size())))
+                edit->setCursorPosition(std::min(form_.caret(name), int(edit->text().size())));
             return true;
         });
-        // Deletion and paste reach the text without a typed key.
-        connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setValue(name, t); });
+        // Deletion and paste reach the text without a typed key. A mask keeps
+        // its positions: an edit that changes its length is undone.
+        connect(edit, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
+            if (model_.control(index).kind == ControlKind::MaskEdit && t.size() != model_.text(name).size())
+                return showValue(index);
+            form_.setValue(name, t);
+        });
         connect(edit, &FieldEdit::left, this, [this, name] { form_.leave(name); });
         QWidget* box = edit->parentWidget();
         if (auto* spin = box ? box->findChild<SpinButtons*>(name + QStringLiteral("SpinButtons"),

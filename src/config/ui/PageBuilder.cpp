@@ -374,8 +374,12 @@ private:
         if (c.as != BoundAs::Widget || !c.widget)
             return;
         const Descriptor& d = model_.descriptor(i);
-        Container& parent = parentOf(d);
         QWidget* field = fields_.value(i);
+        if (BesideTabs(d.name)) {
+            tabsOf(d.page)->setCornerWidget(field, Qt::TopRightCorner);
+            return;
+        }
+        Container& parent = parentOf(d);
         std::vector<QWidget*> companions =
             addRow(parent, field, c.widget, OwnCaption(d) ? QString() : d.caption, d.unit);
         if (field != c.widget)

@@ -123,6 +123,8 @@ QString PageSwitchName(const QString& path)
     return names.value(path);
 }
 
+bool BesideTabs(const QString& name) { return name == u"ERAButton"; }
+
 bool IsSecret(const QString& name, const QString& caption)
 {
     return caption.trimmed() == u"Пароль"

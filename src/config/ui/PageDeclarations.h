@@ -27,6 +27,10 @@ QString PageControlName(const QString& path);
 // `path` (its caption is the title of the page shown), or empty.
 QString PageSwitchName(const QString& path);
 
+// Controls shown beside the tabs of their page's page control instead of on
+// the page: they stay usable while the pages they switch are disabled.
+bool BesideTabs(const QString& name);
+
 // Passwords and PIN codes: shown only while being edited.
 bool IsSecret(const QString& name, const QString& caption);
 
