@@ -10,6 +10,8 @@ namespace orbel::config {
 namespace {
 
 const QString kPage = QStringLiteral("Геозоны и КТ > Контрольные точки");
+// The editor group's caption as the window opens (the number entry retitles it).
+const QString kPointGroup = QStringLiteral(" Контрольная точка № ");
 constexpr int kMaskOffset = 2110;
 constexpr int kRecords = 2114;
 constexpr int kRecordSize = 16;
@@ -59,12 +61,13 @@ Section ControlPointsSection()
         Field::edit("NumbPointEdit").value("0").on(kPage).disabled(),
         Field::edit("InputNumberCPEdit").value("").filter(KeyFilter::Digits, 2).clamp(32, 1).on(kPage)
             .caption("Контрольная точка №"),
-        Field::group("CPGroupBox").on(kPage).caption(" Контрольная точка № "),
-        Field::mask("MaskEdit_sh").value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage)
+        Field::group("CPGroupBox").on(kPage).caption(kPointGroup),
+        Field::mask("MaskEdit_sh").value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage, kPointGroup)
             .caption("Широта"),
-        Field::mask("MaskEdit_dl").value(kEmptyLongitude).filter(KeyFilter::LongitudeLetters).on(kPage)
+        Field::mask("MaskEdit_dl").value(kEmptyLongitude).filter(KeyFilter::LongitudeLetters).on(kPage, kPointGroup)
             .caption("Долгота"),
-        Field::edit("CPCommentEdit").value("").filter(KeyFilter::None, 7).on(kPage).caption("Комментарий"),
+        Field::edit("CPCommentEdit").value("").filter(KeyFilter::None, 7).on(kPage, kPointGroup)
+            .caption("Комментарий"),
         Field::label("AddCP").on(kPage).caption("Добавить"),
         Field::label("DeleteCPButton").on(kPage).caption("Удалить").disabled(),
         Field::edit("RadEdit").uint(2626, 2).value("").filter(KeyFilter::Digits, 5).clamp(65000).on(kPage)

@@ -12,6 +12,9 @@ const QString kSensor = QStringLiteral("ЭРА ГЛОНАСС > Параметр
 const QString kBlackList = QStringLiteral("ЭРА ГЛОНАСС > Черный список");
 const QString kServiceOn = QStringLiteral("Запретить услугу ЭРА");
 const QString kServiceOff = QStringLiteral("Разрешить услугу ЭРА");
+const QString kThresholds = QStringLiteral(" Пороговые значения для определения факта ДТП ");
+const QString kIgnitionOn = kThresholds + QStringLiteral(" > зажигание включено");
+const QString kIgnitionOff = kThresholds + QStringLiteral(" > зажигание выключено");
 
 // Only 1 switches the service on; its caption turns red, the off caption blue.
 void DecodeServiceButton(const Descriptor& d, DecodeContext& ctx)
@@ -23,17 +26,16 @@ void DecodeServiceButton(const Descriptor& d, DecodeContext& ctx)
     SetEmergencyServiceView(ctx.model, on);
 }
 
-// Whole numbers typed, stored times ten.
-Field Threshold(const QString& name, int offset, const QString& value, const QString& caption)
+// Whole numbers typed, stored times ten; `column` is the ignition state's group.
+Field Threshold(const QString& name, int offset, const QString& value, const QString& column, const QString& caption)
 {
     return std::move(Field::edit(name).scaled(offset, 2, 1).value(value).clamp(240).exit(value, 20)
-                         .on(kSensor, " Пороговые значения для определения факта ДТП ").caption(caption).unit("м/с²"));
+                         .on(kSensor, column).caption(caption).unit("м/с²"));
 }
 
-Field MeasureTime(const QString& name, int offset)
+Field MeasureTime(const QString& name, int offset, const QString& column)
 {
-    return std::move(Field::edit(name).uint(offset, 2).value("1").clamp(100).exit("1", 1)
-                         .on(kSensor, " Пороговые значения для определения факта ДТП ")
+    return std::move(Field::edit(name).uint(offset, 2).value("1").clamp(100).exit("1", 1).on(kSensor, column)
                          .caption("Время измерения ускорения").unit("миллисекунд"));
 }
 
@@ -60,14 +62,14 @@ Section EmergencyCallSection()
         Field::edit("TimePressEmergencyCallEdit").uint(1533, 2).value("2000").clamp(5000).exit("500", 500)
             .exitRule(ExitRule::RoundToEvenHundred).on(kSensor)
             .caption("Для инициации Экстренного Вызова удерживать кнопку в течение").unit("миллисекунд"),
-        Threshold("PorogDAOnIGN_XEdit", 1535, "80", "Пороговое значение ускорения по оси Х"),
-        Threshold("PorogDAOnIGN_YEdit", 1537, "100", "Пороговое значение ускорения по оси Y"),
-        Threshold("PorogDAOnIGN_ZEdit", 1539, "50", "Пороговое значение ускорения по оси Z"),
-        MeasureTime("TimeMeasuredAccelerationIGNOnEdit", 1541),
-        Threshold("PorogDAOffIGN_XEdit", 1543, "80", "Пороговое значение ускорения по оси Х"),
-        Threshold("PorogDAOffIGN_YEdit", 1545, "100", "Пороговое значение ускорения по оси Y"),
-        Threshold("PorogDAOffIGN_ZEdit", 1547, "50", "Пороговое значение ускорения по оси Z"),
-        MeasureTime("TimeMeasuredAccelerationIGNOffEdit", 1549),
+        Threshold("PorogDAOnIGN_XEdit", 1535, "80", kIgnitionOn, "Пороговое значение ускорения по оси Х"),
+        Threshold("PorogDAOnIGN_YEdit", 1537, "100", kIgnitionOn, "Пороговое значение ускорения по оси Y"),
+        Threshold("PorogDAOnIGN_ZEdit", 1539, "50", kIgnitionOn, "Пороговое значение ускорения по оси Z"),
+        MeasureTime("TimeMeasuredAccelerationIGNOnEdit", 1541, kIgnitionOn),
+        Threshold("PorogDAOffIGN_XEdit", 1543, "80", kIgnitionOff, "Пороговое значение ускорения по оси Х"),
+        Threshold("PorogDAOffIGN_YEdit", 1545, "100", kIgnitionOff, "Пороговое значение ускорения по оси Y"),
+        Threshold("PorogDAOffIGN_ZEdit", 1547, "50", kIgnitionOff, "Пороговое значение ускорения по оси Z"),
+        MeasureTime("TimeMeasuredAccelerationIGNOffEdit", 1549, kIgnitionOff),
 
         HiddenTiming("TimeSignalEndCallEdit", 1551, "60", "Длительность сигнала завершения звонка", "минут"),
         HiddenTiming("TimeSignalINVITATIONEdit", 1552, "2", "Длительность сигнала INVITATION", "секунд"),

@@ -82,7 +82,7 @@ Section GnssSection()
             .caption("Отключать модуль GNSS после выключения зажигания через").unit("секунд"),
         Field::combo("TempoOutputComboBox", {"1", "2", "5", "10"}).choice(1114).value(0).on(kGeneral)
             .caption("Темп выдачи навигационных данных").unit("Гц"),
-        Field::spin("CutoffAngleSpinEdit").number(1115, 1).value(5).spinButtons(1, 5, 15).on(kGeneral)
+        Field::spin("CutoffAngleSpinEdit").number(1115, 1).value(5).spinButtons(1, 5, 15, false).on(kGeneral)
             .caption("Минимальный угол возвышения НКА").unit("град"),
         Field::combo("UseSatteliteComboBox", {"ГЛОНАСС", "ГЛОНАСС + GPS", "GPS"}).choice(1116).value(1).on(kGeneral)
             .caption("Используемые СНС"),

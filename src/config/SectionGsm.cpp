@@ -95,9 +95,12 @@ Section GsmSection()
         Field::trackBar("RegDinamikTrackBar").number(486, 1).value(10).spinButtons(1, 0, 10, false).on(kLink)
             .caption("Громкость динамика"),
     });
+    const QString allowed =
+        voice + QStringLiteral(" > Телефонные номера, с которых разрешен прием входящих вызовов и SMS");
     for (int n = 1; n <= 5; ++n)
         d.push_back(Field::edit(QStringLiteral("EnablePhoneNumberEdit%1").arg(n)).text(487 + 16 * (n - 1), 16)
-                        .value("").filter(KeyFilter::Phone, 15).on(kLink, voice).caption(QStringLiteral("№%1").arg(n)));
+                        .value("").filter(KeyFilter::Phone, 15).on(kLink, allowed)
+                        .caption(QStringLiteral("№%1").arg(n)));
     const QString sms = QStringLiteral("SMSGroupBox");
     const QString lifetime = QStringLiteral("TimeLiveSMSComandСheckBox");
     const QString balance = QStringLiteral("BalansGroupBox");

@@ -167,7 +167,7 @@ Section ReportingSection()
             .on(kLimits, " Акселерометр ").caption("Время определения факта движения").unit("секунд"),
         Field::edit("TimeFactStoppedEdit").uint(146, 1).value("10").clamp(255).exit("10", 1).spinButtons(1, 1, 255)
             .on(kLimits, " Акселерометр ").caption("Время определения факта остановки").unit("секунд"),
-        Field::spin("ValueSensorAngleSpinEdit").number(153, 1).value(15).spinButtons(1, 5, 60)
+        Field::spin("ValueSensorAngleSpinEdit").number(153, 1).value(15).spinButtons(1, 5, 60, false)
             .on(kLimits, " Акселерометр ").caption("Пороговое значение срабатывания датчика угла наклона ТС")
             .unit("град"),
     }};

@@ -11,7 +11,7 @@ Section ViewsSection()
         Field::label("MainWindow"),
         Field::group("MainPanel"),
         Field::group("InfoPanel").disabled(),
-        Field::group("SIM2GroupBox").on("GSM > Параметры связи").caption(" SIM 2 "),
+        Field::group("SIM2GroupBox").on("GSM > Параметры GPRS").caption(" SIM 2 "),
         Field::group("RTKTabSheet").on("GNSS").caption("RTK"),
         Field::group("GnssPageControl").on("GNSS").caption("Общие"),
         Field::label("ScanCANButton").on("CAN").caption("Сканировать шину").disabled(),

@@ -1,6 +1,7 @@
 #include "config/ui/PageBuilder.h"
 
 #include "config/SettingsModel.h"
+#include "config/ui/DeviceColumns.h"
 #include "config/ui/PageDeclarations.h"
 #include "config/ui/SettingWidgets.h"
 
@@ -14,27 +15,17 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
-#include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace orbel::config::ui {
 namespace {
-
-// Labels that the user clicks to start an action.
-bool IsCommand(const QString& name)
-{
-    static const QSet<QString> names{"AddCP", "DeleteCPButton", "IDSensorButton1", "IDSensorButton2",
-                                     "IDSensorButton3", "IDSensorButton4", "IDSensorButton5",
-                                     "IDSensorButton6", "IDSensorButton7", "ClearIDSensor1", "ClearIDSensor2",
-                                     "ClearIDSensor3", "ClearIDSensor4", "ClearIDSensor5", "ClearIDSensor6",
-                                     "ClearIDSensor7"};
-    return names.contains(name);
-}
 
 bool IsListBox(const QString& name) { return name.endsWith(QLatin1String("ListBox")); }
 
@@ -55,6 +46,13 @@ bool OwnCaption(const Descriptor& d)
 
 bool IsContainer(const Descriptor& d) { return d.kind == ControlKind::GroupBox || d.kind == ControlKind::Group; }
 
+// The caption of the innermost box of a group path ("outer > inner").
+QString InnerGroup(const QString& path)
+{
+    const int at = int(path.lastIndexOf(kPathSeparator));
+    return at < 0 ? path : path.mid(at + kPathSeparator.size());
+}
+
 QSpinBox* MakeSpin(const Descriptor& d)
 {
     auto* spin = new QSpinBox;
@@ -67,6 +65,16 @@ QSpinBox* MakeSpin(const Descriptor& d)
         spin->setRange(0, int(std::min<long long>(INT_MAX, top * d.divisor)));
     }
     return spin;
+}
+
+QWidget* MakeCommand(const Descriptor& d)
+{
+    auto* button = new QPushButton(d.caption);
+    if (ShowsClearIcon(d.name)) {
+        button->setIcon(button->style()->standardIcon(QStyle::SP_LineEditClearButton));
+        button->setFixedWidth(button->sizeHint().height());
+    }
+    return button;
 }
 
 // The control's own widget; `field` receives what goes in the control column
@@ -127,14 +135,14 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         w = MakeSpin(d);
         break;
     case ControlKind::TrackBar: {
-        auto* slider = new QSlider(Qt::Horizontal);
+        auto* display = new QLCDNumber(2);
+        display->setObjectName(EchoDisplayName(d.name));
+        display->setAccessibleName(d.caption.trimmed());
+        display->setSegmentStyle(QLCDNumber::Flat);
+        auto* slider = new TrackBar(display);
         slider->setRange(int(d.edit.spinMin), int(d.edit.spinMax));
         slider->setPageStep(1);
         slider->setMinimumWidth(140);
-        auto* display = new QLCDNumber(2);
-        display->setSegmentStyle(QLCDNumber::Flat);
-        QObject::connect(slider, &QSlider::valueChanged, display, qOverload<int>(&QLCDNumber::display));
-        QObject::connect(slider, &QSlider::sliderMoved, display, qOverload<int>(&QLCDNumber::display));
         auto* box = new QWidget;
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
@@ -150,11 +158,7 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         w = new QPushButton;
         break;
     case ControlKind::Label:
-        if (IsCommand(d.name)) {
-            w = new QPushButton(d.caption);
-        } else {
-            w = new QLabel(d.caption);
-        }
+        w = IsCommand(d.name) ? MakeCommand(d) : new QLabel(d.caption);
         break;
     }
     *field = w;
@@ -175,19 +179,20 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
     return w;
 }
 
-// A place that holds rows: a page, a group box or a panel.
+// A place that holds rows: a page, a group box, a panel or one column of a
+// column page.
 struct Container {
     QWidget* widget = nullptr;
     QGridLayout* grid = nullptr;   // caption | control | unit
     QHBoxLayout* row = nullptr;    // side by side
     int rows = 0;
+    int column = -1;               // >= 0: one column of a grid the columns share
 };
 
 class Builder {
 public:
     Builder(const SettingsModel& model, QTabWidget* area)
         : model_(model)
-        , area_(area)
     {
         result_.controls.resize(std::size_t(model.size()));
         result_.pageControls.insert(QString(), area);
@@ -207,9 +212,10 @@ public:
         createWidgets();
         for (int i = 0; i < model_.size(); ++i)
             place(i);
-        for (auto it = containers_.begin(); it != containers_.end(); ++it)
-            if (it->grid)
-                it->grid->setRowStretch(it->rows, 1);
+        for (auto& [key, box] : containers_)
+            if (box.grid && box.column < 0)
+                box.grid->setRowStretch(box.rows, 1);
+        arrangeColumns();
         return std::move(result_);
     }
 
@@ -282,9 +288,8 @@ private:
         scroll->setWidget(content);
         result_.pageControls.value(parent)->addTab(scroll, parts.last());
         result_.pages.insert(path, scroll);
-        Container page{content, new QGridLayout(content)};
+        Container& page = containers_[pageKey(path)] = Container{content, new QGridLayout(content)};
         page.grid->setColumnStretch(3, 1);
-        containers_.insert(pageKey(path), page);
         if (path == kHousingPicturePage) {
             auto* picture = new QLabel;
             picture->setObjectName(kHousingPictureName);
@@ -292,9 +297,21 @@ private:
             picture->setAccessibleName(QStringLiteral("Корпус терминала и оси акселерометра X, Y, Z"));
             page.grid->addWidget(picture, 0, 4, 20, 1, Qt::AlignTop);
         }
+        if (const ColumnDeclaration* columns = ColumnsOf(path)) {
+            auto* panel = new QWidget;
+            auto* grid = new QGridLayout(panel);
+            grid->setContentsMargins(0, 0, 0, 0);
+            for (int k = 0; k < columns->heads.size(); ++k)
+                containers_[columnKey(path, k)] = Container{panel, grid, nullptr, 0, k};
+            addRow(page, panel, nullptr, {}, {});
+        }
     }
 
     static QString pageKey(const QString& path) { return QStringLiteral("page:") + path; }
+    static QString columnKey(const QString& path, int k)
+    {
+        return QStringLiteral("column%1:").arg(k) + path;
+    }
 
     void createWidgets()
     {
@@ -309,88 +326,217 @@ private:
             c.widget->setAccessibleName(c.accessibleName);
             fields_.insert(i, field);
             if (IsContainer(d)) {
-                Container box{c.widget};
-                const PanelDeclaration* panel = panels_.value(d.name);
-                if (panel && panel->row) {
-                    box.row = new QHBoxLayout(c.widget);
-                    box.row->setContentsMargins(0, 0, 0, 0);
-                } else {
-                    box.grid = new QGridLayout(c.widget);
-                    if (!qobject_cast<QGroupBox*>(c.widget))
-                        box.grid->setContentsMargins(0, 0, 0, 0);
-                }
-                containers_.insert(d.name, box);
+                containers_[d.name] = makeContainer(c.widget, d.kind == ControlKind::GroupBox, panels_.value(d.name));
                 if (!d.caption.isEmpty() && !boxByCaption_.contains(d.page + QStringLiteral("\n") + d.caption))
                     boxByCaption_.insert(d.page + QStringLiteral("\n") + d.caption, d.name);
             }
         }
     }
 
+    static Container makeContainer(QWidget* widget, bool checkable, const PanelDeclaration* panel)
+    {
+        QWidget* content = widget;
+        if (checkable) {
+            // Qt enables and disables the direct children of a box with a check
+            // box; the rows sit one level lower, so that a row the model enables
+            // stays disabled while the box is unchecked.
+            content = new QWidget;
+            auto* frame = new QVBoxLayout(widget);
+            frame->addWidget(content);
+        }
+        Container box{content};
+        if (panel && panel->row) {
+            box.row = new QHBoxLayout(content);
+            box.row->setContentsMargins(0, 0, 0, 0);
+        } else {
+            box.grid = new QGridLayout(content);
+            if (content != widget || !qobject_cast<QGroupBox*>(widget))
+                box.grid->setContentsMargins(0, 0, 0, 0);
+        }
+        return box;
+    }
+
+    // Where a container of the page goes: the column it heads, or the page.
+    Container& pageSlot(const QString& page, const QString& caption)
+    {
+        if (const ColumnDeclaration* columns = ColumnsOf(page)) {
+            if (const int k = int(columns->heads.indexOf(caption)); k >= 0)
+                return containers_.at(columnKey(page, k));
+        }
+        return containers_.at(pageKey(page));
+    }
+
+    // A model container or declared panel by name.
+    Container& containerNamed(const QString& name, const QString& page)
+    {
+        if (panels_.contains(name))
+            openPanel(name, page);
+        const auto it = containers_.find(name);
+        return it != containers_.end() ? it->second : pageSlot(page, {});
+    }
+
     // The container a control goes into.
     Container& parentOf(const Descriptor& d)
     {
         if (const QString panel = panelOf_.value(d.name); !panel.isEmpty())
-            return panelContainer(panel, d.page);
-        if (!d.group.isEmpty()) {
-            const QString box = boxByCaption_.value(d.page + QStringLiteral("\n") + d.group);
-            if (!box.isEmpty() && box != d.name)
-                return containers_[box];
-            const QString key = d.page + QStringLiteral("\n") + d.group;
-            if (!containers_.contains(key)) {
-                auto* box = new QGroupBox(d.group);
-                Container c{box, new QGridLayout(box)};
-                containers_.insert(key, c);
-                addRow(containers_[pageKey(d.page)], box, nullptr, {}, {});
-            }
-            return containers_[key];
-        }
-        return containers_[pageKey(d.page)];
+            return containerNamed(panel, d.page);
+        if (const PanelDeclaration* decl = panels_.value(d.name); decl && !decl->parent.isEmpty())
+            return containerNamed(decl->parent, d.page);
+        if (!d.group.isEmpty())
+            return groupContainer(d.page, d.group, d.name);
+        return pageSlot(d.page, IsContainer(d) ? d.caption : QString());
     }
 
-    // Panels that are no control of the model (table rows) are made when first used.
-    Container& panelContainer(const QString& name, const QString& page)
+    // The box of a group path ("outer > inner"): a model box of that caption,
+    // or a plain box made when first used inside the box of the outer path.
+    Container& groupContainer(const QString& page, const QString& path, const QString& self)
     {
+        const QString key = page + QStringLiteral("\n") + path;
+        if (const QString box = boxByCaption_.value(key); !box.isEmpty() && box != self)
+            return containers_.at(box);
+        if (const auto it = containers_.find(key); it != containers_.end())
+            return it->second;
+        const int cut = int(path.lastIndexOf(kPathSeparator));
+        Container& parent = cut < 0 ? pageSlot(page, path) : groupContainer(page, path.left(cut), {});
+        addNote(parent, page, path);
+        auto* box = new QGroupBox(InnerGroup(path));
+        Container made{box};
+        if (SideBySide(page, path))
+            made.row = new QHBoxLayout(box);
+        else
+            made.grid = new QGridLayout(box);
+        Container& c = containers_[key] = made;
+        addRow(parent, box, nullptr, {}, {});
+        return c;
+    }
+
+    // Opens a declared panel: makes it if no model control stands for it and
+    // lays out its members in their declared order.
+    void openPanel(const QString& name, const QString& page)
+    {
+        if (opened_.contains(name))
+            return;
+        const PanelDeclaration* decl = panels_.value(name);
+        if (panels_.contains(decl->parent) && !opened_.contains(decl->parent)) {
+            openPanel(decl->parent, page); // which opens this one in its own order
+            if (opened_.contains(name))
+                return;
+        }
+        opened_.insert(name);
         if (!containers_.contains(name)) {
-            const PanelDeclaration* decl = panels_.value(name);
-            auto* panel = new QWidget;
+            QWidget* panel = decl->caption.isEmpty() ? new QWidget : new QGroupBox(decl->caption);
             panel->setObjectName(name);
-            Container c{panel};
-            if (decl->row) {
-                c.row = new QHBoxLayout(panel);
-                c.row->setContentsMargins(0, 0, 0, 0);
-            } else {
-                c.grid = new QGridLayout(panel);
-            }
-            containers_.insert(name, c);
-            Container& parent = decl->parent.isEmpty() ? containers_[pageKey(page)] : containers_[decl->parent];
+            Container box{panel};
+            if (decl->row)
+                box.row = new QHBoxLayout(panel);
+            else
+                box.grid = new QGridLayout(panel);
+            if (decl->caption.isEmpty())
+                panel->layout()->setContentsMargins(0, 0, 0, 0);
+            containers_[name] = box;
+            Container& parent = decl->parent.isEmpty() ? pageSlot(page, {}) : containerNamed(decl->parent, page);
             addRow(parent, panel, nullptr, {}, {});
         }
-        return containers_[name];
+        for (const QString& member : decl->members) {
+            if (panels_.contains(member))
+                openPanel(member, page);
+            if (const int j = model_.indexOf(member); j >= 0)
+                place(j);
+        }
     }
 
     void place(int i)
     {
         const BuiltControl& c = result_.controls[std::size_t(i)];
-        if (c.as != BoundAs::Widget || !c.widget)
+        if (c.as != BoundAs::Widget || !c.widget || placed_.contains(i))
             return;
         const Descriptor& d = model_.descriptor(i);
+        if (const QString panel = panelOf_.value(d.name); !panel.isEmpty() && !opened_.contains(panel))
+            return openPanel(panel, d.page); // places this control among the panel's members
+        placed_.insert(i);
         QWidget* field = fields_.value(i);
         if (BesideTabs(d.name)) {
             tabsOf(d.page)->setCornerWidget(field, Qt::TopRightCorner);
             return;
         }
+        if (const ColumnDeclaration* columns = ColumnsOf(d.page); columns && columns->movable.contains(d.name)) {
+            movable_.insert(d.page + QStringLiteral("\n") + d.name, field);
+            return;
+        }
         Container& parent = parentOf(d);
-        std::vector<QWidget*> companions =
-            addRow(parent, field, c.widget, OwnCaption(d) ? QString() : d.caption, d.unit);
+        addNote(parent, d.page, d.name);
+        const QString captionLabel = CaptionLabelOf(d.name);
+        std::vector<QWidget*> companions;
+        if (!captionLabel.isEmpty())
+            companions = addBesideLabel(parent, field, c.widget, captionLabel, d.unit);
+        else
+            companions = addRow(parent, field, c.widget, OwnCaption(d) ? QString() : d.caption, d.unit);
         if (field != c.widget)
             companions.push_back(field);
         result_.controls[std::size_t(i)].companions = std::move(companions);
+    }
+
+    // An edit whose caption a label control shows: beside that label, with no
+    // caption of its own.
+    std::vector<QWidget*> addBesideLabel(Container& box, QWidget* field, QWidget* control, const QString& labelName,
+                                         const QString& unit)
+    {
+        const int at = model_.indexOf(labelName);
+        auto* label = at < 0 ? nullptr : qobject_cast<QLabel*>(result_.controls[std::size_t(at)].widget);
+        if (label && !label->buddy())
+            label->setBuddy(control);
+        const int cell = box.grid && label ? box.grid->indexOf(label) : -1;
+        if (cell < 0)
+            return addRow(box, field, control, {}, unit);
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        box.grid->getItemPosition(cell, &row, &column, &rowSpan, &columnSpan);
+        box.grid->removeWidget(label);
+        box.grid->addWidget(label, row, 0);
+        box.grid->addWidget(field, row, 1);
+        if (unit.isEmpty())
+            return {};
+        auto* unitLabel = new QLabel(unit);
+        box.grid->addWidget(unitLabel, row, 2);
+        return {unitLabel};
+    }
+
+    void addNote(Container& box, const QString& page, const QString& before)
+    {
+        const QString text = NoteBefore(page, before);
+        if (text.isEmpty())
+            return;
+        auto* note = new QLabel(text);
+        note->setWordWrap(true);
+        addRow(box, note, nullptr, {}, {});
+    }
+
+    // The movable groups of a column page stand where the form state puts them.
+    void arrangeColumns()
+    {
+        for (auto it = result_.pages.cbegin(); it != result_.pages.cend(); ++it) {
+            const ColumnDeclaration* columns = ColumnsOf(it.key());
+            if (!columns)
+                continue;
+            int firstRow = 0;
+            for (int k = 0; k < columns->heads.size(); ++k)
+                firstRow = std::max(firstRow, containers_.at(columnKey(it.key(), k)).rows);
+            const Container& column = containers_.at(columnKey(it.key(), 0));
+            std::vector<QWidget*> groups;
+            for (const QString& name : columns->movable)
+                groups.push_back(movable_.value(it.key() + QStringLiteral("\n") + name));
+            column.grid->setRowStretch(firstRow + int(columns->movable.size()), 1);
+            new DeviceColumns(model_, *columns, column.grid, firstRow, std::move(groups), column.widget);
+        }
     }
 
     // Returns the caption and unit labels made for the row.
     static std::vector<QWidget*> addRow(Container& box, QWidget* field, QWidget* control, const QString& caption,
                                         const QString& unit)
     {
+        if (box.column >= 0) {
+            box.grid->addWidget(field, box.rows++, box.column);
+            return {};
+        }
         QLabel* label = caption.isEmpty() ? nullptr : new QLabel(caption.trimmed());
         QLabel* unitLabel = unit.isEmpty() ? nullptr : new QLabel(unit);
         std::vector<QWidget*> made;
@@ -421,13 +567,15 @@ private:
     }
 
     const SettingsModel& model_;
-    QTabWidget* area_;
     BuiltPages result_;
     QHash<QString, const PanelDeclaration*> panels_;
     QHash<QString, QString> panelOf_;
-    QHash<QString, Container> containers_;
+    std::map<QString, Container> containers_; // node-based: a parent's reference survives making its children
     QHash<int, QWidget*> fields_;
     QHash<QString, QString> boxByCaption_; // page + caption -> the box control of that caption
+    QSet<QString> opened_;                 // panels whose members are laid out
+    QSet<int> placed_;
+    QHash<QString, QWidget*> movable_;     // page + group -> the widget the column page places
 };
 
 } // namespace
@@ -442,9 +590,10 @@ std::vector<QString> AccessibleNames(const SettingsModel& model)
     QHash<QString, QString> lastHeading; // per page
     for (int i = 0; i < n; ++i) {
         const Descriptor& d = model.descriptor(i);
+        const QString group = InnerGroup(d.group).trimmed();
         QString name = d.caption.trimmed();
         if (name.isEmpty())
-            name = !d.group.trimmed().isEmpty() ? d.group.trimmed() : !d.hint.isEmpty() ? d.hint : d.unit;
+            name = !group.isEmpty() ? group : !d.hint.isEmpty() ? d.hint : d.unit;
         if (name.isEmpty())
             name = d.name;
         names[std::size_t(i)] = name;
@@ -465,7 +614,7 @@ std::vector<QString> AccessibleNames(const SettingsModel& model)
         }
     };
     disambiguate([&](int i) {
-        const QString g = model.descriptor(i).group.trimmed();
+        const QString g = InnerGroup(model.descriptor(i).group).trimmed();
         return g == names[std::size_t(i)] ? QString() : g;
     });
     disambiguate([&](int i) { return heading[std::size_t(i)]; });

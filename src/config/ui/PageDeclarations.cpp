@@ -4,6 +4,7 @@
 #include "config/CanTable.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace orbel::config::ui {
 namespace {
@@ -45,14 +46,24 @@ std::vector<PanelDeclaration> MakePanels()
         panels.push_back({N("DigPanel", n), {},
                           {N("TimeActiveUInEdit", n), N("InAssignComboBox", n), N("ActiveStateUInLabel", n),
                            N("ControlRestoreStateUINCheckBox", n)}});
-    panels.push_back({"WirePanel", {}, {"UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"},
-                      true});
-    for (int s = 1; s <= 3; ++s)
+    for (int k = 1; k <= 4; ++k)
+        panels.push_back({N("KeyRowPanel", k), "iButtonGroupBox",
+                          {N("iButtonIDCodeEdit", k), N("IDSensorButton", k), N("ClearIDSensor", k),
+                           N("UseiButtonSecurityCheckBox", k), N("UseiButtonControlDigOutCheckBox", k),
+                           N("iButtonCommentEdit", k)},
+                          true});
+    panels.push_back({"WirePanel", "WireGroupBox",
+                      {"UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"}, true});
+    for (int s = 1; s <= 3; ++s) {
         panels.push_back({N("SensorPanel", s), N("UseWireSensorGroupBox", s),
-                          {N("IDSensorEdit", s), N("IDSensorButton", s + 4), N("ClearIDSensor", s + 4),
-                           N("DownLimitValueTemperatEdit", s), N("UPLimitValueTemperatEdit", s),
-                           N("LimitValueTempChangesSensorEdit", s), N("TimeDelaySensorSpinEdit", s),
-                           N("SensorComent", s)}});
+                          {N("SensorIdPanel", s), N("TemperatureLimitsPanel", s), N("LimitValueTempChangesSensorEdit", s),
+                           N("TimeDelaySensorSpinEdit", s), N("SensorComent", s)}});
+        panels.push_back({N("SensorIdPanel", s), N("SensorPanel", s),
+                          {N("IDSensorEdit", s), N("IDSensorButton", s + 4), N("ClearIDSensor", s + 4)}, true});
+        panels.push_back({N("TemperatureLimitsPanel", s), N("SensorPanel", s),
+                          {N("DownLimitValueTemperatEdit", s), N("UPLimitValueTemperatEdit", s)}, true,
+                          "Границы значений температуры, °С"});
+    }
     QStringList rows;
     for (int r = 0; r < kCanRows; ++r) {
         const QString s = QString::number(r);
@@ -74,6 +85,43 @@ std::vector<PanelDeclaration> MakePanels()
         navigation << QLatin1String(label);
     panels.push_back({"CANNavPanel", {}, navigation});
     return panels;
+}
+
+struct Note {
+    QString page;
+    QString before; // control name or group path
+    QString text;
+};
+
+const std::vector<Note>& Notes()
+{
+    static const std::vector<Note> notes{
+        {"ЭРА ГЛОНАСС > Белый список", "MCCEdit1",
+         "Список сетей GSM, в которых разрешена пакетная передача данных. Если этот список пуст, то пакетная "
+         "передача данных запрещена MCC (Mobile Country Code) / MNC(Mobile Network Code)"},
+        {"ЭРА ГЛОНАСС > Настройки вызова", "кнопки Дополнительные Функции", "Прекратить Экстренный Вызов при нажатии"},
+    };
+    return notes;
+}
+
+QHash<QString, QString> MakeCaptionLabels()
+{
+    QHash<QString, QString> labels{{"TimeAvaregingEditText", "TimeAvaregingLabel"}};
+    for (int n = 1; n <= 5; ++n) {
+        labels.insert(N("MaskSH", n), N("SecondPointLabel", n));
+        labels.insert(N("RadEdit", n), N("SecondPointLabel", n));
+        labels.insert(N("MaskDL", n), N("SecondLongitudeLabel", n));
+    }
+    return labels;
+}
+
+std::vector<ColumnDeclaration> MakeColumns()
+{
+    // The left edges are those the port device rules give the groups.
+    return {{"Периферия > RS-232",
+             {" Настройки COM1 ", " Настройки COM2 "},
+             {22, 338},
+             {"IDGroupBox", "SattModemGroupBox", "CANGroupBox", "GarminGroupBox", "VideoGroupBox", "CANlogGroupBox"}}};
 }
 
 } // namespace
@@ -135,6 +183,62 @@ const std::vector<PanelDeclaration>& PanelDeclarations()
 {
     static const std::vector<PanelDeclaration> panels = MakePanels();
     return panels;
+}
+
+bool SideBySide(const QString& page, const QString& group)
+{
+    static const QSet<QString> groups{
+        "ЭРА ГЛОНАСС > Параметры ДА\n Пороговые значения для определения факта ДТП ",
+        "Общие > Режимы\n Режим охраны ",
+    };
+    return groups.contains(page + u'\n' + group);
+}
+
+QString NoteBefore(const QString& page, const QString& controlOrGroup)
+{
+    for (const Note& n : Notes())
+        if (n.page == page && n.before == controlOrGroup)
+            return n.text;
+    return {};
+}
+
+QString CaptionLabelOf(const QString& name)
+{
+    static const QHash<QString, QString> labels = MakeCaptionLabels();
+    return labels.value(name);
+}
+
+QString EchoDisplayName(const QString& trackBar)
+{
+    static const QHash<QString, QString> displays{{"RegMicrophTrackBar", "MicrLEDDisplay"},
+                                                  {"RegDinamikTrackBar", "DinamikLEDDisplay"}};
+    return displays.value(trackBar);
+}
+
+bool IsCommand(const QString& name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton"};
+        for (int b = 1; b <= 7; ++b)
+            s << N("IDSensorButton", b) << N("ClearIDSensor", b);
+        return s;
+    }();
+    return names.contains(name);
+}
+
+bool ShowsClearIcon(const QString& name)
+{
+    const int n = name.startsWith(QLatin1String("ClearIDSensor")) ? name.mid(13).toInt() : 0;
+    return n >= 1 && n <= 7;
+}
+
+const ColumnDeclaration* ColumnsOf(const QString& page)
+{
+    static const std::vector<ColumnDeclaration> columns = MakeColumns();
+    for (const ColumnDeclaration& c : columns)
+        if (c.page == page)
+            return &c;
+    return nullptr;
 }
 
 } // namespace orbel::config::ui

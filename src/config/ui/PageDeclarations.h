@@ -34,14 +34,51 @@ bool BesideTabs(const QString& name);
 // Passwords and PIN codes: shown only while being edited.
 bool IsSecret(const QString& name, const QString& caption);
 
-// A container without a caption of its own and the controls it holds.
+// A container that no descriptor's group caption makes, and the controls it
+// holds. A panel that is also a model control takes its place from here too.
 struct PanelDeclaration {
+    PanelDeclaration(QString n, QString p, QStringList m, bool r = false, QString c = {})
+        : name(std::move(n)), parent(std::move(p)), members(std::move(m)), row(r), caption(std::move(c))
+    {
+    }
     QString name;
-    QString parent;      // a container control, or empty for the page itself
-    QStringList members; // in the order they are laid out
+    QString parent;      // a container control or panel, or empty for the page itself
+    QStringList members; // controls and panels, in the order they are laid out
     bool row = false;    // members side by side (table rows) instead of one per line
+    QString caption;     // a frame with this title; empty: no frame
 };
 const std::vector<PanelDeclaration>& PanelDeclarations();
+
+// Group captions (page and group path, as in the descriptors) whose contents
+// stand side by side, as the columns of a table.
+bool SideBySide(const QString& page, const QString& group);
+
+// A text of its own shown just above a control or group (named as the
+// descriptors name them: control name or group path), or empty.
+QString NoteBefore(const QString& page, const QString& controlOrGroup);
+
+// The label control that shows an edit's caption (the view rules change its
+// text); the edit then gets no caption label of its own.
+QString CaptionLabelOf(const QString& name);
+
+// The number display that echoes a track bar's position, or empty.
+QString EchoDisplayName(const QString& trackBar);
+
+// Labels that the user clicks to start an action, shown as buttons.
+bool IsCommand(const QString& name);
+// Command buttons shown by an icon instead of a caption.
+bool ShowsClearIcon(const QString& name);
+
+// A page laid out in columns: each column is headed by a group box (caption
+// as in the descriptors), and the movable groups stand in the column whose
+// left edge the form state gives them (FormState::groupLeft).
+struct ColumnDeclaration {
+    QString page;
+    QStringList heads;     // left to right
+    QList<int> leftEdges;  // per column
+    QStringList movable;   // group controls, top to bottom within a column
+};
+const ColumnDeclaration* ColumnsOf(const QString& page);
 
 // The widget showing the picture of the terminal housing and its page.
 inline const QString kHousingPictureName = QStringLiteral("Image1");

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLCDNumber>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,6 +73,19 @@ void ChoiceBox::wheelEvent(QWheelEvent* event)
         return;
     }
     QComboBox::wheelEvent(event);
+}
+
+TrackBar::TrackBar(QLCDNumber* echo, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent)
+    , echo_(echo)
+{
+}
+
+void TrackBar::sliderChange(SliderChange change)
+{
+    QSlider::sliderChange(change);
+    if (change == SliderValueChange)
+        echo_->display(value());
 }
 
 SpinButtons::SpinButtons(QWidget* parent)

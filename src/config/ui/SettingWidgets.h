@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QWidget>
 
 #include <functional>
 
 class QKeyEvent;
+class QLCDNumber;
 class QToolButton;
 
 // The widget kinds of the configuration pages that Qt has no exact match for.
@@ -63,6 +65,20 @@ protected:
 
 private:
     bool readOnly_ = false;
+};
+
+// A horizontal track bar whose position a number display beside it echoes,
+// also when the position is set with its signals blocked.
+class TrackBar : public QSlider {
+    Q_OBJECT
+public:
+    explicit TrackBar(QLCDNumber* echo, QWidget* parent = nullptr);
+
+protected:
+    void sliderChange(SliderChange change) override;
+
+private:
+    QLCDNumber* echo_;
 };
 
 // The pair of small arrow buttons beside an edit.
