@@ -1,8 +1,10 @@
 #include "app/ConfigurationDesk.h"
 
+#include "app/ProgramVersion.h"
 #include "app/TMainForm.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigImage.h"
+#include "config/FormViewRules.h"
 #include "config/ResetDefaults.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
@@ -11,12 +13,18 @@
 #include "link/SafeName.h"
 #include "link/TerminalSession.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QStatusBar>
 
 #include <algorithm>
 
 namespace orbel::app {
+namespace {
+
+constexpr int kKeyIdTargets = 7; // four iButton keys, three identification sensors
+
+} // namespace
 
 ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, Prompts& prompts,
                                      FileChooser& files)
@@ -38,6 +46,17 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
     connect(&session, &TerminalSession::modelDetected, this,
             [this] { config::ApplyModelView(m_model, terminalModel(), hardwareVersion()); });
+    // A disconnection goes back to the general view; the "ID" buttons work only on a link.
+    connect(&session, &TerminalSession::configurationViewEnabled, this,
+            [this](bool connected) { config::SetConfigurationView(m_model, connected, captionBase()); });
+    for (int target = 1; target <= kKeyIdTargets; ++target) {
+        if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(QStringLiteral("IDSensorButton%1").arg(target))))
+            connect(button, &QAbstractButton::clicked, this, [this, target] { m_session.requestKeyId(target); });
+    }
+    connect(&session, &TerminalSession::keyIdReceived, this, [this](int target, const QString& hex) {
+        if (target >= 1 && target <= kKeyIdTargets)
+            m_form.setValue(config::KeyIdentifierEdit(target), hex);
+    });
     connect(&main, &TMainForm::calibrationControlsRequested, this,
             [this] { m_pages->revealCalibrationControls(); });
     connect(&m_pages->marks(), &config::ui::ModifiedMarks::countChanged, this, [this](int count) {

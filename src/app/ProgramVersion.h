@@ -21,7 +21,4 @@ inline QString captionBase()
     return kProgramName + QLatin1Char(' ') + versionText();
 }
 
-inline const QString kInteractiveSuffix = QStringLiteral(" - Интерактивный режим работы");
-inline const QString kAutonomousSuffix = QStringLiteral(" - Автономный режим работы");
-
 } // namespace orbel::app

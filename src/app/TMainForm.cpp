@@ -5,6 +5,7 @@
 #include "app/ProgramVersion.h"
 #include "app/Styles.h"
 #include "app/TStyleForm.h"
+#include "config/ModelViews.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "link/TerminalSession.h"
@@ -246,7 +247,7 @@ void TMainForm::setConfigurationView(bool connected)
         m_modelView = ModelView::General;
         m_hardwareVersion.clear();
     }
-    setWindowTitle(captionBase() + (connected ? kInteractiveSuffix : kAutonomousSuffix));
+    setWindowTitle(captionBase() + (connected ? config::kInteractiveSuffix : config::kAutonomousSuffix));
     m_infoPanel->setEnabled(connected);
     updateMenuStates();
 }

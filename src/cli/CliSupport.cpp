@@ -37,19 +37,26 @@ int Fail(const QString& message)
     return 1;
 }
 
+namespace {
+
+// A CR inside a message would overwrite its first line on a terminal.
+QString Lines(const QString& text) { return QString(text).replace(u'\r', u'\n'); }
+
+} // namespace
+
 void CliPrompts::warning(const QString& title, const QString& text)
 {
-    QTextStream(stderr) << title << ' ' << text << '\n';
+    QTextStream(stderr) << title << ' ' << Lines(text) << '\n';
 }
 
 void CliPrompts::information(const QString& title, const QString& text)
 {
-    QTextStream(stderr) << title << ' ' << text << '\n';
+    QTextStream(stderr) << title << ' ' << Lines(text) << '\n';
 }
 
 bool CliPrompts::question(const QString& title, const QString& text)
 {
-    QTextStream(stderr) << title << ' ' << text << (m_answerYes ? " -> да\n" : " -> нет\n");
+    QTextStream(stderr) << title << ' ' << Lines(text) << (m_answerYes ? " -> да\n" : " -> нет\n");
     return m_answerYes;
 }
 

@@ -48,17 +48,6 @@ int Csv(const QStringList& args)
 }
 
 // Message boxes become lines on stderr; questions are answered no.
-class StderrPrompts : public Prompts {
-public:
-    // A CR inside a message would overwrite its first line on a terminal.
-    void warning(const QString&, const QString& text) override
-    {
-        QTextStream(stderr) << QString(text).replace(u'\r', u'\n') << '\n';
-    }
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-};
-
 // ISO date and time, taken as UTC.
 std::optional<QDateTime> ParseUtc(const QString& text)
 {
@@ -97,7 +86,7 @@ int Download(const QStringList& args)
     if (port.isEmpty() || output.isEmpty() || (byInterval && (!from || !to)))
         return Usage(kUsage);
 
-    StderrPrompts prompts;
+    CliPrompts prompts;
     GivenPath files(output);
     TerminalSession session(prompts, false);
     eventlog::RequestFile download(session, prompts, files);

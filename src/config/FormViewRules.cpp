@@ -449,6 +449,11 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
     KeyGroupChecked(model, keys ? QStringLiteral("WireGroupBox") : QStringLiteral("iButtonGroupBox"), !checked);
 }
 
+QString KeyIdentifierEdit(int target)
+{
+    return target <= 4 ? N("iButtonIDCodeEdit", target) : N("IDSensorEdit", target - 4);
+}
+
 void KeyOutputChoiceChanged(SettingsModel& model)
 {
     HandOutputToKeys(model, model.index("SelectDIgOutControlComboBox"));

@@ -52,6 +52,8 @@ void ApplyUniversalInputType(SettingsModel& model, int input);
 
 // 1-Wire: the two group boxes exclude each other; a key can drive an output.
 void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked);
+// The edit that shows the identifier read for target 1 to 7 (the "ID" button of the same number).
+QString KeyIdentifierEdit(int target);
 void KeyOutputChoiceChanged(SettingsModel& model);
 void UpdateTemperatureEvent(SettingsModel& model);
 void SensorCountBoxClicked(SettingsModel& model);

@@ -11,6 +11,8 @@ namespace orbel::config {
 
 class SettingsModel;
 
+inline constexpr int kGeozoneCount = 5;
+
 extern const QString kRectangle;      // "прямоугольник"
 extern const QString kCircle;         // "окружность"
 extern const QString kEmptyLatitude;  // the latitude mask editor's empty text

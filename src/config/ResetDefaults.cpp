@@ -4,6 +4,7 @@
 #include "config/ControlPoints.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
+#include "config/Geozones.h"
 #include "config/Section.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsForm.h"
@@ -41,7 +42,7 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     ResetCanTab(model);
     StateOf(model).points = {};
     ShowControlPoints(model);
-    for (int zone = 1; zone <= 5; ++zone)
+    for (int zone = 1; zone <= kGeozoneCount; ++zone)
         UpdateGeozoneRow(model, zone);
     for (int input = 1; input <= 4; ++input)
         ApplyUniversalInputType(model, input);

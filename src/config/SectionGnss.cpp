@@ -156,7 +156,7 @@ Section GnssSection()
         Field::edit("CalibrationEdit").scaled(1432, 2, 3).signedValue().value("0").filter(KeyFilter::SignedDecimal)
             .decimalClamp(1).exit("0").spinButtons(0.001, -1, 1).hidden().on(kRtk)
             .caption("Калибровка ГЛОНАСС (ICB)"),
-        Field::combo("CalibrationComboBox", {"NV08, Leica, Novatel", "Trimble", "автокалибровка"}).value(0).hidden()
+        Field::combo("CalibrationComboBox", {"NV08, Leica, Novatel", "Trimble", "автокалибровка"}).value(0)
             .on(kRtk),
         Field::combo("SecondFilterComboBox", {"Отключен", "Retain", "Transition", "Hybrid"}).choice(1434).value(3)
             .hidden().on(kRtk).caption("Вторичный фильтр"),

@@ -367,8 +367,7 @@ void SettingsForm::click(const QString& name)
     else if (name == QLatin1String("DeleteCPButton"))
         DeleteControlPoint(model_);
     else if (const int b = Suffix(name, QStringLiteral("ClearIDSensor")); b >= 1)
-        model_.setText(b <= 4 ? "iButtonIDCodeEdit" + QString::number(b) : "IDSensorEdit" + QString::number(b - 4),
-                       QStringLiteral("0"));
+        model_.setText(KeyIdentifierEdit(b), QStringLiteral("0"));
 }
 
 void SettingsForm::checkChanged(const QString& name)
@@ -454,6 +453,13 @@ void SettingsForm::listChanged(const QString& name)
         ApplyCanFilterMode(model_);
     } else if (name == QLatin1String("ProtokolComboBox")) {
         ProtocolChanged(model_);
+    } else if (name == QLatin1String("CalibrationComboBox")) {
+        // Receiver presets; the calibration edit's own range then applies ("Ручной ввод" keeps the value).
+        static const QStringList presets{QStringLiteral("0"), QStringLiteral("0,165"), QStringLiteral("65535")};
+        if (const int i = model_.index(name); i >= 0 && i < presets.size()) {
+            model_.setText(QStringLiteral("CalibrationEdit"), presets[i]);
+            textChanged(QStringLiteral("CalibrationEdit"));
+        }
     }
 }
 

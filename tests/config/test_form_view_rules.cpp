@@ -268,3 +268,15 @@ TEST(EmergencyService, DecodedSwitchAppliesItsView)
         EXPECT_EQ(f.model.control("ERAPanel1").enabled, !on);
     }
 }
+
+// The receiver presets fill the calibration edit, whose range (at most 1) still applies.
+TEST(CalibrationPresets, FillTheCalibrationEdit)
+{
+    FormFixture f;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Trimble", "0,165"}, {"автокалибровка", "1"}, {"NV08, Leica, Novatel", "0"}};
+    for (const auto& [entry, shown] : cases) {
+        f.form.select("CalibrationComboBox", QString::fromUtf8(entry));
+        EXPECT_EQ(f.model.text("CalibrationEdit"), QString::fromUtf8(shown)) << entry;
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace orbel::guitest {
 namespace {
@@ -49,6 +50,31 @@ TEST_F(ConfigurationDeskTest, ReadImageReachesThePagesAndAWriteCarriesTheEdits)
     m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("100"));
     action("ReadConfigItem")->trigger();
     EXPECT_EQ(m_prompts.shown.count(question), 1);
+}
+
+// An "ID" button asks the terminal for the key it holds; the answer fills that button's edit.
+// Disconnecting disables the buttons and brings back the general view of the pages.
+TEST_F(ConfigurationDeskTest, KeyIdentifierButtonsAndTheViewFollowTheLink)
+{
+    auto* button = m_main->findChild<QPushButton*>(QStringLiteral("IDSensorButton2"));
+    ASSERT_NE(button, nullptr);
+    if (!m_desk->model().checked("iButtonGroupBox"))
+        m_desk->form().click(QStringLiteral("iButtonGroupBox"));
+    EXPECT_FALSE(button->isEnabled());
+
+    connectTerminal();
+    ASSERT_TRUE(until([&] { return button->isEnabled(); }));
+    auto* com2 = m_main->findChild<QWidget*>(QStringLiteral("COM2GroupBox"));
+    ASSERT_NE(com2, nullptr);
+    EXPECT_FALSE(com2->isEnabled()); // the simulated 2611 has no second port
+
+    button->click();
+    ASSERT_TRUE(until([&] { return edit("iButtonIDCodeEdit2")->text() == QStringLiteral("0100001A2B3C4D01"); }));
+    EXPECT_EQ(edit("iButtonIDCodeEdit1")->text(), m_desk->model().text("iButtonIDCodeEdit1"));
+
+    m_session->disconnectTerminal();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(com2->isEnabled());
 }
 
 } // namespace

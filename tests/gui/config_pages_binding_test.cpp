@@ -197,6 +197,20 @@ TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)
     EXPECT_FALSE(pages.widget("MaskDL2")->isEnabled());
 }
 
+// Tab goes through a geozone row in the order of its shape's fields.
+TEST_F(ConfigPagesTest, GeozoneRowTabOrderFollowsTheShape)
+{
+    const auto follows = [&](const QStringList& order) {
+        for (qsizetype k = 1; k < order.size(); ++k)
+            if (pages.widget(order[k - 1])->nextInFocusChain() != pages.widget(order[k]))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(follows({"NameGeoEdit3", "MaskSH3_t", "MaskDL3_t", "MaskSH3", "MaskDL3", "DopuskGeoEdit3"}));
+    f.form.click("TypeGeoZoneLabel3");
+    EXPECT_TRUE(follows({"NameGeoEdit3", "MaskSH3_t", "MaskDL3_t", "RadEdit3", "DopuskGeoEdit3"}));
+}
+
 TEST_F(ConfigPagesTest, ReadOnlyListKeepsItsEntry)
 {
     f.form.select("InterfaceCOM1ComboBox", QStringLiteral("Датчик уровня топлива"));

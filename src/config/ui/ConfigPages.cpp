@@ -1,5 +1,7 @@
 #include "config/ui/ConfigPages.h"
 
+#include "config/FormViewRules.h"
+#include "config/Geozones.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "config/ui/ControlBinder.h"
@@ -7,13 +9,13 @@
 #include "config/ui/PageDeclarations.h"
 
 #include <QCompleter>
-#include <QList>
-
-#include <algorithm>
 #include <QLineEdit>
+#include <QList>
 #include <QScrollArea>
 #include <QStringListModel>
 #include <QTabWidget>
+
+#include <algorithm>
 
 static void InitConfigUiResources() { Q_INIT_RESOURCE(config_ui); }
 
@@ -52,6 +54,13 @@ ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
         }
     }
     binder_->showAll();
+    for (int zone = 1; zone <= kGeozoneCount; ++zone)
+        applyGeozoneTabOrder(zone);
+    connect(&model, &SettingsModel::valueChanged, this, [this](int i) {
+        const QString& name = model_.control(i).name;
+        if (name.startsWith(u"TypeGeoZoneLabel"))
+            applyGeozoneTabOrder(name.back().digitValue());
+    });
     marks_ = std::make_unique<ModifiedMarks>(model, [this](int i) {
         const BuiltControl& c = built_.controls[std::size_t(i)];
         return c.as == BoundAs::Widget ? c.widget : nullptr;
@@ -73,6 +82,18 @@ QString ConfigPages::pathOf(const QString& name) const
 {
     const int i = model_.indexOf(name);
     return i < 0 ? QString() : built_.controls[std::size_t(i)].path;
+}
+
+// A geozone row is tabbed through in the order of its shape's fields.
+void ConfigPages::applyGeozoneTabOrder(int zone)
+{
+    QWidget* previous = nullptr;
+    for (const QString& name : GeozoneTabOrder(model_, zone)) {
+        QWidget* w = widget(name);
+        if (previous && w)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QWidget* ConfigPages::page(const QString& path) const { return built_.pages.value(path); }

@@ -59,6 +59,7 @@ public:
 private:
     void buildSearchField(QTabWidget* area);
     void jumpTo(const QString& text);
+    void applyGeozoneTabOrder(int zone);
     QList<int> pageRank(const QString& path) const;
 
     SettingsForm& form_;
