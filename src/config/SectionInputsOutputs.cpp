@@ -22,7 +22,7 @@ constexpr int kAnalogMask = 3050;
 constexpr int kDigitalMask = 3121;
 constexpr int kTypes = 3594;
 
-QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
+QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 // Controls of an analog record: the plain name and, for inputs 1..4 of a 2612,
 // the universal one.

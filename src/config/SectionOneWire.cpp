@@ -14,7 +14,7 @@ constexpr int kKeySize = 17;
 constexpr int kSensorRecords = 3361;
 constexpr int kSensorSize = 23;
 
-QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
+QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 bool EncodeMode(const Descriptor& d, EncodeContext& ctx)
 {

@@ -14,7 +14,7 @@ const QString kRs485 = QStringLiteral("Периферия > RS-485");
 constexpr int kNoDeviceCode = 255;
 constexpr int kAllCameras = 255;
 
-QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
+QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 bool EncodeCom1(const Descriptor& d, EncodeContext& ctx)
 {

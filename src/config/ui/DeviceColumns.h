@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include <vector>
 
-class QGridLayout;
+class QBoxLayout;
 class QWidget;
 
 namespace orbel::config {
@@ -23,25 +22,20 @@ struct ColumnDeclaration;
 class DeviceColumns : public QObject {
     Q_OBJECT
 public:
-    // `grid` holds the column heads in its first `firstRow` rows; `groups`
-    // are the widgets of the declaration's movable groups, in its order.
-    DeviceColumns(const SettingsModel& model, const ColumnDeclaration& columns, QGridLayout* grid, int firstRow,
+    // `columns` end with a stretch; `groups` are the widgets of the
+    // declaration's movable groups, in its order.
+    DeviceColumns(const SettingsModel& model, const ColumnDeclaration& declaration, std::vector<QBoxLayout*> columns,
                   std::vector<QWidget*> groups, QObject* parent);
-
-    // The column each movable group stands in now.
-    int columnOf(QWidget* group) const;
-    void arrange();
 
 private:
     void schedule();
-    int wantedColumn(std::size_t k) const;
+    void arrange();
 
     const SettingsModel& model_;
-    const ColumnDeclaration& columns_;
-    QGridLayout* grid_;
-    int firstRow_;
+    const ColumnDeclaration& declaration_;
+    std::vector<QBoxLayout*> columns_;
     std::vector<QWidget*> groups_;
-    std::vector<int> placedColumn_;
+    std::vector<int> placed_; // column of each group
     bool pending_ = false;
 };
 

@@ -151,9 +151,16 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         *field = box;
         return slider;
     }
-    case ControlKind::ToggleLabel:
-        w = new ToggleLabel;
+    case ControlKind::ToggleLabel: {
+        auto* toggle = new ToggleLabel;
+        // Wide enough for its longest value, so that a row does not clip it.
+        int width = toggle->minimumWidth();
+        for (const QString& item : d.items)
+            width = std::max(width, toggle->fontMetrics().horizontalAdvance(item) + 2 * toggle->frameWidth() + 8);
+        toggle->setMinimumWidth(width);
+        w = toggle;
         break;
+    }
     case ControlKind::ToggleButton:
         w = new QPushButton;
         break;
@@ -184,9 +191,8 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
 struct Container {
     QWidget* widget = nullptr;
     QGridLayout* grid = nullptr;   // caption | control | unit
-    QHBoxLayout* row = nullptr;    // side by side
+    QBoxLayout* row = nullptr;     // one after another: side by side, or down a column
     int rows = 0;
-    int column = -1;               // >= 0: one column of a grid the columns share
 };
 
 class Builder {
@@ -213,7 +219,7 @@ public:
         for (int i = 0; i < model_.size(); ++i)
             place(i);
         for (auto& [key, box] : containers_)
-            if (box.grid && box.column < 0)
+            if (box.grid)
                 box.grid->setRowStretch(box.rows, 1);
         arrangeColumns();
         return std::move(result_);
@@ -298,11 +304,16 @@ private:
             page.grid->addWidget(picture, 0, 4, 20, 1, Qt::AlignTop);
         }
         if (const ColumnDeclaration* columns = ColumnsOf(path)) {
+            // The columns are layouts of one panel: a group moves between them
+            // without a new parent.
             auto* panel = new QWidget;
-            auto* grid = new QGridLayout(panel);
-            grid->setContentsMargins(0, 0, 0, 0);
-            for (int k = 0; k < columns->heads.size(); ++k)
-                containers_[columnKey(path, k)] = Container{panel, grid, nullptr, 0, k};
+            auto* columnsRow = new QHBoxLayout(panel);
+            columnsRow->setContentsMargins(0, 0, 0, 0);
+            for (int k = 0; k < columns->heads.size(); ++k) {
+                auto* column = new QVBoxLayout;
+                columnsRow->addLayout(column, 1);
+                containers_[columnKey(path, k)] = Container{panel, nullptr, column};
+            }
             addRow(page, panel, nullptr, {}, {});
         }
     }
@@ -517,15 +528,16 @@ private:
             const ColumnDeclaration* columns = ColumnsOf(it.key());
             if (!columns)
                 continue;
-            int firstRow = 0;
-            for (int k = 0; k < columns->heads.size(); ++k)
-                firstRow = std::max(firstRow, containers_.at(columnKey(it.key(), k)).rows);
-            const Container& column = containers_.at(columnKey(it.key(), 0));
+            std::vector<QBoxLayout*> layouts;
+            for (int k = 0; k < columns->heads.size(); ++k) {
+                layouts.push_back(containers_.at(columnKey(it.key(), k)).row);
+                layouts.back()->addStretch();
+            }
             std::vector<QWidget*> groups;
             for (const QString& name : columns->movable)
                 groups.push_back(movable_.value(it.key() + QStringLiteral("\n") + name));
-            column.grid->setRowStretch(firstRow + int(columns->movable.size()), 1);
-            new DeviceColumns(model_, *columns, column.grid, firstRow, std::move(groups), column.widget);
+            QWidget* panel = containers_.at(columnKey(it.key(), 0)).widget;
+            new DeviceColumns(model_, *columns, std::move(layouts), std::move(groups), panel);
         }
     }
 
@@ -533,10 +545,6 @@ private:
     static std::vector<QWidget*> addRow(Container& box, QWidget* field, QWidget* control, const QString& caption,
                                         const QString& unit)
     {
-        if (box.column >= 0) {
-            box.grid->addWidget(field, box.rows++, box.column);
-            return {};
-        }
         QLabel* label = caption.isEmpty() ? nullptr : new QLabel(caption.trimmed());
         QLabel* unitLabel = unit.isEmpty() ? nullptr : new QLabel(unit);
         std::vector<QWidget*> made;
