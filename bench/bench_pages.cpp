@@ -1,9 +1,11 @@
 // Building every configuration page, and showing a decoded image in all of
 // its widgets (targets: start-up within one second, an image within 50 ms).
+#include "config/ConfigImage.h"
 #include "config/ImageCodec.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "config/ui/ConfigPages.h"
+#include "config/ui/ModifiedMarks.h"
 #include "core/Prompts.h"
 
 #include <QApplication>
@@ -33,8 +35,8 @@ void BuildAllPages(benchmark::State& state)
 }
 BENCHMARK(BuildAllPages)->Unit(benchmark::kMillisecond);
 
-// Two images that differ in many settings, applied in turn so that every
-// apply changes widgets.
+// The defaults and an image whose every byte after the header differs from
+// them, applied in turn so that nearly every widget changes each time.
 void ApplyImageToAllWidgets(benchmark::State& state)
 {
     orbel::config::SettingsModel model;
@@ -43,17 +45,18 @@ void ApplyImageToAllWidgets(benchmark::State& state)
     QTabWidget area;
     orbel::config::ui::ConfigPages pages(form, &area);
 
-    orbel::config::SettingsModel other;
-    other.setText(QStringLiteral("CourseEdit"), QStringLiteral("45"));
-    other.setChecked(QStringLiteral("SendMessageTimeGroupBox"), false);
-    other.setText(QStringLiteral("TochkaDostupaAPN_SIM1Edit"), QStringLiteral("m2m.example"));
     orbel::config::ConfigImage first{};
-    orbel::config::ConfigImage second{};
     orbel::config::EncodeConfigImage(model, first);
-    orbel::config::EncodeConfigImage(other, second);
+    orbel::config::ConfigImage second = first;
+    for (std::size_t i = 19; i < second.size(); ++i)
+        second[i] = std::uint8_t(first[i] ^ (0x5A + i % 7));
+    orbel::config::SealConfigImage(second);
     bool flip = false;
+    // As after a read from the terminal: decoded, marked saved, then painted.
     for (auto _ : state) {
         orbel::config::ApplyConfigImage(model, flip ? first : second);
+        pages.marks().markSaved();
+        QCoreApplication::processEvents();
         flip = !flip;
     }
 }

@@ -22,6 +22,9 @@ ModifiedMarks::ModifiedMarks(SettingsModel& model, WidgetOf widgetOf, QObject* p
     , model_(model)
     , widgetOf_(std::move(widgetOf))
 {
+    repolishTimer_.setSingleShot(true);
+    repolishTimer_.setInterval(0);
+    connect(&repolishTimer_, &QTimer::timeout, this, &ModifiedMarks::repolish);
     markSaved();
     connect(&model_, &SettingsModel::valueChanged, this, &ModifiedMarks::check);
 }
@@ -74,9 +77,23 @@ void ModifiedMarks::mark(int index, bool modified)
     if (!w)
         return;
     w->setProperty("unsaved", modified);
-    // A dynamic property takes effect in style sheets only after a re-polish.
-    w->style()->unpolish(w);
-    w->style()->polish(w);
+    repolishPending_.insert(index);
+    repolishTimer_.start();
+}
+
+void ModifiedMarks::repolish()
+{
+    for (int index : std::as_const(repolishPending_)) {
+        const bool modified = modified_.contains(index);
+        if (polishedAs_.value(index, false) == modified)
+            continue;
+        polishedAs_.insert(index, modified);
+        // A dynamic property takes effect in style sheets only after a re-polish.
+        QWidget* w = widgetOf_(index);
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
+    repolishPending_.clear();
 }
 
 } // namespace orbel::config::ui

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -47,11 +49,17 @@ signals:
 private:
     void check(int index);
     void mark(int index, bool modified);
+    void repolish();
 
     SettingsModel& model_;
     WidgetOf widgetOf_;
     std::vector<QVariant> saved_;
     QSet<int> modified_;
+    // Re-polishing is slow, so it waits for the event loop: a whole image
+    // decoded and then saved re-polishes nothing.
+    QTimer repolishTimer_;
+    QSet<int> repolishPending_;
+    QHash<int, bool> polishedAs_;
 };
 
 } // namespace orbel::config::ui
