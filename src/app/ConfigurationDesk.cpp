@@ -2,6 +2,7 @@
 
 #include "app/ProgramVersion.h"
 #include "app/TMainForm.h"
+#include "can/CanScan.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigImage.h"
 #include "config/FormViewRules.h"
@@ -53,6 +54,14 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
         if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(QStringLiteral("IDSensorButton%1").arg(target))))
             connect(button, &QAbstractButton::clicked, this, [this, target] { m_session.requestKeyId(target); });
     }
+    if (auto* scan = qobject_cast<QAbstractButton*>(m_pages->widget(QStringLiteral("ScanCANButton")))) {
+        connect(scan, &QAbstractButton::clicked, this, [this] {
+            can::ScanStarted(m_model);
+            m_session.requestCanScan();
+        });
+    }
+    connect(&session, &TerminalSession::canScanReceived, this,
+            [this] { can::ScanCompleted(m_model, can::SnapshotFrames(m_session.replies())); });
     connect(&session, &TerminalSession::keyIdReceived, this, [this](int target, const QString& hex) {
         if (target >= 1 && target <= kKeyIdTargets)
             m_form.setValue(config::KeyIdentifierEdit(target), hex);
@@ -108,6 +117,8 @@ void ConfigurationDesk::applyReadImage(const QByteArray& image)
                 std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(image.size())), bytes.begin());
     config::ApplyConfigImage(m_model, bytes, codecOptions());
     m_pages->marks().markSaved();
+    // The bus scan needs the terminal's own CAN settings first.
+    m_model.setEnabled(QStringLiteral("ScanCANButton"), true);
 }
 
 void ConfigurationDesk::writeToDevice()

@@ -7,24 +7,15 @@
 
 namespace orbel::can {
 
-std::vector<config::CanFrame> ParseScanReply(const QByteArray& payload)
+std::vector<config::CanFrame> SnapshotFrames(const ReplyRecord& record)
 {
-    std::vector<config::CanFrame> frames;
-    if (payload.isEmpty())
-        return frames;
-    constexpr int kEntry = 12;
-    const int declared = static_cast<std::uint8_t>(payload[0]);
-    const int present = int((payload.size() - 1) / kEntry);
-    const int count = std::min({declared, present, kSnapshotFrames});
-    for (int i = 0; i < count; ++i) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(payload.constData()) + 1 + i * kEntry;
-        config::CanFrame frame;
-        frame.id = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-        std::copy(p + 4, p + 12, frame.data.begin());
-        frames.push_back(frame);
-    }
+    std::vector<config::CanFrame> frames(record.canScanCount);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = {record.canScanIds[i], record.canScanData[i]};
     return frames;
 }
+
+void ScanStarted(config::SettingsModel& model) { model.setCaption(kScanMemo, QStringLiteral("Запрос...")); }
 
 QStringList ScanMemoLines(const std::vector<config::CanFrame>& frames)
 {
@@ -43,6 +34,8 @@ void ScanCompleted(config::SettingsModel& model, const std::vector<config::CanFr
 {
     using config::CanFilterMode;
     config::StateOf(model).can.snapshot = frames;
+    QStringList memo = model.control(kScanMemo).caption.split(u'\n', Qt::SkipEmptyParts);
+    model.setCaption(kScanMemo, (memo << ScanMemoLines(frames)).join(u'\n'));
     switch (config::CurrentCanFilterMode(model)) {
     case CanFilterMode::User:
         config::FillCanIdLists(model);

@@ -15,6 +15,7 @@ Section ViewsSection()
         Field::group("RTKTabSheet").on("GNSS").caption("RTK"),
         Field::group("GnssPageControl").on("GNSS").caption("Общие"),
         Field::label("ScanCANButton").on("CAN").caption("Сканировать шину").disabled(),
+        Field::label("CANMemo").on("CAN").hint("Кадры, полученные при сканировании шины"),
     };
     const std::vector<std::pair<const char*, const char*>> menus{
         {"ConfigMenu", "Конфигурация"},

@@ -55,4 +55,9 @@ void TerminalSession::requestKeyId(int target)
     sendPacket({0x01, 0x86, 0x01, 0x00, 0x00});
 }
 
+void TerminalSession::requestCanScan()
+{
+    sendPacket({0x09});
+}
+
 } // namespace orbel

@@ -180,6 +180,7 @@ void TerminalSession::addRoutes()
     m_dispatch->addRoute(kReplyIdent, [this] { routeIdentity(); });
     m_dispatch->addRoute(kReplyFileChunk, [this] { routeFileChunk(); });
     m_dispatch->addRoute(kReplyProfileChunk, [this] { routeProfileChunk(); });
+    m_dispatch->addRoute(kReplyCanScan, [this] { emit canScanReceived(); });
     connect(m_dispatch, &ReplyDispatch::message, this, &TerminalSession::addMessage);
     connect(m_dispatch, &ReplyDispatch::debugLine, this, &TerminalSession::addDebugLine);
     connect(m_dispatch, &ReplyDispatch::keyIdReceived, this, &TerminalSession::keyIdReceived);

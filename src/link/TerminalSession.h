@@ -173,6 +173,8 @@ public:
     void requestBalance();
     // "ID" button of an identifier edit (targets 1 to 7).
     void requestKeyId(int target);
+    // Asks the terminal for the CAN frames it sees; canScanReceived follows.
+    void requestCanScan();
 
 signals:
     // A line of the main message list.
@@ -198,6 +200,8 @@ signals:
     void configWriteFinished(bool ok);
     // Key identifier text for the identifier edit chosen by target.
     void keyIdReceived(int target, const QString& hex);
+    // A CAN scan reply was filed in replies().
+    void canScanReceived();
     void menuStateChanged();
     // Before the port closes on disconnect (exchange log stream, file panel).
     void disconnecting();

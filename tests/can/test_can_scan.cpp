@@ -1,6 +1,7 @@
 #include "can/CanScan.h"
 #include "config/FormState.h"
 #include "config/SettingsModel.h"
+#include "link/ReplyRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,15 @@ QByteArray Entry(std::uint32_t id, std::uint8_t first)
     for (int i = 0; i < 8; ++i)
         e.append(char(first + i));
     return e;
+}
+
+// The frames of a scan reply (what follows its code) once the reply record has filed it.
+std::vector<config::CanFrame> Scanned(const QByteArray& reply)
+{
+    const QByteArray payload = char(kReplyCanScan) + reply;
+    ReplyRecord record;
+    ExtractPacket(record, reinterpret_cast<const std::uint8_t*>(payload.constData()), std::size_t(payload.size()));
+    return SnapshotFrames(record);
 }
 
 } // namespace
@@ -39,8 +49,8 @@ TEST(CanScan, ReplyParsingStaysInsideThePayload)
         {many, 50},                                                          // the snapshot holds 50
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParseScanReply(c.payload).size(), c.frames) << c.payload.toHex().toStdString();
-    const auto frames = ParseScanReply(QByteArray(1, '\1') + Entry(0x18FEE600, 0xA0));
+        EXPECT_EQ(Scanned(c.payload).size(), c.frames) << c.payload.toHex().toStdString();
+    const auto frames = Scanned(QByteArray(1, '\1') + Entry(0x18FEE600, 0xA0));
     EXPECT_EQ(frames[0].id, 0x18FEE600u);
     EXPECT_EQ(frames[0].data[7], 0xA7);
 }
@@ -48,14 +58,14 @@ TEST(CanScan, ReplyParsingStaysInsideThePayload)
 TEST(CanScan, MemoLines)
 {
     EXPECT_EQ(ScanMemoLines({}), QStringList{"Сканирование завершено"});
-    const auto frames = ParseScanReply(QByteArray(1, '\1') + Entry(0x18FEE600, 0x0A));
+    const auto frames = Scanned(QByteArray(1, '\1') + Entry(0x18FEE600, 0x0A));
     EXPECT_EQ(ScanMemoLines(frames),
               (QStringList{"18FEE600 - 0A 0B 0C 0D 0E 0F 10 11", "Сканирование завершено"}));
 }
 
 TEST(CanScan, CompletionByFilterMode)
 {
-    const auto frames = ParseScanReply(QByteArray(1, '\2') + Entry(0x18FEE600, 0x10) + Entry(0x18FED800, 7));
+    const auto frames = Scanned(QByteArray(1, '\2') + Entry(0x18FEE600, 0x10) + Entry(0x18FED800, 7));
     config::SettingsModel user;
     user.setIndex("CANFilterComboBox", 1);
     ScanCompleted(user, frames);
@@ -67,9 +77,22 @@ TEST(CanScan, CompletionByFilterMode)
     ScanCompleted(empty, {});
     EXPECT_TRUE(empty.control("CANComboBox0").items.isEmpty());
 
+    EXPECT_EQ(user.control(kScanMemo).caption.split(u'\n').size(), 3);
+
     config::SettingsModel nav;
     nav.setIndex("CANFilterComboBox", 4);
     ScanCompleted(nav, frames);
     EXPECT_EQ(nav.control("SatelliteCanLabel").caption, QStringLiteral("Sat: 7"));
     EXPECT_TRUE(nav.control("DataTimeCanLabel").caption.startsWith("Date: "));
+}
+
+// The memo starts a scan with the request line and ends it with the frames.
+TEST(CanScan, MemoOfAScan)
+{
+    config::SettingsModel model;
+    model.setCaption(kScanMemo, QStringLiteral("старое"));
+    ScanStarted(model);
+    ScanCompleted(model, Scanned(QByteArray(1, '\1') + Entry(0x0CF00300, 1)));
+    EXPECT_EQ(model.control(kScanMemo).caption,
+              QStringLiteral("Запрос...\n0CF00300 - 01 02 03 04 05 06 07 08\nСканирование завершено"));
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace orbel::guitest {
@@ -75,6 +76,32 @@ TEST_F(ConfigurationDeskTest, KeyIdentifierButtonsAndTheViewFollowTheLink)
     m_session->disconnectTerminal();
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(com2->isEnabled());
+}
+
+// The bus scan waits for the terminal's configuration; its frames reach the memo and the CAN rows.
+TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
+{
+    auto* scan = m_main->findChild<QPushButton*>(QStringLiteral("ScanCANButton"));
+    auto* memo = m_main->findChild<QPlainTextEdit*>(QStringLiteral("CANMemo"));
+    ASSERT_NE(scan, nullptr);
+    ASSERT_NE(memo, nullptr);
+    connectTerminal();
+    EXPECT_FALSE(scan->isEnabled());
+    m_session->delayedConfigRead();
+    ASSERT_TRUE(until([&] { return scan->isEnabled(); }));
+
+    m_desk->form().select(QStringLiteral("CANFilterComboBox"), QStringLiteral("Пользовательский"));
+    scan->click();
+    EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("Запрос...")));
+    ASSERT_TRUE(until([&] { return memo->toPlainText().endsWith(QStringLiteral("Сканирование завершено")); }));
+    const QStringList lines = memo->toPlainText().split(u'\n');
+    ASSERT_GT(lines.size(), 2);
+    // Each scanned identifier is offered in the rows' lists.
+    const QString firstId = lines[1].left(8);
+    EXPECT_TRUE(m_desk->model().control(QStringLiteral("CANComboBox0")).items.contains(firstId)) << firstId.toStdString();
+
+    m_session->disconnectTerminal();
+    EXPECT_FALSE(scan->isEnabled());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -219,8 +220,7 @@ void ControlBinder::showValue(int index)
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         spin->setValue(c.number);
     } else if (auto* slider = qobject_cast<QSlider*>(w)) {
-        slider->setValue(c.number);
-        emit slider->sliderMoved(c.number); // the number display follows
+        slider->setValue(c.number); // the track bar echoes it to its display itself
     }
 }
 
@@ -275,6 +275,9 @@ void ControlBinder::showState(int index)
             box->setTitle(c.caption);
     } else if (auto* label = qobject_cast<QLabel*>(w); label && !qobject_cast<ToggleLabel*>(w)) {
         label->setText(c.caption);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        if (memo->toPlainText() != c.caption)
+            memo->setPlainText(c.caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (c.kind != ControlKind::ToggleButton)
             button->setText(c.caption);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLCDNumber>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -165,7 +166,14 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         w = new QPushButton;
         break;
     case ControlKind::Label:
-        w = IsCommand(d.name) ? MakeCommand(d) : new QLabel(d.caption);
+        if (IsMemo(d.name)) {
+            auto* memo = new QPlainTextEdit;
+            memo->setReadOnly(true);
+            memo->setMinimumHeight(120);
+            w = memo;
+        } else {
+            w = IsCommand(d.name) ? MakeCommand(d) : new QLabel(d.caption);
+        }
         break;
     }
     *field = w;

@@ -226,6 +226,8 @@ bool IsCommand(const QString& name)
     return names.contains(name);
 }
 
+bool IsMemo(const QString& name) { return name == u"CANMemo"; }
+
 bool ShowsClearIcon(const QString& name)
 {
     const int n = name.startsWith(QLatin1String("ClearIDSensor")) ? name.mid(13).toInt() : 0;

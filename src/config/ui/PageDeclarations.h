@@ -66,6 +66,8 @@ QString EchoDisplayName(const QString& trackBar);
 
 // Labels that the user clicks to start an action, shown as buttons.
 bool IsCommand(const QString& name);
+// Labels whose many lines are shown in a read-only text box.
+bool IsMemo(const QString& name);
 // Command buttons shown by an icon instead of a caption.
 bool ShowsClearIcon(const QString& name);
 
