@@ -17,8 +17,6 @@ namespace {
 QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
 Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
 
-constexpr int kCom1Left = 22;
-constexpr int kCom2Left = 338;
 constexpr int kCameraHeight = 77;
 constexpr int kRecorderHeight = 115;
 
@@ -169,7 +167,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
             SetReadOnly(model, speedList, *v.readOnly);
         if (*v.group) {
             const QString group = QString::fromLatin1(v.group);
-            state.groupLeft[group] = port == Port::Com1 ? kCom1Left : kCom2Left;
+            state.groupLeft[group] = port == Port::Com1 ? kCom1GroupLeft : kCom2GroupLeft;
             if (group == QLatin1String("VideoGroupBox")) {
                 state.groupHeight[group] = device == VideoCamera() ? kCameraHeight : kRecorderHeight;
                 model.setVisible("SelectCameraComboBox", device == VideoRecorder());
@@ -186,8 +184,8 @@ void ApplyPortDevice(SettingsModel& model, Port port)
 
 void SatelliteModemTypeChanged(SettingsModel& model)
 {
-    const int left = StateOf(model).groupLeft.value(QStringLiteral("SattModemGroupBox"), kCom1Left);
-    SelectSpeed(model, SpeedListName(left == kCom2Left ? Port::Com2 : Port::Com1), ModemSpeed(model));
+    const int left = StateOf(model).groupLeft.value(QStringLiteral("SattModemGroupBox"), kCom1GroupLeft);
+    SelectSpeed(model, SpeedListName(left == kCom2GroupLeft ? Port::Com2 : Port::Com1), ModemSpeed(model));
 }
 
 void VideoPeriodLeft(SettingsModel& model, const QString& edit)

@@ -2,6 +2,7 @@
 
 #include "config/CanTab.h"
 #include "config/CanTable.h"
+#include "config/PortDevices.h"
 
 #include <QHash>
 #include <QSet>
@@ -120,7 +121,7 @@ std::vector<ColumnDeclaration> MakeColumns()
     // The left edges are those the port device rules give the groups.
     return {{"Периферия > RS-232",
              {" Настройки COM1 ", " Настройки COM2 "},
-             {22, 338},
+             {kCom1GroupLeft, kCom2GroupLeft},
              {"IDGroupBox", "SattModemGroupBox", "CANGroupBox", "GarminGroupBox", "VideoGroupBox", "CANlogGroupBox"}}};
 }
 
