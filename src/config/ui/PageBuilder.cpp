@@ -92,6 +92,10 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         edit->setMaximumWidth(d.kind == ControlKind::MaskEdit || d.edit.maxLength > 20 || d.width > 20 ? 320 : 160);
         if (d.kind == ControlKind::MaskEdit)
             edit->setFont(QFont(QStringLiteral("monospace")));
+        // Wide enough for a mask or a few characters, however tight the row.
+        const int chars = d.kind == ControlKind::MaskEdit ? int(d.initial.toString().size()) + 2
+                                                          : std::clamp(d.edit.maxLength, 5, 12);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 8);
         if (IsSecret(d.name, d.caption))
             edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
         w = edit;
@@ -226,9 +230,13 @@ public:
         createWidgets();
         for (int i = 0; i < model_.size(); ++i)
             place(i);
-        for (auto& [key, box] : containers_)
+        // Rows keep their widgets' own widths, so the columns of a table line up.
+        for (auto& [key, box] : containers_) {
             if (box.grid)
                 box.grid->setRowStretch(box.rows, 1);
+            else if (box.row)
+                box.row->addStretch();
+        }
         arrangeColumns();
         return std::move(result_);
     }
