@@ -93,6 +93,16 @@ TEST_F(ConfigPagesTest, DecodedImageShowsInEveryWidget)
     EXPECT_TRUE(widget<QCheckBox>("BenzinCheckBox")->isChecked());
 }
 
+// A stored value outside the spin edit's range is shown as it will be written back.
+TEST_F(ConfigPagesTest, SpinEditShowsAnOutOfRangeValue)
+{
+    model().setNumber("CutoffAngleSpinEdit", 0);
+    EXPECT_EQ(widget<QSpinBox>("CutoffAngleSpinEdit")->value(), 0);
+    model().setNumber("CutoffAngleSpinEdit", 200);
+    EXPECT_EQ(widget<QSpinBox>("CutoffAngleSpinEdit")->value(), 200);
+    EXPECT_EQ(model().control("CutoffAngleSpinEdit").number, 200);
+}
+
 TEST_F(ConfigPagesTest, ResetToDefaultsShowsInEveryWidget)
 {
     model().setText("CourseEdit", "77");

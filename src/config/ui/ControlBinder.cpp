@@ -218,6 +218,9 @@ void ControlBinder::showValue(int index)
         SetItems(list, c.items);
         list->setCurrentRow(c.index);
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        // A decoded value outside the editing range is shown as it is, never clamped out of sight.
+        if (c.number < spin->minimum() || c.number > spin->maximum())
+            spin->setRange(std::min(c.number, spin->minimum()), std::max(c.number, spin->maximum()));
         spin->setValue(c.number);
     } else if (auto* slider = qobject_cast<QSlider*>(w)) {
         slider->setValue(c.number); // the track bar echoes it to its display itself
