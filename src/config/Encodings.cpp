@@ -109,9 +109,28 @@ QString FormatScaled(std::int64_t value, int decimals)
     return text;
 }
 
+namespace {
+
+// Opening a code page converter is far dearer than a short text: one per thread, reset per use.
+QStringEncoder& Encoder()
+{
+    thread_local QStringEncoder encoder(kCodePage);
+    encoder.resetState();
+    return encoder;
+}
+
+QStringDecoder& Decoder()
+{
+    thread_local QStringDecoder decoder(kCodePage);
+    decoder.resetState();
+    return decoder;
+}
+
+} // namespace
+
 bool WriteText(std::span<std::uint8_t> image, int offset, int width, const QString& text)
 {
-    QStringEncoder encoder(kCodePage);
+    QStringEncoder& encoder = Encoder();
     const QByteArray bytes = encoder.encode(text);
     if (encoder.hasError() || bytes.size() > width)
         return false;
@@ -123,8 +142,7 @@ QString ReadText(std::span<const std::uint8_t> image, int offset, int width)
 {
     const auto field = image.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(width));
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(QByteArrayView(field.data(), end - field.begin()));
+    return Decoder().decode(QByteArrayView(field.data(), end - field.begin()));
 }
 
 QString BlanksToZeros(QString text)
