@@ -111,14 +111,9 @@ QString FormatScaled(std::int64_t value, int decimals)
 
 namespace {
 
-// Opening a code page converter is far dearer than a short text: one per thread, reset per use.
-QStringEncoder& Encoder()
-{
-    thread_local QStringEncoder encoder(kCodePage);
-    encoder.resetState();
-    return encoder;
-}
-
+// Opening a code page converter is far dearer than a short text: one decoder
+// per thread, reset per use. Encoding opens its own, as its error flag must
+// start clear.
 QStringDecoder& Decoder()
 {
     thread_local QStringDecoder decoder(kCodePage);
@@ -130,7 +125,7 @@ QStringDecoder& Decoder()
 
 bool WriteText(std::span<std::uint8_t> image, int offset, int width, const QString& text)
 {
-    QStringEncoder& encoder = Encoder();
+    QStringEncoder encoder(kCodePage);
     const QByteArray bytes = encoder.encode(text);
     if (encoder.hasError() || bytes.size() > width)
         return false;
