@@ -30,7 +30,7 @@ void DecodeServiceButton(const Descriptor& d, DecodeContext& ctx)
 Field Threshold(const QString& name, int offset, const QString& value, const QString& column, const QString& caption)
 {
     return std::move(Field::edit(name).scaled(offset, 2, 1).value(value).clamp(240).exit(value, 20)
-                         .on(kSensor, column).caption(caption).unit("м/с²"));
+                         .on(kSensor, column).caption(caption));
 }
 
 Field MeasureTime(const QString& name, int offset, const QString& column)
@@ -40,10 +40,9 @@ Field MeasureTime(const QString& name, int offset, const QString& column)
 }
 
 // Hidden timings without a range rule of their own: kept within the byte.
-Field HiddenTiming(const QString& name, int offset, const QString& value, const QString& caption, const QString& unit)
+Field HiddenTiming(const QString& name, int offset, const QString& value, const QString& caption)
 {
-    return std::move(Field::edit(name).uint(offset, 1).value(value).clamp(255).hidden().on(kCall).caption(caption)
-                         .unit(unit));
+    return std::move(Field::edit(name).uint(offset, 1).value(value).clamp(255).hidden().on(kCall).caption(caption));
 }
 
 } // namespace
@@ -71,13 +70,13 @@ Section EmergencyCallSection()
         Threshold("PorogDAOffIGN_ZEdit", 1547, "50", kIgnitionOff, "Пороговое значение ускорения по оси Z"),
         MeasureTime("TimeMeasuredAccelerationIGNOffEdit", 1549, kIgnitionOff),
 
-        HiddenTiming("TimeSignalEndCallEdit", 1551, "60", "Длительность сигнала завершения звонка", "минут"),
-        HiddenTiming("TimeSignalINVITATIONEdit", 1552, "2", "Длительность сигнала INVITATION", "секунд"),
-        HiddenTiming("TimeSENDMSGEdit", 1553, "2", "Период сообщения SEND MSG", "секунд"),
-        HiddenTiming("TimeALACKEdit", 1554, "2", "Период AL-ACK", "секунд"),
-        HiddenTiming("MaxTimeMSDEdit", 1555, "20", "Максимальная длительность передачи MSD", "секунд"),
+        HiddenTiming("TimeSignalEndCallEdit", 1551, "60", "Длительность сигнала завершения звонка"),
+        HiddenTiming("TimeSignalINVITATIONEdit", 1552, "2", "Длительность сигнала INVITATION"),
+        HiddenTiming("TimeSENDMSGEdit", 1553, "2", "Период сообщения SEND MSG"),
+        HiddenTiming("TimeALACKEdit", 1554, "2", "Период AL-ACK"),
+        HiddenTiming("MaxTimeMSDEdit", 1555, "20", "Максимальная длительность передачи MSD"),
         Field::edit("TimeRegistrationAfteEndCallEdit").uint(1556, 1).value("1").resetTo("0").clamp(12).exit("1", 1)
-            .on(kCall).caption("Длительность регистрации в сети после завершения звонка со стороны PSAP").unit("часов"),
+            .on(kCall).caption("Длительность регистрации в сети после завершения звонка со стороны PSAP"),
         Field::edit("TimeAfterEndCallAvtoAnswerEdit").uint(1557, 2).value("300").clamp(720).exit("300", 60).on(kCall)
             .caption("Автоматически отвечать на звонки после Экстренного Вызова в течение").unit("минут"),
         Field::edit("TimeEndRegistrationGSMEdit").uint(1559, 1).value("12").clamp(12).exit("12", 1).on(kCall)

@@ -133,9 +133,10 @@ Section GeozonesSection()
                         .value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage).caption("широта 2т."));
         d.push_back(Field::edit("RadEdit" + s).part(r + 25, 4).value("").filter(KeyFilter::Digits, 5)
                         .clamp(65000).exit("0").on(kPage).caption("радиус").unit("м").hidden());
-        d.push_back(Field::label("SecondLongitudeLabel" + s).on(kPage).caption("долгота 2т."));
+        // The second corner's longitude works only in a ticked rectangle zone.
+        d.push_back(Field::label("SecondLongitudeLabel" + s).on(kPage).caption("долгота 2т.").disabled());
         d.push_back(Field::mask("MaskDL" + s).part(r + 29, 4).value(kEmptyLongitude)
-                        .filter(KeyFilter::LongitudeLetters).on(kPage).caption("долгота 2т."));
+                        .filter(KeyFilter::LongitudeLetters).on(kPage).caption("долгота 2т.").disabled());
         d.push_back(Field::edit("DopuskGeoEdit" + s).uint(r + 33, 2).value("").filter(KeyFilter::Digits, 5)
                         .clamp(65000).exit("0").on(kPage).caption("допуск").unit("м"));
     }

@@ -76,10 +76,10 @@ Section GsmSection()
             .caption("Время между попытками установить соединение с сервером").unit("минут"),
         Field::edit("NumberAttemptsConnectionEdit").uint(340, 1).value("5").clamp(10).exit("5", 2).on(kGprs)
             .caption("Количество попыток установления соединения с сервером"),
-        Field::edit("TimeWaitFromServerEdit").uint(341, 1).value("5").clamp(20).exit("5", 5).on(kGprs)
+        Field::edit("TimeWaitFromServerEdit").uint(341, 1).value("5").clamp(20).exit("5", 5).disabled().on(kGprs)
             .caption("Время ожидания подтверждения на отправленный пакет").unit("секунд"),
         Field::edit("NumberAttemptsResendPacketsEdit").uint(342, 1).value("3").clamp(5).exit("3", 1).maxLength(1)
-            .on(kGprs).caption("Количество попыток повторной отправки неподтверждённого пакета"),
+            .disabled().on(kGprs).caption("Количество попыток повторной отправки неподтверждённого пакета"),
         Field::toggleButton("WhiteListButton", {"Включена", "Отключена"})
             .custom(343, 1, EncodeToggle, DecodeToggleNonZero).value("Включена").on(kWhiteList)
             .caption("Функция использования \"белый список\" сетей GSM"),

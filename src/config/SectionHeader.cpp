@@ -11,7 +11,7 @@ Section HeaderSection()
     const QString group = QStringLiteral(" PIN ");
     return {QStringLiteral("header"), 0, {
         Field::mask("PIN1CodeMaskEdit").digits(14, 4).value("6281").on(page, group).caption("SIM №1"),
-        Field::mask("PIN2CodeMaskEdit").digits(19, 4).value("6281").on(page, group).caption("SIM №2").disabled(),
+        Field::mask("PIN2CodeMaskEdit").digits(19, 4).value("6281").on(page, group).caption("SIM №2"),
     }};
 }
 

@@ -54,8 +54,7 @@ Field Acceleration(const QString& name, int offset, const QString& caption)
                          .exit("20", 0)
                          .spinButtons(0.1, 0, 20)
                          .on(kLimits, " Акселерометр ")
-                         .caption(caption)
-                         .unit("м/с²"));
+                         .caption(caption));
 }
 
 } // namespace
@@ -147,15 +146,15 @@ Section ReportingSection()
 
         Speed("ValueSpeedUpEdit1", 130, 130, 20, "верхние значения 1").value("110").exit("110", 20)
             .exitRule(ExitRule::None),
-        Speed("ValueSpeedUpEdit2", 131, 130, 20, "верхние значения 2"),
-        Speed("ValueSpeedUpEdit3", 132, 130, 20, "верхние значения 3"),
-        Speed("ValueSpeedUpEdit4", 133, 130, 20, "верхние значения 4"),
-        Speed("ValueSpeedUpEdit5", 134, 130, 20, "верхние значения 5"),
+        Speed("ValueSpeedUpEdit2", 131, 130, 20, "верхние значения 2").disabled(),
+        Speed("ValueSpeedUpEdit3", 132, 130, 20, "верхние значения 3").disabled(),
+        Speed("ValueSpeedUpEdit4", 133, 130, 20, "верхние значения 4").disabled(),
+        Speed("ValueSpeedUpEdit5", 134, 130, 20, "верхние значения 5").disabled(),
         Speed("ValueSpeedDownEdit1", 135, 40, 5, "нижние значения 1"),
-        Speed("ValueSpeedDownEdit2", 136, 40, 5, "нижние значения 2"),
-        Speed("ValueSpeedDownEdit3", 137, 40, 5, "нижние значения 3"),
-        Speed("ValueSpeedDownEdit4", 138, 40, 5, "нижние значения 4"),
-        Speed("ValueSpeedDownEdit5", 139, 40, 5, "нижние значения 5"),
+        Speed("ValueSpeedDownEdit2", 136, 40, 5, "нижние значения 2").disabled(),
+        Speed("ValueSpeedDownEdit3", 137, 40, 5, "нижние значения 3").disabled(),
+        Speed("ValueSpeedDownEdit4", 138, 40, 5, "нижние значения 4").disabled(),
+        Speed("ValueSpeedDownEdit5", 139, 40, 5, "нижние значения 5").disabled(),
 
         Acceleration("ValueSharpAccelerationEdit", 140, "Пороговое значение признака \"резкий разгон\""),
         Acceleration("ValueHeavyBrakingEdit", 142, "Пороговое значение признака \"резкое торможение\""),

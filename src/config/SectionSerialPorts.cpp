@@ -210,15 +210,24 @@ Section SerialPortsSection()
                     .on(kRs232, " Настройки COM2 ").caption("Скорость передачи данных"));
     d.push_back(Field::combo("TypeSattelitModemComboBox", {" IDP690", " Iridium"}).choice(3212).value(0)
                     .on(kRs232, " Спутниковый модем ").caption("Тип подключенного спутникового модема"));
+    // Nothing is ticked at start: the geozone (14) and temperature (17) events and the fuel level data of
+    // RS-485 sensors 1 to 4 wait for a zone, a sensor row or a fuel sensor.
     for (int n = 1; n <= 19; ++n) {
         if (events[n - 1].isEmpty())
             continue;
-        d.push_back(BitOf(N("EventSattelitCheckBox", n), 3213, n)
-                        .on(kSatellite, " События для формирования сообщений ").caption(events[n - 1]));
+        Field box = BitOf(N("EventSattelitCheckBox", n), 3213, n);
+        box.on(kSatellite, " События для формирования сообщений ").caption(events[n - 1]);
+        if (n == 14 || n == 17)
+            box.disabled();
+        d.push_back(box);
     }
-    for (int n = 1; n <= 13; ++n)
-        d.push_back(BitOf(N("OptionalDataCheckBox", n), 3217, n)
-                        .on(kSatellite, " Опциональные данные для передачи ").caption(optional[n - 1]));
+    for (int n = 1; n <= 13; ++n) {
+        Field box = BitOf(N("OptionalDataCheckBox", n), 3217, n);
+        box.on(kSatellite, " Опциональные данные для передачи ").caption(optional[n - 1]);
+        if (n >= 2 && n <= 5)
+            box.disabled();
+        d.push_back(box);
+    }
     d.push_back(Field::edit("MinNumberMessageEdit").uint(3221, 1).value("10").clamp(20).exit("10", 1).on(kSatellite)
                     .caption("Минимал. количество сообщений для передачи через спутн. модем"));
     d.push_back(Field::edit("TimeMesageOnIgnEdit").uint(3222, 1).value("2").clamp(24).exit("2", 1).on(kSatellite)

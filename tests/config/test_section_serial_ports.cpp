@@ -97,6 +97,7 @@ TEST(SerialPortsSection, TextsAddressesAndBitSets)
     f.form.type("IDLabelEdit", "123456789");
     f.form.type("AdressSensorHexEdit1", "1a");
     f.form.click("EventSattelitCheckBox1");
+    f.form.click("NumberGeoZoneCheckBox1"); // the geozone event waits for a ticked zone
     f.form.click("EventSattelitCheckBox14");
     f.form.click("EventSattelitCheckBox19");
     f.form.click("CANMessCheckBox9");
