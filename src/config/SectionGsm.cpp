@@ -121,9 +121,10 @@ Section GsmSection()
         Field::combo("LanguageVoiceCommunicationComboBox", {" - русский"}).custom(622, 4, EncodeLanguage, DecodeLanguage)
             .value(0).on(kEraLink).caption("Язык для голосового общения"),
         Field::groupBox(balance).value(false).on(kLink).caption(" Включить проверку баланса SIM "),
+        Field::label("CodeCheckBalanceLabel").on(kLink, " Включить проверку баланса SIM ")
+            .caption("Код для проверки баланса лицевого счета SIM-карты"),
         Field::edit("CodeCheckBalanceSIM1Edit").text(626, 10).value("").filter(KeyFilter::None, 9)
-            .on(kLink, " Включить проверку баланса SIM ").caption("SIM №1")
-            .hint("Код для проверки баланса лицевого счета SIM-карты"),
+            .on(kLink, " Включить проверку баланса SIM ").caption("SIM №1"),
         Field::spin("PeriodCheckBalanceSpinEdit").number(636, 1).value(0).decodesGate(balance, WhenOff::Keep)
             .spinButtons(1, 0, 255).on(kLink, " Включить проверку баланса SIM ")
             .caption("Период проверки баланса SIM-карты, часы"),
