@@ -490,6 +490,32 @@ void UpdateSatelliteTimers(SettingsModel& model)
     model.setEnabled("TimeMesageOffIgnEdit", model.checked("EventSattelitCheckBox2"));
 }
 
+void ApplyRtkMode(SettingsModel& model)
+{
+    const bool rover = model.checked("RoverRadioButton");
+    const bool averaging = model.checked("BaseAvrRadioButton");
+    model.setEnabled("ProtocolNtripComboBox", !rover);
+    model.setVisible("BaseGroupBox", !rover && !averaging);
+    model.setVisible("TimeAvaregingLabel", averaging);
+    model.setVisible("TimeAvaregingEditText", averaging);
+}
+
+void ApplyRtkFrame(SettingsModel& model)
+{
+    const bool ecef = model.checked("EcefRadioButton");
+    for (const char* axis : {"X", "Y", "Z"})
+        model.setVisible(QLatin1String(axis) + QStringLiteral("coordECEFEditText"), ecef);
+    for (const char* axis : {"B", "L", "H"})
+        model.setVisible(QLatin1String(axis) + QStringLiteral("coordBlhEditText"), !ecef);
+}
+
+void ApplyCasterAddress(SettingsModel& model)
+{
+    const bool domainName = model.checked("DNRadioButton");
+    model.setEnabled("RTKIPMaskEdit", !domainName);
+    model.setEnabled("DnAddressEdit", domainName);
+}
+
 void SetEmergencyServiceView(SettingsModel& model, bool on)
 {
     StateOf(model).emergencyServiceOn = on;

@@ -59,6 +59,13 @@ void UpdateTemperatureEvent(SettingsModel& model);
 void SensorCountBoxClicked(SettingsModel& model);
 void UpdateSatelliteTimers(SettingsModel& model);
 
+// RTK page: the mode decides the caster protocol and which base settings show,
+// the coordinate system which base edits show, the caster address kind which
+// address field is edited. Hidden and disabled fields keep their values.
+void ApplyRtkMode(SettingsModel& model);
+void ApplyRtkFrame(SettingsModel& model);
+void ApplyCasterAddress(SettingsModel& model);
+
 // The emergency-call service view and its callers.
 void SetEmergencyServiceView(SettingsModel& model, bool on);
 void EmergencyButtonClicked(SettingsModel& model);

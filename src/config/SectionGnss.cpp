@@ -1,6 +1,7 @@
 #include "config/CompositeFields.h"
 #include "config/Encodings.h"
 #include "config/Field.h"
+#include "config/FormViewRules.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 
@@ -50,7 +51,7 @@ Field Server(const QString& prefix, int offset, int width, const QString& page, 
                          .joining({prefix + "PortMaskEdit"}).value(kEmptyIpMask).on(page, group).caption("IP адрес: порт"));
 }
 
-Field Port(const QString& prefix, int offset, int width, const QString& page, const QString& group)
+Field PortMask(const QString& prefix, int offset, int width, const QString& page, const QString& group)
 {
     return std::move(Field::mask(prefix + "PortMaskEdit").part(offset, width).value(kEmptyPortMask).on(page, group));
 }
@@ -66,6 +67,14 @@ Field Coordinate(const QString& name, int offset, const QString& caption, const 
 {
     return std::move(Field::edit(name).real(offset).value("").filter(KeyFilter::RtkCoordinate, 15)
                          .on(kRtk, " RTK ").caption(caption).unit(unit));
+}
+
+// The radio groups of the RTK page shape it when decoded as when clicked.
+template <void (*Rule)(SettingsModel&)>
+void DecodeShapingRadio(const Descriptor& d, DecodeContext& ctx)
+{
+    DecodeRadioCode(d, ctx);
+    Rule(ctx.model);
 }
 
 } // namespace
@@ -96,13 +105,13 @@ Section GnssSection()
             .caption("Передавать профили «сырых» измерений на сервер"),
 
         Server("Assisted", 1123, 32, kAssisted, "Assisted-online "),
-        Port("Assisted", 1123, 32, kAssisted, "Assisted-online "),
+        PortMask("Assisted", 1123, 32, kAssisted, "Assisted-online "),
         Text16("AssistedMountpointEdit", 1155, KeyFilter::AccessPoint, 16, kAssisted, "Assisted-online ", "Mountpoint")
             .hidden(),
         Text16("AssistedLoginEdit", 1171, KeyFilter::Login, 15, kAssisted, "Assisted-online ", "Логин"),
         Text16("AssistedParolEdit", 1187, KeyFilter::None, 15, kAssisted, "Assisted-online ", "Пароль"),
         Server("Diff", 1203, 32, kDiff, "Diff "),
-        Port("Diff", 1203, 32, kDiff, "Diff "),
+        PortMask("Diff", 1203, 32, kDiff, "Diff "),
         Text16("DiffMountpointEdit", 1235, KeyFilter::AccessPoint, 16, kDiff, "Diff ", "Mountpoint"),
         Text16("DiffLoginEdit", 1251, KeyFilter::Login, 15, kDiff, "Diff ", "Логин"),
         Text16("DiffParolEdit", 1267, KeyFilter::None, 15, kDiff, "Diff ", "Пароль"),
@@ -121,7 +130,7 @@ Section GnssSection()
         Field::check("TechnoModeCheckBox").part(1288, 1).on(kAssisted, "Assisted-offline")
             .caption("Технологический режим"),
         Server("AssistedOff", 1289, 32, kAssisted, "Assisted-offline"),
-        Port("AssistedOff", 1289, 32, kAssisted, "Assisted-offline"),
+        PortMask("AssistedOff", 1289, 32, kAssisted, "Assisted-offline"),
         Text16("AssistedOffLoginEdit", 1321, KeyFilter::Login, 15, kAssisted, "Assisted-offline", "Логин"),
         Text16("AssistedOffParolEdit", 1337, KeyFilter::None, 15, kAssisted, "Assisted-offline", "Пароль"),
         Field::check("ReceiveDataFromServerCheckBox").flag(1353, FlagDecode::NonZero).on(kAssisted, "Assisted-offline")
@@ -131,7 +140,7 @@ Section GnssSection()
         Field::check("СombinedЬodeRTKCheckBox").flag(1355, FlagDecode::NonZero).on(kRtk, ntrip)
             .caption("Комбинированый сценарий RTK"),
         Server("RTK", 1356, 24, kRtk, ntrip),
-        Port("RTK", 1356, 24, kRtk, ntrip),
+        PortMask("RTK", 1356, 24, kRtk, ntrip),
         Text16("RTKLoginEdit", 1380, KeyFilter::Login, 15, kRtk, ntrip, "Логин"),
         Text16("RTKParolEdit", 1396, KeyFilter::None, 15, kRtk, ntrip, "Пароль"),
         Text16("RTKMountpointEdit", 1412, KeyFilter::AccessPoint, 15, kRtk, ntrip, "Mountpoint"),
@@ -163,8 +172,10 @@ Section GnssSection()
         Field::edit("SpeedTransitionEdit").scaled(1435, 2, 2).value("0,05").filter(KeyFilter::ShortDecimal)
             .decimalClamp(30).exit("0,05").spinButtons(0.01, 0, 30).hidden().on(kRtk)
             .caption("Скорость перехода для Transition").unit("м/с"),
-        Field::combo("ProtocolNtripComboBox", {"NTRIP 1"}).choice(1438).value(0).on(kRtk, ntrip).caption("Протокол"),
-        Field::radio("IpAddressRadioButton", "CasterAddress").custom(1439, 1, EncodeRadioCode, DecodeRadioCode)
+        Field::combo("ProtocolNtripComboBox", {"NTRIP 1"}).choice(1438).value(0).disabled().on(kRtk, ntrip)
+            .caption("Протокол"),
+        Field::radio("IpAddressRadioButton", "CasterAddress")
+            .custom(1439, 1, EncodeRadioCode, DecodeShapingRadio<ApplyCasterAddress>)
             .joining({"DNRadioButton"}).value(true).on(kRtk, ntrip).caption("IP адрес"),
         Field::radio("DNRadioButton", "CasterAddress").part(1439, 1).on(kRtk, ntrip).caption("DN"),
     }, nullptr};
@@ -173,17 +184,17 @@ Section GnssSection()
 Section RtkBaseSection()
 {
     return {QStringLiteral("rtk base"), 3871, {
-        Field::radio("RoverRadioButton", "RtkMode").custom(3871, 1, EncodeRadioCode, DecodeRadioCode)
+        Field::radio("RoverRadioButton", "RtkMode").custom(3871, 1, EncodeRadioCode, DecodeShapingRadio<ApplyRtkMode>)
             .joining({"BaseRadioButton", "BaseAvrRadioButton"}).value(true).on(kRtk, " RTK ").caption("Rover"),
         Field::radio("BaseRadioButton", "RtkMode").part(3871, 1).on(kRtk, " RTK ").caption("Base"),
         Field::radio("BaseAvrRadioButton", "RtkMode").part(3871, 1).on(kRtk, " RTK ").caption("Base with Averaging"),
-        Field::radio("BlhRadioButton", "RtkFrame").custom(3872, 1, EncodeRadioCode, DecodeRadioCode)
+        Field::radio("BlhRadioButton", "RtkFrame").custom(3872, 1, EncodeRadioCode, DecodeShapingRadio<ApplyRtkFrame>)
             .joining({"EcefRadioButton"}).value(true).on(kRtk, " RTK ").caption("BLH"),
         Field::radio("EcefRadioButton", "RtkFrame").part(3872, 1).on(kRtk, " RTK ").caption("ECEF"),
         Field::group("BaseGroupBox").hidden().on(kRtk, " RTK "),
-        Coordinate("XcoordECEFEditText", 3873, "X", "м"),
-        Coordinate("YcoordECEFEditText", 3881, "Y", "м"),
-        Coordinate("ZcoordECEFEditText", 3889, "Z", "м"),
+        Coordinate("XcoordECEFEditText", 3873, "X", "м").hidden(),
+        Coordinate("YcoordECEFEditText", 3881, "Y", "м").hidden(),
+        Coordinate("ZcoordECEFEditText", 3889, "Z", "м").hidden(),
         Coordinate("BcoordBlhEditText", 3897, "B", "рад"),
         Coordinate("LcoordBlhEditText", 3905, "L", "рад"),
         Coordinate("HcoordBlhEditText", 3913, "H", "м, над эллип."),
@@ -191,7 +202,8 @@ Section RtkBaseSection()
         Field::edit("TimeAvaregingEditText").custom(3921, 2, EncodeIfInteger, DecodeUnsignedText).value("3")
             .filter(KeyFilter::Login).clamp(1440).exit("3", 3).hidden().on(kRtk, " RTK ")
             .caption("Время усреднения координат, минут"),
-        Field::edit("DnAddressEdit").text(3923, 64).value("").filter(KeyFilter::None, 63).on(kRtk, " NTRIP  ")
+        Field::edit("DnAddressEdit").text(3923, 64).value("").filter(KeyFilter::None, 63).disabled()
+            .on(kRtk, " NTRIP  ")
             .hint("адрес"),
     }, nullptr};
 }

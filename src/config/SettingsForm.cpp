@@ -390,6 +390,12 @@ void SettingsForm::checkChanged(const QString& name)
         UpdateFuelSensorBox(model_);
     } else if (Suffix(name, QStringLiteral("DigitalInCheckBox")) >= 1) {
         UpdateCountingValuesBox(model_);
+    } else if (const QString group = model_.descriptor(name).radioGroup; group == QLatin1String("RtkMode")) {
+        ApplyRtkMode(model_);
+    } else if (group == QLatin1String("RtkFrame")) {
+        ApplyRtkFrame(model_);
+    } else if (group == QLatin1String("CasterAddress")) {
+        ApplyCasterAddress(model_);
     }
 }
 

@@ -280,3 +280,33 @@ TEST(CalibrationPresets, FillTheCalibrationEdit)
         EXPECT_EQ(f.model.text("CalibrationEdit"), QString::fromUtf8(shown)) << entry;
     }
 }
+
+// The RTK page's radio groups shape it, when clicked and when decoded alike.
+TEST(RtkPage, ModeFrameAndCasterAddressShapeThePage)
+{
+    FormFixture f;
+    EXPECT_FALSE(f.model.control("ProtocolNtripComboBox").enabled);
+    EXPECT_FALSE(f.model.control("BaseGroupBox").visible);
+    EXPECT_FALSE(f.model.control("DnAddressEdit").enabled);
+
+    f.form.click("BaseRadioButton");
+    EXPECT_TRUE(f.model.control("ProtocolNtripComboBox").enabled);
+    EXPECT_TRUE(f.model.control("BaseGroupBox").visible);
+    EXPECT_FALSE(f.model.control("TimeAvaregingEditText").visible);
+    f.form.click("EcefRadioButton");
+    EXPECT_TRUE(f.model.control("XcoordECEFEditText").visible);
+    EXPECT_FALSE(f.model.control("BcoordBlhEditText").visible);
+    f.form.click("DNRadioButton");
+    EXPECT_TRUE(f.model.control("DnAddressEdit").enabled);
+    EXPECT_FALSE(f.model.control("RTKIPMaskEdit").enabled);
+    f.form.click("BaseAvrRadioButton");
+    EXPECT_FALSE(f.model.control("BaseGroupBox").visible);
+    EXPECT_TRUE(f.model.control("TimeAvaregingEditText").visible);
+
+    FormFixture decoded;
+    ApplyConfigImage(decoded.model, Build(f.model));
+    for (const char* name : {"BaseGroupBox", "TimeAvaregingEditText", "XcoordECEFEditText", "BcoordBlhEditText"})
+        EXPECT_EQ(decoded.model.control(name).visible, f.model.control(name).visible) << name;
+    for (const char* name : {"ProtocolNtripComboBox", "DnAddressEdit", "RTKIPMaskEdit"})
+        EXPECT_EQ(decoded.model.control(name).enabled, f.model.control(name).enabled) << name;
+}

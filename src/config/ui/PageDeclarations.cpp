@@ -53,6 +53,9 @@ std::vector<PanelDeclaration> MakePanels()
                            N("UseiButtonSecurityCheckBox", k), N("UseiButtonControlDigOutCheckBox", k),
                            N("iButtonCommentEdit", k)},
                           true});
+    panels.push_back({"BaseGroupBox", {},
+                      {"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
+                       "LcoordBlhEditText", "HcoordBlhEditText"}});
     panels.push_back({"WirePanel", "WireGroupBox",
                       {"UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"}, true});
     for (int s = 1; s <= 3; ++s) {
