@@ -4,7 +4,9 @@
 #include "app/TMainForm.h"
 #include "can/CanScan.h"
 #include "config/ConfigFile.h"
+#include "config/CanTab.h"
 #include "config/ConfigImage.h"
+#include "config/FormState.h"
 #include "config/FormViewRules.h"
 #include "config/ResetDefaults.h"
 #include "config/ui/ConfigPages.h"
@@ -126,6 +128,10 @@ void ConfigurationDesk::writeToDevice()
     config::ConfigImage image{};
     if (!config::BuildConfigImage(m_model, image, m_prompts, codecOptions()))
         return;
+    // FMS rows take their identifiers from the scanned frames: say how many there were.
+    const auto& snapshot = config::StateOf(m_model).can.snapshot;
+    if (config::CurrentCanFilterMode(m_model) == config::CanFilterMode::Fms && !snapshot.empty())
+        m_session.addDebugLine(QStringLiteral("Полученно %1").arg(snapshot.size()));
     m_session.writeConfig(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
     m_pages->marks().markSaved();
 }

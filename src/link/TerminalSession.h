@@ -118,6 +118,9 @@ public:
     int stallCount() const { return m_stallCount; }
     bool mainTimerActive() const { return m_mainTimerActive; }
 
+    // A line for the debug window, also from those who build what is sent.
+    void addDebugLine(const QString& line);
+
     // --- sending ---------------------------------------------------------
     // Frames the payload and writes it to the modem port while a data call is
     // up, otherwise to the terminal's port (nothing happens when it is closed).
@@ -218,7 +221,6 @@ private:
     friend class DataCall;
 
     void addMessage(const QString& line);
-    void addDebugLine(const QString& line);
     void onPortData(const QByteArray& block);
     void feedBytes(const QByteArray& block);
     void addRoutes();

@@ -100,6 +100,13 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     const QString firstId = lines[1].left(8);
     EXPECT_TRUE(m_desk->model().control(QStringLiteral("CANComboBox0")).items.contains(firstId)) << firstId.toStdString();
 
+    // In FMS mode a write gives the rows the scanned identifiers and says how many frames it had.
+    QStringList debug;
+    QObject::connect(m_session.get(), &TerminalSession::debugLine, [&](const QString& line) { debug << line; });
+    m_desk->form().select(QStringLiteral("CANFilterComboBox"), QStringLiteral("FMS"));
+    action("WriteConfigItem")->trigger();
+    EXPECT_TRUE(debug.contains(QStringLiteral("Полученно %1").arg(lines.size() - 2)));
+
     m_session->disconnectTerminal();
     EXPECT_FALSE(scan->isEnabled());
 }
