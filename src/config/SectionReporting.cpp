@@ -9,7 +9,7 @@ const QString kOutput = QStringLiteral("Общие > Выдача данных")
 const QString kContent = QStringLiteral("ЭРА ГЛОНАСС > Параметры связи");
 const QString kVehicle = QStringLiteral("ЭРА ГЛОНАСС > Параметры ТС");
 const QString kLimits = QStringLiteral("Ограничения");
-const QString kProfile = QStringLiteral("ЭРА ГЛОНАСС > Профиль ускор.");
+const QString kProfile = QStringLiteral("ЭРА ГЛОНАСС >  Профиль ускор.");
 
 // The accelerometer check box is byte 144 and also bit 3 of the content byte 54.
 bool EncodeAccelerometerControl(const Descriptor& d, EncodeContext& ctx)
