@@ -4,7 +4,6 @@
 #include "config/ImageCodec.h"
 #include "config/SettingsModel.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -58,12 +57,3 @@ void BM_ModelConstruction(benchmark::State& state)
 BENCHMARK(BM_ModelConstruction)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

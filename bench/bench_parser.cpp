@@ -65,4 +65,3 @@ BENCHMARK(BM_Crc16Plain);
 
 } // namespace
 
-BENCHMARK_MAIN();

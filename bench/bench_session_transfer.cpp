@@ -8,7 +8,6 @@
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -125,12 +124,3 @@ void BM_ConfigWrite(benchmark::State& state)
 BENCHMARK(BM_ConfigWrite)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "sim/PseudoTerminal.h"
 #include "sim/Scheduler.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -61,12 +60,3 @@ void BM_PacedTransfer(benchmark::State& state)
 BENCHMARK(BM_PacedTransfer)->Arg(115200)->Arg(460800)->Arg(921600)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
