@@ -1,13 +1,12 @@
 #include "config/CanTab.h"
 
 #include "config/FormState.h"
+#include "config/Numbered.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
 
 namespace orbel::config {
 namespace {
-
-QString R(const char* name, int row) { return QString::fromLatin1(name) + QString::number(row); }
 
 QString FmsPattern(int row)
 {
@@ -16,11 +15,11 @@ QString FmsPattern(int row)
 
 void SetRowLayout(SettingsModel& model, int row, bool user)
 {
-    model.setVisible(R("LSBLabel", row), user);
-    model.setVisible(R("MSBLabel", row), user);
+    model.setVisible(N("LSBLabel", row), user);
+    model.setVisible(N("MSBLabel", row), user);
     for (int k = 0; k < 8; ++k)
         model.setVisible(CanByteLabelName(row, k), user);
-    model.setVisible(R("CANFMSLabel", row), !user);
+    model.setVisible(N("CANFMSLabel", row), !user);
 }
 
 void SetNavigationLayout(SettingsModel& model, bool shown, bool readOut)
@@ -28,7 +27,7 @@ void SetNavigationLayout(SettingsModel& model, bool shown, bool readOut)
     model.setVisible("CANNavPanel", shown);
     model.setVisible("CanReadNavLabel", shown && !readOut);
     for (int i = 0; i < 6; ++i)
-        model.setVisible(R("CanPeriodComboBox", i), shown && !readOut);
+        model.setVisible(N("CanPeriodComboBox", i), shown && !readOut);
     for (const char* label : {"DataTimeCanLabel", "LatCanLabel", "LngCanLabel", "PrecisionLatCanLabel",
                               "PrecisionLngCanLabel", "CourseCanLabel", "SatelliteCanLabel", "TypeCanLabel",
                               "AgeCanLabel", "DistanceCanLabel"})
@@ -37,9 +36,9 @@ void SetNavigationLayout(SettingsModel& model, bool shown, bool readOut)
 
 } // namespace
 
-QString CanIdBoxName(int row) { return R("CANComboBox", row); }
-QString CanByteLabelName(int row, int byte) { return R("BitCAN", row) + "Label" + QString::number(byte); }
-QString CanValueEditName(int row) { return R("CANValueEdit", row); }
+QString CanIdBoxName(int row) { return N("CANComboBox", row); }
+QString CanByteLabelName(int row, int byte) { return N("BitCAN", row) + "Label" + QString::number(byte); }
+QString CanValueEditName(int row) { return N("CANValueEdit", row); }
 
 CanFilterMode CurrentCanFilterMode(const SettingsModel& model)
 {
@@ -167,7 +166,7 @@ void ResetCanTab(SettingsModel& model)
     model.setIndex("CANFilterComboBox", 0);
     model.setIndex("SpeedCANComboBox", 0);
     for (int i = 0; i < 6; ++i)
-        model.setIndex(R("CanPeriodComboBox", i), 0);
+        model.setIndex(N("CanPeriodComboBox", i), 0);
     for (int r = 0; r < kCanRows; ++r) {
         ShowCanByteMask(model, r, 0);
         model.setText(CanValueEditName(r), QStringLiteral("0"));

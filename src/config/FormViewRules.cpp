@@ -5,6 +5,7 @@
 #include "config/FunctionCodes.h"
 #include "config/Geozones.h"
 #include "config/InputsOutputs.h"
+#include "config/Numbered.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
@@ -14,7 +15,6 @@
 namespace orbel::config {
 namespace {
 
-QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
 Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
 
 constexpr int kCameraHeight = 77;
@@ -535,15 +535,22 @@ void SetEmergencyServiceView(SettingsModel& model, bool on)
         SetIfPresent(model, name, !on);
 }
 
+void ShowEmergencyService(SettingsModel& model, bool on)
+{
+    if (model.contains("ERAButton")) {
+        model.setText("ERAButton", on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
+        model.setColor("ERAButton", on ? QStringLiteral("red") : QStringLiteral("blue"));
+    }
+    SetEmergencyServiceView(model, on);
+}
+
 namespace {
 
 void ShowEmergencyButton(SettingsModel& model, bool serviceOn, bool enabled)
 {
-    if (!model.contains("ERAButton"))
-        return;
-    model.setText("ERAButton", serviceOn ? kForbidEmergencyCaption : kAllowEmergencyCaption);
-    model.setColor("ERAButton", serviceOn ? QStringLiteral("red") : QStringLiteral("blue"));
-    model.setEnabled("ERAButton", enabled);
+    ShowEmergencyService(model, serviceOn);
+    if (model.contains("ERAButton"))
+        model.setEnabled("ERAButton", enabled);
 }
 
 } // namespace
@@ -552,7 +559,6 @@ void EmergencyButtonClicked(SettingsModel& model)
 {
     const bool on = model.text("ERAButton") == kAllowEmergencyCaption;
     ShowEmergencyButton(model, on, true);
-    SetEmergencyServiceView(model, on);
 }
 
 void ProtocolChanged(SettingsModel& model)
@@ -563,10 +569,8 @@ void ProtocolChanged(SettingsModel& model)
     const bool on = StateOf(model).emergencyServiceOn;
     if (protocol == QLatin1String("ORBEL-Track") && on) {
         ShowEmergencyButton(model, false, false);
-        SetEmergencyServiceView(model, false);
     } else if (protocol == QLatin1String("EGTS") && !on) {
         ShowEmergencyButton(model, true, true);
-        SetEmergencyServiceView(model, true);
     }
 }
 

@@ -68,6 +68,8 @@ void ApplyCasterAddress(SettingsModel& model);
 
 // The emergency-call service view and its callers.
 void SetEmergencyServiceView(SettingsModel& model, bool on);
+// The switch's caption and colour for the service state, and its view.
+void ShowEmergencyService(SettingsModel& model, bool on);
 void EmergencyButtonClicked(SettingsModel& model);
 void ProtocolChanged(SettingsModel& model);
 

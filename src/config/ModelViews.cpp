@@ -3,6 +3,7 @@
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
 #include "config/FunctionCodes.h"
+#include "config/Numbered.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 
@@ -10,8 +11,6 @@
 
 namespace orbel::config {
 namespace {
-
-QString N(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
 
 const QStringList kTerminalMenus{"ReadConfigMenuItem",   "WriteConfigMenuItem",    "ReadDataMenuItem",
                                  "FuelLimitsMenuItem",   "TelemetryMenuItem",      "ViewLogMenuItem",

@@ -10,20 +10,15 @@ namespace {
 const QString kCall = QStringLiteral("ЭРА ГЛОНАСС > Настройки вызова");
 const QString kSensor = QStringLiteral("ЭРА ГЛОНАСС > Параметры ДА");
 const QString kBlackList = QStringLiteral("ЭРА ГЛОНАСС > Черный список");
-const QString kServiceOn = QStringLiteral("Запретить услугу ЭРА");
-const QString kServiceOff = QStringLiteral("Разрешить услугу ЭРА");
 const QString kThresholds = QStringLiteral(" Пороговые значения для определения факта ДТП ");
 const QString kIgnitionOn = kThresholds + QStringLiteral(" > зажигание включено");
 const QString kIgnitionOff = kThresholds + QStringLiteral(" > зажигание выключено");
 
-// Only 1 switches the service on; its caption turns red, the off caption blue.
+// Only 1 switches the service on. The pages follow the decoded switch: a
+// caption saying "on" over disabled pages would mislead.
 void DecodeServiceButton(const Descriptor& d, DecodeContext& ctx)
 {
-    const bool on = ctx.image[std::size_t(d.offset)] == 1;
-    ctx.model.setText(d.name, on ? kServiceOn : kServiceOff);
-    ctx.model.setColor(d.name, on ? QStringLiteral("red") : QStringLiteral("blue"));
-    // The pages follow the decoded switch; a caption saying "on" over disabled pages would mislead.
-    SetEmergencyServiceView(ctx.model, on);
+    ShowEmergencyService(ctx.model, ctx.image[std::size_t(d.offset)] == 1);
 }
 
 // Whole numbers typed, stored times ten; `column` is the ignition state's group.
@@ -52,8 +47,8 @@ Section EmergencyCallSection()
     const QString attempts = QStringLiteral(" Число попыток дозвона при Экстренном Вызове");
     const QString stop = QStringLiteral("кнопки Дополнительные Функции");
     std::vector<Descriptor> d = {
-        Field::toggleButton("ERAButton", {kServiceOn, kServiceOff}).custom(1530, 1, EncodeToggle, DecodeServiceButton)
-            .value(kServiceOff).on(kCall),
+        Field::toggleButton("ERAButton", {kForbidEmergencyCaption, kAllowEmergencyCaption}).custom(1530, 1, EncodeToggle, DecodeServiceButton)
+            .value(kAllowEmergencyCaption).on(kCall),
         Field::radio("UseInAccelerometerRadioButton", "CrashSensor").flag(1531, FlagDecode::NonZero).value(false)
             .on(kSensor).caption("для определения события аварии использ. встроенный измеритель ускорения"),
         Field::radio("ExternalSensorRadioButton", "CrashSensor").flag(1532, FlagDecode::NonZero).value(true)

@@ -3,6 +3,7 @@
 #include "config/FormState.h"
 #include "config/FunctionCodes.h"
 #include "config/InputsOutputs.h"
+#include "config/Numbered.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 #include "config/ToggleLabel.h"
@@ -21,8 +22,6 @@ const QStringList kOutputStates{"ON", "OFF"};
 constexpr int kAnalogMask = 3050;
 constexpr int kDigitalMask = 3121;
 constexpr int kTypes = 3594;
-
-QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 // Controls of an analog record: the plain name and, for inputs 1..4 of a 2612,
 // the universal one.

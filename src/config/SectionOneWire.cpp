@@ -1,5 +1,6 @@
 #include "config/Encodings.h"
 #include "config/Field.h"
+#include "config/Numbered.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 
@@ -13,8 +14,6 @@ constexpr int kKeyRecords = 3291;
 constexpr int kKeySize = 17;
 constexpr int kSensorRecords = 3361;
 constexpr int kSensorSize = 23;
-
-QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 bool EncodeMode(const Descriptor& d, EncodeContext& ctx)
 {

@@ -1,6 +1,7 @@
 #include "config/Encodings.h"
 #include "config/Field.h"
 #include "config/FormViewRules.h"
+#include "config/Numbered.h"
 #include "config/Sections.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
@@ -13,8 +14,6 @@ const QString kSatellite = QStringLiteral("Периферия > Спутнико
 const QString kRs485 = QStringLiteral("Периферия > RS-485");
 constexpr int kNoDeviceCode = 255;
 constexpr int kAllCameras = 255;
-
-QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 bool EncodeCom1(const Descriptor& d, EncodeContext& ctx)
 {

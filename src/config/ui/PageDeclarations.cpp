@@ -2,6 +2,7 @@
 
 #include "config/CanTab.h"
 #include "config/CanTable.h"
+#include "config/Numbered.h"
 #include "config/PortDevices.h"
 
 #include <QHash>
@@ -9,8 +10,6 @@
 
 namespace orbel::config::ui {
 namespace {
-
-QString N(const char* prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
 
 const QHash<QString, QString>& PageControls()
 {
