@@ -7,7 +7,8 @@
 #include "config/SettingsModel.h"
 
 #include <QJsonObject>
-#include <QStringEncoder>
+
+#include <array>
 
 namespace orbel::config {
 namespace {
@@ -16,9 +17,8 @@ constexpr int kCommentLength = 7;
 
 bool FitsCodePage(const QString& text)
 {
-    QStringEncoder encoder("windows-1251");
-    const QByteArray bytes = encoder.encode(text);
-    return !encoder.hasError() && bytes.size() <= kCommentLength;
+    std::array<std::uint8_t, kCommentLength> field{};
+    return WriteText(field, 0, kCommentLength, text);
 }
 
 std::optional<qint64> Integer(const QJsonValue& v, qint64 min, qint64 max)
