@@ -2,12 +2,14 @@
 
 #include "app/ProgramVersion.h"
 #include "app/TMainForm.h"
+#include "app/TerminalModelOf.h"
 #include "can/CanScan.h"
-#include "config/ConfigFile.h"
 #include "config/CanTab.h"
+#include "config/ConfigFile.h"
 #include "config/ConfigImage.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
+#include "config/Numbered.h"
 #include "config/ResetDefaults.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
@@ -39,8 +41,6 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
 {
     config::ResetToDefaults(m_form, config::TerminalModel::None, QString());
     m_pages = std::make_unique<config::ui::ConfigPages>(m_form, main.pageArea());
-    m_pages->showFirstPages();
-    m_pages->marks().markSaved();
 
     m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);
     m_eventLogViewer->setParent(&main, Qt::Window);
@@ -48,12 +48,12 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     main.setDiscardCheck([this] { return m_pages->confirmDiscard(); });
     connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
     connect(&session, &TerminalSession::modelDetected, this,
-            [this] { config::ApplyModelView(m_model, terminalModel(), hardwareVersion()); });
+            [this] { config::ApplyModelView(m_model, TerminalModelOf(m_session.flags()), hardwareVersion()); });
     // A disconnection goes back to the general view; the "ID" buttons work only on a link.
     connect(&session, &TerminalSession::configurationViewEnabled, this,
             [this](bool connected) { config::SetConfigurationView(m_model, connected, captionBase()); });
     for (int target = 1; target <= kKeyIdTargets; ++target) {
-        if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(QStringLiteral("IDSensorButton%1").arg(target))))
+        if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(config::N("IDSensorButton", target))))
             connect(button, &QAbstractButton::clicked, this, [this, target] { m_session.requestKeyId(target); });
     }
     if (auto* scan = qobject_cast<QAbstractButton*>(m_pages->widget(QStringLiteral("ScanCANButton")))) {
@@ -93,18 +93,6 @@ ConfigurationDesk::~ConfigurationDesk()
 config::CodecOptions ConfigurationDesk::codecOptions() const
 {
     return config::CodecOptions{m_session.flags().model2612};
-}
-
-config::TerminalModel ConfigurationDesk::terminalModel() const
-{
-    const OperationFlags& f = m_session.flags();
-    if (f.model2611)
-        return config::TerminalModel::M2611;
-    if (f.model2612)
-        return config::TerminalModel::M2612;
-    if (f.model2614)
-        return config::TerminalModel::M2614;
-    return f.modelOther ? config::TerminalModel::Other : config::TerminalModel::None;
 }
 
 QString ConfigurationDesk::hardwareVersion() const
@@ -156,7 +144,7 @@ void ConfigurationDesk::saveFile()
 
 void ConfigurationDesk::resetToDefaults()
 {
-    config::DefaultButtonClick(m_form, terminalModel(), hardwareVersion());
+    config::DefaultButtonClick(m_form, TerminalModelOf(m_session.flags()), hardwareVersion());
 }
 
 } // namespace orbel::app

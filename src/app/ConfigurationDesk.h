@@ -46,7 +46,6 @@ public:
 
 private:
     config::CodecOptions codecOptions() const;
-    config::TerminalModel terminalModel() const;
     QString hardwareVersion() const;
 
     TerminalSession& m_session;

@@ -5,6 +5,7 @@
 #include "app/ProgramVersion.h"
 #include "app/Styles.h"
 #include "app/TStyleForm.h"
+#include "app/TerminalModelOf.h"
 #include "config/ModelViews.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
@@ -244,7 +245,7 @@ void TMainForm::setConfigurationView(bool connected)
     m_connected = connected;
     if (!connected) {
         showPlaceholders();
-        m_modelView = ModelView::General;
+        m_terminalModel = config::TerminalModel::None;
         m_hardwareVersion.clear();
     }
     setWindowTitle(captionBase() + (connected ? config::kInteractiveSuffix : config::kAutonomousSuffix));
@@ -254,11 +255,7 @@ void TMainForm::setConfigurationView(bool connected)
 
 void TMainForm::applyModelView()
 {
-    const OperationFlags& f = m_session.flags();
-    m_modelView = f.model2611 ? ModelView::M2611
-        : f.model2612         ? ModelView::M2612
-        : f.model2614         ? ModelView::M2614
-                              : ModelView::General;
+    m_terminalModel = TerminalModelOf(m_session.flags());
     m_hardwareVersion = m_identity[kLabelHardware]->text();
     updateMenuStates();
 }
@@ -288,15 +285,16 @@ void TMainForm::updateMenuStates()
     const bool hw2 = m_hardwareVersion.startsWith(QLatin1String("2."));
     bool formatSd = true;
     bool rtkUpdate = true;
-    switch (m_modelView) {
-    case ModelView::General:
+    switch (m_terminalModel) {
+    case config::TerminalModel::None:
+    case config::TerminalModel::Other:
         break;
-    case ModelView::M2611:
-    case ModelView::M2612:
+    case config::TerminalModel::M2611:
+    case config::TerminalModel::M2612:
         formatSd = false;
         rtkUpdate = false;
         break;
-    case ModelView::M2614:
+    case config::TerminalModel::M2614:
         formatSd = hw2;
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ModelViews.h"
 #include "update/ProgramSettings.h"
 
 #include <QHash>
@@ -28,9 +29,6 @@ class TerminalSession;
 namespace orbel::app {
 
 class TStyleForm;
-
-// Which menu variant the connected model gets.
-enum class ModelView { General, M2611, M2612, M2614 };
 
 // The main window: information panel, message list, connect button, the
 // configuration page area and the main menu. A thin view over the session.
@@ -123,7 +121,7 @@ private:
 
     bool m_connected = false;
     bool m_busyFree = true;
-    ModelView m_modelView = ModelView::General;
+    config::TerminalModel m_terminalModel = config::TerminalModel::None; // which menu variant
     QString m_hardwareVersion;
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;
