@@ -9,6 +9,7 @@
 #include "config/ModelViews.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "link/Identity.h"
 #include "link/TerminalSession.h"
 #include "link/ui/IdentityLabels.h"
 #include "link/ui/TCSDForm.h"
@@ -39,7 +40,6 @@ namespace {
 
 const QString kConnectCaption = QStringLiteral("Подключить устройство");
 const QString kDisconnectCaption = QStringLiteral("Отключить устройство");
-const QString kPlaceholder = QStringLiteral("---");
 const QString kImeiHint = QStringLiteral("Для копирования IMEI в буфер обмена, кликните мышкой на IMEI ");
 constexpr int kMemoClicksCounted = 8;
 
@@ -149,7 +149,7 @@ QWidget* TMainForm::buildInfoPanel()
         const auto& row = kIdentityLabels[std::size_t(i)];
         const QString caption = QString::fromUtf8(row.caption);
         auto* name = new QLabel(caption + QLatin1Char(':'), panel);
-        auto* value = new QLabel(kPlaceholder, panel);
+        auto* value = new QLabel(kIdentityPlaceholder, panel);
         value->setObjectName(QLatin1String(row.objectName));
         value->setAccessibleName(caption);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -320,7 +320,7 @@ void TMainForm::showIdentity()
 void TMainForm::showPlaceholders()
 {
     for (QLabel* label : m_identity)
-        label->setText(kPlaceholder);
+        label->setText(kIdentityPlaceholder);
 }
 
 void TMainForm::onSearchClosed()

@@ -19,6 +19,8 @@ QString IdentityText(const IdentSlot& slot, IdentityField field);
 // The same text as the information panel shows it: "err" when it is longer
 // than its field allows.
 QString IdentityShownText(const IdentSlot& slot, IdentityField field);
+// What an identity field shows before the first identity reply.
+inline const QString kIdentityPlaceholder = QStringLiteral("---");
 
 // The whole identity as the information panel shows it.
 struct Identity {

@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::uint8_t kLastChunk = 0x80;
 constexpr qint32 kTerminalBaud = 115200;
-const QString kPlaceholder = QStringLiteral("---");
 
 } // namespace
 
@@ -88,12 +87,12 @@ QString TerminalSession::imeiRaw() const { return IdentityText(replies().ident, 
 
 QString TerminalSession::deviceTypeText() const
 {
-    return m_identSeen ? IdentityShownText(replies().ident, IdentityField::Type) : kPlaceholder;
+    return m_identSeen ? IdentityShownText(replies().ident, IdentityField::Type) : kIdentityPlaceholder;
 }
 
 QString TerminalSession::imeiText() const
 {
-    return m_identSeen ? IdentityShownText(replies().ident, IdentityField::Imei) : kPlaceholder;
+    return m_identSeen ? IdentityShownText(replies().ident, IdentityField::Imei) : kIdentityPlaceholder;
 }
 
 void TerminalSession::addMessage(const QString& line)
