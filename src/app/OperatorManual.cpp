@@ -1,14 +1,13 @@
 #include "app/OperatorManual.h"
 
+#include "link/PrivateTempFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTextDocument>
-
-#include <unistd.h>
 
 static void initManualResources()
 {
@@ -16,23 +15,6 @@ static void initManualResources()
 }
 
 namespace orbel::app {
-
-namespace {
-
-// Other users of the machine must not be able to swap the file we open.
-QString privateTempFolder(QString* error)
-{
-    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                             .filePath(QStringLiteral("orbelconf-%1").arg(::getuid()));
-    if (!QDir().mkpath(path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *error = QStringLiteral("Нет доступа к папке ") + path;
-        return {};
-    }
-    return path;
-}
-
-} // namespace
 
 QString writeOperatorManual(QString* error)
 {
@@ -42,7 +24,7 @@ QString writeOperatorManual(QString* error)
         *error = QStringLiteral("Руководство не найдено.");
         return {};
     }
-    const QString folder = privateTempFolder(error);
+    const QString folder = PrivateTempFolder(error);
     if (folder.isEmpty())
         return {};
     const QString path = QDir(folder).filePath(QStringLiteral("OrbelConf.pdf"));

@@ -8,6 +8,10 @@ namespace orbel::cli {
 
 int ConfigCommand(const QStringList& args);
 int EventlogCommand(const QStringList& args);
+// "errorlog": the annotated error log, saved as the error log window saves it.
+int ErrorlogCommand(const QStringList& args);
+// "files download": profiles, raw measurements or ephemerides into a folder.
+int FilesCommand(const QStringList& args);
 // "config read" and "config write": the terminal's image, byte for byte.
 int ConfigReadCommand(const QStringList& args);
 int ConfigWriteCommand(const QStringList& args);

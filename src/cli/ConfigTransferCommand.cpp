@@ -1,120 +1,15 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/TransferRun.h"
 
 #include "config/ConfigImage.h"
 #include "link/TerminalSession.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
-#include <QTimer>
-
-#include <unistd.h>
 
 namespace orbel::cli {
 namespace {
-
-const QString kNoAnswer = QStringLiteral("Устройство не отвечает!");
-
-// Message boxes go to stderr as usual; the run remembers that one was shown.
-class CountingPrompts : public CliPrompts {
-public:
-    void warning(const QString& title, const QString& text) override
-    {
-        ++shown;
-        CliPrompts::warning(title, text);
-    }
-    void information(const QString& title, const QString& text) override
-    {
-        ++shown;
-        CliPrompts::information(title, text);
-    }
-    int shown = 0;
-};
-
-// One connection for one transfer: the same session the window uses, its
-// main timer ticking every second, the terminal identified first.
-class TransferRun {
-public:
-    explicit TransferRun(const QString& port)
-        : m_port(port)
-    {
-        QObject::connect(&m_session, &TerminalSession::message, [this](const QString& line) { m_lines << line; });
-        QObject::connect(&m_session, &TerminalSession::disconnected, &m_loop, [this] { finish(false); });
-        QObject::connect(&m_session, &TerminalSession::modelDetected, &m_loop, [this] { finish(true); });
-        if (isatty(STDERR_FILENO)) {
-            QObject::connect(&m_session, &TerminalSession::configProgress, [](int bytes) {
-                QTextStream(stderr) << '\r' << bytes << " / " << kConfigImageSize << Qt::flush;
-            });
-        }
-        m_ticker.setInterval(1000);
-        QObject::connect(&m_ticker, &QTimer::timeout, &m_session, &TerminalSession::tick);
-    }
-
-    TerminalSession& session() { return m_session; }
-
-    // Opens the port and waits for the first identity reply.
-    bool identify()
-    {
-        if (!m_session.connectToPort(m_port))
-            return false; // the session has said why
-        m_ticker.start();
-        if (!run())
-            return reportFailure(kNoAnswer);
-        m_lines.clear();
-        m_prompts.shown = 0;
-        return true;
-    }
-
-    // Runs the event loop until finish() is called.
-    bool run()
-    {
-        m_done = false;
-        m_loop.exec();
-        return m_ok;
-    }
-
-    void finish(bool ok)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        m_ok = ok;
-        m_loop.quit();
-    }
-
-    // The session's last report line, or the given text when it neither
-    // reported a line nor showed a message.
-    bool reportFailure(const QString& fallback)
-    {
-        if (isatty(STDERR_FILENO))
-            QTextStream(stderr) << '\n';
-        if (!m_lines.isEmpty())
-            Fail(m_lines.last());
-        else if (m_prompts.shown == 0)
-            Fail(fallback);
-        return false;
-    }
-
-    void close()
-    {
-        m_ticker.stop();
-        if (isatty(STDERR_FILENO))
-            QTextStream(stderr) << '\n';
-        m_session.closeSession();
-    }
-
-private:
-    QString m_port;
-    CountingPrompts m_prompts;
-    TerminalSession m_session{m_prompts, false};
-    QTimer m_ticker;
-    QEventLoop m_loop;
-    QStringList m_lines;
-    bool m_done = false;
-    bool m_ok = false;
-};
 
 // The checks a configuration file passes before it is sent, in the words of
 // the file load. Empty on success.

@@ -13,7 +13,9 @@ int main(int argc, char** argv)
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {"config", orbel::cli::ConfigCommand},
+        {"errorlog", orbel::cli::ErrorlogCommand},
         {"eventlog", orbel::cli::EventlogCommand},
+        {"files", orbel::cli::FilesCommand},
         {"identify", orbel::cli::IdentifyCommand},
         {"ports", orbel::cli::PortsCommand},
     };

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace orbel {
 
@@ -56,17 +57,35 @@ QString FileReads::terminalName() const
     return SafeNameComponent(imei.isEmpty() ? m_session.deviceTypeRaw() : imei);
 }
 
-void FileReads::chooseNumberedFolder(const QString& suffix)
+void FileReads::reset()
+{
+    m_fileChosen = false;
+    m_numberedRead = false;
+    m_written.clear();
+    m_received = 0;
+}
+
+DownloadedFiles FileReads::lastDownload(DownloadKind kind) const
+{
+    const auto it = m_last.find(kind);
+    return it == m_last.end() ? DownloadedFiles{} : it->second;
+}
+
+void FileReads::chooseNumberedFolder(DownloadKind kind, const QString& suffix)
 {
     if (m_fileChosen)
         return;
     m_folder = QDir(m_session.workingDirectory()).filePath(nowFolderStamp() + suffix);
     QDir().mkpath(m_folder);
     m_fileChosen = true;
+    m_numberedRead = true;
+    m_numberedKind = kind;
 }
 
 bool FileReads::append(const QString& path, std::span<const std::uint8_t> data)
 {
+    m_received += qint64(data.size());
+    emit m_session.fileReadProgress(m_received);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qCDebug(lcLink) << "cannot open" << path << file.errorString();
@@ -75,15 +94,41 @@ bool FileReads::append(const QString& path, std::span<const std::uint8_t> data)
     return file.write(reinterpret_cast<const char*>(data.data()), qint64(data.size())) == qint64(data.size());
 }
 
+void FileReads::noteWritten(const QString& path)
+{
+    if (!m_written.contains(path))
+        m_written.append(path);
+}
+
+void FileReads::finishDownload(DownloadKind kind)
+{
+    DownloadedFiles done{m_folder, m_written};
+    QStringList names;
+    for (const QString& path : std::as_const(done.files))
+        names.append(QFileInfo(path).fileName());
+    m_session.addMessage(QStringLiteral("сохранено в папке ") + QDir::toNativeSeparators(done.folder)
+                         + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
+    m_last[kind] = done;
+    emit m_session.downloadFinished(kind, done);
+}
+
+void FileReads::onTransferStalled()
+{
+    if (m_numberedRead && !m_written.isEmpty())
+        finishDownload(m_numberedKind);
+    m_numberedRead = false;
+}
+
 void FileReads::onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data)
 {
     if (data.empty())
         return;
-    chooseNumberedFolder(QStringLiteral(" prof_acceler"));
+    chooseNumberedFolder(DownloadKind::AccelProfiles, QStringLiteral(" prof_acceler"));
     const QString nn = QString::number(number);
     const QString path = QDir(m_folder).filePath(nn + QStringLiteral(".apr"));
     m_file = path;
-    append(path, data);
+    if (append(path, data))
+        noteWritten(path);
     if (!(type & kLastChunk))
         return;
 
@@ -96,6 +141,8 @@ void FileReads::onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std:
     const QString renamed = QDir(m_folder).filePath(nn + QStringLiteral("__") + fileStamp(seconds) + QStringLiteral(".apr"));
     if (QFile::rename(path, renamed))
         m_file = renamed;
+    m_written.removeAll(path);
+    noteWritten(m_file);
     m_session.addMessage(QStringLiteral("считан проф.ускор. №") + nn);
 }
 
@@ -105,10 +152,11 @@ void FileReads::onRawChunk(std::uint8_t type, std::uint8_t number, std::span<con
         return;
     if (!m_fileChosen)
         m_session.addMessage(QStringLiteral("Загрузка \"сырых измерений\"..."));
-    chooseNumberedFolder(QStringLiteral(" raw_meas"));
+    chooseNumberedFolder(DownloadKind::RawMeasurements, QStringLiteral(" raw_meas"));
     const QString nn = QString::number(number);
     m_file = QDir(m_folder).filePath(nn + QStringLiteral(".rpr"));
-    append(m_file, data);
+    if (append(m_file, data))
+        noteWritten(m_file);
     if (type & kLastChunk)
         m_session.addMessage(QStringLiteral("считан файл \"сырые измерение\" №") + nn);
 }
@@ -126,12 +174,14 @@ void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t
         m_file = QDir(m_folder).filePath(stamp + QStringLiteral(".ef"));
         m_fileChosen = true;
     }
-    append(m_file, data);
+    if (append(m_file, data))
+        noteWritten(m_file);
     if (type & kLastChunk) {
         m_session.addMessage(QStringLiteral("считаны эффемериды"));
         m_session.m_flags.ephemerisReadPending = false;
         m_session.m_flags.linkReady = true;
         m_session.setTransferMenusEnabled(true, m_session.fuelLimitsMenuEnabled());
+        finishDownload(DownloadKind::Ephemerides);
     }
 }
 
@@ -154,6 +204,24 @@ void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_
         m_session.m_flags.linkReady = true;
         m_session.setTransferMenusEnabled(true, m_session.fuelLimitsMenuEnabled());
     }
+}
+
+void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t> data)
+{
+    // The copy of an earlier request is replaced at the first chunk.
+    if (!m_fileChosen) {
+        const QString folder = m_session.tempFolder();
+        m_file = folder.isEmpty() ? QString() : QDir(folder).filePath(kErrorLogFileName);
+        if (!m_file.isEmpty())
+            QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        m_fileChosen = true;
+    }
+    const bool stored = !m_file.isEmpty() && append(m_file, data);
+    if (!(type & kLastChunk) || !stored)
+        return;
+    m_session.addMessage(QStringLiteral("считан \"лог ошибок\""));
+    m_session.m_flags.errorLogReadPending = false;
+    emit m_session.errorLogReceived(m_file);
 }
 
 } // namespace orbel

@@ -11,6 +11,7 @@
 #include "link/Packet.h"
 #include "link/PortCandidates.h"
 #include "link/PortSearch.h"
+#include "link/PrivateTempFolder.h"
 #include "link/ReplyDispatch.h"
 #include "link/SerialComm.h"
 
@@ -71,6 +72,19 @@ TerminalSession::~TerminalSession()
 void TerminalSession::setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 void TerminalSession::setWorkingDirectory(const QString& path) { m_workingDirectory = path; }
 QString TerminalSession::workingDirectory() const { return m_workingDirectory; }
+
+void TerminalSession::setTempFolder(const QString& path)
+{
+    m_tempFolder = path;
+    m_tempFolderSet = true;
+}
+
+QString TerminalSession::tempFolder() const
+{
+    return m_tempFolderSet ? m_tempFolder : PrivateTempFolder();
+}
+
+DownloadedFiles TerminalSession::lastDownload(DownloadKind kind) const { return m_fileReads->lastDownload(kind); }
 void TerminalSession::setPortCandidates(std::function<QStringList()> candidates) { m_portCandidates = std::move(candidates); }
 void TerminalSession::setFirmwareTickHook(std::function<void()> hook) { m_firmwareTickHook = std::move(hook); }
 void TerminalSession::setEventLogTickHook(std::function<void()> hook) { m_eventLogTickHook = std::move(hook); }
@@ -245,6 +259,7 @@ void TerminalSession::routeFileChunk()
     if (m_flags.errorLogReadPending && base == 5) {
         addDebugLine(QStringLiteral("    журнал ошибок"));
         chunkArrived();
+        m_fileReads->onErrorLogChunk(type, data);
     }
     if (m_flags.ephemerisReadPending && base == 6) {
         chunkArrived();
@@ -368,6 +383,7 @@ void TerminalSession::endStalledTransfer()
             {&OperationFlags::accelProfileReadPending, "Ошибка при получении файла профиля ускорения!"},
             {&OperationFlags::rawReadPending, "Ошибка при получении файла сырых измерений!"},
             {&OperationFlags::fuelLimitsTransferRunning, "Ошибка при получении файла лимитов топлива!"},
+            {&OperationFlags::ephemerisReadPending, "Ошибка при получении файла эфемерид!"},
         };
         for (const TimeOut& t : kTimeOuts) {
             if (m_flags.*t.pending) {
@@ -385,6 +401,8 @@ void TerminalSession::endStalledTransfer()
         m_flags.fuelLimitsTransferRunning = false;
         emit fuelLimitsTransferEnded();
     }
+    m_fileReads->onTransferStalled();
+    emit transferEnded(m_dataArrived);
 }
 
 void TerminalSession::delayedConfigRead()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ConfigImage.h"
+#include "link/FileReads.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
 
@@ -25,7 +26,6 @@ class ReplyDispatch;
 class SerialComm;
 class PortSearch;
 class ConfigTransfer;
-class FileReads;
 
 inline constexpr int kConfigImageSize = int(config::kConfigImageSize);
 
@@ -71,6 +71,10 @@ public:
     // reads create their folders and files (the working directory by default).
     void setWorkingDirectory(const QString& path);
     QString workingDirectory() const;
+    // Folder of the private copy of the error log (the user's private
+    // temporary folder by default; empty when it cannot be made private).
+    void setTempFolder(const QString& path);
+    QString tempFolder() const;
     // Where the port search finds candidate ports (USB serial ports by default).
     void setPortCandidates(std::function<QStringList()> candidates);
 
@@ -98,6 +102,9 @@ public:
     // The same texts as the terminal sent them, without display rules.
     QString deviceTypeRaw() const;
     QString imeiRaw() const;
+
+    // The last finished download of a kind: its folder and files.
+    DownloadedFiles lastDownload(DownloadKind kind) const;
 
     // The 4096-byte configuration image, assembled by a read or sent by a write.
     const QByteArray& configImage() const { return m_image; }
@@ -213,6 +220,16 @@ signals:
     void portDataArrived();
     // The stall time-out ended a fuel limits transfer (hide its progress bar).
     void fuelLimitsTransferEnded();
+    // Bytes received so far by the running read into files or the error log
+    // (the size is not known beforehand).
+    void fileReadProgress(qint64 bytes);
+    // A profile, raw measurement or ephemeris download is complete.
+    void downloadFinished(orbel::DownloadKind kind, const orbel::DownloadedFiles& files);
+    // The last chunk of the error log is in its temporary copy at path.
+    void errorLogReceived(const QString& path);
+    // The stall time-out ended a transfer; dataArrived says whether any
+    // chunk came (else its time-out message was shown).
+    void transferEnded(bool dataArrived);
 
 private:
     friend class PortSearch;
@@ -241,6 +258,8 @@ private:
     Prompts& m_prompts;
     Clipboard* m_clipboard = nullptr;
     QString m_workingDirectory;
+    QString m_tempFolder;
+    bool m_tempFolderSet = false;
     std::function<QStringList()> m_portCandidates;
     std::function<void()> m_firmwareTickHook;
     std::function<void()> m_eventLogTickHook;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace orbel::test {
@@ -75,11 +77,25 @@ TEST_F(FileReadTest, TwoAccelerationProfilesLandInOneFolder)
                                          QStringLiteral("считан проф.ускор. №2")}));
     // The terminal does not say how many files follow: the time-out ends the
     // read silently, as data arrived.
+    std::optional<DownloadedFiles> finished;
+    QObject::connect(&session, &TerminalSession::downloadFinished, [&](DownloadKind kind, const DownloadedFiles& files) {
+        EXPECT_EQ(kind, DownloadKind::AccelProfiles);
+        finished = files;
+    });
     for (int tick = 0; tick < 7; ++tick)
         session.tick();
     EXPECT_TRUE(prompts.boxes.isEmpty());
     EXPECT_TRUE(session.flags().accelProfileReadPending);
     EXPECT_TRUE(session.flags().linkReady);
+    // The end names the folder and the files written, and the download stays
+    // listed for the profile viewer.
+    ASSERT_TRUE(finished);
+    const QStringList paths{QDir(folder).filePath(QStringLiteral("1__11.12.2026_14.05.33.apr")),
+                            QDir(folder).filePath(QStringLiteral("2__11.12.2026_14.05.33.apr"))};
+    EXPECT_EQ(finished->files, paths);
+    EXPECT_EQ(session.lastDownload(DownloadKind::AccelProfiles).files, paths);
+    EXPECT_EQ(log.messages.last(), QStringLiteral("сохранено в папке ") + QDir::toNativeSeparators(folder)
+                                       + QStringLiteral(": 1__11.12.2026_14.05.33.apr, 2__11.12.2026_14.05.33.apr"));
 }
 
 TEST_F(FileReadTest, RawMeasurementsAreNumberedFiles)
@@ -120,8 +136,12 @@ TEST_F(FileReadTest, EphemeridesAreNamedByTheirTimeUnderTheTerminalsFolder)
         QFile file(QDir(folder).filePath(QStringLiteral("11.12.2026_14.05.3.ef")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.size(), 1007);
-        EXPECT_EQ(log.messages.mid(log.messages.size() - 2),
-                  (QStringList{QStringLiteral("Загрузка эффемерид..."), QStringLiteral("считаны эффемериды")}));
+        EXPECT_EQ(log.messages.mid(log.messages.size() - 3),
+                  (QStringList{QStringLiteral("Загрузка эффемерид..."), QStringLiteral("считаны эффемериды"),
+                               QStringLiteral("сохранено в папке ") + QDir::toNativeSeparators(folder)
+                                   + QStringLiteral(": 11.12.2026_14.05.3.ef")}));
+        EXPECT_EQ(session.lastDownload(DownloadKind::Ephemerides).files,
+                  QStringList{QDir(folder).filePath(QStringLiteral("11.12.2026_14.05.3.ef"))});
         EXPECT_FALSE(session.flags().ephemerisReadPending);
         EXPECT_TRUE(session.flags().linkReady);
         EXPECT_TRUE(session.dataReadMenuEnabled());

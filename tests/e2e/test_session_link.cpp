@@ -107,6 +107,7 @@ TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
         {"profiles", [](TerminalSession& s) { s.readAccelProfiles(); }, "Ошибка при получении файла профиля ускорения!"},
         {"raw", [](TerminalSession& s) { s.readRawMeasurements(); }, "Ошибка при получении файла сырых измерений!"},
         {"fuel limits", [](TerminalSession& s) { s.readFuelLimits(); }, "Ошибка при получении файла лимитов топлива!"},
+        {"ephemerides", [](TerminalSession& s) { s.readEphemerides(); }, "Ошибка при получении файла эфемерид!"},
     };
     connectPeer();
     for (const Case& c : cases) {

@@ -1,0 +1,45 @@
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/TransferRun.h"
+
+#include "device_files/ErrorLog.h"
+#include "device_files/ErrorLogReader.h"
+#include "link/TerminalSession.h"
+
+namespace orbel::cli {
+
+int ErrorlogCommand(const QStringList& args)
+{
+    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("-o")});
+    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty()
+        || parsed->value(QStringLiteral("-o")).isEmpty())
+        return Usage(QStringLiteral("errorlog --port PATH -o FILE.txt"));
+
+    TransferRun run(parsed->value(QStringLiteral("--port")));
+    if (!run.identify())
+        return 1;
+    devicefiles::ErrorLogReader reader(run.session());
+    QList<devicefiles::ErrorLogEntry> entries;
+    QObject::connect(&reader, &devicefiles::ErrorLogReader::logDecoded,
+                     [&](const QList<devicefiles::ErrorLogEntry>& decoded) {
+                         entries = decoded;
+                         run.finish(true);
+                     });
+    QObject::connect(&reader, &devicefiles::ErrorLogReader::requestFailed, [&] { run.finish(false); });
+    reader.request();
+    const bool ok = run.run();
+    if (!ok) {
+        run.reportTimeOut(QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!"));
+        run.close();
+        return 1;
+    }
+    run.close();
+
+    QString error;
+    if (!devicefiles::WriteErrorLogFile(parsed->value(QStringLiteral("-o")),
+                                        devicefiles::ErrorLogWindowLines(entries), &error))
+        return Fail(QStringLiteral("Не могу сохранить файл! ") + error);
+    return 0;
+}
+
+} // namespace orbel::cli

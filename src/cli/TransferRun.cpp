@@ -1,0 +1,101 @@
+#include "cli/TransferRun.h"
+
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace orbel::cli {
+
+namespace {
+
+const QString kNoAnswer = QStringLiteral("Устройство не отвечает!");
+
+} // namespace
+
+void CountingPrompts::warning(const QString& title, const QString& text)
+{
+    ++shown;
+    CliPrompts::warning(title, text);
+}
+
+void CountingPrompts::information(const QString& title, const QString& text)
+{
+    ++shown;
+    CliPrompts::information(title, text);
+}
+
+TransferRun::TransferRun(const QString& port)
+    : m_port(port)
+{
+    QObject::connect(&m_session, &TerminalSession::message, [this](const QString& line) { m_lines << line; });
+    QObject::connect(&m_session, &TerminalSession::disconnected, &m_loop, [this] { finish(false); });
+    QObject::connect(&m_session, &TerminalSession::modelDetected, &m_loop, [this] { finish(true); });
+    if (isatty(STDERR_FILENO)) {
+        QObject::connect(&m_session, &TerminalSession::configProgress, [](int bytes) {
+            QTextStream(stderr) << '\r' << bytes << " / " << kConfigImageSize << Qt::flush;
+        });
+        QObject::connect(&m_session, &TerminalSession::fileReadProgress, [](qint64 bytes) {
+            QTextStream(stderr) << '\r' << bytes << Qt::flush;
+        });
+    }
+    m_ticker.setInterval(1000);
+    QObject::connect(&m_ticker, &QTimer::timeout, &m_session, &TerminalSession::tick);
+}
+
+bool TransferRun::identify()
+{
+    if (!m_session.connectToPort(m_port))
+        return false; // the session has said why
+    m_ticker.start();
+    if (!run())
+        return reportFailure(kNoAnswer);
+    m_lines.clear();
+    m_prompts.shown = 0;
+    return true;
+}
+
+bool TransferRun::run()
+{
+    m_done = false;
+    m_loop.exec();
+    return m_ok;
+}
+
+void TransferRun::finish(bool ok)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_ok = ok;
+    m_loop.quit();
+}
+
+bool TransferRun::reportFailure(const QString& fallback)
+{
+    if (isatty(STDERR_FILENO))
+        QTextStream(stderr) << '\n';
+    if (!m_lines.isEmpty())
+        Fail(m_lines.last());
+    else if (m_prompts.shown == 0)
+        Fail(fallback);
+    return false;
+}
+
+bool TransferRun::reportTimeOut(const QString& message)
+{
+    if (isatty(STDERR_FILENO))
+        QTextStream(stderr) << '\n';
+    if (m_prompts.shown == 0)
+        Fail(message);
+    return false;
+}
+
+void TransferRun::close()
+{
+    m_ticker.stop();
+    if (isatty(STDERR_FILENO))
+        QTextStream(stderr) << '\n';
+    m_session.closeSession();
+}
+
+} // namespace orbel::cli

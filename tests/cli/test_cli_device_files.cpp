@@ -1,0 +1,125 @@
+#include "device_files/ErrorLog.h"
+#include "link/Packet.h"
+#include "sim/DeviceFiles.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orbel {
+namespace {
+
+constexpr std::int64_t kStart = 1797084333; // 2026-12-11 14:05:33
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the CLI while this process serves the simulated terminal.
+CliRun RunCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ORBELCONF_CLI), args);
+    EXPECT_TRUE(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        process.waitForFinished(5);
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+sim::TerminalOptions Options()
+{
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.startTime = kStart;
+    return options;
+}
+
+TEST(CliErrorlog, SavesTheAnnotatedLinesAsTheWindowDoes)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::Simulator simulator(Options(), clock);
+    const QString out = dir.filePath(QStringLiteral("log.txt"));
+    const CliRun run = RunCli({"errorlog", "--port", simulator.slavePath(), "-o", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray saved = ReadAll(out);
+    using namespace devicefiles;
+    EXPECT_EQ(saved, ErrorLogFileText(ErrorLogWindowLines(DecodeErrorLog(sim::ErrorLogText(std::uint32_t(kStart))))));
+    EXPECT_EQ(saved.count("\r\n \r\n"), 8);
+    EXPECT_TRUE(saved.contains("121 \x96 \xee\xf8\xe8\xe1\xea\xe0")); // "121 – ошибка" in the code page
+}
+
+TEST(CliErrorlog, SilentTerminalLeavesNoFile)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options = Options();
+    // The identity reply goes out, then the line is dead.
+    options.faults.silenceAfterBytes = FramePacket(QByteArray(89, '\0')).size();
+    sim::Simulator simulator(options, clock);
+    const QString out = dir.filePath(QStringLiteral("log.txt"));
+    const CliRun run = RunCli({"errorlog", "--port", simulator.slavePath(), "-o", out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(RunCli({"errorlog", "--port", simulator.slavePath()}).exitCode, 2);
+}
+
+TEST(CliFiles, DownloadsIntoTheGivenFolder)
+{
+    struct Case {
+        const char* kind;
+        int files;
+        const char* suffix;     // of the folder the files land in
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"profiles", 3, " prof_acceler", 0, ""},
+        {"ephemeris", 1, "861234567890123__ephemeris", 0, ""},
+        {"raw", 0, "", 1, "Ошибка при получении файла сырых измерений!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir dir;
+        sim::Scheduler clock;
+        sim::TerminalOptions options = Options();
+        options.rawFiles = 0;
+        sim::Simulator simulator(options, clock);
+        const QString folder = dir.filePath(QStringLiteral("reads"));
+        const CliRun run = RunCli({"files", "download", "--port", simulator.slavePath(), "--kind", c.kind, "-o", folder});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        const QStringList paths = run.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(paths.size(), c.files) << run.out.toStdString();
+        for (const QString& path : paths) {
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+            EXPECT_TRUE(path.startsWith(folder + u'/'));
+            EXPECT_TRUE(QFileInfo(path).dir().dirName().endsWith(QString::fromUtf8(c.suffix)));
+        }
+    }
+    EXPECT_EQ(RunCli({"files", "download", "--port", "/dev/null", "--kind", "images", "-o", "x"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace orbel
