@@ -1,11 +1,15 @@
 #include "app/Application.h"
 
 #include "app/ConfigurationDesk.h"
+#include "app/DeviceReadsDesk.h"
 #include "app/TMainForm.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
+#include "update/ProgramSettings.h"
+
+#include <QFileInfo>
 
 namespace orbel::app {
 
@@ -25,11 +29,14 @@ Application::Application(const LaunchOptions& options)
     m_prompts.setParentWindow(m_main.get());
     m_files.setParentWindow(m_main.get());
     m_desk = std::make_unique<ConfigurationDesk>(*m_session, *m_main, m_prompts, m_files);
+    m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, m_prompts, m_files,
+                                                QFileInfo(ProgramSettings::defaultPath()).absolutePath());
 }
 
 Application::~Application()
 {
     // The windows go before the session they watch.
+    m_reads.reset();
     m_desk.reset();
     m_main.reset();
     m_session.reset();

@@ -17,6 +17,7 @@ class Simulator;
 namespace orbel::app {
 
 class ConfigurationDesk;
+class DeviceReadsDesk;
 class TMainForm;
 
 struct LaunchOptions {
@@ -35,6 +36,7 @@ public:
     TMainForm& mainForm() { return *m_main; }
     TerminalSession& session() { return *m_session; }
     ConfigurationDesk& configuration() { return *m_desk; }
+    DeviceReadsDesk& deviceReads() { return *m_reads; }
     // Shows the main window and the port search over it.
     void start();
 
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<TerminalSession> m_session;
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<ConfigurationDesk> m_desk;
+    std::unique_ptr<DeviceReadsDesk> m_reads;
 };
 
 } // namespace orbel::app

@@ -68,6 +68,7 @@ constexpr std::array kItems{
     MenuItemRow{"SettingsMenu", nullptr, "UpdateSettingsItem", "Обновления"},
     MenuItemRow{"SettingsMenu", nullptr, "ProxyItem", "Прокси-сервер"},
     MenuItemRow{"SettingsMenu", nullptr, "StyleItem", "Изменить стиль"},
+    MenuItemRow{"SettingsMenu", nullptr, "DataFolderItem", "Папка для файлов терминала..."},
 };
 
 QAction* namedAction(QAction* action, const char* name)

@@ -37,6 +37,11 @@ QString QtFileChooser::saveFile(const QString& title, const QString& filter, con
     return QFileDialog::getSaveFileName(m_parent, title, proposedPath, filter);
 }
 
+QString QtFileChooser::chooseFolder(const QString& title, const QString& proposedPath)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, proposedPath);
+}
+
 void QtClipboard::setText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);

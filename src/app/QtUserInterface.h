@@ -26,6 +26,7 @@ public:
     void setParentWindow(QWidget* window) { m_parent = window; }
     QString openFile(const QString& title, const QString& filter, const QString& proposedPath) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) override;
+    QString chooseFolder(const QString& title, const QString& proposedPath) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -217,7 +217,6 @@ void TMainForm::connectMenus()
     on("AccelProfileItem", [this] { m_session.readAccelProfiles(); });
     on("RawMeasurementsItem", [this] { m_session.readRawMeasurements(); });
     on("EphemerisItem", [this] { m_session.readEphemerides(); });
-    on("ErrorLogItem", [this] { m_session.readErrorLog(); });
     on("StyleItem", [this] { m_styleForm->showFor(m_styleName); });
     on("Help1", [this] { openOperatorManual(); });
     on("DebugButton", [this] { toggleDebugWindow(); });

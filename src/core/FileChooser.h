@@ -10,6 +10,8 @@ public:
     virtual ~FileChooser() = default;
     virtual QString openFile(const QString& title, const QString& filter, const QString& proposedPath) = 0;
     virtual QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) = 0;
+    // A folder; choosers that cannot ask keep the proposed one.
+    virtual QString chooseFolder(const QString& /*title*/, const QString& proposedPath) { return proposedPath; }
 };
 
 } // namespace orbel
