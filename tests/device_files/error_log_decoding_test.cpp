@@ -72,6 +72,20 @@ TEST(ErrorLogDecoding, TextEndsAtZeroByteAndAtTheData)
     EXPECT_TRUE(odd[0].text.endsWith(QString::fromUtf8(" – ошибка антенны GNSS")));
 }
 
+TEST(ErrorLogDecoding, MegabytesCutByAZeroByte)
+{
+    QByteArray log;
+    for (int i = 0; i < 100000; ++i)
+        log += "11.12.26 14:05:09 " + QByteArray::number(i % 2 ? 121 : 999) + "\r\n";
+    // The zero byte falls five characters into a line.
+    const qsizetype cut = log.indexOf("\r\n", log.size() / 2) + 2 + 5;
+    log[cut] = '\0';
+    const QList<ErrorLogEntry> entries = DecodeErrorLog(log);
+    ASSERT_EQ(entries.size(), log.left(cut).count("\r\n") + 1); // the cut line is a line too
+    EXPECT_EQ(entries.last().text, QStringLiteral("11.12"));
+    EXPECT_EQ(entries[1].text, QStringLiteral("11.12.26 14:05:09 121 – ошибка связи с модемом GSM (UART)"));
+}
+
 TEST(ErrorLogDecoding, WindowLinesAndSavedText)
 {
     const QList<ErrorLogEntry> entries =
