@@ -66,7 +66,8 @@ void MainWindowFixture::connectTerminal()
     m_main->start();
     ASSERT_TRUE(m_main->startForm()->isVisible());
     m_session->searchTick(); // probe the simulator's port
-    settle();
+    // The answer must be in before the pass ends, however busy the machine.
+    ASSERT_TRUE(until([&] { return m_session->replies().ident[0] != 0; }));
     m_session->searchTick(); // the pass ends with an answer
     ASSERT_EQ(m_main->startForm()->listedEntries().size(), 1);
     QTest::mouseClick(button(m_main->startForm(), "OkButton"), Qt::LeftButton);
