@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the main windows of the demo under a virtual X server into
 # docs/images/ (search.png, main.png, main-graphite.png, log.png, csd.png,
-# debug.png, style.png).
+# debug.png, style.png, errorlog.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

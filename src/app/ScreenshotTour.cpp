@@ -75,10 +75,17 @@ void ScreenshotTour::afterConfigRead()
                 grab(m_main.debugForm(), QStringLiteral("debug.png"));
                 grab(m_main.styleForm(), QStringLiteral("style.png"));
                 m_main.styleForm()->close();
-                applyStyle(QStringLiteral("Graphite"));
-                QTimer::singleShot(kSettleMs, this, [this] {
-                    grab(&m_main, QStringLiteral("main-graphite.png"));
-                    finish(0);
+                m_main.menuAction(QStringLiteral("ErrorLogItem"))->trigger();
+                QTimer::singleShot(2 * kSettleMs, this, [this] {
+                    if (auto* errorLog = m_main.findChild<QWidget*>(QStringLiteral("TErrorLogForm"))) {
+                        grab(errorLog, QStringLiteral("errorlog.png"));
+                        errorLog->hide();
+                    }
+                    applyStyle(QStringLiteral("Graphite"));
+                    QTimer::singleShot(kSettleMs, this, [this] {
+                        grab(&m_main, QStringLiteral("main-graphite.png"));
+                        finish(0);
+                    });
                 });
             });
         });
