@@ -4,7 +4,11 @@
 
 #include "device_files/ErrorLog.h"
 #include "device_files/ErrorLogReader.h"
+#include "link/PrivateTempFolder.h"
 #include "link/TerminalSession.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace orbel::cli {
 
@@ -15,7 +19,17 @@ int ErrorlogCommand(const QStringList& args)
         || parsed->value(QStringLiteral("-o")).isEmpty())
         return Usage(QStringLiteral("errorlog --port PATH -o FILE.txt"));
 
+    // A copy of its own, so that commands for several terminals can run at once.
+    QString error;
+    const QString privateFolder = PrivateTempFolder(&error);
+    if (privateFolder.isEmpty())
+        return Fail(error);
+    QTemporaryDir copyFolder(QDir(privateFolder).filePath(QStringLiteral("errorlog-XXXXXX")));
+    if (!copyFolder.isValid())
+        return Fail(QStringLiteral("Нет доступа к папке ") + privateFolder);
+
     TransferRun run(parsed->value(QStringLiteral("--port")));
+    run.session().setTempFolder(copyFolder.path());
     if (!run.identify())
         return 1;
     devicefiles::ErrorLogReader reader(run.session());
@@ -35,7 +49,6 @@ int ErrorlogCommand(const QStringList& args)
     }
     run.close();
 
-    QString error;
     if (!devicefiles::WriteErrorLogFile(parsed->value(QStringLiteral("-o")),
                                         devicefiles::ErrorLogWindowLines(entries), &error))
         return Fail(QStringLiteral("Не могу сохранить файл! ") + error);
