@@ -151,7 +151,8 @@ QWidget* TMainForm::buildInfoPanel()
         auto* name = new QLabel(caption + QLatin1Char(':'), panel);
         auto* value = new QLabel(kIdentityPlaceholder, panel);
         value->setObjectName(QLatin1String(row.objectName));
-        value->setAccessibleName(caption);
+        // Screen readers take the value from the label's text and the caption from its buddy relation.
+        name->setBuddy(value);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         QFont bold = value->font();
         bold.setBold(true);

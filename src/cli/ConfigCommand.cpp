@@ -52,8 +52,10 @@ struct Session {
     CodecOptions options() const { return {terminal == TerminalModel::M2612}; }
 };
 
+// Decoded in the model's view: its lists decide what a stored code shows.
 bool Load(Session& s, SettingsModel& model, const QString& path)
 {
+    ApplyModelView(model, s.terminal, QString());
     GivenPath file(path);
     return LoadConfigFile(model, s.image, s.prompts, file, s.options());
 }
@@ -77,7 +79,8 @@ int Dump(Session& s, const Arguments& a)
     SettingsModel model;
     if (!Load(s, model, a.positional[0]))
         return 1;
-    QTextStream(stdout) << QJsonDocument(SettingsToJson(model, s.modelName)).toJson(QJsonDocument::Indented);
+    QTextStream(stdout) << QJsonDocument(SettingsToJson(model, s.modelName, s.options()))
+                               .toJson(QJsonDocument::Indented);
     return 0;
 }
 
@@ -101,14 +104,19 @@ int Build(Session& s, const Arguments& a)
         s.terminal = *terminal;
     }
     SettingsModel model;
+    SettingsForm form(model, s.prompts);
     if (a.has("--base")) {
         if (!Load(s, model, a.value("--base")))
             return 1;
     } else {
-        ResetDefaults(s, model);
+        ResetToDefaults(form, s.terminal, QString());
     }
-    if (const QString problem = SettingsFromJson(model, json); !problem.isEmpty())
+    if (const QString problem = SettingsFromJson(form, json, s.options()); !problem.isEmpty())
         return Fail(problem);
+    // A value the image cannot hold is named before anything is written.
+    ConfigImage probe{};
+    if (const QString failed = EncodeConfigImage(model, probe, s.options()); !failed.isEmpty())
+        return Fail(kBuildErrorText + ' ' + BadSettingValue(failed, SettingToJson(model, model.indexOf(failed))));
     return Save(s, model, a.value("-o")) ? 0 : 1;
 }
 
@@ -130,7 +138,7 @@ int Diff(Session& s, const Arguments& a)
     if (!Load(s, first, a.positional[0]) || !Load(s, second, a.positional[1]))
         return 1;
     QTextStream out(stdout);
-    for (const QString& line : DiffSettings(first, second))
+    for (const QString& line : DiffSettings(first, second, s.options()))
         out << line << '\n';
     return 0;
 }

@@ -10,6 +10,9 @@ namespace orbel::config {
 
 inline const QString kEmptyIpMask = QStringLiteral("   .   .   .   ");
 inline const QString kEmptyPortMask = QStringLiteral("     ");
+// The editing rules cap each octet of an address and the port number.
+inline constexpr int kMaxOctet = 255;
+inline constexpr int kMaxPort = 65535;
 
 // Access point triple: "apn,login,password" (joins: login, password).
 bool EncodeAccessPoint(const Descriptor& d, EncodeContext& ctx);

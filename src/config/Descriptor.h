@@ -48,6 +48,10 @@ struct Gate {
     QString fallback;         // text shown when the gate decodes as off
 };
 
+// The models whose image stores a control: model 2612 keeps its universal
+// inputs in the bytes of the analog and discrete inputs 1 to 4.
+enum class ModelScope { AllModels, Only2612, Except2612 };
+
 enum class KeyFilter {
     None, Digits, Decimal, SignedDecimal, ShortDecimal, OneSeparatorDecimal, Hex,
     AccessPoint, Login, Phone, LatitudeLetters, LongitudeLetters, RtkCoordinate, Vin,
@@ -71,6 +75,7 @@ struct EditRules {
     std::optional<QString> exitDefault; // text set when left empty
     std::optional<double> exitMin;
     ExitRule exitRule = ExitRule::None;
+    int groupMax = 0;                   // mask edits: each group of digits at most this (0: no cap)
     double spinStep = 0;                // 0: no spin buttons
     double spinMin = 0;
     double spinMax = 0;
@@ -114,6 +119,7 @@ struct Descriptor {
     QStringList items;         // list entries, toggle captions
     QString radioGroup;        // radio buttons exclusive within it
     QStringList joins;         // further controls that a custom codec stores in this field
+    ModelScope scope = ModelScope::AllModels;
     EditRules edit;
     QString page;              // "Общие > Выдача данных"
     QString group;             // caption of the enclosing group box

@@ -74,6 +74,24 @@ QString DecimalDefaultOnExit(const QString& text, const QString& defaultText, st
     return text;
 }
 
+QString CapDigitGroups(const QString& text, int max, bool completeGroupsOnly)
+{
+    QString result = text;
+    const QString capped = QString::number(max);
+    for (qsizetype start = 0; start < result.size();) {
+        qsizetype end = start;
+        while (end < result.size() && (result[end].isDigit() || result[end] == u' '))
+            ++end;
+        const QString group = result.mid(start, end - start);
+        const bool complete = !group.contains(u' ');
+        if (!group.trimmed().isEmpty() && (complete || !completeGroupsOnly) && group.size() >= capped.size()
+            && BlanksToZeros(group).toLongLong() > max)
+            result.replace(start, group.size(), capped.rightJustified(group.size(), u' '));
+        start = end + 1;
+    }
+    return result;
+}
+
 namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }

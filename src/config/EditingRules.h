@@ -28,6 +28,11 @@ QString DefaultOnExit(const QString& text, const QString& defaultText, std::opti
 QString ClampDecimalOnChange(const QString& text, double max, std::optional<double> min);
 QString DecimalDefaultOnExit(const QString& text, const QString& defaultText, std::optional<double> min);
 
+// Mask edits of addresses: each group of digit positions above `max` becomes
+// `max`, right-aligned. While typing only complete groups are capped; on
+// leaving every group, its blanks counting as the zeros they are stored as.
+QString CapDigitGroups(const QString& text, int max, bool completeGroupsOnly);
+
 // The character a key press inserts after the filter (possibly replaced, e.g.
 // "." by the comma), or nothing when the key is refused.
 std::optional<QChar> FilterKey(KeyFilter filter, const EditText& edit, QChar key);

@@ -75,6 +75,16 @@ public:
         d_.width = width;
         return *this;
     }
+    Field& only2612()
+    {
+        d_.scope = ModelScope::Only2612;
+        return *this;
+    }
+    Field& except2612()
+    {
+        d_.scope = ModelScope::Except2612;
+        return *this;
+    }
     Field& divide(int divisor)
     {
         d_.divisor = divisor;
@@ -151,6 +161,11 @@ public:
     Field& exitRule(ExitRule rule)
     {
         d_.edit.exitRule = rule;
+        return *this;
+    }
+    Field& capGroups(int max)
+    {
+        d_.edit.groupMax = max;
         return *this;
     }
     Field& spinButtons(double step, double min, double max, bool wraps = true)

@@ -48,12 +48,12 @@ void DecodeUnsignedText(const Descriptor& d, DecodeContext& ctx)
 Field Server(const QString& prefix, int offset, int width, const QString& page, const QString& group)
 {
     return std::move(Field::mask(prefix + "IPMaskEdit").custom(offset, width, EncodeServerAddress, DecodeServerAddress)
-                         .joining({prefix + "PortMaskEdit"}).value(kEmptyIpMask).on(page, group).caption("IP адрес: порт"));
+                         .joining({prefix + "PortMaskEdit"}).value(kEmptyIpMask).capGroups(kMaxOctet).on(page, group).caption("IP адрес: порт"));
 }
 
 Field PortMask(const QString& prefix, int offset, int width, const QString& page, const QString& group)
 {
-    return std::move(Field::mask(prefix + "PortMaskEdit").part(offset, width).value(kEmptyPortMask).on(page, group));
+    return std::move(Field::mask(prefix + "PortMaskEdit").part(offset, width).value(kEmptyPortMask).capGroups(kMaxPort).on(page, group));
 }
 
 Field Text16(const QString& name, int offset, KeyFilter filter, int maxLength, const QString& page,

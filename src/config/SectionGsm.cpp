@@ -46,8 +46,8 @@ void AddServer(std::vector<Descriptor>& out, int server, int offset, const QStri
     const QString ip = QStringLiteral("IPTelematServer%1MaskEdit").arg(server);
     const QString port = QStringLiteral("PortTelematServer%1MaskEdit").arg(server);
     out.push_back(Field::mask(ip).custom(offset, 32, EncodeServerAddress, DecodeServerAddress).joining({port})
-                      .value(kEmptyIpMask).on(kGprs, group).caption("IP"));
-    out.push_back(Field::mask(port).part(offset, 32).value(kEmptyPortMask).on(kGprs, group).caption("порт"));
+                      .value(kEmptyIpMask).capGroups(kMaxOctet).on(kGprs, group).caption("IP"));
+    out.push_back(Field::mask(port).part(offset, 32).value(kEmptyPortMask).capGroups(kMaxPort).on(kGprs, group).caption("порт"));
 }
 
 } // namespace

@@ -319,6 +319,13 @@ bool EncodeDigitalMask(const Descriptor& d, EncodeContext& ctx)
     return true;
 }
 
+Descriptor Scoped(const Field& field, ModelScope scope)
+{
+    Descriptor d = field;
+    d.scope = scope;
+    return d;
+}
+
 Field Volts(const QString& name, const QString& page, const QString& caption)
 {
     return std::move(Field::edit(name).value("0").filter(KeyFilter::Decimal).decimalClamp(32)
@@ -391,80 +398,95 @@ Section InputsOutputsSection()
     d.push_back(Field::group("DigitalInputsTabSheet").on(kDigitalPage));
     d.push_back(Field::group("UniversalInputsTabSheet").on(kUniversalPage).hidden());
     d.push_back(Field::group("InputsPageControl").on("Периферия").caption("Аналоговые входы"));
+    // Model 2612 writes the analog mask from its universal inputs, and records 1 to 4 from their fields.
     for (int n = 1; n <= 5; ++n) {
         const int r = 3051 + 8 * (n - 1);
-        d.push_back(Field::check(N("AnalogInCheckBox", n)).bit(kAnalogMask, n - 1).on(kAnalogPage)
+        const ModelScope scope = n <= 4 ? ModelScope::Except2612 : ModelScope::AllModels;
+        d.push_back(Field::check(N("AnalogInCheckBox", n)).bit(kAnalogMask, n - 1).except2612().on(kAnalogPage)
                         .caption(N("Вход АIN", n)));
-        d.push_back(Volts(N("LowerLimitSignalEdit", n), kAnalogPage, "Нижняя граница, В")
-                        .custom(r, 2, EncodeAnalog, DecodeAnalog));
-        d.push_back(Volts(N("UpperLimitSignalEdit", n), kAnalogPage, "Верхняя граница, В").custom(r + 2, 2, EncodeAnalog, DecodeAnalog));
-        d.push_back(Volts(N("LimitValueSignalChangesEdit", n), kAnalogPage, "Шаг изменения, В")
-                        .custom(r + 4, 2, EncodeAnalog, DecodeAnalog));
-        d.push_back(Averaging(N("AveragingIntervalEdit", n), kAnalogPage, "0,5")
-                        .custom(r + 6, 1, EncodeAnalog, DecodeAnalog));
-        d.push_back(Field::combo(N("UseAnalogInputComboBox", n), kAnalogFunctions).value(0)
-                        .custom(r + 7, 1, EncodeAnalog, DecodeAnalog).on(kAnalogPage).caption("Назначение входа"));
+        d.push_back(Scoped(Volts(N("LowerLimitSignalEdit", n), kAnalogPage, "Нижняя граница, В")
+                               .custom(r, 2, EncodeAnalog, DecodeAnalog), scope));
+        d.push_back(Scoped(Volts(N("UpperLimitSignalEdit", n), kAnalogPage, "Верхняя граница, В")
+                               .custom(r + 2, 2, EncodeAnalog, DecodeAnalog), scope));
+        d.push_back(Scoped(Volts(N("LimitValueSignalChangesEdit", n), kAnalogPage, "Шаг изменения, В")
+                               .custom(r + 4, 2, EncodeAnalog, DecodeAnalog), scope));
+        d.push_back(Scoped(Averaging(N("AveragingIntervalEdit", n), kAnalogPage, "0,5")
+                               .custom(r + 6, 1, EncodeAnalog, DecodeAnalog), scope));
+        d.push_back(Scoped(Field::combo(N("UseAnalogInputComboBox", n), kAnalogFunctions).value(0)
+                               .custom(r + 7, 1, EncodeAnalog, DecodeAnalog).on(kAnalogPage)
+                               .caption("Назначение входа"), scope));
     }
     d.push_back(Field::check("DigitalInIGNCheckBox").custom(kDigitalMask, 1, EncodeDigitalMask, DecodeDigitalMask)
-                    .on(kDigitalPage).caption("Вход DIN_IGN"));
+                    .except2612().on(kDigitalPage).caption("Вход DIN_IGN"));
     for (int n = 1; n <= 7; ++n)
-        d.push_back(Field::check(N("DigitalInCheckBox", n)).part(kDigitalMask, 1).on(kDigitalPage)
+        d.push_back(Field::check(N("DigitalInCheckBox", n)).part(kDigitalMask, 1).except2612().on(kDigitalPage)
                         .caption(N("Вход  DIN", n)));
     d.push_back(ToggleLabel(Field::toggleButton("ActiveStateDigInIGNLabel", kLevels)
-                                .custom(3122, 1, EncodeLevelBits, DecodeLevelBits).value("1").on(kDigitalPage)
+                                .custom(3122, 1, EncodeLevelBits, DecodeLevelBits).value("1").except2612()
+                                .on(kDigitalPage)
                                 .caption("Активный уровень")));
     for (int n = 1; n <= 7; ++n)
         d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigInLabel", n), kLevels).part(3122, 1)
-                                    .value("1").on(kDigitalPage)));
+                                    .value("1").except2612().on(kDigitalPage)));
     d.push_back(Field::check("ControlRestoreStateDigInIGNCheckBox").custom(3123, 1, EncodeLevelBits, DecodeLevelBits)
-                    .on(kDigitalPage).caption("Контроль восстановления"));
+                    .except2612().on(kDigitalPage).caption("Контроль восстановления"));
     for (int n = 1; n <= 7; ++n)
-        d.push_back(Field::check(N("ControlRestoreStateDigInCheckBox", n)).part(3123, 1).on(kDigitalPage));
+        d.push_back(Field::check(N("ControlRestoreStateDigInCheckBox", n)).part(3123, 1).except2612()
+                        .on(kDigitalPage));
     d.push_back(Delay("TimeActiveSignalDigInIGNEdit", kDigitalPage, KeyFilter::Decimal)
-                    .custom(3124, 1, EncodeIgnitionDelay, DecodeIgnitionDelay));
+                    .custom(3124, 1, EncodeIgnitionDelay, DecodeIgnitionDelay).except2612());
+    // Inputs 5 and 6 have no universal counterpart; 2612 stores inputs 1 to 4 and P instead of the others.
     for (int n = 1; n <= 7; ++n) {
-        d.push_back(Delay(N("TimeActiveSignalDigInEdit", n), kDigitalPage,
-                          n >= 4 ? KeyFilter::OneSeparatorDecimal : KeyFilter::Decimal)
-                        .custom(3125 + 2 * (n - 1), 1, EncodeDelay, DecodeDelay));
+        const ModelScope scope = n == 5 || n == 6 ? ModelScope::AllModels : ModelScope::Except2612;
+        d.push_back(Scoped(Delay(N("TimeActiveSignalDigInEdit", n), kDigitalPage,
+                                 n >= 4 ? KeyFilter::OneSeparatorDecimal : KeyFilter::Decimal)
+                               .custom(3125 + 2 * (n - 1), 1, EncodeDelay, DecodeDelay), scope));
         const QStringList items = n == 4 || n == 5 ? GeneralInputFunctionList() : FullInputFunctionList();
         const int initial = n == 6 ? kCountingEntry1 : n == 7 ? kCountingEntry2 : 0;
-        d.push_back(Field::combo(N("UseDigInComboBox", n), items)
-                        .custom(3126 + 2 * (n - 1), 1, EncodeFunction, DecodeFunction).value(initial)
-                        .on(kDigitalPage).caption("Назначение входа"));
+        d.push_back(Scoped(Field::combo(N("UseDigInComboBox", n), items)
+                               .custom(3126 + 2 * (n - 1), 1, EncodeFunction, DecodeFunction).value(initial)
+                               .on(kDigitalPage).caption("Назначение входа"), scope));
     }
     // 2612: IGN and P inputs and the universal inputs 1..4.
-    d.push_back(Field::check("UseIGNCheckBox").part(kDigitalMask, 1).on(kUniversalPage).caption("Вход IGN"));
-    d.push_back(Field::check("UsePCheckBox").part(kDigitalMask, 1).on(kUniversalPage).caption("Вход P"));
+    d.push_back(Field::check("UseIGNCheckBox").part(kDigitalMask, 1).only2612().on(kUniversalPage)
+                    .caption("Вход IGN"));
+    d.push_back(Field::check("UsePCheckBox").part(kDigitalMask, 1).only2612().on(kUniversalPage).caption("Вход P"));
     d.push_back(ToggleLabel(Field::toggleButton("ActiveStateUIGNLabel", kLevels).part(3122, 1).value("1")
-                                .on(kUniversalPage)));
+                                .only2612().on(kUniversalPage)));
     d.push_back(ToggleLabel(Field::toggleButton("ActiveStateUPLabel", kLevels).part(3122, 1).value("1")
-                                .on(kUniversalPage)));
-    d.push_back(Field::check("ControlRestoreStateUIGNCheckBox").part(3123, 1).on(kUniversalPage));
-    d.push_back(Field::check("ControlRestoreStateUPCheckBox").part(3123, 1).on(kUniversalPage));
-    d.push_back(Delay("TimeActiveUInIGNEdit", kUniversalPage, KeyFilter::Decimal));
-    d.push_back(Delay("TimeActiveUInPEdit", kUniversalPage, KeyFilter::Decimal));
+                                .only2612().on(kUniversalPage)));
+    d.push_back(Field::check("ControlRestoreStateUIGNCheckBox").part(3123, 1).only2612().on(kUniversalPage));
+    d.push_back(Field::check("ControlRestoreStateUPCheckBox").part(3123, 1).only2612().on(kUniversalPage));
+    d.push_back(Delay("TimeActiveUInIGNEdit", kUniversalPage, KeyFilter::Decimal).part(3124, 1).only2612());
+    d.push_back(Delay("TimeActiveUInPEdit", kUniversalPage, KeyFilter::Decimal).part(3137, 1).only2612());
     for (int n = 1; n <= 4; ++n) {
+        const int r = 3051 + 8 * (n - 1);
         const QStringList types = n == 1   ? QStringList{"Analog", "Digital", "Count1"}
                                   : n == 2 ? QStringList{"Analog", "Digital", "Count2"}
                                            : QStringList{"Analog", "Digital"};
         d.push_back(Field::check(N("UseUINCheckBox", n))
-                        .custom(kTypes + n - 1, 1, EncodeUniversalType, DecodeUniversalType).on(kUniversalPage)
+                        .custom(kTypes + n - 1, 1, EncodeUniversalType, DecodeUniversalType).only2612()
+                        .on(kUniversalPage)
                         .caption(N("Вход ", n)));
-        d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).value("Analog").on(kUniversalPage)
-                                    .caption("Тип входа")));
+        d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).part(kTypes + n - 1, 1)
+                                    .value("Analog").only2612().on(kUniversalPage).caption("Тип входа")));
         d.push_back(Field::group(N("DigPanel", n)).on(kUniversalPage).hidden());
-        d.push_back(Volts(N("uLowerLimitSignalEdit", n), kUniversalPage, "Нижняя граница, В"));
-        d.push_back(Volts(N("uUpperLimitSignalEdit", n), kUniversalPage, "Верхняя граница, В"));
-        d.push_back(Volts(N("uLimitValueSignalChangesEdit", n), kUniversalPage, "Шаг изменения, В"));
-        d.push_back(Averaging(N("uAveragingIntervalEdit", n), kUniversalPage, "0"));
-        d.push_back(Field::combo(N("InputAssignComboBox", n), kAnalogFunctions).value(0).on(kUniversalPage)
-                        .caption("Назначение входа"));
-        d.push_back(Delay(N("TimeActiveUInEdit", n), kUniversalPage, KeyFilter::Decimal));
-        d.push_back(Field::combo(N("InAssignComboBox", n), FullInputFunctionList()).value(0).on(kUniversalPage)
-                        .caption("Назначение входа"));
+        d.push_back(Volts(N("uLowerLimitSignalEdit", n), kUniversalPage, "Нижняя граница, В").part(r, 2).only2612());
+        d.push_back(Volts(N("uUpperLimitSignalEdit", n), kUniversalPage, "Верхняя граница, В").part(r + 2, 2)
+                        .only2612());
+        d.push_back(Volts(N("uLimitValueSignalChangesEdit", n), kUniversalPage, "Шаг изменения, В").part(r + 4, 2)
+                        .only2612());
+        d.push_back(Averaging(N("uAveragingIntervalEdit", n), kUniversalPage, "0").part(r + 6, 1).only2612());
+        d.push_back(Field::combo(N("InputAssignComboBox", n), kAnalogFunctions).value(0).part(r + 7, 1).only2612()
+                        .on(kUniversalPage).caption("Назначение входа"));
+        d.push_back(Delay(N("TimeActiveUInEdit", n), kUniversalPage, KeyFilter::Decimal).part(3125 + 2 * (n - 1), 1)
+                        .only2612());
+        d.push_back(Field::combo(N("InAssignComboBox", n), FullInputFunctionList()).value(0)
+                        .part(3126 + 2 * (n - 1), 1).only2612().on(kUniversalPage).caption("Назначение входа"));
         d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateUInLabel", n), kLevels).part(3122, 1).value("1")
-                                    .on(kUniversalPage)));
-        d.push_back(Field::check(N("ControlRestoreStateUINCheckBox", n)).part(3123, 1).on(kUniversalPage));
+                                    .only2612().on(kUniversalPage)));
+        d.push_back(Field::check(N("ControlRestoreStateUINCheckBox", n)).part(3123, 1).only2612()
+                        .on(kUniversalPage));
     }
     // Discrete outputs.
     for (int k = 1; k <= 4; ++k) {

@@ -111,7 +111,7 @@ Section OneWireSection()
                     .caption("Передавать значение ключа на сервер"));
     for (int s = 1; s <= 3; ++s) {
         const int r = kSensorRecords + kSensorSize * (s - 1);
-        d.push_back(Field::groupBox(N("UseWireSensorGroupBox", s)).on(kSensors).caption(N("Датчик №", s) + " "));
+        d.push_back(Field::groupBox(N("UseWireSensorGroupBox", s)).part(kMode, 1).on(kSensors).caption(N("Датчик №", s) + " "));
         d.push_back(Field::group(N("SensorPanel", s)).on(kSensors).disabled());
         d.push_back(Identifier(N("IDSensorEdit", s), r, kSensors));
         d.push_back(Field::edit(N("DownLimitValueTemperatEdit", s)).scaled(r + 8, 2, 1).signedValue().value("0")

@@ -255,8 +255,9 @@ Section SerialPortsSection()
     d.push_back(Field::combo("TypeDataRS485ComboBox", DataFormatList()).choice(3252).value(2).notReset().hidden()
                     .on(kRs485).caption("Тип данных"));
     d.push_back(Field::check("DGVCheckBox").on(kRs485).caption("      Количество ДИР на шине RS485"));
+    // The count is stored only while its box is checked; decoding checks the box for a non-zero count.
     d.push_back(Field::edit("DGVEdit").custom(3253, 1, EncodeSensorCount, DecodeSensorCount).value("0").clamp(32)
-                    .exit("1", 1).spinButtons(1, 1, 32).on(kRs485).disabled());
+                    .exit("1", 1).spinButtons(1, 1, 32).gated("DGVCheckBox", WhenOff::Value).on(kRs485).disabled());
     return {QStringLiteral("serial ports"), 3190, std::move(d)};
 }
 

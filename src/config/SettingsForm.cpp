@@ -184,24 +184,29 @@ void SettingsForm::paste(const QString& name, const QString& text)
     insert(name, text, int(model_.text(name).size()));
 }
 
-void SettingsForm::clamp(const QString& name)
+QString SettingsForm::clampedText(const QString& name, const QString& text) const
 {
     const Descriptor& d = model_.descriptor(name);
+    if (d.edit.keyFilter == KeyFilter::RtkCoordinate)
+        return !text.isEmpty() && !ParseDecimalDouble(text) ? QString() : text;
+    if (const auto axis = CoordinateAxis(d.edit.keyFilter))
+        return CorrectCoordinateText(text, *axis);
+    if (d.edit.groupMax > 0)
+        return editing::CapDigitGroups(text, d.edit.groupMax, true);
+    if (!d.edit.changeMax)
+        return text;
+    const double max = CountingDelay(model_, name) ? 1.0 : *d.edit.changeMax;
+    if (!d.edit.decimal)
+        return editing::ClampOnChange(text, max, d.edit.changeMin);
+    if (d.edit.keyFilter == KeyFilter::SignedDecimal && text == QLatin1String("-"))
+        return text;
+    return editing::ClampDecimalOnChange(text, max, d.edit.changeMin);
+}
+
+void SettingsForm::clamp(const QString& name)
+{
     const QString text = model_.text(name);
-    QString result = text;
-    const bool counting = CountingDelay(model_, name);
-    if (d.edit.keyFilter == KeyFilter::RtkCoordinate) {
-        if (!text.isEmpty() && !ParseDecimalDouble(text))
-            result.clear();
-    } else if (const auto axis = CoordinateAxis(d.edit.keyFilter)) {
-        result = CorrectCoordinateText(text, *axis);
-    } else if (d.edit.changeMax) {
-        const double max = counting ? 1.0 : *d.edit.changeMax;
-        if (!d.edit.decimal)
-            result = editing::ClampOnChange(text, max, d.edit.changeMin);
-        else if (!(d.edit.keyFilter == KeyFilter::SignedDecimal && text == QLatin1String("-")))
-            result = editing::ClampDecimalOnChange(text, max, d.edit.changeMin);
-    }
+    const QString result = clampedText(name, text);
     if (result != text) {
         // A mask keeps its length, so its caret stays where the user types.
         if (model_.control(name).kind != ControlKind::MaskEdit)
@@ -223,15 +228,16 @@ void SettingsForm::textChanged(const QString& name)
         CountingTimeChanged(model_, n);
 }
 
-void SettingsForm::leave(const QString& name)
+QString SettingsForm::exitText(const QString& name, const QString& text) const
 {
     const Descriptor& d = model_.descriptor(name);
-    const QString text = model_.text(name);
     QString result = text;
     if (d.edit.exitDefault) {
         result = d.edit.decimal ? editing::DecimalDefaultOnExit(text, *d.edit.exitDefault, d.edit.exitMin)
                                 : editing::DefaultOnExit(text, *d.edit.exitDefault, d.edit.exitMin);
     }
+    if (d.edit.groupMax > 0)
+        result = editing::CapDigitGroups(result, d.edit.groupMax, false);
     const auto value = ParseInteger(result);
     switch (d.edit.exitRule) {
     case ExitRule::None: break;
@@ -249,6 +255,22 @@ void SettingsForm::leave(const QString& name)
             result = text;
         break;
     }
+    return result;
+}
+
+bool SettingsForm::canHold(const QString& name, const QString& text) const
+{
+    // The reset leaves some edits below the minimum that typing or leaving them would raise.
+    const Descriptor& d = model_.descriptor(name);
+    if (text.isEmpty() || (d.reset && d.reset->toString() == text))
+        return true;
+    return clampedText(name, text) == text && exitText(name, text) == text;
+}
+
+void SettingsForm::leave(const QString& name)
+{
+    const QString text = model_.text(name);
+    const QString result = exitText(name, text);
     if (result != text) {
         carets_[name] = int(result.size());
         model_.setText(name, result);

@@ -50,10 +50,17 @@ public:
 
     int caret(const QString& name) const;
 
+    // Whether edit `name` can hold `text`: typing it passes the change clamp
+    // unchanged and leaving the edit keeps it (an empty edit and the reset
+    // value are held as they are).
+    bool canHold(const QString& name, const QString& text) const;
+
 private:
     void insert(const QString& name, const QString& text, int replacing);
     bool overwrite(const QString& name, QChar key);
     void textChanged(const QString& name);
+    QString clampedText(const QString& name, const QString& text) const;
+    QString exitText(const QString& name, const QString& text) const;
     void clamp(const QString& name);
     void listChanged(const QString& name);
     void checkChanged(const QString& name);

@@ -1,16 +1,28 @@
 #include "config/SettingsJson.h"
 
+#include "config/CanTab.h"
+#include "config/FormState.h"
+#include "config/FormViewRules.h"
+#include "config/FunctionCodes.h"
+#include "config/InputsOutputs.h"
+#include "config/SerialPorts.h"
+#include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "config/TablesJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <map>
+
 namespace orbel::config {
 namespace {
 
 // The point list stands for the whole point table, which "controlPoints" carries.
 const QString kPointList = QStringLiteral("CPListBox");
+const QString kKeyOutputChoice = QStringLiteral("SelectDIgOutControlComboBox");
+const QString kKeyGroup = QStringLiteral("iButtonGroupBox");
+const QString kSensorGroup = QStringLiteral("WireGroupBox");
 
 QString Compact(const QJsonValue& v)
 {
@@ -19,33 +31,149 @@ QString Compact(const QJsonValue& v)
     return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
-// The control value a JSON value stands for, or an invalid QVariant.
-QVariant FromJson(const Control& c, const QJsonValue& v)
+bool InScope(const Descriptor& d, CodecOptions options)
+{
+    switch (d.scope) {
+    case ModelScope::AllModels: return true;
+    case ModelScope::Only2612: return options.model2612;
+    case ModelScope::Except2612: return !options.model2612;
+    }
+    return true;
+}
+
+// Whether a JSON value has the type that the control's kind takes.
+bool KindMatches(const Control& c, const QJsonValue& v)
 {
     if (HoldsText(c.kind))
-        return v.isString() ? QVariant(v.toString()) : QVariant();
+        return v.isString();
     if (HoldsCheck(c.kind))
-        return v.isBool() ? QVariant(v.toBool()) : QVariant();
-    if (c.kind == ControlKind::ComboBox) {
-        if (v.isNull())
-            return -1;
-        const int index = v.isString() ? int(c.items.indexOf(v.toString())) : -1;
-        return index >= 0 ? QVariant(index) : QVariant();
+        return v.isBool();
+    if (c.kind == ControlKind::ComboBox)
+        return v.isString() || v.isNull();
+    return v.isDouble() && v.toDouble() == double(int(v.toDouble()));
+}
+
+// The output number of an output function list, or 0.
+int OutputOf(const QString& name)
+{
+    for (int n = 1; n <= 4; ++n)
+        if (name == OutputListName(n))
+            return n;
+    return 0;
+}
+
+using Given = std::map<int, QJsonValue>; // by control index, so in image order
+
+// Selects a list entry by its text in the list the preceding values have left.
+// An output list takes "ID ключа" by handing the output to the keys, as a
+// stored key-driven code does.
+bool SelectEntry(SettingsModel& model, int i, const QJsonValue& v)
+{
+    const QString name = model.control(i).name;
+    if (v.isNull()) {
+        model.setIndex(i, -1);
+        return true;
     }
-    const double number = v.toDouble(0.5);
-    if (!v.isDouble() || number != double(int(number)))
-        return {};
-    return int(number);
+    const QString entry = v.toString();
+    if (const int output = OutputOf(name)) {
+        QString& handed = StateOf(model).keyDrivenOutput;
+        if (entry == KeyDrivenOutputEntry()) {
+            HandOutputToKeys(model, output);
+            model.setIndex(kKeyOutputChoice, output);
+            return true;
+        }
+        if (handed == name)
+            HandOutputToKeys(model, 0);
+    }
+    const int index = int(model.control(i).items.indexOf(entry));
+    if (index < 0)
+        return false;
+    model.setIndex(i, index);
+    return true;
+}
+
+// What decoding the same stored value runs after setting it.
+void AfterValue(SettingsModel& model, const QString& name, const Given& given)
+{
+    if (name == DeviceListName(Port::Com1))
+        ApplyPortDevice(model, Port::Com1);
+    else if (name == DeviceListName(Port::Com2))
+        ApplyPortDevice(model, Port::Com2);
+    else if (name.startsWith(u"AdressSensorHexEdit"))
+        SensorAddressChanged(model, name, nullptr);
+    else if (name == kKeyGroup || name == kSensorGroup) {
+        // The two 1-Wire groups exclude each other; a group not given follows the other.
+        const QString other = name == kKeyGroup ? kSensorGroup : kKeyGroup;
+        if (!given.contains(model.indexOf(other)))
+            model.setChecked(other, !model.checked(name));
+    }
+}
+
+// Rules of the pages for a setting given without the settings it drives.
+void DeriveDriven(SettingsModel& model, const Given& given)
+{
+    const auto has = [&](const QString& name) { return given.contains(model.indexOf(name)); };
+    if (has(kKeyOutputChoice)) {
+        const int chosen = model.index(kKeyOutputChoice);
+        const QString handed = StateOf(model).keyDrivenOutput;
+        if (chosen >= 1 && chosen <= 4 && !has(OutputListName(chosen)))
+            HandOutputToKeys(model, chosen);
+        else if (chosen <= 0 && !handed.isEmpty() && !has(handed))
+            HandOutputToKeys(model, 0);
+    }
+    if (has("DGVCheckBox") && !has("DGVEdit"))
+        SensorCountBoxClicked(model);
+}
+
+// Whether the value is one the page lets the control hold.
+bool InRange(const SettingsForm& form, const SettingsModel& model, int i)
+{
+    const Control& c = model.control(i);
+    const Descriptor& d = model.descriptor(i);
+    switch (c.kind) {
+    case ControlKind::Edit:
+        if (d.edit.maxLength > 0 && c.text.size() > d.edit.maxLength)
+            return false;
+        return form.canHold(c.name, c.text);
+    case ControlKind::MaskEdit:
+        return form.canHold(c.name, c.text);
+    case ControlKind::ToggleLabel:
+    case ControlKind::ToggleButton:
+        return c.items.isEmpty() || c.items.contains(c.text);
+    case ControlKind::SpinEdit:
+    case ControlKind::TrackBar:
+        return d.edit.spinStep <= 0 || (c.number >= d.edit.spinMin && c.number <= d.edit.spinMax);
+    default:
+        return true;
+    }
+}
+
+// Tables are checked before anything changes, so a bad table refuses the whole object.
+QString CheckTables(const QJsonObject& json)
+{
+    SettingsModel probe;
+    if (json.contains("controlPoints")) {
+        if (const QString error = ControlPointsFromJson(probe, json.value("controlPoints").toArray()); !error.isEmpty())
+            return error;
+    }
+    if (json.contains("canTable"))
+        return CanTableFromJson(probe, json.value("canTable").toArray());
+    return {};
 }
 
 } // namespace
 
-bool IsJsonSetting(const SettingsModel& model, int i)
+QString BadSettingValue(const QString& name, const QJsonValue& value)
+{
+    return QStringLiteral("Неверное значение параметра «%1»: %2").arg(name, Compact(value));
+}
+
+bool IsJsonSetting(const SettingsModel& model, int i, CodecOptions options)
 {
     const Descriptor& d = model.descriptor(i);
     const ControlKind kind = d.kind;
     const bool holdsValue = kind != ControlKind::Group && kind != ControlKind::Label;
-    if (!holdsValue || d.name == kPointList)
+    if (!holdsValue || d.name == kPointList || !InScope(d, options))
         return false;
     if (d.encoding != Encoding::None || d.offset >= 0)
         return true;
@@ -70,11 +198,11 @@ QJsonValue SettingToJson(const SettingsModel& model, int i)
     return c.number;
 }
 
-QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName)
+QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, CodecOptions options)
 {
     QJsonObject settings;
     for (int i = 0; i < model.size(); ++i)
-        if (IsJsonSetting(model, i))
+        if (IsJsonSetting(model, i, options))
             settings.insert(model.control(i).name, SettingToJson(model, i));
     return {{"model", modelName},
             {"settings", settings},
@@ -82,45 +210,60 @@ QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName)
             {"canTable", CanTableToJson(model)}};
 }
 
-QString SettingsFromJson(SettingsModel& model, const QJsonObject& json)
+QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptions options)
 {
+    SettingsModel& model = form.model();
     const QJsonObject settings = json.value("settings").toObject();
-    std::vector<std::pair<int, QVariant>> values;
+    Given given;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const int i = model.indexOf(it.key());
-        if (i < 0 || !IsJsonSetting(model, i))
+        if (i < 0 || !IsJsonSetting(model, i, options))
             return QStringLiteral("Неизвестный параметр «%1»").arg(it.key());
-        const QVariant value = FromJson(model.control(i), it.value());
-        if (!value.isValid())
-            return QStringLiteral("Неверное значение параметра «%1»: %2").arg(it.key(), Compact(it.value()));
-        values.emplace_back(i, value);
+        if (!KindMatches(model.control(i), it.value()))
+            return BadSettingValue(it.key(), it.value());
+        given.emplace(i, it.value());
     }
-    // Tables are checked before anything changes, so a bad table refuses the whole object.
-    SettingsModel probe;
-    if (json.contains("controlPoints")) {
-        if (const QString error = ControlPointsFromJson(probe, json.value("controlPoints").toArray()); !error.isEmpty())
-            return error;
+    if (const QString error = CheckTables(json); !error.isEmpty())
+        return error;
+
+    // Image order, as decoding sets the same values: a radio button checked
+    // later in the list wins, and a port's device sets its speed list first.
+    for (const auto& [i, value] : given) {
+        const Control& c = model.control(i);
+        if (c.kind == ControlKind::ComboBox) {
+            if (!SelectEntry(model, i, value))
+                return BadSettingValue(c.name, value);
+        } else {
+            model.setValue(i, HoldsText(c.kind)    ? QVariant(value.toString())
+                              : HoldsCheck(c.kind) ? QVariant(value.toBool())
+                                                   : QVariant(value.toInt()));
+        }
+        AfterValue(model, c.name, given);
     }
-    if (json.contains("canTable")) {
-        if (const QString error = CanTableFromJson(probe, json.value("canTable").toArray()); !error.isEmpty())
-            return error;
-    }
-    // Descriptor order, so a radio button checked later in the list wins as it would on the form.
-    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [i, value] : values)
-        model.setValue(i, value);
+    DeriveDriven(model, given);
     if (json.contains("controlPoints"))
         ControlPointsFromJson(model, json.value("controlPoints").toArray());
     if (json.contains("canTable"))
         CanTableFromJson(model, json.value("canTable").toArray());
+    else
+        ApplyCanFilterMode(model);
+
+    // A value the rules of the other given values changed, or one the page
+    // would not hold, is refused.
+    for (const auto& [i, value] : given) {
+        if (SettingToJson(model, i) != value || !InRange(form, model, i))
+            return BadSettingValue(model.control(i).name, value);
+    }
+    if (model.checked(kKeyGroup) && model.checked(kSensorGroup))
+        return BadSettingValue(kSensorGroup, true);
     return {};
 }
 
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b)
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOptions options)
 {
     QStringList lines;
     for (int i = 0; i < a.size(); ++i) {
-        if (!IsJsonSetting(a, i))
+        if (!IsJsonSetting(a, i, options))
             continue;
         const QJsonValue va = SettingToJson(a, i);
         const QJsonValue vb = SettingToJson(b, i);

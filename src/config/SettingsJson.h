@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ImageCodec.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -7,25 +9,35 @@
 
 namespace orbel::config {
 
+class SettingsForm;
 class SettingsModel;
 
-// Whether control i is a setting of its own in the JSON "settings" object:
-// stored in the image and not one of the tables ("controlPoints", "canTable").
-bool IsJsonSetting(const SettingsModel& model, int i);
+// Whether control i is a setting of its own in the JSON "settings" object for
+// the model's encoding: stored in the image by that model and not one of the
+// tables ("controlPoints", "canTable").
+bool IsJsonSetting(const SettingsModel& model, int i, CodecOptions options);
 
 // A string for edits, mask edits and toggles, a bool for checks, the entry's
 // text or null for lists, a number for spin edits and track bars.
 QJsonValue SettingToJson(const SettingsModel& model, int i);
 
 // {"model": M, "settings": {...}, "controlPoints": [...], "canTable": [...]}
-QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName);
+QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, CodecOptions options);
 
-// Sets every given value as a stored value. Unknown names and values of the
-// wrong kind refuse the whole object: the reason is returned and the model is
-// unchanged; empty on success.
-QString SettingsFromJson(SettingsModel& model, const QJsonObject& json);
+// Sets every given value as a stored value, in image order whatever the order
+// of the keys, so that the lists a value depends on (a port's speeds, a key
+// driven output) come from the same document, and derives what the pages
+// derive (CAN masks of the filter mode). Every value is checked against its
+// list or range in the model's view. Unknown names, values of the wrong kind
+// and values out of range refuse the object with the reason (the setting and
+// the value); empty on success. On refusal the model may hold part of the
+// values: callers drop it.
+QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptions options);
 
 // One line per setting that differs: NAME: A -> B (values as in JSON).
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b);
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOptions options);
+
+// The reason naming a setting and its refused value.
+QString BadSettingValue(const QString& name, const QJsonValue& value);
 
 } // namespace orbel::config

@@ -98,6 +98,9 @@ QString CanTableFromJson(SettingsModel& model, const QJsonArray& rows)
     for (int r = 0; r < kCanRows; ++r)
         ShowCanByteMask(model, r, table[std::size_t(r)].byteMask);
     ApplyCanFilterMode(model);
+    // The FMS mode gives its own byte masks only to rows the table leaves without one.
+    for (int r = 0; r < rows.size(); ++r)
+        StateOf(model).can.rows[std::size_t(r)].byteMask = table[std::size_t(r)].byteMask;
     return {};
 }
 

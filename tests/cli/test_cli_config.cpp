@@ -103,8 +103,23 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         {R"({"settings": {"NoSuchEdit": "1"}})", "NoSuchEdit"},
         {R"({"settings": {"CourseEdit": 5}})", "CourseEdit"},
         {R"({"settings": {"TempoOutputComboBox": "7"}})", "TempoOutputComboBox"},
-        {R"({"settings": {"ValueBalanceSIMEdit": "655,36"}})", "Не удалось сохранить файл конфигурации"},
+        {R"({"settings": {"ValueBalanceSIMEdit": "655,36"}})", "«ValueBalanceSIMEdit»: \"655,36\""},
+        {R"({"settings": {"SensorComent1": "中"}})", "Не удалось сохранить файл конфигурации"},
+        {R"({"settings": {"SensorComent1": "中"}})", "«SensorComent1»"},
         {R"({"settings": [})", "Неправильный файл параметров"},
+        {R"({"settings": {"CourseEdit": "999"}})", "«CourseEdit»: \"999\""},
+        {R"({"settings": {"IPTelematServer1MaskEdit": "999.999.999.999"}})", "IPTelematServer1MaskEdit"},
+        {R"({"settings": {"PortTelematServer1MaskEdit": "70000"}})", "PortTelematServer1MaskEdit"},
+        {R"({"settings": {"InterfaceCOM1ComboBox": "Terminal LOG", "BaudRateCOM1ComboBox": "460800 бит/с"}})",
+         "BaudRateCOM1ComboBox"},
+        {R"({"settings": {"TypeInLabel1": "Count1"}})", "Неизвестный параметр «TypeInLabel1»"},
+        {R"({"model": "2612", "settings": {"TypeInLabel3": "Count1"}})", "TypeInLabel3"},
+        {R"({"model": "2612", "settings": {"DigitalInCheckBox1": true}})", "Неизвестный параметр"},
+        {R"({"settings": {"UseDigOutComboBox1": "ID ключа", "UseDigOutComboBox2": "ID ключа"}})",
+         "UseDigOutComboBox1"},
+        {R"({"settings": {"iButtonGroupBox": true, "WireGroupBox": true}})", "WireGroupBox"},
+        {R"({"settings": {"InterfaceCOM1ComboBox": "CAN-LOG", "InterfaceCOM2ComboBox": "CAN-LOG"}})",
+         "InterfaceCOM1ComboBox"},
     };
     for (const Case& c : cases) {
         Write(Path("bad.json"), c.json);
@@ -113,6 +128,57 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(Path("bad.cfg"))) << c.json;
     }
+}
+
+// Values the pages derive from other settings come from the same document,
+// whatever the order of its keys.
+TEST_F(CliConfig, BuildDerivesWhatThePagesDerive)
+{
+    struct Case {
+        const char* json;
+        int offset;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {R"({"settings": {"BaudRateCOM1ComboBox": "460800 бит/с", "InterfaceCOM1ComboBox": "GNSS NMEA LOG + SD"}})",
+         3190, QByteArray("\x12\x09", 2)},
+        // FMS rows: the PGN identifiers, the FMS byte masks and the mode's ID mask.
+        {R"({"settings": {"CANFilterComboBox": "FMS"}})", 2922, QByteArray("\x01\x00\xE9\xFE\x00\xF0\x00\xFF\xFF\x00", 10)},
+        {R"({"settings": {"DGVEdit": "7", "DGVCheckBox": true}})", 3253, QByteArray("\x07", 1)},
+        {R"({"settings": {"DGVCheckBox": true}})", 3253, QByteArray("\x01", 1)},
+        {R"({"settings": {"DGVCheckBox": false, "DGVEdit": "7"}})", 3253, QByteArray("\x00", 1)},
+        {R"({"settings": {"SelectDIgOutControlComboBox": "Выход 3"}})", 3170, QByteArray("\x05", 1)},
+        {R"({"settings": {"WireGroupBox": true, "UseWireSensorGroupBox2": true}})", 3290, QByteArray("\x0B", 1)},
+        {R"({"model": "2612", "settings": {"UseUINCheckBox1": true, "TypeInLabel1": "Count1",
+            "TimeActiveUInEdit1": "0,25", "UsePCheckBox": true}})", 3121, QByteArray("\x80", 1)},
+        {R"({"model": "2612", "settings": {"TimeActiveUInEdit1": "0,25", "TypeInLabel1": "Count1",
+            "UseUINCheckBox1": true}})", 3125, QByteArray("\x19", 1)},
+    };
+    for (const Case& c : cases) {
+        Write(Path("s.json"), c.json);
+        const CliRun run = Cli({"build", Path("s.json"), "-o", Path("o.cfg")});
+        ASSERT_EQ(run.status, 0) << c.json << run.err.toStdString();
+        EXPECT_EQ(Read(Path("o.cfg")).mid(c.offset, c.bytes.size()).toHex(' '), c.bytes.toHex(' ')) << c.json;
+    }
+}
+
+// A 2611 image decodes with that model's lists: the counting entries of DIN4
+// and DIN5 and their delays in hundredths come back unchanged.
+TEST_F(CliConfig, DumpUsesTheModelView)
+{
+    Write(Path("s.json"), R"({"settings": {"UseDigInComboBox4": "счетный вход 1", "TimeActiveSignalDigInEdit4": "0,25",
+        "UseDigInComboBox5": "вход счисления 1", "TimeActiveSignalDigInEdit5": "0,5"}})");
+    ASSERT_EQ(Cli({"build", Path("s.json"), "--model", "2611", "-o", Path("a.cfg")}).status, 0);
+    const CliRun dump = Cli({"dump", Path("a.cfg"), "--model", "2611"});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QJsonObject settings = QJsonDocument::fromJson(dump.out).object().value("settings").toObject();
+    EXPECT_EQ(settings.value("UseDigInComboBox4").toString(), QStringLiteral("счетный вход 1"));
+    EXPECT_EQ(settings.value("UseDigInComboBox5").toString(), QStringLiteral("вход счисления 1"));
+    EXPECT_EQ(settings.value("TimeActiveSignalDigInEdit4").toString(), QStringLiteral("0,25"));
+    Write(Path("d.json"), dump.out);
+    ASSERT_EQ(Cli({"build", Path("d.json"), "--model", "2611", "-o", Path("b.cfg")}).status, 0);
+    EXPECT_EQ(Read(Path("b.cfg")).mid(3131, 4).toHex(' '), Read(Path("a.cfg")).mid(3131, 4).toHex(' '));
+    EXPECT_EQ(Read(Path("a.cfg")).mid(3131, 4), QByteArray("\x19\x07\x05\x09", 4));
 }
 
 TEST_F(CliConfig, DiffListsTheSettingsThatDiffer)

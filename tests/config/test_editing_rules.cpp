@@ -206,3 +206,33 @@ TEST(EditingRules, NamedExitRules)
         EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.left)) << c.edit << " " << c.typed;
     }
 }
+
+// Address mask edits: an octet above 255 becomes 255, a port above 65535 becomes 65535.
+TEST(EditingRules, AddressOctetsAndPortsAreCapped)
+{
+    struct Case {
+        const char* edit;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"IPTelematServer1MaskEdit", "999999999999", "255.255.255.255"},
+        {"IPTelematServer2MaskEdit", "300001001001", "255.001.001.001"},
+        {"DiffIPMaskEdit", "192168256001", "192.168.255.001"},
+        {"IPTelematServer1MaskEdit", "010000000255", "010.000.000.255"},
+        {"PortTelematServer1MaskEdit", "99999", "65535"},
+        {"RTKPortMaskEdit", "65536", "65535"},
+        {"PortTelematServer2MaskEdit", "08080", "08080"},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        f.form.type(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
+    }
+    // A group typed in part is stored with zeros for its blanks: leaving the edit caps it.
+    FormFixture f;
+    f.form.type("IPTelematServer1MaskEdit", "3");
+    EXPECT_EQ(f.model.text("IPTelematServer1MaskEdit"), QStringLiteral("3  .   .   .   "));
+    f.form.leave("IPTelematServer1MaskEdit");
+    EXPECT_EQ(f.model.text("IPTelematServer1MaskEdit"), QStringLiteral("255.   .   .   "));
+}

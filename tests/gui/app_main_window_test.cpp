@@ -4,6 +4,7 @@
 #include "link/ui/TDebugForm.h"
 #include "link/ui/TStartForm.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -204,8 +205,31 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName)
                                                             : w->accessibleName();
         EXPECT_FALSE(name.isEmpty()) << w->objectName().toStdString();
     }
-    for (QLabel* l : m_main->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^label"))))
-        EXPECT_FALSE(l->accessibleName().isEmpty()) << l->objectName().toStdString();
+}
+
+// A screen reader on an identity label hears the value, and the caption
+// through the label relation.
+TEST_F(MainWindowTest, IdentityLabelsReadOutTheirValues)
+{
+    connectTerminal();
+    struct Case {
+        const char* label;
+        const char* caption;
+        const char* value;
+    };
+    const Case cases[] = {{"labelTip", "Тип устройства:", "2611"},
+                          {"labelAppar", "Версия аппаратной платформы:", "2.1"},
+                          {"labelIMEI", "Номер IMEI:", "861234567890123"}};
+    for (const Case& c : cases) {
+        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(
+            m_main->findChild<QLabel*>(QString::fromLatin1(c.label)));
+        ASSERT_NE(value, nullptr) << c.label;
+        EXPECT_EQ(value->text(QAccessible::Name), QString::fromUtf8(c.value)) << c.label;
+        QStringList captions;
+        for (const auto& [other, relation] : value->relations(QAccessible::Label))
+            captions << other->text(QAccessible::Name);
+        EXPECT_EQ(captions, QStringList{QString::fromUtf8(c.caption)}) << c.label;
+    }
 }
 
 } // namespace
