@@ -27,6 +27,16 @@ bool QtPrompts::question(const QString& title, const QString& text)
     return box.clickedButton() == yes;
 }
 
+void QtPrompts::notify(const Notice& notice)
+{
+    const auto icon = notice.kind == Notice::Kind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    auto* box = new QMessageBox(icon, notice.title, notice.text, QMessageBox::Ok, m_parent);
+    box->setObjectName(QStringLiteral("NoticeBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 QString QtFileChooser::openFile(const QString& title, const QString& filter, const QString& proposedPath)
 {
     return QFileDialog::getOpenFileName(m_parent, title, proposedPath, filter);

@@ -186,6 +186,10 @@ void TMainForm::connectSession()
     TerminalSession* s = &m_session;
     connect(s, &TerminalSession::message, m_memo, &QPlainTextEdit::appendPlainText);
     connect(s, &TerminalSession::debugLine, m_debugForm, &TDebugForm::addDebugLine);
+    // Queued: a notice from inside the receive path or the tick is shown once
+    // that has returned.
+    connect(s, &TerminalSession::notice, this, [this](const Notice& notice) { m_prompts.notify(notice); },
+            Qt::QueuedConnection);
     connect(s, &TerminalSession::configurationViewEnabled, this, &TMainForm::setConfigurationView);
     connect(s, &TerminalSession::identityReceived, this, &TMainForm::showIdentity);
     connect(s, &TerminalSession::modelDetected, this, [this] {

@@ -89,6 +89,7 @@ int Download(const QStringList& args)
     CliPrompts prompts;
     GivenPath files(output);
     TerminalSession session(prompts, false);
+    ShowNoticesThrough(session, prompts);
     eventlog::RequestFile download(session, prompts, files);
     if (!session.connectToPort(port))
         return 1;

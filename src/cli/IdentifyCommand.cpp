@@ -45,8 +45,7 @@ int IdentifyCommand(const QStringList& args)
         return Fail(QStringLiteral("Не удается подключиться к устройству!"));
 
     OperationFlags flags;
-    CliPrompts prompts;
-    ReplyDispatch dispatch(flags, prompts);
+    ReplyDispatch dispatch(flags);
     QEventLoop loop;
     bool answered = false;
     dispatch.addRoute(kReplyIdent, [&] {

@@ -27,6 +27,7 @@ void CountingPrompts::information(const QString& title, const QString& text)
 TransferRun::TransferRun(const QString& port)
     : m_port(port)
 {
+    ShowNoticesThrough(m_session, m_prompts);
     QObject::connect(&m_session, &TerminalSession::message, [this](const QString& line) { m_lines << line; });
     QObject::connect(&m_session, &TerminalSession::disconnected, &m_loop, [this] { finish(false); });
     QObject::connect(&m_session, &TerminalSession::modelDetected, &m_loop, [this] { finish(true); });

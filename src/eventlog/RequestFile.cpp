@@ -193,12 +193,12 @@ void RequestFile::OnFileChunk()
         bar1_.marquee = true;
         emit message(QStringLiteral("считан \"журнал событий\""));
         end(true);
-        prompts_.information(QStringLiteral("Считывание файла!"), QStringLiteral("Файл журнала событий считан!"));
+        session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Файл журнала событий считан!")));
     } else if (images && number == count && position == size) {
         bar1_.marquee = bar2_.marquee = true;
         emit message(QStringLiteral("изображения считаны"));
         end(true);
-        prompts_.information(QStringLiteral("Считывание файла!"), QStringLiteral("Изображения считаны!"));
+        session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Изображения считаны!")));
     }
 }
 
@@ -206,7 +206,7 @@ void RequestFile::OnTimerTick()
 {
     if (inProgress_ && timeoutCount_ > kTimeoutTicks) {
         end(false);
-        prompts_.warning(kWarningTitle, QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена..."));
+        session_.notify(Notice::warning(QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена...")));
     }
     if (inProgress_)
         ++timeoutCount_;

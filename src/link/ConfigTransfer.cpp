@@ -66,7 +66,7 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
                                               size_t(image.size()));
     const config::ImageCheck check = config::CheckConfigImage(bytes);
     if (check == config::ImageCheck::BadVersion) {
-        m_session.m_prompts.warning(kWarningTitle, config::VersionMismatchMessage(bytes));
+        m_session.notify(Notice::warning(config::VersionMismatchMessage(bytes)));
         flags.linkReady = true;
         finishRead(false);
         return;

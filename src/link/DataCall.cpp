@@ -129,7 +129,7 @@ void DataCall::write(const QByteArray& bytes)
 void DataCall::connectCall()
 {
     if (m_number.isEmpty()) {
-        m_session.m_prompts.warning(kWarningTitle, QStringLiteral("Введите телефонный номер!"));
+        m_session.notify(Notice::warning(QStringLiteral("Введите телефонный номер!")));
         return;
     }
     m_tickLimit = kStartTickLimit;

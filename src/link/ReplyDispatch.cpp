@@ -1,6 +1,5 @@
 #include "link/ReplyDispatch.h"
 
-#include "core/Prompts.h"
 #include "link/TerminalText.h"
 
 namespace orbel {
@@ -14,10 +13,9 @@ void Run(const ReplyDispatch::Action& action)
 
 } // namespace
 
-ReplyDispatch::ReplyDispatch(OperationFlags& flags, Prompts& prompts, QObject* parent)
+ReplyDispatch::ReplyDispatch(OperationFlags& flags, QObject* parent)
     : QObject(parent)
     , m_flags(flags)
-    , m_prompts(prompts)
 {
 }
 
@@ -36,8 +34,15 @@ void ReplyDispatch::receiveByte(std::uint8_t byte)
 
 void ReplyDispatch::receive(const QByteArray& block)
 {
-    for (const char byte : block)
-        receiveByte(static_cast<std::uint8_t>(byte));
+    m_backlog.append(block);
+    if (m_receiving)
+        return;
+    m_receiving = true;
+    // By index: routes may append to the backlog while it is worked off.
+    for (qsizetype i = 0; i < m_backlog.size(); ++i)
+        receiveByte(static_cast<std::uint8_t>(m_backlog.at(i)));
+    m_backlog.clear();
+    m_receiving = false;
 }
 
 void ReplyDispatch::route(int code)
@@ -84,7 +89,7 @@ void ReplyDispatch::handleAck()
         case 5:
             if (m_flags.configWritePending) {
                 m_flags.configWritePending = false;
-                m_prompts.warning(kWarningTitle, QStringLiteral("Неправильная версия файла конфигурации!"));
+                emit notice(Notice::warning(QStringLiteral("Неправильная версия файла конфигурации!")));
                 m_flags.linkReady = true;
             }
             break;
@@ -109,12 +114,12 @@ void ReplyDispatch::handleAck()
         };
         for (const Report& report : kReports) {
             if (m_flags.*report.pending) {
-                m_prompts.information(kWarningTitle, QString::fromUtf8(report.text));
+                emit notice(Notice::information(kWarningTitle, QString::fromUtf8(report.text)));
                 m_flags.*report.pending = false;
             }
         }
     } else if (result == 4 && m_flags.formatFlashPending) {
-        m_prompts.warning(kWarningTitle, QStringLiteral("Ошибка форматирования"));
+        emit notice(Notice::warning(QStringLiteral("Ошибка форматирования")));
         m_flags.formatFlashPending = false;
     }
 }
@@ -132,9 +137,8 @@ void ReplyDispatch::handleBalance()
     if (!m_flags.balancePending)
         return;
     m_flags.balancePending = false;
-    Run(m_callbacks.stopMainTimer);
-    m_prompts.information(QStringLiteral("Баланс!"), BalanceText(m_record));
-    Run(m_callbacks.startMainTimer);
+    // The polling goes on while the answer is shown, so the link stays up.
+    emit notice(Notice::information(QStringLiteral("Баланс!"), BalanceText(m_record)));
 }
 
 QString KeyIdText(const ReplyRecord& record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Prompts.h"
 #include "link/OperationFlags.h"
 #include "link/PacketParser.h"
 #include "link/ReplyRecord.h"
@@ -15,12 +16,13 @@
 
 namespace orbel {
 
-class Prompts;
-
 // The single entry for received bytes (ReceiveByte): owns the parser and the
 // reply record, and routes each completed reply through a table. For one
 // code, the handlers of this class run first, then the plugged-in routes in
 // the order they were added; routes check the operation flags themselves.
+// Bytes handed in while a block is being routed (from a route, or an event
+// loop a route runs) wait behind it, so replies are always parsed in the
+// order their bytes arrived.
 class ReplyDispatch : public QObject {
     Q_OBJECT
 public:
@@ -33,16 +35,13 @@ public:
         Action configChunkAccepted;  // 03 00 while a configuration write is pending
         Action fuelLimitsChunkAccepted; // 03 00 while a fuel limits upload runs
         Action firmwareSignal;       // 03 04 while a firmware update runs
-        Action stopMainTimer;        // around the balance message box
-        Action startMainTimer;
     };
 
-    ReplyDispatch(OperationFlags& flags, Prompts& prompts, QObject* parent = nullptr);
+    explicit ReplyDispatch(OperationFlags& flags, QObject* parent = nullptr);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     void addRoute(std::uint8_t code, Action route);
 
-    void receiveByte(std::uint8_t byte);
     void receive(const QByteArray& block);
 
     const ReplyRecord& record() const { return m_record; }
@@ -57,20 +56,24 @@ signals:
     void message(const QString& line);
     void debugLine(const QString& line);
     void keyIdReceived(int target, const QString& text);
+    // A report for the user (acknowledged service commands, refusals, balance).
+    void notice(const orbel::Notice& notice);
 
 private:
+    void receiveByte(std::uint8_t byte);
     void route(int code);
     void handleAck();
     void handleKeyId();
     void handleBalance();
 
     OperationFlags& m_flags;
-    Prompts& m_prompts;
     ReplyRecord m_record;
     PacketParser m_parser{m_record};
     Callbacks m_callbacks;
     std::array<std::vector<Action>, 256> m_routes;
     int m_idTarget = 0;
+    QByteArray m_backlog;
+    bool m_receiving = false;
 };
 
 // The key identifier as sixteen upper-case hex digits, most significant first.

@@ -34,7 +34,7 @@ TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* par
     , m_prompts(prompts)
     , m_workingDirectory(QDir::currentPath())
     , m_portCandidates([] { return PortCandidates(); })
-    , m_dispatch(new ReplyDispatch(m_flags, prompts, this))
+    , m_dispatch(new ReplyDispatch(m_flags, this))
     , m_port(new SerialComm(this))
     , m_image(kConfigImageSize, '\0')
     , m_realTimers(realTimers)
@@ -119,6 +119,17 @@ void TerminalSession::addDebugLine(const QString& line)
     emit debugLine(line);
 }
 
+void TerminalSession::notify(const Notice& notice)
+{
+    emit this->notice(notice);
+}
+
+void ShowNoticesThrough(TerminalSession& session, Prompts& prompts)
+{
+    QObject::connect(&session, &TerminalSession::notice, &session,
+                     [&prompts](const Notice& notice) { prompts.notify(notice); });
+}
+
 void TerminalSession::setState(ConnectionState state)
 {
     if (m_state == state)
@@ -180,14 +191,6 @@ void TerminalSession::addRoutes()
     ReplyDispatch::Callbacks callbacks;
     callbacks.byteReceived = [this] { m_linkLossCount = 0; };
     callbacks.configChunkAccepted = [this] { m_configTransfer->onChunkAccepted(); };
-    callbacks.stopMainTimer = [this] {
-        m_timerBeforeBox = m_mainTimerActive;
-        stopMainTimer();
-    };
-    callbacks.startMainTimer = [this] {
-        if (m_timerBeforeBox)
-            startMainTimer();
-    };
     m_dispatch->setCallbacks(std::move(callbacks));
     m_dispatch->addRoute(kReplyAck, [this] { routeAck(); });
     m_dispatch->addRoute(kReplyIdent, [this] { routeIdentity(); });
@@ -197,6 +200,7 @@ void TerminalSession::addRoutes()
     connect(m_dispatch, &ReplyDispatch::message, this, &TerminalSession::addMessage);
     connect(m_dispatch, &ReplyDispatch::debugLine, this, &TerminalSession::addDebugLine);
     connect(m_dispatch, &ReplyDispatch::keyIdReceived, this, &TerminalSession::keyIdReceived);
+    connect(m_dispatch, &ReplyDispatch::notice, this, &TerminalSession::notify);
 }
 
 // A refused chunk ends a configuration write at once for those who wait on it.
@@ -388,7 +392,7 @@ void TerminalSession::endStalledTransfer()
         for (const TimeOut& t : kTimeOuts) {
             if (m_flags.*t.pending) {
                 m_flags.*t.pending = false;
-                m_prompts.warning(kWarningTitle, QString::fromUtf8(t.text));
+                notify(Notice::warning(QString::fromUtf8(t.text)));
             }
         }
     }
@@ -518,7 +522,7 @@ bool TerminalSession::connectToPort(const QString& portName)
     stopSearchTimer();
     m_search->stop();
     if (!openTerminalPort(portName)) {
-        m_prompts.warning(kWarningTitle, QStringLiteral("Не удается подключиться к устройству!"));
+        notify(Notice::warning(QStringLiteral("Не удается подключиться к устройству!")));
         cancelPortSearch();
         return false;
     }

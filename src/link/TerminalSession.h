@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ConfigImage.h"
+#include "core/Prompts.h"
 #include "link/FileReads.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
@@ -20,7 +21,6 @@ class QTimer;
 namespace orbel {
 
 class Clipboard;
-class Prompts;
 class DataCall;
 class ReplyDispatch;
 class SerialComm;
@@ -127,6 +127,8 @@ public:
 
     // A line for the debug window, also from those who build what is sent.
     void addDebugLine(const QString& line);
+    // A report for the user from any engine on this session; see notice().
+    void notify(const Notice& notice);
 
     // --- sending ---------------------------------------------------------
     // Frames the payload and writes it to the modem port while a data call is
@@ -189,6 +191,9 @@ public:
 signals:
     // A line of the main message list.
     void message(const QString& line);
+    // A report the window shows in a box of its own; it may come from inside
+    // the receive path or the tick, so it is shown without waiting for it.
+    void notice(const orbel::Notice& notice);
     // A line of the debug window.
     void debugLine(const QString& line);
     void connectionStateChanged(orbel::ConnectionState state);
@@ -285,12 +290,15 @@ private:
     bool m_dataArrived = false;
     int m_telemetryTicks = 0;
     int m_balanceTicks = 0;
-    bool m_timerBeforeBox = false;
 
     bool m_realTimers;
     QTimer* m_mainTimer = nullptr;
     QTimer* m_searchTimer = nullptr;
     QTimer* m_configReadTimer = nullptr;
 };
+
+// Shows the session's notices through prompts as they come: for the command
+// line and scripted tests, where nothing waits for a box to close.
+void ShowNoticesThrough(TerminalSession& session, Prompts& prompts);
 
 } // namespace orbel

@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
 #include "core/FileChooser.h"
@@ -77,7 +78,7 @@ protected:
     QTemporaryDir work;
     ScriptedPrompts prompts;
     GivenPath files;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     ScriptedPeer peer;
     RequestFile download{session, prompts, files};
     QStringList texts;
@@ -293,7 +294,7 @@ protected:
     std::unique_ptr<sim::Simulator> simulator;
     ScriptedPrompts prompts;
     GivenPath files;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     RequestFile download{session, prompts, files};
 };
 

@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
 #include "config/ConfigImage.h"
@@ -35,7 +36,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
 };
@@ -166,7 +167,7 @@ protected:
     std::unique_ptr<sim::Simulator> simulator;
     QList<QByteArray> requests;
     ScriptedPrompts prompts;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     SessionLog log{session};
 };
 

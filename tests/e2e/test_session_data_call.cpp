@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
 #include "link/DataCall.h"
@@ -83,7 +84,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     SessionLog log{session};
     DataCall& call = session.dataCall();
     ScriptedModem modem;

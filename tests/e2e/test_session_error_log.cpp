@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
 #include "device_files/ErrorLog.h"
@@ -49,7 +50,7 @@ protected:
 
     QTemporaryDir temp;
     ScriptedPrompts prompts;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
     ErrorLogReader reader{session};
@@ -135,7 +136,7 @@ TEST(SimErrorLogTest, FromTheSimulatedTerminal)
     options.baud = 0;
     sim::Simulator simulator(options, clock);
     ScriptedPrompts prompts;
-    TerminalSession session(prompts, false);
+    test::NoticeSession session(prompts);
     session.setTempFolder(temp.path());
     ErrorLogReader reader(session);
     std::optional<QList<ErrorLogEntry>> decoded;

@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
 #include "sim/Scheduler.h"
@@ -49,7 +50,7 @@ protected:
 
     QTemporaryDir work;
     ScriptedPrompts prompts;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
     std::uint8_t marker = 0;
@@ -177,7 +178,7 @@ TEST(SimFileReadTest, ProfilesFromTheSimulatedTerminal)
     options.profiles = 3;
     sim::Simulator simulator(options, clock);
     ScriptedPrompts prompts;
-    TerminalSession session(prompts, false);
+    test::NoticeSession session(prompts);
     SessionLog log(session);
     session.setWorkingDirectory(work.path());
     ASSERT_TRUE(session.connectToPort(simulator.slavePath()));

@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
 #include "sim/Scheduler.h"
@@ -24,7 +25,7 @@ protected:
 
     ScriptedPrompts prompts;
     RecordingClipboard clipboard;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
 };

@@ -22,17 +22,28 @@ class QPushButton;
 
 namespace orbel::guitest {
 
-// Every box as "title|text"; questions answered yes.
+// Every box as "title|text"; questions answered yes. whileShown, when set,
+// runs while a warning or information box is "open", as a modal box's own
+// event loop would.
 class RecordingPrompts : public Prompts {
 public:
-    void warning(const QString& title, const QString& text) override { shown << title + QLatin1Char('|') + text; }
-    void information(const QString& title, const QString& text) override { shown << title + QLatin1Char('|') + text; }
+    void warning(const QString& title, const QString& text) override { show(title, text); }
+    void information(const QString& title, const QString& text) override { show(title, text); }
     bool question(const QString& title, const QString& text) override
     {
         shown << title + QLatin1Char('|') + text;
         return true;
     }
     QStringList shown;
+    std::function<void()> whileShown;
+
+private:
+    void show(const QString& title, const QString& text)
+    {
+        shown << title + QLatin1Char('|') + text;
+        if (whileShown)
+            whileShown();
+    }
 };
 
 // Answers save dialogs with a given path and remembers what was proposed.

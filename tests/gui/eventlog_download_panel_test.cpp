@@ -1,3 +1,4 @@
+#include "common/NoticeSession.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "eventlog/RequestFile.h"
@@ -33,7 +34,7 @@ class DownloadPanel : public ::testing::Test {
 protected:
     RecordingPrompts prompts;
     CancelledDialogs files;
-    TerminalSession session{prompts, false};
+    test::NoticeSession session{prompts};
     RequestFile download{session, prompts, files};
     EventLogDownloadPanel panel{download};
 };

@@ -1,5 +1,4 @@
 #include "QtPrinters.h"
-#include "RecordingPrompts.h"
 #include "link/ExchangeLog.h"
 #include "link/Packet.h"
 #include "link/ReplyDispatch.h"
@@ -14,8 +13,7 @@ namespace {
 
 struct Harness {
     OperationFlags flags;
-    RecordingPrompts prompts;
-    ReplyDispatch dispatch{flags, prompts};
+    ReplyDispatch dispatch{flags};
     QStringList sent;
     ExchangeLog log{flags, [this](const QByteArray& payload) { sent << payload.toHex(' '); }};
 

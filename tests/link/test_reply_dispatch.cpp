@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace orbel {
 namespace {
@@ -16,7 +18,7 @@ QByteArray Frame(const char* hex) { return FramePacket(QByteArray::fromHex(hex))
 struct Harness {
     OperationFlags flags;
     RecordingPrompts prompts;
-    ReplyDispatch dispatch{flags, prompts};
+    ReplyDispatch dispatch{flags};
     QStringList events;
     int bytes = 0;
 
@@ -29,9 +31,8 @@ struct Harness {
             note("config write goes on"),
             note("fuel limits go on"),
             note("firmware signal"),
-            [this] { events << "timer stopped (prompts so far: " + QString::number(prompts.shown.size()) + ")"; },
-            [this] { events << "timer started (prompts so far: " + QString::number(prompts.shown.size()) + ")"; },
         });
+        QObject::connect(&dispatch, &ReplyDispatch::notice, [this](const Notice& n) { prompts.notify(n); });
         QObject::connect(&dispatch, &ReplyDispatch::message, [this](const QString& m) { events << "message " + m; });
         QObject::connect(&dispatch, &ReplyDispatch::debugLine, [this](const QString& m) { events << "debug " + m; });
         QObject::connect(&dispatch, &ReplyDispatch::keyIdReceived,
@@ -122,7 +123,7 @@ TEST(ReplyDispatch, KeyIdentifierGoesToThePendingTargetOnce)
     EXPECT_EQ(h.events.last(), "key 1 1807F6E5D4C3B2A1");
 }
 
-TEST(ReplyDispatch, BalanceIsShownBetweenTimerStopAndStart)
+TEST(ReplyDispatch, BalanceIsANoticeThatStopsNothing)
 {
     Harness h;
     const QByteArray text = QByteArray::fromHex("c1e0ebe0edf1") + " 12.50"; // "Баланс" in Windows-1251
@@ -134,7 +135,60 @@ TEST(ReplyDispatch, BalanceIsShownBetweenTimerStopAndStart)
     h.dispatch.receive(FramePacket(char(kReplyBalance) + text + '\0' + "junk"));
     EXPECT_FALSE(h.flags.balancePending);
     EXPECT_EQ(h.prompts.shown, QStringList{QString::fromUtf8("information|Баланс!|Баланс 12.50")});
-    EXPECT_EQ(h.events, (QStringList{"timer stopped (prompts so far: 0)", "timer started (prompts so far: 1)"}));
+    EXPECT_TRUE(h.events.isEmpty());
+}
+
+// Bytes handed in while a reply is routed (a box's event loop delivering
+// the port's data) wait until the current block is done: replies are routed
+// in wire order and never inside one another.
+TEST(ReplyDispatch, BytesArrivingWhileRoutingAreParsedAfterInOrder)
+{
+    struct Case {
+        const char* name;
+        // Installs the nested delivery of `later` on the harness.
+        std::function<void(Harness&, const QByteArray& later)> nest;
+    };
+    const Case cases[] = {
+        {"from a route", [](Harness& h, const QByteArray& later) {
+             h.dispatch.addRoute(kReplyFileChunk, [&h, later, done = false]() mutable {
+                 if (!std::exchange(done, true))
+                     h.dispatch.receive(later);
+             });
+         }},
+        {"while a notice is pending", [](Harness& h, const QByteArray& later) {
+             h.flags.clearEventLogPending = true;
+             QObject::connect(&h.dispatch, &ReplyDispatch::notice, [&h, later] { h.dispatch.receive(later); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        int depth = 0;
+        int deepest = 0;
+        const auto log = [&](const QString& what) {
+            return [&, what] {
+                deepest = std::max(deepest, ++depth);
+                h.events << what + " " + QString::number(h.dispatch.record().fileChunkLength);
+                --depth;
+            };
+        };
+        h.dispatch.addRoute(kReplyFileChunk, log("chunk"));
+        h.dispatch.addRoute(kReplyAck, log("ack"));
+        // On the wire: chunks of 1 data byte, an acknowledgement, chunks of
+        // 3, 0 and 2 bytes. The first read stops inside the third reply; the
+        // nested delivery ends it, holds the fourth and starts the fifth.
+        const QByteArray third = Frame("8201cccccc");
+        const QByteArray fifth = Frame("8201bbbb");
+        c.nest(h, third.right(2) + Frame("8201") + fifth.left(3));
+        h.dispatch.receive(Frame("8201aa") + Frame("800400") + third.left(third.size() - 2));
+        h.dispatch.receive(fifth.mid(3));
+        QStringList chunks;
+        for (const QString& e : std::as_const(h.events))
+            if (!e.startsWith("debug"))
+                chunks << e;
+        EXPECT_EQ(chunks, (QStringList{"chunk 1", "ack 1", "chunk 3", "chunk 0", "chunk 2"}));
+        EXPECT_EQ(deepest, 1) << "a route ran inside another";
+    }
 }
 
 TEST(ReplyDispatch, RoutesRunInRegistrationOrderAfterTheBuiltInHandling)

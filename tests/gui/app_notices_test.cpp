@@ -1,0 +1,60 @@
+#include "app_gui_fixture.h"
+
+#include "app/QtUserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace orbel::guitest {
+namespace {
+
+using NoticeTest = MainWindowFixture;
+
+// A box shown for an acknowledged service command or a balance answer stays
+// open for several ticks with its own event loop running: the replies must
+// still be received and the main timer must keep polling, so the link holds.
+TEST_F(NoticeTest, AnOpenBoxKeepsTheLinkAlive)
+{
+    connectTerminal();
+    struct Case {
+        const char* item;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"ClearEventLogItem", QStringLiteral("Внимание!|Журнал событий очищен!")},
+        {"RequestBalanceItem", QStringLiteral("Баланс!|Баланс: 123,45 р.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        bool timerRunning = false;
+        m_prompts.whileShown = [&] {
+            timerRunning = m_session->mainTimerActive();
+            for (int i = 0; i < 6; ++i)
+                tickAndSettle();
+        };
+        action(c.item)->trigger();
+        ASSERT_TRUE(until([&] { return m_prompts.shown.contains(c.shown); })) << m_prompts.shown.join('\n').toStdString();
+        m_prompts.whileShown = {};
+        EXPECT_TRUE(timerRunning);
+        EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
+        EXPECT_FALSE(m_main->messages().contains(QStringLiteral("устройство отключено")));
+    }
+}
+
+TEST(QtNotice, ShowsABoxWithoutAnEventLoopOfItsOwn)
+{
+    QWidget parent;
+    app::QtPrompts prompts;
+    prompts.setParentWindow(&parent);
+    prompts.notify(Notice::information(QStringLiteral("Баланс!"), QStringLiteral("Баланс: 1 р.")));
+    const auto boxes = parent.findChildren<QMessageBox*>(QStringLiteral("NoticeBox"));
+    ASSERT_EQ(boxes.size(), 1) << "notify returned with the box open";
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("Баланс: 1 р."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace orbel::guitest
