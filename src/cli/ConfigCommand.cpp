@@ -137,10 +137,12 @@ int Diff(Session& s, const Arguments& a)
     SettingsModel second;
     if (!Load(s, first, a.positional[0]) || !Load(s, second, a.positional[1]))
         return 1;
+    // As diff does: 1 when the files differ.
+    const QStringList lines = DiffSettings(first, second, s.options());
     QTextStream out(stdout);
-    for (const QString& line : DiffSettings(first, second, s.options()))
+    for (const QString& line : lines)
         out << line << '\n';
-    return 0;
+    return lines.isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace orbel::config {
 namespace {
@@ -109,10 +111,54 @@ void AfterValue(SettingsModel& model, const QString& name, const Given& given)
     }
 }
 
+void UpdateGeozoneEvent(SettingsModel& model) { UpdateGeozoneRow(model, 1); }
+
+// Boxes the pages tick or clear from other settings: a rule runs when the
+// document gives one of its settings and none of the boxes it derives.
+struct DerivedBoxes {
+    QStringList boxes;
+    QStringList from; // name prefixes
+    void (*rule)(SettingsModel&);
+};
+
+const std::vector<DerivedBoxes>& DerivedBoxRules()
+{
+    static const std::vector<DerivedBoxes> rules{
+        {{"AnalogDigicCheckBox"}, {"AnalogInCheckBox", "UseAnalogInputComboBox", "UseDigOutCheckBox"},
+         UpdateAnalogOutputBox},
+        {{"LiquidLevelSensorCheckBox"},
+         {"AnalogInCheckBox", "UseAnalogInputComboBox", "InterfaceCOM", "ConnectedSensorCheckBox",
+          "UseSensorRS485ComboBox"},
+         UpdateFuelSensorBox},
+        {{"PassengersCountersCheckBox"}, {"ConnectedSensorCheckBox", "UseSensorRS485ComboBox"},
+         UpdatePassengerCounterBox},
+        {{"OptionalDataCheckBox2", "OptionalDataCheckBox3", "OptionalDataCheckBox4", "OptionalDataCheckBox5"},
+         {"ConnectedSensorCheckBox", "UseSensorRS485ComboBox"},
+         UpdateFuelLevelOptionalData},
+        {{"ValueCounterInCheckBox"}, {"DigitalInCheckBox", "UseDigInComboBox"}, UpdateCountingValuesBox},
+        {{"OptionalDataCheckBox11", "OptionalDataCheckBox12", "OptionalDataCheckBox13"}, {"UseDigInComboBox"},
+         UpdateCountingOptionalData},
+        {{"EventSattelitCheckBox17"}, {"UseWireSensorGroupBox"}, UpdateTemperatureEvent},
+        {{"EventSattelitCheckBox14"}, {"NumberGeoZoneCheckBox"}, UpdateGeozoneEvent},
+    };
+    return rules;
+}
+
 // Rules of the pages for a setting given without the settings it drives.
 void DeriveDriven(SettingsModel& model, const Given& given)
 {
     const auto has = [&](const QString& name) { return given.contains(model.indexOf(name)); };
+    for (const DerivedBoxes& rule : DerivedBoxRules()) {
+        if (std::any_of(rule.boxes.begin(), rule.boxes.end(), has))
+            continue;
+        const bool driven = std::any_of(given.begin(), given.end(), [&](const auto& entry) {
+            const QString& name = model.control(entry.first).name;
+            return std::any_of(rule.from.begin(), rule.from.end(),
+                               [&](const QString& prefix) { return name.startsWith(prefix); });
+        });
+        if (driven)
+            rule.rule(model);
+    }
     if (has(kKeyOutputChoice)) {
         const int chosen = model.index(kKeyOutputChoice);
         const QString handed = StateOf(model).keyDrivenOutput;

@@ -187,9 +187,12 @@ TEST_F(CliConfig, DiffListsTheSettingsThatDiffer)
     Write(Path("s.json"), R"({"settings": {"CourseEdit": "45", "SBASCheckBox": true}})");
     ASSERT_EQ(Cli({"build", Path("s.json"), "-o", Path("b.cfg")}).status, 0);
     const CliRun run = Cli({"diff", Path("a.cfg"), Path("b.cfg")});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{"CourseEdit: \"10\" -> \"45\"", "SBASCheckBox: false -> true"}));
+    const CliRun same = Cli({"diff", Path("a.cfg"), Path("a.cfg")});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_TRUE(same.out.isEmpty());
 }
 
 TEST_F(CliConfig, DamagedFilesAndUsageErrors)

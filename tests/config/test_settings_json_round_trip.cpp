@@ -173,3 +173,42 @@ TEST(SettingsJson, DumpThenBuildKeepsEveryImage)
     }
     EXPECT_GT(built, 4 * 20);
 }
+
+// A setting given without the boxes the pages derive from it ticks or clears
+// them as the page would; boxes given in the same document stay as given.
+TEST(SettingsJson, BoxesDerivedFromGivenSettings)
+{
+    struct Case {
+        const char* json;
+        const char* box;
+        bool checked;
+    };
+    const Case cases[] = {
+        {R"({"DigitalInCheckBox6": true})", "ValueCounterInCheckBox", true},
+        {R"({"DigitalInCheckBox6": true, "ValueCounterInCheckBox": false})", "ValueCounterInCheckBox", false},
+        {R"({"UseDigOutCheckBox2": true})", "AnalogDigicCheckBox", true},
+        {R"({"InterfaceCOM2ComboBox": "Датчик уровня топлива"})", "LiquidLevelSensorCheckBox", true},
+        {R"({"ConnectedSensorCheckBox2": true, "UseSensorRS485ComboBox2": "Датчик пассажиропотока"})",
+         "PassengersCountersCheckBox", true},
+        {R"({"UseDigInComboBox6": "- не определено - ", "UseDigInComboBox7": "- не определено - ",
+             "OptionalDataCheckBox11": true})", "OptionalDataCheckBox11", true},
+        {R"({"WireGroupBox": true, "UseWireSensorGroupBox2": true, "EventSattelitCheckBox17": true})",
+         "EventSattelitCheckBox17", true},
+        {R"({"WireGroupBox": true, "UseWireSensorGroupBox2": false})", "EventSattelitCheckBox17", false},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        ResetToDefaultsForTest(f, TerminalModel::Other);
+        const QJsonObject json{{"settings", QJsonDocument::fromJson(c.json).object()}};
+        ASSERT_EQ(SettingsFromJson(f.form, json, {}), QString()) << c.json;
+        EXPECT_EQ(f.model.checked(QString::fromLatin1(c.box)), c.checked) << c.json;
+    }
+    // Without the box in the document the counting entries decide it.
+    FormFixture f;
+    ResetToDefaultsForTest(f, TerminalModel::Other);
+    f.model.setChecked("OptionalDataCheckBox11", true);
+    const QJsonObject json{{"settings", QJsonObject{{"UseDigInComboBox6", "- не определено - "},
+                                                    {"UseDigInComboBox7", "- не определено - "}}}};
+    ASSERT_EQ(SettingsFromJson(f.form, json, {}), QString());
+    EXPECT_FALSE(f.model.checked("OptionalDataCheckBox11"));
+}
