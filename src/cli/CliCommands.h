@@ -17,6 +17,8 @@ int ConfigReadCommand(const QStringList& args);
 int ConfigWriteCommand(const QStringList& args);
 int IdentifyCommand(const QStringList& args);
 int PortsCommand(const QStringList& args);
+// Live state as the telemetry window shows it, one JSON object per reply.
+int TelemetryCommand(const QStringList& args);
 
 
 } // namespace orbel::cli

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         {"files", orbel::cli::FilesCommand},
         {"identify", orbel::cli::IdentifyCommand},
         {"ports", orbel::cli::PortsCommand},
+        {"telemetry", orbel::cli::TelemetryCommand},
     };
 
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

@@ -58,8 +58,14 @@ std::uint8_t ExtractPacket(ReplyRecord& record, const std::uint8_t* payload, std
     switch (code) {
     case kReplyAck: CopyToSlot(record.ack, data, size); break;
     case kReplyIdent: CopyToSlot(record.ident, data, size); break;
-    case kReplyTelemetry1: CopyToSlot(record.telemetry1, data, size); break;
-    case kReplyTelemetry2: CopyToSlot(record.telemetry2, data, size); break;
+    case kReplyTelemetry1:
+        CopyToSlot(record.telemetry1, data, size);
+        record.telemetry1Length = int(std::min(size, record.telemetry1.size()));
+        break;
+    case kReplyTelemetry2:
+        CopyToSlot(record.telemetry2, data, size);
+        record.telemetry2Length = int(std::min(size, record.telemetry2.size()));
+        break;
     case kReplyKeyId: CopyToSlot(record.keyId, data, size); break;
     case kReplyCanValues: CopyToSlot(record.canValues, data, size); break;
     case kReplyBalance:

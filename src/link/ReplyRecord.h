@@ -47,6 +47,10 @@ struct ReplyRecord {
     int eventLogChunkLength = 0; // L - 14
     int profileChunkLength = 0;  // L - 3
     int logTextLength = 0;       // L - 1
+    // Bytes filed by the last telemetry replies: a short reply is decoded
+    // only as far as it goes, not from an earlier reply's leftovers.
+    int telemetry1Length = 0;
+    int telemetry2Length = 0;
 };
 
 // Files a completed packet's payload in its slot and returns the reply code

@@ -311,9 +311,28 @@ void TerminalSession::stopMainTimer()
 
 void TerminalSession::setTelemetryVisible(bool visible)
 {
+    if (visible == m_telemetryVisible)
+        return;
     m_telemetryVisible = visible;
-    if (visible)
-        m_telemetryTicks = 0;
+    if (!visible)
+        return;
+    m_telemetryTicks = 0;
+    sendTelemetryQueries(true);
+}
+
+void TerminalSession::sendTelemetryQueries(bool moduleInfo)
+{
+    if (!moduleInfo) {
+        sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+        return;
+    }
+    sendPacket({0x01, 0x83, 0x01, 0x00, 0x00});
+    // The terminal needs a pause after the module query; it is taken without
+    // blocking the event loop, and a transfer started meanwhile goes first.
+    QTimer::singleShot(kTelemetryPauseMs, this, [this] {
+        if (m_telemetryVisible && !m_flags.transferRunning)
+            sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+    });
 }
 
 void TerminalSession::tick()
@@ -326,23 +345,11 @@ void TerminalSession::tick()
 
     if (m_flags.linkReady) {
         if (m_telemetryVisible) {
-            bool block1 = false;
-            if (m_telemetryTicks >= 10) {
+            const bool moduleInfo = m_telemetryTicks >= kTelemetryModuleTicks;
+            if (moduleInfo)
                 m_telemetryTicks = 0;
-                sendPacket({0x01, 0x83, 0x01, 0x00, 0x00});
-                block1 = true;
-            }
             ++m_telemetryTicks;
-            // The terminal needs a pause after the first query; it is taken
-            // without blocking the event loop.
-            if (block1) {
-                QTimer::singleShot(200, this, [this] {
-                    if (m_flags.linkReady)
-                        sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
-                });
-            } else {
-                sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
-            }
+            sendTelemetryQueries(moduleInfo);
         } else {
             sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
         }

@@ -35,6 +35,10 @@ inline constexpr int kLinkLossLimitDataCall = 15;
 inline constexpr int kStallLimit = 6;
 inline constexpr int kStallLimitDataCall = 15;
 inline constexpr int kBalanceTickLimit = 12;
+// The telemetry poll asks for the module information every tenth tick, and
+// pauses between that query and the live state query.
+inline constexpr int kTelemetryModuleTicks = 10;
+inline constexpr int kTelemetryPauseMs = 200;
 
 // The one-shot service commands of the "Управление" menu.
 enum class ServiceCommand {
@@ -144,8 +148,10 @@ public:
     // The one-shot read 1500 ms after connecting: polling goes on between
     // its chunks and no stall time-out applies.
     void delayedConfigRead();
-    // The telemetry window's visibility switches the poll to telemetry queries.
+    // The telemetry window's visibility switches the poll to telemetry
+    // queries; showing it sends both queries at once and restarts the count.
     void setTelemetryVisible(bool visible);
+    bool telemetryVisible() const { return m_telemetryVisible; }
 
     // --- port search and connection ---------------------------------------
     void startPortSearch();
@@ -253,6 +259,7 @@ private:
     void chunkArrived();
     void endStalledTransfer();
     void detectModel();
+    void sendTelemetryQueries(bool moduleInfo);
     void setState(ConnectionState state);
     bool openTerminalPort(const QString& name);
     void closeTerminalPort();

@@ -80,20 +80,29 @@ TEST_F(LinkTest, NoPollAndNoDisconnectWhileATransferRuns)
 TEST_F(LinkTest, TelemetryWindowPollsBlockTwoAndEveryEleventhTickBlockOne)
 {
     connectPeer();
-    session.setTelemetryVisible(true);
     const QByteArray block1 = QByteArray::fromHex("0183010000");
     const QByteArray block2 = QByteArray::fromHex("0184010000");
-    for (int tick = 1; tick <= 10; ++tick) {
+    // Opening asks for both at once, the module information first.
+    session.setTelemetryVisible(true);
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == 2; }));
+    EXPECT_EQ(peer.requests, (QList<QByteArray>{block1, block2}));
+    peer.requests.clear();
+    for (int tick = 1; tick <= 12; ++tick) {
+        SCOPED_TRACE(tick);
         session.tick();
-        ASSERT_TRUE(WaitFor([&] { return peer.requests.count(block2) == tick; }));
+        const bool both = tick == 11;
+        ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == (both ? 2 : 1); }));
+        const QList<QByteArray> expected = both ? QList<QByteArray>{block1, block2} : QList<QByteArray>{block2};
+        EXPECT_EQ(peer.requests, expected);
+        peer.requests.clear();
         peer.reply(AckReply(3, 3));
     }
-    EXPECT_FALSE(peer.requests.contains(block1));
-    EXPECT_FALSE(peer.requests.contains(kIdentQuery));
-    session.tick();
-    ASSERT_TRUE(WaitFor([&] { return peer.requests.count(block2) == 11; }));
-    EXPECT_EQ(peer.requests.indexOf(block1), peer.requests.size() - 2);
     EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
+    // Closed, the poll is the identity query again.
+    session.setTelemetryVisible(false);
+    session.tick();
+    ASSERT_TRUE(WaitFor([&] { return !peer.requests.isEmpty(); }));
+    EXPECT_EQ(peer.requests, QList<QByteArray>{kIdentQuery});
 }
 
 TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
