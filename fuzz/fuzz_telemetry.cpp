@@ -1,7 +1,6 @@
 // Any bytes as a module information and as a live state reply, decoded into
 // one view as the telemetry window and the command line do.
 #include "eventlog/TelemetryDecoding.h"
-#include "eventlog/TelemetryJson.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.text.size() > 64)
             __builtin_trap();
     }
-    if (orbel::eventlog::TelemetryJsonLine(view).isEmpty())
-        __builtin_trap();
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstddef>
 #include <cstring>
 
@@ -50,12 +52,13 @@ TEST(ExtractPacket, FillsFixedSlotsAndCutsAtTheirSize)
         std::uint8_t code;
         std::size_t offset;
         int slotSize;
+        std::optional<std::size_t> lengthAt = std::nullopt; // where the filed byte count goes
     };
     const Case cases[] = {
         {kReplyAck, offsetof(ReplyRecord, ack), 2},
         {kReplyIdent, offsetof(ReplyRecord, ident), 88},
-        {kReplyTelemetry1, offsetof(ReplyRecord, telemetry1), 109},
-        {kReplyTelemetry2, offsetof(ReplyRecord, telemetry2), 134},
+        {kReplyTelemetry1, offsetof(ReplyRecord, telemetry1), 109, offsetof(ReplyRecord, telemetry1Length)},
+        {kReplyTelemetry2, offsetof(ReplyRecord, telemetry2), 134, offsetof(ReplyRecord, telemetry2Length)},
         {kReplyKeyId, offsetof(ReplyRecord, keyId), 8},
         {kReplyCanValues, offsetof(ReplyRecord, canValues), 99},
     };
@@ -68,6 +71,11 @@ TEST(ExtractPacket, FillsFixedSlotsAndCutsAtTheirSize)
             // The slot starts with the data; every other byte of the record is untouched.
             QByteArray expected = Raw(Filled());
             expected.replace(qsizetype(c.offset), std::min(size, c.slotSize), data.left(c.slotSize));
+            if (c.lengthAt) {
+                const int filed = std::min(size, c.slotSize);
+                expected.replace(qsizetype(*c.lengthAt), sizeof filed,
+                                 QByteArray(reinterpret_cast<const char*>(&filed), sizeof filed));
+            }
             EXPECT_EQ(Raw(record).toHex(), expected.toHex());
         }
     }
