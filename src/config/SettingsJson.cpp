@@ -259,6 +259,11 @@ QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName,
 QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptions options)
 {
     SettingsModel& model = form.model();
+    if (json.contains("settings") && !json.value("settings").isObject())
+        return BadSettingValue(QStringLiteral("settings"), json.value("settings"));
+    for (const char* table : {"controlPoints", "canTable"})
+        if (json.contains(QLatin1String(table)) && !json.value(QLatin1String(table)).isArray())
+            return BadSettingValue(QLatin1String(table), json.value(QLatin1String(table)));
     const QJsonObject settings = json.value("settings").toObject();
     Given given;
     for (auto it = settings.begin(); it != settings.end(); ++it) {

@@ -107,6 +107,8 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         {R"({"settings": {"SensorComent1": "中"}})", "Не удалось сохранить файл конфигурации"},
         {R"({"settings": {"SensorComent1": "中"}})", "«SensorComent1»"},
         {R"({"settings": [})", "Неправильный файл параметров"},
+        {R"({"settings": 5})", "«settings»"},
+        {R"({"canTable": {}})", "«canTable»"},
         {R"({"settings": {"CourseEdit": "999"}})", "«CourseEdit»: \"999\""},
         {R"({"settings": {"IPTelematServer1MaskEdit": "999.999.999.999"}})", "IPTelematServer1MaskEdit"},
         {R"({"settings": {"PortTelematServer1MaskEdit": "70000"}})", "PortTelematServer1MaskEdit"},

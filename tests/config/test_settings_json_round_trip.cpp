@@ -4,7 +4,9 @@
 #include "config/ModelViews.h"
 #include "config/SettingsJson.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 #include <random>
@@ -106,6 +108,20 @@ void RandomEdits(FormFixture& f, const ModelCase& m, unsigned seed)
         if (IsJsonSetting(f.model, i, m.options()))
             settings.push_back(i);
     const QString keys = QStringLiteral("0123456789,-abAF");
+    // The two tables: a CAN row of the user mode and a control point.
+    if (pick(2)) {
+        const int row = pick(10);
+        f.form.select("CANFilterComboBox", "Пользовательский");
+        f.form.type(QStringLiteral("CANComboBox%1").arg(row), QString::number(random(), 16));
+        f.form.leave(QStringLiteral("CANComboBox%1").arg(row));
+        f.form.click(QStringLiteral("BitCAN%1Label%2").arg(row).arg(pick(8)));
+    }
+    if (pick(2)) {
+        f.form.type("InputNumberCPEdit", QString::number(1 + pick(32)));
+        f.form.type("MaskEdit_sh", QStringLiteral("%1%2N").arg(pick(90), 2, 10, QLatin1Char('0')).arg(pick(600000), 6, 10, QLatin1Char('0')));
+        f.form.type("CPCommentEdit", QStringLiteral("КТ"));
+        f.form.click("AddCP");
+    }
     for (int step = 0; step < 60; ++step) {
         const Control& c = f.model.control(settings[std::size_t(pick(int(settings.size())))]);
         const QString name = c.name;
@@ -153,6 +169,8 @@ TEST(SettingsJson, DumpThenBuildKeepsEveryImage)
         sources.push_back({"random", [seed](FormFixture& f, const ModelCase& m) { RandomEdits(f, m, seed); }});
 
     int built = 0;
+    int withPoints = 0;   // the generator reaches the two tables too
+    int withUserRows = 0;
     for (const ModelCase& m : kModels) {
         for (std::size_t s = 0; s < sources.size(); ++s) {
             FormFixture f;
@@ -162,6 +180,15 @@ TEST(SettingsJson, DumpThenBuildKeepsEveryImage)
             if (!EncodeConfigImage(f.model, image, m.options()).isEmpty())
                 continue; // a random edit left a value the image cannot hold: no image to read
             ++built;
+            const QJsonObject dumped = QJsonDocument::fromJson(Dump(image, m)).object();
+            if (!dumped.value("controlPoints").toArray().isEmpty())
+                ++withPoints;
+            for (const QJsonValue& row : dumped.value("canTable").toArray())
+                if (row.toObject().value("id").toDouble() != 0 && dumped.value("settings").toObject()
+                        .value("CANFilterComboBox").toString() == QStringLiteral("Пользовательский")) {
+                    ++withUserRows;
+                    break;
+                }
             const ConfigImage window = WindowReadWrite(image, m);
             for (int offset : Differences(image, window))
                 EXPECT_TRUE(offset == 3290 || offset >= 4094)
@@ -172,6 +199,8 @@ TEST(SettingsJson, DumpThenBuildKeepsEveryImage)
         }
     }
     EXPECT_GT(built, 4 * 20);
+    EXPECT_GT(withPoints, 10);
+    EXPECT_GT(withUserRows, 10);
 }
 
 // A setting given without the boxes the pages derive from it ticks or clears
