@@ -210,9 +210,14 @@ void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t>
 {
     // The copy of an earlier request is replaced at the first chunk.
     if (!m_fileChosen) {
-        const QString folder = m_session.tempFolder();
+        QString error;
+        const QString folder = m_session.tempFolder(&error);
         m_file = folder.isEmpty() ? QString() : QDir(folder).filePath(kErrorLogFileName);
-        if (!m_file.isEmpty())
+        // Without a private folder the log is not kept; say why instead of
+        // waiting in silence.
+        if (m_file.isEmpty())
+            m_session.addMessage(error.isEmpty() ? QStringLiteral("Нет доступа к временной папке") : error);
+        else
             QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Truncate);
         m_fileChosen = true;
     }

@@ -79,9 +79,9 @@ void TerminalSession::setTempFolder(const QString& path)
     m_tempFolderSet = true;
 }
 
-QString TerminalSession::tempFolder() const
+QString TerminalSession::tempFolder(QString* error) const
 {
-    return m_tempFolderSet ? m_tempFolder : PrivateTempFolder();
+    return m_tempFolderSet ? m_tempFolder : PrivateTempFolder(error);
 }
 
 DownloadedFiles TerminalSession::lastDownload(DownloadKind kind) const { return m_fileReads->lastDownload(kind); }

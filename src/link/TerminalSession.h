@@ -76,9 +76,10 @@ public:
     void setWorkingDirectory(const QString& path);
     QString workingDirectory() const;
     // Folder of the private copy of the error log (the user's private
-    // temporary folder by default; empty when it cannot be made private).
+    // temporary folder by default; empty, with the reason in *error, when it
+    // cannot be made private).
     void setTempFolder(const QString& path);
-    QString tempFolder() const;
+    QString tempFolder(QString* error = nullptr) const;
     // Where the port search finds candidate ports (USB serial ports by default).
     void setPortCandidates(std::function<QStringList()> candidates);
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <optional>
 
 namespace orbel::test {
@@ -124,6 +126,30 @@ TEST_F(ErrorLogTest, SilentOrCutOffTerminal)
         EXPECT_EQ(decodes, 0);
         EXPECT_TRUE(session.dataReadMenuEnabled());
     }
+}
+
+// Without a private temporary folder the log is not kept anywhere else, and
+// the message list says so.
+TEST(PrivateFolderTest, MissingTemporaryFolderIsReported)
+{
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/orbelconf-test");
+    ScriptedPrompts prompts;
+    TerminalSession session(prompts, false);
+    SessionLog log(session);
+    ScriptedPeer peer;
+    ErrorLogReader reader(session);
+    int decodes = 0;
+    QObject::connect(&reader, &ErrorLogReader::logDecoded, [&] { ++decodes; });
+    ASSERT_TRUE(session.connectToPort(peer.path()));
+    reader.request();
+    peer.reply(FileChunkReply(0x85, "1 2 3 4 5 6 121\r\n"));
+    const bool reported = WaitFor([&] { return log.messages.size() == 2; });
+    qputenv("TMPDIR", savedTmp);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(log.messages.last(), QStringLiteral("Нет доступа к временной папке"));
+    EXPECT_EQ(decodes, 0);
+    EXPECT_FALSE(QDir(QStringLiteral("orbelconf-%1").arg(::getuid())).exists()) << "never in the current directory";
 }
 
 // The simulated terminal's log: known codes annotated, the unknown 999 and
