@@ -32,6 +32,7 @@ int TelemetryCommand(const QStringList& args)
 
     CliPrompts prompts;
     TerminalSession session(prompts, false);
+    ShowNoticesThrough(session, prompts);
     eventlog::Telemetry telemetry(session);
     QEventLoop loop;
     QTimer ticker;
