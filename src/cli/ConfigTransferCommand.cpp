@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace orbel::cli {
 namespace {
@@ -18,9 +19,13 @@ QString CheckConfigFile(const QString& path, QByteArray& image)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Не могу открыть файл!");
-    image = QByteArray(kConfigImageSize, '\0');
-    const QByteArray bytes = file.read(kConfigImageSize);
-    image.replace(0, bytes.size(), bytes);
+    // Only one whole image goes to the terminal: a file of 8192 bytes holds
+    // two, a shorter one part of one.
+    image = file.read(kConfigImageSize + 1);
+    if (image.size() != kConfigImageSize)
+        return QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно %2")
+            .arg(std::max<qint64>(file.size(), image.size()))
+            .arg(kConfigImageSize);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(image.constData()),
                                              size_t(image.size()));
     switch (config::CheckConfigImage(span)) {

@@ -102,6 +102,10 @@ int Download(const QStringList& args)
         if (showProgress)
             QTextStream(stderr) << '\r' << download.receivedText() << "   " << Qt::flush;
     });
+    // Where each file landed (the dialog's default extension may have been added).
+    QObject::connect(&download, &eventlog::RequestFile::saved, [](const QString& path) {
+        QTextStream(stdout) << path << '\n';
+    });
     bool complete = false;
     QEventLoop loop;
     QObject::connect(&download, &eventlog::RequestFile::finished, [&](bool ok) {

@@ -65,6 +65,10 @@ int IdentifyCommand(const QStringList& args)
     port.close();
     if (!answered)
         return Fail(QStringLiteral("Устройство не отвечает!"));
+    if (!IdentityComplete(dispatch.record()))
+        return Fail(QStringLiteral("Неполный ответ устройства: %1 байт из %2")
+                        .arg(dispatch.record().identLength)
+                        .arg(dispatch.record().ident.size()));
 
     const QJsonObject json = IdentityJson(DecodeIdentity(dispatch.record().ident));
     QTextStream(stdout) << QJsonDocument(json).toJson(QJsonDocument::Indented);

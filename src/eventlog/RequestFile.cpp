@@ -6,8 +6,8 @@
 #include "link/ReplyDispatch.h"
 #include "link/TerminalSession.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -75,13 +75,43 @@ RequestFile::RequestFile(TerminalSession& session, Prompts& prompts, FileChooser
 {
     session_.dispatch().addRoute(kReplyEventLogChunk, [this] { OnFileChunk(); });
     session_.setEventLogTickHook([this] { OnTimerTick(); });
+    // Without a port no chunk and no tick will come: the download cannot finish.
+    connect(&session_, &TerminalSession::disconnecting, this, [this] {
+        if (inProgress_)
+            fail(kWarningTitle, QStringLiteral("Связь с устройством потеряна!\rЗагрузка файла отменена..."), false);
+    });
 }
+
+RequestFile::~RequestFile() = default;
 
 void RequestFile::openPanel(DownloadKind kind)
 {
     kind_ = kind;
     session_.flags().eventLogReadPending = kind == DownloadKind::EventLog;
     session_.flags().imageReadPending = kind == DownloadKind::Images;
+}
+
+// Data goes to a temporary file beside the target; the target is replaced only
+// by a complete file.
+bool RequestFile::openTarget(const QString& path)
+{
+    target_ = std::make_unique<QSaveFile>(path);
+    if (target_->open(QIODevice::WriteOnly))
+        return true;
+    qCDebug(lcEventlog) << "cannot create" << path << target_->errorString();
+    target_.reset();
+    return false;
+}
+
+bool RequestFile::commitTarget()
+{
+    const bool ok = target_ && target_->commit();
+    if (!ok && target_)
+        qCDebug(lcEventlog) << "cannot save" << currentFile_ << target_->errorString();
+    target_.reset();
+    if (ok)
+        emit saved(currentFile_);
+    return ok;
 }
 
 void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTime& to)
@@ -98,6 +128,8 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
         start = UnixLow32(from);
         end = UnixLow32(to);
     }
+    // A request during a download starts afresh; the unfinished file is dropped.
+    target_.reset();
 
     if (kind_ == DownloadKind::EventLog) {
         QString path = files_.saveFile(QStringLiteral("Сохранить"), QStringLiteral("файл \"журнала событий\" (*.bbx)"),
@@ -106,12 +138,10 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
             return;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".bx");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!openTarget(path)) {
             prompts_.warning(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"));
             return;
         }
-        file.close();
         currentFile_ = path;
     } else {
         const QString path = files_.saveFile(QStringLiteral("Сохранить"), QStringLiteral("Image (*.jpg *.avi)"), QStringLiteral("Image"));
@@ -131,9 +161,42 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
     inProgress_ = true;
     receivedTotal_ = 0;
     lastImageNumber_ = 0;
+    fileSize_ = filePosition_ = 0;
+    imageCount_ = 0;
     timeoutCount_ = 0;
     qCDebug(lcEventlog) << "download request" << payload.toHex(' ');
     session_.sendPacket(payload);
+}
+
+// Each chunk must continue its file exactly where the last one ended: a chunk
+// lost on the line (bad checksum) or sent twice would otherwise shift every
+// record after it. The request carries no position, so the download cannot be
+// resumed; it fails instead.
+bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std::uint32_t size,
+                                  std::uint32_t position, std::uint32_t length)
+{
+    const bool images = kind_ == DownloadKind::Images;
+    const bool newImage = images && number != lastImageNumber_;
+    if (firstChunkPending_)
+        imageCount_ = count;
+    const bool newFile = firstChunkPending_ || newImage;
+    const std::uint32_t expected = newFile ? length : filePosition_ + length;
+    bool ok = position == expected && position <= size && (newFile || size == fileSize_);
+    if (images) {
+        // Images arrive one after the other, each complete before the next.
+        const bool previousComplete = lastImageNumber_ == 0 || filePosition_ == fileSize_;
+        ok = ok && count == imageCount_ && number >= 1 && number <= count
+            && (!newImage || (number == lastImageNumber_ + 1 && previousComplete));
+    }
+    if (ok) {
+        fileSize_ = size;
+        filePosition_ = position;
+        return true;
+    }
+    qCDebug(lcEventlog) << "chunk out of sequence: image" << number << "of" << count << "size" << size << "position"
+                        << position << "length" << length << "expected" << expected;
+    fail(kWarningTitle, QStringLiteral("Потерян или повторён блок данных!\rЗагрузка файла отменена..."), true);
+    return false;
 }
 
 void RequestFile::OnFileChunk()
@@ -146,17 +209,27 @@ void RequestFile::OnFileChunk()
         return;
 
     timeoutCount_ = 0;
-    // A chunk without data, or shorter than its head, only restarts the time-out.
-    const int length = reply.eventLogChunkLength;
-    if (length <= 0)
-        return;
     const std::uint16_t count = Le16(head + 1);
     const std::uint16_t number = Le16(head + 3);
     const std::uint32_t size = Le32(head + 5);
+    const bool images = kind_ == DownloadKind::Images;
+    // A chunk without data, or shorter than its head, only restarts the time-out,
+    // unless it is the terminal's first answer and says that nothing matched.
+    const int length = reply.eventLogChunkLength;
+    if (length <= 0) {
+        if (length == 0 && firstChunkPending_ && size == 0 && (!images || count == 0)) {
+            target_.reset();
+            emit message(QStringLiteral("записей нет"));
+            end(true);
+            session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("записей нет")));
+        }
+        return;
+    }
     const std::uint32_t position = Le32(head + 9);
     const char* data = reinterpret_cast<const char*>(head + 13);
-    const bool images = kind_ == DownloadKind::Images;
 
+    if (!checkContinuity(count, number, size, position, std::uint32_t(length)))
+        return;
     if (firstChunkPending_) {
         firstChunkPending_ = false;
         bar1_ = {images ? (size >= 5 ? size - 5 : 0) : size, 0, false};
@@ -171,30 +244,36 @@ void RequestFile::OnFileChunk()
             const bool jpeg = length >= 2 && std::uint8_t(data[0]) == 0xFF && std::uint8_t(data[1]) == 0xD8;
             currentFile_ = imageBase_ + QStringLiteral("_%1").arg(number, 5, 10, QLatin1Char('0'))
                 + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".avi"));
-            QFile::remove(currentFile_);
             lastImageNumber_ = number;
+            if (!openTarget(currentFile_)) {
+                fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
+                return;
+            }
         }
         bar1_.value = position;
-        // A head with no images or an empty image would divide by zero.
-        if (count != 0 && size != 0)
-            bar2_.value = std::uint32_t(std::trunc(100.0 / count * (number - 1) + 100.0 / count * position / size));
+        bar2_.value = std::uint32_t(std::trunc(100.0 / count * (number - 1) + 100.0 / count * position / size));
     }
 
-    QFile file(currentFile_);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(data, length);
-    else
-        qCDebug(lcEventlog) << "chunk dropped, cannot append to" << currentFile_;
+    if (!target_ || target_->write(data, length) != length) {
+        fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
+        return;
+    }
 
     receivedText_ = images ? ReceivedText(number, count, receivedTotal_) : ReceivedText(position, size, receivedTotal_);
     emit progressChanged();
 
-    if (!images && position == size) {
+    if (position != size)
+        return;
+    if (!commitTarget()) {
+        fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
+        return;
+    }
+    if (!images) {
         bar1_.marquee = true;
         emit message(QStringLiteral("считан \"журнал событий\""));
         end(true);
         session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Файл журнала событий считан!")));
-    } else if (images && number == count && position == size) {
+    } else if (number == count) {
         bar1_.marquee = bar2_.marquee = true;
         emit message(QStringLiteral("изображения считаны"));
         end(true);
@@ -204,10 +283,8 @@ void RequestFile::OnFileChunk()
 
 void RequestFile::OnTimerTick()
 {
-    if (inProgress_ && timeoutCount_ > kTimeoutTicks) {
-        end(false);
-        session_.notify(Notice::warning(QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена...")));
-    }
+    if (inProgress_ && timeoutCount_ > kTimeoutTicks)
+        fail(kWarningTitle, QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена..."), false);
     if (inProgress_)
         ++timeoutCount_;
 }
@@ -218,11 +295,23 @@ void RequestFile::closePanel()
     bar2_ = {};
     if (inProgress_) {
         session_.sendPacket(QByteArray::fromHex("0189000000"));
+        target_.reset();
         end(false);
     }
     session_.flags().eventLogReadPending = false;
     session_.flags().imageReadPending = false;
     emit progressChanged();
+}
+
+// The unfinished file is dropped (the file at the target stays as it was); a
+// terminal still streaming is told to stop, so the next request finds it quiet.
+void RequestFile::fail(const QString& title, const QString& text, bool stopTerminal)
+{
+    target_.reset();
+    if (stopTerminal)
+        session_.sendPacket(QByteArray::fromHex("0189000000"));
+    end(false);
+    session_.notify(Notice::warning(text, title));
 }
 
 void RequestFile::end(bool complete)

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class QSaveFile;
 
 namespace orbel {
 class FileChooser;
@@ -34,6 +37,7 @@ public:
     };
 
     RequestFile(TerminalSession& session, Prompts& prompts, FileChooser& files, QObject* parent = nullptr);
+    ~RequestFile() override;
 
     // A menu entry opens the download panel for one kind.
     void openPanel(DownloadKind kind);
@@ -50,6 +54,7 @@ public:
     QString receivedText() const { return receivedText_; }
     Bar bar1() const { return bar1_; }
     Bar bar2() const { return bar2_; }
+    // The file being received (still a temporary file beside it until complete).
     QString currentFilePath() const { return currentFile_; }
     // The clock behind the suggested file name (the PC's local time by default).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -58,10 +63,18 @@ signals:
     // A line of the main message list.
     void message(const QString& line);
     void progressChanged();
-    // The download ended: complete, timed out or stopped.
+    // A complete file was moved into place at this path.
+    void saved(const QString& path);
+    // The download ended: complete (also with no records to send), or failed,
+    // timed out or stopped.
     void finished(bool complete);
 
 private:
+    bool openTarget(const QString& path);
+    bool checkContinuity(std::uint16_t count, std::uint16_t number, std::uint32_t size, std::uint32_t position,
+                         std::uint32_t length);
+    bool commitTarget();
+    void fail(const QString& title, const QString& text, bool stopTerminal);
     void end(bool complete);
 
     TerminalSession& session_;
@@ -76,6 +89,12 @@ private:
     std::uint32_t receivedTotal_ = 0;
     std::int32_t timeoutCount_ = 0;
     std::uint16_t lastImageNumber_ = 0;
+    // Continuity of the file being received: its announced size and the
+    // position its last chunk reached; the image count of the download.
+    std::uint32_t fileSize_ = 0;
+    std::uint32_t filePosition_ = 0;
+    std::uint16_t imageCount_ = 0;
+    std::unique_ptr<QSaveFile> target_;
     bool inProgress_ = false;
     QString receivedText_ = QStringLiteral("0/0");
     Bar bar1_;

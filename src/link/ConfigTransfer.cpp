@@ -58,6 +58,16 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
     }
     m_receivedTotal += int(data.size());
     emit m_session.configProgress(std::min(m_receivedTotal, kConfigImageSize));
+    // A terminal that keeps streaming past the image would hold the read open
+    // for good: it fails as soon as the image cannot be right any more.
+    if (m_receivedTotal > kConfigImageSize) {
+        m_session.addMessage(QStringLiteral("ошибка размера файла"));
+        flags.linkReady = true;
+        flags.configReadPending = false;
+        m_chunkCount = 0;
+        finishRead(false);
+        return;
+    }
 
     if (!(type & kLastChunk))
         return;
@@ -137,6 +147,14 @@ void ConfigTransfer::sendWriteChunk()
     payload.append(m_session.m_image.constData() + offset, length);
     m_session.sendPacket(payload);
     emit m_session.configProgress(offset + length);
+}
+
+void ConfigTransfer::onChunkRefused()
+{
+    // The refusal has been reported; the stall time-out must not report it again.
+    if (m_writing)
+        m_session.m_flags.configWritePending = false;
+    finishWrite(false);
 }
 
 void ConfigTransfer::onChunkAccepted()

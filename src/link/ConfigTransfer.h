@@ -23,7 +23,7 @@ public:
     // Acknowledgement 03 00 while a write is pending.
     void onChunkAccepted();
     // A refused chunk (03 rr with rr 1, 2 or 5).
-    void onChunkRefused() { finishWrite(false); }
+    void onChunkRefused();
 
     // Report the end of a read or write once to those who wait on it.
     void finishRead(bool ok);

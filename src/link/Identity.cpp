@@ -61,4 +61,9 @@ Identity DecodeIdentity(const IdentSlot& slot)
     return identity;
 }
 
+bool IdentityComplete(const ReplyRecord& record)
+{
+    return record.identLength == int(record.ident.size());
+}
+
 } // namespace orbel

@@ -36,4 +36,9 @@ struct Identity {
 
 Identity DecodeIdentity(const IdentSlot& slot);
 
+// Whether the last identity reply filled the whole slot. A shorter one (down
+// to the bare reply code) would show what an earlier reply left behind, or
+// nothing, as if it were the terminal's identity.
+bool IdentityComplete(const ReplyRecord& record);
+
 } // namespace orbel

@@ -94,6 +94,10 @@ void ReplyDispatch::handleAck()
             }
             break;
         default:
+            // A refusal without a text of its own is still a refusal: say so
+            // at once rather than wait for the transfer's time-out.
+            emit message(QStringLiteral("устройство отклонило запрос (код %1)").arg(result));
+            m_flags.linkReady = true;
             break;
         }
         return;

@@ -14,14 +14,17 @@ void CopyToSlot(std::array<std::uint8_t, N>& slot, const std::uint8_t* data, std
 }
 
 // Stores the data length after the slot's header bytes, bounded by what the
-// slot can hold, so readers of the slot never go past it; then the bytes.
+// slot can hold, so readers of the slot never go past it; then the bytes. A
+// chunk with its header and no data still files the header (it may say that
+// nothing follows); one shorter than its header files nothing and has a
+// negative length.
 template <std::size_t N>
 void CopyChunk(std::array<std::uint8_t, N>& slot, int& dataLength, std::size_t header,
                const std::uint8_t* data, std::size_t length)
 {
     const std::size_t fits = std::min(length, N);
-    dataLength = fits > header ? static_cast<int>(fits - header) : 0;
-    if (dataLength != 0)
+    dataLength = static_cast<int>(fits) - static_cast<int>(header);
+    if (dataLength >= 0)
         std::copy_n(data, fits, slot.begin());
 }
 
@@ -57,7 +60,10 @@ std::uint8_t ExtractPacket(ReplyRecord& record, const std::uint8_t* payload, std
     const std::size_t size = length - 1;
     switch (code) {
     case kReplyAck: CopyToSlot(record.ack, data, size); break;
-    case kReplyIdent: CopyToSlot(record.ident, data, size); break;
+    case kReplyIdent:
+        CopyToSlot(record.ident, data, size);
+        record.identLength = int(std::min<std::size_t>(size, record.ident.size()));
+        break;
     case kReplyTelemetry1:
         CopyToSlot(record.telemetry1, data, size);
         record.telemetry1Length = int(std::min(size, record.telemetry1.size()));

@@ -42,7 +42,8 @@ struct ReplyRecord {
     std::array<std::uint32_t, kCanScanMaxFrames> canScanIds{};
     std::array<std::array<std::uint8_t, 8>, kCanScanMaxFrames> canScanData{};
 
-    // Data lengths after the slot's header bytes, from the packet length L.
+    // Data lengths after the slot's header bytes, from the packet length L;
+    // negative for a reply shorter than its header (nothing filed then).
     int fileChunkLength = 0;     // L - 2
     int eventLogChunkLength = 0; // L - 14
     int profileChunkLength = 0;  // L - 3
@@ -51,6 +52,7 @@ struct ReplyRecord {
     // only as far as it goes, not from an earlier reply's leftovers.
     int telemetry1Length = 0;
     int telemetry2Length = 0;
+    int identLength = 0;         // L - 1 of the last identity reply
 };
 
 // Files a completed packet's payload in its slot and returns the reply code

@@ -203,16 +203,21 @@ void TerminalSession::addRoutes()
     connect(m_dispatch, &ReplyDispatch::notice, this, &TerminalSession::notify);
 }
 
-// A refused chunk ends a configuration write at once for those who wait on it.
+// A refused chunk (any result but acceptance and the firmware's own signal)
+// ends a configuration write at once for those who wait on it.
 void TerminalSession::routeAck()
 {
     const auto& ack = replies().ack;
-    if (ack[0] == 3 && (ack[1] == 1 || ack[1] == 2 || ack[1] == 5))
+    if (ack[0] == 3 && ack[1] != 0 && ack[1] != 4)
         m_configTransfer->onChunkRefused();
 }
 
 void TerminalSession::routeIdentity()
 {
+    if (!IdentityComplete(replies())) {
+        addDebugLine(QStringLiteral("неполный ответ идентификации: %1 байт").arg(replies().identLength));
+        return;
+    }
     if (m_search->active()) {
         const QString imei = imeiRaw();
         m_search->recordAnswer(imei.isEmpty() ? deviceTypeRaw() : imei, m_port->portName());

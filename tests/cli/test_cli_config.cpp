@@ -207,3 +207,19 @@ TEST_F(CliConfig, DamagedFilesAndUsageErrors)
     EXPECT_EQ(Cli({"explode"}).status, 2);
     EXPECT_EQ(Cli({"defaults", "--model", "9999", "-o", Path("x.cfg")}).status, 2);
 }
+
+TEST_F(CliConfig, WriteSendsOnlyAFileOfExactlyOneImage)
+{
+    ASSERT_EQ(Cli({"defaults", "-o", Path("d.cfg")}).status, 0);
+    const QByteArray image = Read(Path("d.cfg"));
+    for (const QByteArray& bytes : {image.left(10), image.left(4095), image + '\0', image + image}) {
+        SCOPED_TRACE(bytes.size());
+        Write(Path("w.cfg"), bytes);
+        // Refused before the port is opened.
+        const CliRun run = Cli({"write", "--port", "/dev/ttyNOTHERE7", Path("w.cfg")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(
+            QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно 4096").arg(bytes.size())))
+            << run.err.toStdString();
+    }
+}

@@ -120,7 +120,11 @@ TEST(CliIdentify, Failures)
         QString message;
     };
     FakeTerminal silent({}, 1);
+    FakeTerminal bare(FramePacket(QByteArray(1, char(0x81))), 1);
+    FakeTerminal cut(FramePacket(char(0x81) + QByteArray("2612", 4)), 1);
     const Case cases[] = {
+        {"bare reply code", {"identify", "--port", bare.path()}, 1, "Неполный ответ устройства: 0 байт из 88"},
+        {"identity cut short", {"identify", "--port", cut.path()}, 1, "Неполный ответ устройства: 4 байт из 88"},
         {"port that does not open", {"identify", "--port", "/dev/ttyNOTHERE7"}, 1, "Не удается подключиться к устройству!"},
         {"no answer", {"identify", "--port", silent.path()}, 1, "Устройство не отвечает!"},
         {"no port", {"identify"}, 2, "usage: orbelconf-cli identify --port PATH"},

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,8 +152,10 @@ TEST_F(DownloadTest, LogOf2500BytesInThreeChunks)
     download.openPanel(DownloadKind::EventLog);
     download.request(false);
     const QByteArray data = QByteArray(1000, 'a') + QByteArray(1000, 'b') + QByteArray(500, 'c');
-    deliver({ChunkReply(1, 0, 0, 2500, 1000, data.mid(0, 1000)), ChunkReply(1, 0, 0, 2500, 2000, data.mid(1000, 1000)),
-             ChunkReply(1, 0, 0, 2500, 2500, data.mid(2000))});
+    deliver({ChunkReply(1, 0, 0, 2500, 1000, data.mid(0, 1000)), ChunkReply(1, 0, 0, 2500, 2000, data.mid(1000, 1000))});
+    // Until the last chunk the data lands beside the target, which stays as it was.
+    EXPECT_EQ(ReadAll(files.path), QByteArray("stale contents"));
+    deliver({ChunkReply(1, 0, 0, 2500, 2500, data.mid(2000))});
     EXPECT_EQ(texts, (QStringList{QStringLiteral("1000/2500  (Принято 1000.000 B)"),
                                   QStringLiteral("2000/2500  (Принято 1.953 KB)"),
                                   QStringLiteral("2500/2500  (Принято 2.441 KB)")}));
@@ -180,8 +183,92 @@ TEST_F(DownloadTest, ChunksOfTheOtherKindOrTooShortAreIgnored)
     download.request(false);
     deliver({ChunkReply(2, 1, 1, 10, 4, "\xFF\xD8xx"), QByteArray::fromHex("8901000000"),
              ChunkReply(1, 0, 0, 8, 4, "abcd")});
-    EXPECT_EQ(ReadAll(files.path), QByteArray("abcd"));
     EXPECT_TRUE(download.inProgress());
+    deliver({ChunkReply(1, 0, 0, 8, 8, "efgh")});
+    EXPECT_EQ(ReadAll(files.path), QByteArray("abcdefgh"));
+    EXPECT_FALSE(download.inProgress());
+}
+
+// A chunk that does not continue its file where the last one ended (lost on
+// the line, sent twice, an image skipped) ends the download at once: the stop
+// query goes out, the unfinished file is dropped and the old one stays.
+TEST_F(DownloadTest, ChunksOutOfSequenceFailTheDownload)
+{
+    struct Case {
+        const char* name;
+        DownloadKind kind;
+        QList<QByteArray> chunks;
+        QStringList saved; // files complete before the fault
+    };
+    const QByteArray k(1000, 'k');
+    const QByteArray jpeg = QByteArray("\xFF\xD8", 2) + QByteArray(998, 'j');
+    const Case cases[] = {
+        {"gap", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 3000, 3000, k)}, {}},
+        {"repeat", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 3000, 1000, k)}, {}},
+        {"first chunk lost", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 2000, k)}, {}},
+        {"size changes", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 4000, 2000, k)}, {}},
+        {"past the size", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 500, 1000, k)}, {}},
+        {"image skipped", DownloadKind::Images, {ChunkReply(2, 3, 1, 1000, 1000, jpeg), ChunkReply(2, 3, 3, 1000, 1000, jpeg)},
+         {"Image_00001.jpg"}},
+        {"image cut short", DownloadKind::Images, {ChunkReply(2, 2, 1, 2000, 1000, jpeg), ChunkReply(2, 2, 2, 1000, 1000, jpeg)}, {}},
+        {"first bytes of an image lost", DownloadKind::Images, {ChunkReply(2, 2, 1, 2000, 2000, k)}, {}},
+        {"count changes", DownloadKind::Images, {ChunkReply(2, 2, 1, 1000, 1000, jpeg), ChunkReply(2, 3, 2, 1000, 1000, jpeg)},
+         {"Image_00001.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString old = dir.filePath(c.kind == DownloadKind::EventLog ? "log.bbx" : "Image_00002.jpg");
+        {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        files.path = dir.filePath(c.kind == DownloadKind::EventLog ? "log.bbx" : "Image");
+        prompts.boxes.clear();
+        const qsizetype before = peer.requests.size();
+        download.openPanel(c.kind);
+        download.request(false);
+        deliver(c.chunks);
+        EXPECT_FALSE(download.inProgress());
+        EXPECT_TRUE(session.flags().linkReady);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Потерян или повторён блок данных!\rЗагрузка файла отменена...")});
+        ASSERT_TRUE(WaitFor([&] { return peer.requests.size() > before + 1; }));
+        EXPECT_EQ(peer.requests.last(), QByteArray::fromHex("0189000000"));
+        EXPECT_EQ(ReadAll(old), QByteArray("old"));
+        QStringList expected = c.saved + QStringList{QFileInfo(old).fileName()};
+        expected.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+        download.closePanel();
+    }
+}
+
+TEST_F(DownloadTest, NothingToSendIsNoRecordsAndNoFile)
+{
+    struct Case {
+        DownloadKind kind;
+        QByteArray reply;
+    };
+    const Case cases[] = {
+        {DownloadKind::EventLog, ChunkReply(1, 0, 0, 0, 0, {})},
+        {DownloadKind::Images, ChunkReply(2, 0, 0, 0, 0, {})},
+    };
+    for (const Case& c : cases) {
+        files.path = work.filePath(c.kind == DownloadKind::EventLog ? "empty.bbx" : "Image");
+        prompts.boxes.clear();
+        messages.clear();
+        bool complete = false;
+        const auto connection = QObject::connect(&download, &RequestFile::finished, [&](bool ok) { complete = ok; });
+        download.openPanel(c.kind);
+        download.request(false);
+        deliver({c.reply});
+        QObject::disconnect(connection);
+        EXPECT_TRUE(complete);
+        EXPECT_FALSE(download.inProgress());
+        EXPECT_EQ(messages, QStringList{QStringLiteral("записей нет")});
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("записей нет")});
+        EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(DownloadTest, TwoImagesTakeTheirExtensionFromTheirFirstBytes)
@@ -228,7 +315,8 @@ TEST_F(DownloadTest, TimesOutOnTheEleventhSilentTick)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена...")});
     EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Внимание!"));
     EXPECT_TRUE(session.flags().linkReady);
-    EXPECT_EQ(ReadAll(files.path).size(), 1000);
+    // The partial file is dropped; nothing took the target's place.
+    EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
     // Nothing is sent to the terminal on a time-out.
     EXPECT_FALSE(sent().contains(QByteArray::fromHex("0189000000")));
 }

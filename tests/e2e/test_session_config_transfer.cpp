@@ -62,8 +62,9 @@ TEST_F(ScriptedConfigTest, ReadOutcomes)
          nullptr},
         {"GFC# signature", five, 3, '#', 0, "неправильный файл конфигурации!", false, false, true, nullptr},
         {"CRC mismatch", five, 2000, 0x55, 0, "ошибка CRC", false, true, false, nullptr},
-        {"sixth chunk past the image", {1000, 1000, 1000, 1000, 1000, 96}, -1, 0, 1000, "ошибка размера файла", false,
-         true, false, nullptr},
+        // Fails at the fifth chunk, as soon as more than the image has arrived.
+        {"stream past the image", {1000, 1000, 1000, 1000, 1000, 96}, -1, 0, 1000, "ошибка размера файла", false,
+         false, false, nullptr},
         {"wrong version", five, 4, 2, 0, nullptr, false, true, false, "Загружаемая версия файла:\t2.2"},
     };
     for (const Case& c : cases) {
@@ -221,6 +222,7 @@ TEST_F(SimConfigTest, RefusedWriteChunkStopsTheWrite)
         {1, "некорректные входящие данные", false},
         {2, "недостаточно места для записи файла", false},
         {5, "Неправильная версия файла конфигурации!", true},
+        {7, "устройство отклонило запрос (код 7)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);

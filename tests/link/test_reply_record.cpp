@@ -68,6 +68,10 @@ TEST(ExtractPacket, FillsFixedSlotsAndCutsAtTheirSize)
             ReplyRecord record = Filled();
             const QByteArray data = Ramp(size);
             EXPECT_EQ(Extract(record, Reply(c.code, data)), c.code);
+            if (c.code == kReplyIdent) {
+                EXPECT_EQ(record.identLength, std::min(size, c.slotSize));
+                record.identLength = Filled().identLength;
+            }
             // The slot starts with the data; every other byte of the record is untouched.
             QByteArray expected = Raw(Filled());
             expected.replace(qsizetype(c.offset), std::min(size, c.slotSize), data.left(c.slotSize));
@@ -91,15 +95,16 @@ TEST(ExtractPacket, ChunkRepliesKeepTheirDataLength)
         int copied;
     };
     const Case cases[] = {
-        {"file chunk, type byte only", kReplyFileChunk, 2, 0, 0},
+        {"file chunk, type byte only", kReplyFileChunk, 2, 0, 1},
         {"file chunk, full", kReplyFileChunk, 1002, 1000, 1001},
         {"file chunk, longer than its slot", kReplyFileChunk, 1024, 1000, 1001},
-        {"event log chunk, header only", kReplyEventLogChunk, 14, 0, 0},
-        {"event log chunk, shorter than its header", kReplyEventLogChunk, 5, 0, 0},
+        {"event log chunk, header only", kReplyEventLogChunk, 14, 0, 13},
+        {"event log chunk, shorter than its header", kReplyEventLogChunk, 5, -9, 0},
         {"event log chunk, full", kReplyEventLogChunk, 1014, 1000, 1013},
         {"profile chunk", kReplyProfileChunk, 503, 500, 502},
         {"profile chunk, longer than its slot", kReplyProfileChunk, 1024, 1000, 1002},
         {"log text, empty", kReplyLogText, 1, 0, 0},
+        {"file chunk, code only", kReplyFileChunk, 1, -1, 0},
         {"log text, longer than its slot", kReplyLogText, 1024, 1000, 1000},
     };
     for (const auto& c : cases) {
