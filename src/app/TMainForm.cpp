@@ -9,6 +9,8 @@
 #include "config/ModelViews.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "eventlog/Telemetry.h"
+#include "eventlog/ui/TTelemetriaForm.h"
 #include "link/Identity.h"
 #include "link/TerminalSession.h"
 #include "link/ui/IdentityLabels.h"
@@ -123,6 +125,8 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     m_startForm = new TStartForm(m_session, this);
     m_csdForm = new TCSDForm(m_session.dataCall(), this);
     m_logForm = new TLogForm(m_session, m_prompts, m_files, this);
+    m_telemetry = new eventlog::Telemetry(m_session, this);
+    m_telemetryForm = new eventlog::TTelemetriaForm(*m_telemetry, m_files, this);
     m_styleForm = new TStyleForm(this);
 
     connectSession();
@@ -215,6 +219,7 @@ void TMainForm::connectMenus()
             m_session.readConfig();
     });
     on("ViewLogItem", [this] { toggleWindow(m_logForm); });
+    on("TelemetriaItem", [this] { toggleWindow(m_telemetryForm); });
     on("RequestBalanceItem", [this] { m_session.requestBalance(); });
     on("CSDItem", [this] { toggleWindow(m_csdForm); });
     for (const ServiceItem& item : kServiceItems)
@@ -412,6 +417,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     m_session.closeSession();
     for (QWidget* w : {static_cast<QWidget*>(m_logForm), static_cast<QWidget*>(m_csdForm),
+                       static_cast<QWidget*>(m_telemetryForm),
                        static_cast<QWidget*>(m_debugForm), static_cast<QWidget*>(m_styleForm),
                        static_cast<QWidget*>(m_startForm)}) {
         if (w->isVisible())

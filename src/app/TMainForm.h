@@ -26,6 +26,11 @@ class TStartForm;
 class TerminalSession;
 } // namespace orbel
 
+namespace orbel::eventlog {
+class Telemetry;
+class TTelemetriaForm;
+} // namespace orbel::eventlog
+
 namespace orbel::app {
 
 class TStyleForm;
@@ -71,6 +76,7 @@ public:
     TCSDForm* csdForm() const { return m_csdForm; }
     TLogForm* logForm() const { return m_logForm; }
     TStyleForm* styleForm() const { return m_styleForm; }
+    eventlog::TTelemetriaForm* telemetryForm() const { return m_telemetryForm; }
     QStringList messages() const;
 
 signals:
@@ -118,6 +124,8 @@ private:
     TCSDForm* m_csdForm = nullptr;
     TLogForm* m_logForm = nullptr;
     TStyleForm* m_styleForm = nullptr;
+    eventlog::Telemetry* m_telemetry = nullptr;
+    eventlog::TTelemetriaForm* m_telemetryForm = nullptr;
 
     bool m_connected = false;
     bool m_busyFree = true;

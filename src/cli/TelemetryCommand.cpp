@@ -1,14 +1,10 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/InterruptWatch.h"
+#include "cli/TransferRun.h"
 
 #include "eventlog/Telemetry.h"
 #include "eventlog/TelemetryJson.h"
-#include "link/TerminalSession.h"
-
-#include <QEventLoop>
-#include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -30,47 +26,30 @@ int TelemetryCommand(const QStringList& args)
             return Usage(usage);
     }
 
-    CliPrompts prompts;
-    TerminalSession session(prompts, false);
-    ShowNoticesThrough(session, prompts);
-    eventlog::Telemetry telemetry(session);
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setInterval(1000);
-    QObject::connect(&ticker, &QTimer::timeout, &session, &TerminalSession::tick);
-
-    int status = 0;
+    TransferRun run(parsed->value(QStringLiteral("--port")));
+    if (!run.identify())
+        return 1;
+    eventlog::Telemetry telemetry(run.session());
     int printed = 0;
-    QString failure;
-    QObject::connect(&session, &TerminalSession::modelDetected, &telemetry, [&] { telemetry.open(); });
-    QObject::connect(&telemetry, &eventlog::Telemetry::liveStateReceived, &loop, [&] {
+    QObject::connect(&telemetry, &eventlog::Telemetry::liveStateReceived, [&] {
         if (!telemetry.isOpen())
             return;
         const QByteArray line = eventlog::TelemetryJsonLine(telemetry.view()) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);
         if (count != 0 && ++printed >= count)
-            loop.quit();
+            run.finish(true);
     });
-    // A silent terminal is dropped after four ticks by the session's link watch.
-    QObject::connect(&session, &TerminalSession::disconnected, &loop, [&] {
-        status = 1;
-        failure = telemetry.view().terminalTime == 0 && printed == 0 ? QStringLiteral("Устройство не отвечает!")
-                                                                     : QStringLiteral("устройство отключено");
-        loop.quit();
-    });
-    const InterruptWatch interrupt([&] { loop.quit(); });
-
-    if (!session.connectToPort(parsed->value(QStringLiteral("--port"))))
-        return 1; // the session has said why
-    ticker.start();
-    loop.exec();
-    ticker.stop();
+    // A terminal that falls silent is dropped by the session's link watch,
+    // which ends the run as a failure.
+    const InterruptWatch interrupt([&] { run.finish(true); });
+    telemetry.open();
+    const bool ok = run.run();
     telemetry.close();
-    session.closeSession();
-    if (status != 0)
-        return Fail(failure);
-    return 0;
+    if (!ok)
+        run.reportFailure(QStringLiteral("устройство отключено"));
+    run.close();
+    return ok ? 0 : 1;
 }
 
 } // namespace orbel::cli

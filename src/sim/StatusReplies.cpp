@@ -10,6 +10,8 @@ namespace orbel::sim {
 
 namespace {
 
+constexpr std::uint64_t kDriverKey = 0x0800F7E6D5C4B301ULL;
+
 std::uint32_t scaled(double value, double unit)
 {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(value / unit)));
@@ -91,7 +93,7 @@ QByteArray LiveStateReply(const VehicleState& s, std::uint32_t unixTime, bool rt
         .u16(scaled(s.accelY, 0.01))
         .u16(scaled(s.accelZ, 0.01))
         .u8(s.moving ? 1 : 0)
-        .u8(0x01 | 0x02 | 0x08)
+        .u8(0x01 | 0x02 | 0x08 | (s.gsmDbm > -70 ? 0x20 : 0)) // 3G where the signal is good
         .u8(0x07)
         .u8(s.inputs)
         .u16(s.pulseCount)
@@ -100,9 +102,11 @@ QByteArray LiveStateReply(const VehicleState& s, std::uint32_t unixTime, bool rt
         .u8(s.outputs);
     // Analog inputs 1 to 3 in use.
     w.u8(0x07).u16(s.supplyMv).u16(s.batteryMv).u16(s.fuelLevel1).u16(0).u16(0);
-    // 1-Wire: sensors 1 and 2 present.
-    w.u8(0x06)
-        .u64(0x280000A1B2C3D401ULL)
+    // 1-Wire: sensors 1 and 2 present; while the ignition is off the driver's
+    // key is at the reader instead of sensor 1.
+    const bool key = !s.ignition;
+    w.u8(key ? 0x01 | 0x04 : 0x06)
+        .u64(key ? kDriverKey : 0x280000A1B2C3D401ULL)
         .u16(static_cast<std::uint16_t>(s.temperature1))
         .u64(0x280000A1B2C3D402ULL)
         .u16(static_cast<std::uint16_t>(s.temperature2))

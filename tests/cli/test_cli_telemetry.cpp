@@ -102,7 +102,7 @@ TEST_F(CliTelemetry, FailuresAndUsage)
         const char* message;
     };
     const Case cases[] = {
-        {{"--port", silent.slavePath(), "--count", "1"}, 1, "Устройство не отвечает!"},
+        {{"--port", silent.slavePath(), "--count", "1"}, 1, "устройство отключено"},
         {{"--port", "/dev/ttyNOTHERE7"}, 1, "Не удается подключиться к устройству!"},
         {{}, 2, "usage: orbelconf-cli telemetry --port PATH [--count N]"},
         {{"--port", "/dev/null", "--count", "0"}, 2, "usage:"},

@@ -78,6 +78,11 @@ TEST(TelemetryReplies, LiveStateFollowsTheDrivingVehicle)
     EXPECT_EQ(U32(later, 11) - U32(first, 11), 60U) << "time stamp follows the clock";
     EXPECT_EQ(U32(first, 11), static_cast<std::uint32_t>(TestOptions().startTime));
     EXPECT_NE(U32(later, 15), U32(first, 15)) << "latitude changes";
+    link.advance(520 * 1000);
+    const QByteArray parked = link.exchange(Hex("01 84 01 00 00")).value(0);
+    ASSERT_EQ(parked.size(), 135);
+    EXPECT_EQ(parked[66] & 0x01, 1) << "the driver's key at the reader with the ignition off";
+    EXPECT_EQ(first[66] & 0x01, 0);
     EXPECT_EQ(U32(later, 30), 6000U) << "cruising at 60.00 km/h";
     EXPECT_EQ(static_cast<std::uint8_t>(later[45]), 1) << "moving";
     // Near Moscow: plausible coordinates.

@@ -1,0 +1,73 @@
+// One live state reply: decoded into the telemetry view alone, and decoded,
+// shown and painted by the telemetry window (target: well under 5 ms).
+#include "core/FileChooser.h"
+#include "core/Prompts.h"
+#include "eventlog/Telemetry.h"
+#include "eventlog/TelemetryDecoding.h"
+#include "eventlog/ui/TTelemetriaForm.h"
+#include "link/Packet.h"
+#include "link/ReplyDispatch.h"
+#include "link/TerminalSession.h"
+#include "sim/StatusReplies.h"
+#include "sim/VehicleMotion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <span>
+
+namespace {
+
+class SilentPrompts : public orbel::Prompts {
+public:
+    void warning(const QString&, const QString&) override {}
+    void information(const QString&, const QString&) override {}
+    bool question(const QString&, const QString&) override { return true; }
+};
+
+class NoFiles : public orbel::FileChooser {
+public:
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// Two states a few seconds apart on the drive, so that most lines change.
+QByteArray Reply(int which)
+{
+    return orbel::sim::LiveStateReply(orbel::sim::VehicleMotion::at(100 + 37 * which), 1765584000u + which, which != 0);
+}
+
+void DecodeLiveState(benchmark::State& state)
+{
+    const QByteArray replies[2] = {Reply(0), Reply(1)};
+    orbel::eventlog::TelemetryView view;
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray& reply = replies[i++ & 1];
+        orbel::eventlog::DecodeLiveState(
+            std::span(reinterpret_cast<const std::uint8_t*>(reply.constData()) + 1, std::size_t(reply.size() - 1)), view);
+        benchmark::DoNotOptimize(view.lines[0].text.constData());
+    }
+}
+BENCHMARK(DecodeLiveState)->Unit(benchmark::kMicrosecond);
+
+// The reply through the receive path, the window's labels updated and the
+// whole window painted.
+void DecodeAndPaintWindow(benchmark::State& state)
+{
+    SilentPrompts prompts;
+    NoFiles files;
+    orbel::TerminalSession session(prompts, false);
+    orbel::eventlog::Telemetry telemetry(session);
+    orbel::eventlog::TTelemetriaForm form(telemetry, files);
+    form.resize(1200, 700);
+    form.show();
+    const QByteArray frames[2] = {orbel::FramePacket(Reply(0)), orbel::FramePacket(Reply(1))};
+    int i = 0;
+    for (auto _ : state) {
+        session.dispatch().receive(frames[i++ & 1]);
+        form.repaint();
+    }
+}
+BENCHMARK(DecodeAndPaintWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace

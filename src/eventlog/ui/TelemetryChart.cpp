@@ -1,0 +1,130 @@
+#include "eventlog/ui/TelemetryChart.h"
+
+#include "eventlog/TelemetryJson.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <qcustomplot.h>
+
+#include <cmath>
+
+namespace orbel::eventlog {
+namespace {
+
+const QList<QColor> kGraphColours{Qt::blue, Qt::red, QColor(0, 140, 0), Qt::magenta, QColor(200, 120, 0), Qt::darkCyan,
+                                  Qt::black};
+
+} // namespace
+
+TelemetryChart::TelemetryChart(const TelemetryHistory& history, QWidget* parent)
+    : QWidget(parent)
+    , m_history(history)
+    , m_list(new QListWidget(this))
+    , m_minutes(new QSpinBox(this))
+    , m_plot(new QCustomPlot(this))
+{
+    const TelemetryView start;
+    for (const TelemetryItem item : TelemetryHistory::numericItems()) {
+        auto* entry = new QListWidgetItem(TelemetryKey(item, start), m_list);
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    m_list->setAccessibleName(QStringLiteral("Значения на графике"));
+    m_list->setMaximumWidth(260);
+    connect(m_list, &QListWidget::itemChanged, this, [this] { rebuildGraphs(); });
+
+    m_minutes->setRange(1, int(TelemetryHistory::kKeptSamples / 60));
+    m_minutes->setValue(10);
+    m_minutes->setSuffix(QStringLiteral(" мин"));
+    connect(m_minutes, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    auto* minutesCaption = new QLabel(QStringLiteral("Последние"), this);
+    minutesCaption->setBuddy(m_minutes);
+
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
+    m_plot->xAxis->setTicker(ticker);
+    m_plot->legend->setVisible(true);
+    m_plot->setMinimumSize(400, 250);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(minutesCaption);
+    top->addWidget(m_minutes);
+    top->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(m_plot, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(right, 1);
+}
+
+void TelemetryChart::setTicked(std::size_t column, bool ticked)
+{
+    if (QListWidgetItem* item = m_list->item(int(column)))
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TelemetryChart::setMinutes(int minutes)
+{
+    m_minutes->setValue(minutes);
+}
+
+void TelemetryChart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void TelemetryChart::rebuildGraphs()
+{
+    m_plot->clearGraphs();
+    m_columns.clear();
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->checkState() != Qt::Checked)
+            continue;
+        QCPGraph* graph = m_plot->addGraph();
+        graph->setName(m_list->item(row)->text());
+        graph->setPen(QPen(kGraphColours[qsizetype(m_columns.size()) % kGraphColours.size()], 1.5));
+        m_columns.push_back(std::size_t(row));
+    }
+    refresh();
+}
+
+void TelemetryChart::refresh()
+{
+    if (m_history.size() == 0) {
+        m_plot->replot(QCustomPlot::rpQueuedReplot);
+        return;
+    }
+    const double last = m_history.times().back();
+    const double from = last - 60.0 * m_minutes->value();
+    const std::size_t first = m_history.firstAtOrAfter(from);
+    const auto& times = m_history.times();
+    double low = INFINITY;
+    double high = -INFINITY;
+    for (std::size_t g = 0; g < m_columns.size(); ++g) {
+        const auto& values = m_history.values(m_columns[g]);
+        QVector<QCPGraphData> data;
+        data.reserve(qsizetype(times.size() - first));
+        for (std::size_t i = first; i < times.size(); ++i) {
+            data.append(QCPGraphData(times[i], values[i]));
+            if (std::isfinite(values[i])) {
+                low = std::min(low, values[i]);
+                high = std::max(high, values[i]);
+            }
+        }
+        m_plot->graph(int(g))->data()->set(data, true);
+    }
+    m_plot->xAxis->setRange(from, last);
+    if (std::isfinite(low)) {
+        const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::fabs(low) * 0.05);
+        m_plot->yAxis->setRange(low - margin, high + margin);
+    }
+    if (isVisible())
+        m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+} // namespace orbel::eventlog

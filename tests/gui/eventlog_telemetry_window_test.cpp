@@ -1,0 +1,126 @@
+#include "app_gui_fixture.h"
+
+#include "eventlog/TelemetryHistory.h"
+#include "eventlog/ui/TTelemetriaForm.h"
+#include "eventlog/ui/TelemetryChart.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <qcustomplot.h>
+
+namespace orbel::guitest {
+namespace {
+
+using eventlog::TelemetryItem;
+using I = TelemetryItem;
+
+class TelemetryWindowTest : public MainWindowFixture {
+protected:
+    eventlog::TTelemetriaForm& form() { return *m_main->telemetryForm(); }
+    QString value(I item) { return form().valueLabel(item)->text(); }
+    QColor colour(QLabel* label) { return label->palette().color(QPalette::Active, QPalette::WindowText); }
+
+    void openWindow()
+    {
+        connectTerminal();
+        action("TelemetriaItem")->trigger();
+        ASSERT_TRUE(form().isVisible());
+        ASSERT_TRUE(until([&] { return value(I::ModemImei) == defaultTerminalOptions().imei && value(I::Supply).endsWith(QStringLiteral(" В")); }));
+    }
+};
+
+TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
+{
+    openWindow();
+    EXPECT_TRUE(m_session->telemetryVisible());
+    EXPECT_TRUE(form().windowTitle().startsWith(QStringLiteral("Телеметрия  ")));
+    EXPECT_EQ(value(I::GnssVersion), QStringLiteral("01.23.45 от 12.11.2026"));
+    // Captions are the buddies of their values; the values reach screen readers.
+    QLabel* supply = form().valueLabel(I::Supply);
+    EXPECT_EQ(form().captionLabel(I::Supply)->buddy(), supply);
+    EXPECT_EQ(supply->accessibleName(), QStringLiteral("Бортовое напряжение"));
+    EXPECT_EQ(supply->accessibleDescription(), supply->text());
+    EXPECT_EQ(form().captionLabel(I::BatteryConnected)->accessibleDescription(), QStringLiteral("да"));
+    // The simulated vehicle starts with the ignition on; sensor 3 of the 1-Wire bus is absent.
+    EXPECT_EQ(colour(form().captionLabel(I::Ignition)), QColor(Qt::blue));
+    EXPECT_EQ(form().captionLabel(I::Ignition)->accessibleDescription(), QStringLiteral("вкл"));
+    EXPECT_EQ(colour(form().captionLabel(I::OneWire3)), QColor(0xC7, 0xC7, 0xC7));
+    EXPECT_FALSE(form().captionLabel(I::Rs485Address3)->isEnabled());
+    // Selector 0: the second RS-232 picture.
+    EXPECT_FALSE(form().rs232Picture(1)->isVisible());
+    EXPECT_TRUE(form().rs232Picture(2)->isVisible());
+
+    // Each tick brings the next state: a minute on, the vehicle cruises.
+    m_clock.advanceMs(60'000);
+    bool cruising = false;
+    for (int tick = 0; tick < 3 && !cruising; ++tick) {
+        tickAndSettle();
+        cruising = until([&] { return value(I::Speed) == QStringLiteral("60.0 км/ч"); }, 2000);
+    }
+    ASSERT_TRUE(cruising) << value(I::Speed).toStdString();
+    EXPECT_EQ(value(I::Motion), QStringLiteral("движение"));
+
+    action("TelemetriaItem")->trigger();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(m_session->telemetryVisible());
+}
+
+TEST_F(TelemetryWindowTest, DisconnectingClosesTheWindowAndKeepsItsValues)
+{
+    openWindow();
+    const QString latitude = value(I::Latitude);
+    m_session->disconnectTerminal();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(value(I::Latitude), latitude);
+}
+
+TEST_F(TelemetryWindowTest, CsvRecordsEveryReplyUntilStopped)
+{
+    openWindow();
+    QPushButton* button = form().csvButton();
+    m_files.answer = m_dir.path(); // a folder: refused, nothing starts
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Записать в CSV"));
+    EXPECT_TRUE(form().statusLabel()->text().contains(m_dir.path()));
+
+    m_files.answer = m_dir.filePath(QStringLiteral("live.csv"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Остановить запись"));
+    for (int tick = 0; tick < 2; ++tick) {
+        const int before = form().csvLog().lines();
+        tickAndSettle();
+        ASSERT_TRUE(until([&] { return form().csvLog().lines() > before; }));
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Записать в CSV"));
+    tickAndSettle();
+    QFile file(m_files.answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 3); // header and two replies, none after the stop
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("01.23.45 от 12.11.2026").toUtf8()));
+}
+
+TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
+{
+    openWindow();
+    const auto supply = std::size_t(eventlog::TelemetryHistory::numericItems().indexOf(I::Supply));
+    form().chart()->setTicked(supply, true);
+    for (int tick = 0; tick < 3; ++tick) {
+        m_clock.advanceMs(1000);
+        tickAndSettle();
+    }
+    QCustomPlot* plot = form().chart()->plot();
+    ASSERT_EQ(plot->graphCount(), 1);
+    EXPECT_EQ(plot->graph(0)->name(), QStringLiteral("Бортовое напряжение"));
+    EXPECT_GE(plot->graph(0)->data()->size(), 3);
+    EXPECT_NEAR(plot->graph(0)->data()->at(0)->value, 13.8, 0.2);
+    form().chart()->setTicked(supply, false);
+    EXPECT_EQ(plot->graphCount(), 0);
+}
+
+} // namespace
+} // namespace orbel::guitest
