@@ -13,6 +13,7 @@
 #include "config/ResetDefaults.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
+#include "core/Prompts.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "link/Identity.h"
 #include "link/SafeName.h"
@@ -46,12 +47,26 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     m_eventLogViewer->setParent(&main, Qt::Window);
 
     main.setDiscardCheck([this] { return m_pages->confirmDiscard(); });
+    main.setReadCheck([this] { return confirmReplace(); });
+    session.setAutomaticReadCheck([this] { return confirmReplace(); });
+    connect(&session, &TerminalSession::configWriteFinished, this, [this](bool ok) {
+        if (ok && !m_writing.empty()) {
+            m_pages->marks().markSaved(m_writing);
+            m_notTheTerminals = false;
+        }
+        m_writing.clear();
+    });
     connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
-    connect(&session, &TerminalSession::modelDetected, this,
-            [this] { config::ApplyModelView(m_model, TerminalModelOf(m_session.flags()), hardwareVersion()); });
+    // The view the link and the model give the pages is not an edit.
+    connect(&session, &TerminalSession::modelDetected, this, [this] {
+        m_pages->marks().takeOver([this] {
+            config::ApplyModelView(m_model, TerminalModelOf(m_session.flags()), hardwareVersion());
+        });
+    });
     // A disconnection goes back to the general view; the "ID" buttons work only on a link.
-    connect(&session, &TerminalSession::configurationViewEnabled, this,
-            [this](bool connected) { config::SetConfigurationView(m_model, connected, captionBase()); });
+    connect(&session, &TerminalSession::configurationViewEnabled, this, [this](bool connected) {
+        m_pages->marks().takeOver([&] { config::SetConfigurationView(m_model, connected, captionBase()); });
+    });
     for (int target = 1; target <= kKeyIdTargets; ++target) {
         if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(config::N("IDSensorButton", target))))
             connect(button, &QAbstractButton::clicked, this, [this, target] { m_session.requestKeyId(target); });
@@ -88,6 +103,8 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
 ConfigurationDesk::~ConfigurationDesk()
 {
     m_main.setDiscardCheck({});
+    m_main.setReadCheck({});
+    m_session.setAutomaticReadCheck({});
 }
 
 config::CodecOptions ConfigurationDesk::codecOptions() const
@@ -107,6 +124,7 @@ void ConfigurationDesk::applyReadImage(const QByteArray& image)
                 std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(image.size())), bytes.begin());
     config::ApplyConfigImage(m_model, bytes, codecOptions());
     m_pages->marks().markSaved();
+    m_notTheTerminals = false;
     // The bus scan needs the terminal's own CAN settings first.
     m_model.setEnabled(QStringLiteral("ScanCANButton"), true);
 }
@@ -120,8 +138,15 @@ void ConfigurationDesk::writeToDevice()
     const auto& snapshot = config::StateOf(m_model).can.snapshot;
     if (config::CurrentCanFilterMode(m_model) == config::CanFilterMode::Fms && !snapshot.empty())
         m_session.addDebugLine(QStringLiteral("Полученно %1").arg(snapshot.size()));
+    m_writing = m_pages->marks().values();
     m_session.writeConfig(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
-    m_pages->marks().markSaved();
+}
+
+bool ConfigurationDesk::confirmReplace() const
+{
+    if (m_pages->marks().count() == 0 && !m_notTheTerminals)
+        return true;
+    return m_prompts.question(kWarningTitle, config::ui::kUnsavedQuestion);
 }
 
 void ConfigurationDesk::openFile()
@@ -129,8 +154,10 @@ void ConfigurationDesk::openFile()
     if (!m_pages->confirmDiscard())
         return;
     config::ConfigImage image{};
-    if (config::LoadConfigFile(m_model, image, m_prompts, m_files, codecOptions()))
+    if (config::LoadConfigFile(m_model, image, m_prompts, m_files, codecOptions())) {
         m_pages->marks().markSaved();
+        m_notTheTerminals = true;
+    }
 }
 
 void ConfigurationDesk::saveFile()
@@ -138,8 +165,11 @@ void ConfigurationDesk::saveFile()
     config::ConfigImage image{};
     const QString proposed = config::ProposedConfigFileName(m_session.flags().portOpen,
                                                             SafeNameComponent(m_session.deviceTypeRaw()));
-    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, codecOptions()))
+    const bool edited = m_pages->marks().count() > 0;
+    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, codecOptions())) {
         m_pages->marks().markSaved();
+        m_notTheTerminals = m_notTheTerminals || edited;
+    }
 }
 
 void ConfigurationDesk::resetToDefaults()

@@ -6,8 +6,10 @@
 #include "config/SettingsModel.h"
 
 #include <QObject>
+#include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace orbel {
 class FileChooser;
@@ -43,6 +45,10 @@ public:
     void openFile();
     void saveFile();
     void resetToDefaults();
+    // Before the pages are replaced by a read: over unsaved edits, or pages
+    // that may not be the terminal's own (opened from a file, saved with
+    // edits), asks "Изменённые параметры не сохранены. Продолжить?".
+    bool confirmReplace() const;
 
 private:
     config::CodecOptions codecOptions() const;
@@ -56,6 +62,9 @@ private:
     config::SettingsForm m_form;
     std::unique_ptr<config::ui::ConfigPages> m_pages;
     eventlog::TEventLogReaderForm* m_eventLogViewer = nullptr;
+    // What a write in flight sends; saved once the terminal accepted it all.
+    std::vector<QVariant> m_writing;
+    bool m_notTheTerminals = false;
 };
 
 } // namespace orbel::app

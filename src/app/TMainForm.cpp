@@ -215,7 +215,7 @@ void TMainForm::connectMenus()
     connect(fileConfig, &QMenu::aboutToShow, m_memo, [this] { m_memo->setFocus(); });
 
     on("ReadConfigItem", [this] {
-        if (!m_discardCheck || m_discardCheck())
+        if (!m_readCheck || m_readCheck())
             m_session.readConfig();
     });
     on("ViewLogItem", [this] { toggleWindow(m_logForm); });

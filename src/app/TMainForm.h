@@ -65,6 +65,8 @@ public:
     // Asked before a disconnect, a configuration read or closing would drop
     // unsaved edits of the configuration; false keeps them.
     void setDiscardCheck(std::function<bool()> check) { m_discardCheck = std::move(check); }
+    // Asked before "Считать из устройства" replaces the pages; false keeps them.
+    void setReadCheck(std::function<bool()> check) { m_readCheck = std::move(check); }
 
     QString styleName() const { return m_styleName; }
     const ProgramSettingsValues& programSettings() const { return m_settings; }
@@ -133,6 +135,7 @@ private:
     QString m_hardwareVersion;
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;
+    std::function<bool()> m_readCheck;
 };
 
 } // namespace orbel::app

@@ -106,6 +106,7 @@ void ConfigTransfer::finishRead(bool ok)
     if (!m_reading)
         return;
     m_reading = false;
+    m_session.configTransferEnded(m_writing);
     emit m_session.configReadFinished(ok);
 }
 
@@ -114,6 +115,7 @@ void ConfigTransfer::finishWrite(bool ok)
     if (!m_writing)
         return;
     m_writing = false;
+    m_session.configTransferEnded(m_reading);
     emit m_session.configWriteFinished(ok);
 }
 
@@ -149,9 +151,10 @@ void ConfigTransfer::sendWriteChunk()
     emit m_session.configProgress(offset + length);
 }
 
+// The write is over: the refusal has been reported, so neither the stall
+// time-out nor a later acknowledgement may go on with it.
 void ConfigTransfer::onChunkRefused()
 {
-    // The refusal has been reported; the stall time-out must not report it again.
     if (m_writing)
         m_session.m_flags.configWritePending = false;
     finishWrite(false);

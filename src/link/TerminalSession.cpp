@@ -46,7 +46,7 @@ TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* par
     m_fileReads = std::make_unique<FileReads>(*this);
     addRoutes();
     connect(m_port, &SerialComm::dataAvailable, this, &TerminalSession::onPortData);
-    connect(m_port, &SerialComm::errorOccurred, this, [] { qCDebug(lcLink) << "SerialComm1ErrorOccurred"; });
+    connect(m_port, &SerialComm::errorOccurred, this, &TerminalSession::onPortError);
     if (realTimers) {
         m_mainTimer = new QTimer(this);
         m_mainTimer->setInterval(1000);
@@ -383,31 +383,40 @@ void TerminalSession::tick()
         m_updateCheckTickHook();
 }
 
+// Each transfer still pending gets its failure notice (and, for a lost
+// line, a line in the message list) and its flag cleared.
+void TerminalSession::reportFailedTransfers(bool toMessages)
+{
+    struct Failure {
+        bool OperationFlags::*pending;
+        const char* text;
+    };
+    static constexpr Failure kFailures[] = {
+        {&OperationFlags::errorLogReadPending, "Ошибка при получении файла \"журнал ошибок\"!"},
+        {&OperationFlags::configWritePending, "Ошибка при записи файла конфигурации!"},
+        {&OperationFlags::configReadPending, "Ошибка при получении файла конфигурации!"},
+        {&OperationFlags::accelProfileReadPending, "Ошибка при получении файла профиля ускорения!"},
+        {&OperationFlags::rawReadPending, "Ошибка при получении файла сырых измерений!"},
+        {&OperationFlags::fuelLimitsTransferRunning, "Ошибка при получении файла лимитов топлива!"},
+        {&OperationFlags::ephemerisReadPending, "Ошибка при получении файла эфемерид!"},
+    };
+    for (const Failure& f : kFailures) {
+        if (m_flags.*f.pending) {
+            m_flags.*f.pending = false;
+            const QString text = QString::fromUtf8(f.text);
+            if (toMessages)
+                addMessage(text);
+            notify(Notice::warning(text));
+        }
+    }
+}
+
 void TerminalSession::endStalledTransfer()
 {
     m_flags.transferRunning = false;
     m_flags.linkReady = true;
-    if (!m_dataArrived) {
-        struct TimeOut {
-            bool OperationFlags::*pending;
-            const char* text;
-        };
-        static constexpr TimeOut kTimeOuts[] = {
-            {&OperationFlags::errorLogReadPending, "Ошибка при получении файла \"журнал ошибок\"!"},
-            {&OperationFlags::configWritePending, "Ошибка при записи файла конфигурации!"},
-            {&OperationFlags::configReadPending, "Ошибка при получении файла конфигурации!"},
-            {&OperationFlags::accelProfileReadPending, "Ошибка при получении файла профиля ускорения!"},
-            {&OperationFlags::rawReadPending, "Ошибка при получении файла сырых измерений!"},
-            {&OperationFlags::fuelLimitsTransferRunning, "Ошибка при получении файла лимитов топлива!"},
-            {&OperationFlags::ephemerisReadPending, "Ошибка при получении файла эфемерид!"},
-        };
-        for (const TimeOut& t : kTimeOuts) {
-            if (m_flags.*t.pending) {
-                m_flags.*t.pending = false;
-                notify(Notice::warning(QString::fromUtf8(t.text)));
-            }
-        }
-    }
+    if (!m_dataArrived)
+        reportFailedTransfers(false);
     // A write never finishes after its time-out; a read that got data and
     // still waits has failed a check or lost its last chunk.
     m_configTransfer->finishWrite(false);
@@ -423,7 +432,42 @@ void TerminalSession::endStalledTransfer()
 
 void TerminalSession::delayedConfigRead()
 {
+    if (m_automaticReadCheck && !m_automaticReadCheck())
+        return;
+    // Polling goes on between the chunks, but a read that never comes is
+    // still reported by the stall time-out.
+    m_flags.transferRunning = true;
+    m_stallCount = 0;
+    m_dataArrived = false;
     m_configTransfer->startRead();
+}
+
+void TerminalSession::setAutomaticReadCheck(std::function<bool()> check)
+{
+    m_automaticReadCheck = std::move(check);
+}
+
+void TerminalSession::configTransferEnded(bool otherConfigTransfer)
+{
+    const OperationFlags& f = m_flags;
+    if (otherConfigTransfer || f.errorLogReadPending || f.ephemerisReadPending || f.fuelLimitsTransferRunning)
+        return;
+    m_flags.transferRunning = false;
+    m_flags.linkReady = true;
+    setTransferMenusEnabled(true, true);
+}
+
+void TerminalSession::onPortError()
+{
+    qCDebug(lcLink) << "SerialComm1ErrorOccurred";
+    // Only the loss of the connected terminal's line; a firmware update
+    // follows the restart of the terminal itself.
+    if (m_port->isOpen() || !m_flags.portOpen || m_state != ConnectionState::Connected || dataCallUp()
+        || m_flags.firmwareUpdateRunning)
+        return;
+    m_flags.portOpen = false;
+    reportFailedTransfers(true);
+    disconnectTerminal();
 }
 
 // --- transfers ------------------------------------------------------------
@@ -571,7 +615,11 @@ void TerminalSession::disconnectTerminal()
     closeTerminalPort();
     if (m_dataCall->callUp())
         m_dataCall->hangUp();
+    // A transfer cut by the disconnection has failed; nothing runs any more.
+    m_configTransfer->finishWrite(false);
+    m_configTransfer->finishRead(false);
     m_flags.clearAllButPort();
+    setTransferMenusEnabled(true, true);
     m_identSeen = false;
     addMessage(QStringLiteral("устройство отключено"));
     setState(ConnectionState::Disconnected);

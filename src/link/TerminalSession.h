@@ -147,8 +147,11 @@ public:
     void startMainTimer();
     void stopMainTimer();
     // The one-shot read 1500 ms after connecting: polling goes on between
-    // its chunks and no stall time-out applies.
+    // its chunks; the stall time-out reports a read that never comes.
     void delayedConfigRead();
+    // Asked before the read after connecting replaces what the window holds;
+    // false skips that read.
+    void setAutomaticReadCheck(std::function<bool()> check);
     // The telemetry window's visibility switches the poll to telemetry
     // queries; showing it sends both queries at once and restarts the count.
     void setTelemetryVisible(bool visible);
@@ -259,6 +262,11 @@ private:
     void routeProfileChunk();
     void chunkArrived();
     void endStalledTransfer();
+    void reportFailedTransfers(bool toMessages);
+    // A configuration read or write ended: the link is free again unless
+    // another transfer still runs.
+    void configTransferEnded(bool otherConfigTransfer);
+    void onPortError();
     void detectModel();
     void sendTelemetryQueries(bool moduleInfo);
     void setState(ConnectionState state);
@@ -277,6 +285,7 @@ private:
     std::function<void()> m_firmwareTickHook;
     std::function<void()> m_eventLogTickHook;
     std::function<void()> m_updateCheckTickHook;
+    std::function<bool()> m_automaticReadCheck;
 
     OperationFlags m_flags;
     ReplyDispatch* m_dispatch;

@@ -253,3 +253,52 @@ TEST_F(SimConfigTest, RefusedWriteChunkStopsTheWrite)
 
 } // namespace
 } // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+// Unplugging the terminal in the middle of a transfer: the port's own error
+// ends the transfer with its failure at once, before any polling tick.
+TEST(UnpluggedTerminal, TransferFailsAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TerminalSession&, ScriptedPeer&)> start;
+        const char* failure;
+        bool write;
+    };
+    const Case cases[] = {
+        {"read", [](TerminalSession& s, ScriptedPeer& p) {
+             s.readConfig();
+             p.reply(FileChunkReply(0x01, ValidConfigImage(3).left(1000)));
+         }, "Ошибка при получении файла конфигурации!", false},
+        {"write", [](TerminalSession& s, ScriptedPeer&) { s.writeConfig(ValidConfigImage()); },
+         "Ошибка при записи файла конфигурации!", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        NoticeSession session{prompts};
+        SessionLog log{session};
+        std::optional<bool> finished;
+        QObject::connect(&session, c.write ? &TerminalSession::configWriteFinished : &TerminalSession::configReadFinished,
+                         [&](bool ok) { finished = ok; });
+        auto peer = std::make_unique<ScriptedPeer>();
+        ASSERT_TRUE(session.connectToPort(peer->path()));
+        c.start(session, *peer);
+        ASSERT_TRUE(WaitFor([&] { return !peer->requests.isEmpty() && peer->requests.last().at(0) == (c.write ? 3 : 2); }));
+        EXPECT_FALSE(session.dataReadMenuEnabled());
+
+        peer.reset();
+        ASSERT_TRUE(WaitFor([&] { return finished.has_value(); }));
+        EXPECT_EQ(finished, false);
+        EXPECT_TRUE(log.messages.contains(QString::fromUtf8(c.failure)));
+        EXPECT_EQ(log.messages.last(), QStringLiteral("устройство отключено"));
+        EXPECT_TRUE(prompts.texts().contains(QString::fromUtf8(c.failure)));
+        EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
+        EXPECT_TRUE(session.dataReadMenuEnabled() && session.fuelLimitsMenuEnabled()) << "nothing runs any more";
+    }
+}
+
+} // namespace
+} // namespace orbel::test

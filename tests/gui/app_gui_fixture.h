@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace orbel::guitest {
 
-// Every box as "title|text"; questions answered yes. whileShown, when set,
+// Every box as "title|text"; questions answered from a queue. whileShown, when set,
 // runs while a warning or information box is "open", as a modal box's own
 // event loop would.
 class RecordingPrompts : public Prompts {
@@ -32,9 +32,11 @@ public:
     bool question(const QString& title, const QString& text) override
     {
         shown << title + QLatin1Char('|') + text;
-        return true;
+        return answers.isEmpty() || answers.takeFirst();
     }
     QStringList shown;
+    // Answers to the next questions; yes once they run out.
+    QList<bool> answers;
     std::function<void()> whileShown;
 
 private:

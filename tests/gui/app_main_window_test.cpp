@@ -128,15 +128,12 @@ TEST_F(MainWindowTest, StoredStyleIsTakenOverWhenTheSearchCloses)
     EXPECT_EQ(main.styleName(), QStringLiteral("NoSuchStyle")) << "an unknown name is kept";
 }
 
-TEST_F(MainWindowTest, LinkLossAfterTheTerminalFallsSilent)
+// The port reports the unplugged terminal: no polling ticks are waited for.
+TEST_F(MainWindowTest, UnpluggedTerminalIsDisconnectedAtOnce)
 {
     connectTerminal();
-    m_sim.reset(); // nothing answers any more
-    for (int i = 0; i < 3; ++i)
-        tickAndSettle();
-    EXPECT_EQ(m_main->windowTitle(), kInteractive) << "three silent ticks are not enough";
-    tickAndSettle();
-    EXPECT_EQ(m_main->windowTitle(), kAutonomous);
+    m_sim.reset();
+    ASSERT_TRUE(until([&] { return m_main->windowTitle() == kAutonomous; }));
     EXPECT_TRUE(m_main->messages().contains(QStringLiteral("устройство отключено")));
     EXPECT_EQ(label("labelTip"), QStringLiteral("---"));
 }

@@ -31,15 +31,44 @@ ModifiedMarks::ModifiedMarks(SettingsModel& model, WidgetOf widgetOf, QObject* p
 
 void ModifiedMarks::markSaved()
 {
-    saved_.assign(std::size_t(model_.size()), QVariant());
+    markSaved(values());
+}
+
+std::vector<QVariant> ModifiedMarks::values() const
+{
+    std::vector<QVariant> values(std::size_t(model_.size()));
     for (int i = 0; i < model_.size(); ++i)
         if (HoldsSetting(model_.descriptor(i)))
-            saved_[std::size_t(i)] = model_.value(i);
-    const QSet<int> was = modified_;
-    for (int i : was)
-        mark(i, false);
-    if (!was.isEmpty())
-        emit countChanged(0);
+            values[std::size_t(i)] = model_.value(i);
+    return values;
+}
+
+void ModifiedMarks::markSaved(const std::vector<QVariant>& values)
+{
+    saved_ = values;
+    saved_.resize(std::size_t(model_.size()));
+    const int before = count();
+    for (int i = 0; i < model_.size(); ++i) {
+        if (!HoldsSetting(model_.descriptor(i)))
+            continue;
+        const bool modified = model_.value(i) != saved_[std::size_t(i)];
+        if (modified != modified_.contains(i))
+            mark(i, modified);
+    }
+    if (count() != before || before != 0)
+        emit countChanged(count());
+}
+
+void ModifiedMarks::takeOver(const std::function<void()>& change)
+{
+    const std::vector<QVariant> before = values();
+    change();
+    std::vector<QVariant> saved = saved_;
+    const std::vector<QVariant> after = values();
+    for (std::size_t i = 0; i < after.size() && i < saved.size(); ++i)
+        if (after[i] != before[i])
+            saved[i] = after[i];
+    markSaved(saved);
 }
 
 QStringList ModifiedMarks::modifiedNames() const

@@ -33,8 +33,15 @@ public:
     using WidgetOf = std::function<QWidget*(int)>;
     ModifiedMarks(SettingsModel& model, WidgetOf widgetOf, QObject* parent = nullptr);
 
-    // The model's values become the saved state (read, load, save, write).
+    // The model's values become the saved state (read, load, save).
     void markSaved();
+    // The values taken earlier become the saved state: a write is saved once
+    // the terminal has accepted all of it, and edits made meanwhile stay marked.
+    std::vector<QVariant> values() const;
+    void markSaved(const std::vector<QVariant>& values);
+    // Runs a change the program makes itself (the view of a connected model):
+    // what it changes becomes the saved state, so it is never taken for an edit.
+    void takeOver(const std::function<void()>& change);
     int count() const { return int(modified_.size()); }
     bool isModified(int index) const { return modified_.contains(index); }
     QStringList modifiedNames() const;

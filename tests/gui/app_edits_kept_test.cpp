@@ -1,0 +1,173 @@
+#include "app_gui_fixture.h"
+
+#include "app/ConfigurationDesk.h"
+#include "config/ConfigImage.h"
+#include "config/ui/ConfigPages.h"
+#include "config/ui/ModifiedMarks.h"
+#include "sim/TerminalDevice.h"
+
+#include <QAction>
+
+namespace orbel::guitest {
+namespace {
+
+const QString kRead = QStringLiteral("файл конфигурации считан");
+const QString kUnsaved = QStringLiteral("Внимание!|Изменённые параметры не сохранены. Продолжить?");
+constexpr int kCourseOffset = 50; // where the image keeps CourseEdit
+
+QByteArray StoredImage(std::uint8_t course)
+{
+    config::ConfigImage stored{};
+    config::WriteConfigHeader(stored);
+    stored[kCourseOffset] = course;
+    config::SealConfigImage(stored);
+    return QByteArray(reinterpret_cast<const char*>(stored.data()), 4096);
+}
+
+sim::TerminalOptions Refusing()
+{
+    sim::TerminalOptions options = MainWindowFixture::defaultTerminalOptions();
+    options.faults.refuseWriteChunk = 3;
+    options.faults.refuseResult = 1;
+    return options;
+}
+
+// The window with its configuration pages over the simulated terminal, whose
+// stored course threshold is 45.
+class EditsFixture : public MainWindowFixture {
+protected:
+    explicit EditsFixture(sim::TerminalOptions options = defaultTerminalOptions())
+        : MainWindowFixture(options)
+    {
+        m_sim->device().setConfigImage(StoredImage(45));
+        m_desk = std::make_unique<app::ConfigurationDesk>(*m_session, *m_main, m_prompts, m_files);
+    }
+    ~EditsFixture() override { m_desk.reset(); }
+
+    QString course() const { return m_desk->model().text(QStringLiteral("CourseEdit")); }
+    void edit(const char* value) { m_desk->form().type(QStringLiteral("CourseEdit"), QLatin1String(value)); }
+    int marked() { return m_desk->pages().marks().count(); }
+    int reads() const { return int(m_main->messages().count(kRead)); }
+    std::uint8_t storedCourse() const { return std::uint8_t(m_sim->device().configImage().at(kCourseOffset)); }
+
+    void readNow()
+    {
+        const int before = reads();
+        action("ReadConfigItem")->trigger();
+        ASSERT_TRUE(until([&] { return reads() > before; }));
+    }
+    void expectTransferMenusFree(const char* after)
+    {
+        EXPECT_TRUE(action("ReadDataMenu")->isEnabled()) << after;
+        EXPECT_TRUE(action("FuelLimitsMenu")->isEnabled()) << after;
+    }
+    // The terminal restarts after a write and answers nothing for a while.
+    void waitOutRestart() { m_clock.advanceMs(m_sim->device().options().restartSilenceMs + 100); }
+    void reconnect()
+    {
+        waitOutRestart();
+        m_session->disconnectTerminal();
+        ASSERT_TRUE(m_session->connectToPort(m_sim->slavePath()));
+        ASSERT_TRUE(until([&] { return label("labelIMEI") != QStringLiteral("---"); }));
+    }
+
+    std::unique_ptr<app::ConfigurationDesk> m_desk;
+};
+
+class RefusedWriteTest : public EditsFixture {
+protected:
+    RefusedWriteTest()
+        : EditsFixture(Refusing())
+    {
+    }
+};
+
+// A refused write keeps the edits marked, frees the menus, and a read then asks first.
+TEST_F(RefusedWriteTest, EditsStayMarkedAndTheNextReadAsks)
+{
+    connectTerminal();
+    readNow();
+    edit("90");
+    action("WriteConfigItem")->trigger();
+    ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("некорректные входящие данные")); }));
+    EXPECT_EQ(marked(), 1);
+    expectTransferMenusFree("a refused write");
+
+    m_prompts.answers = {false};
+    action("ReadConfigItem")->trigger();
+    EXPECT_EQ(m_prompts.shown.count(kUnsaved), 1) << m_prompts.shown.join('\n').toStdString();
+    settle();
+    EXPECT_EQ(course(), QStringLiteral("90")) << "\"Нет\" keeps the edit";
+    EXPECT_EQ(reads(), 1);
+}
+
+using EditsKeptTest = EditsFixture;
+
+// Edits are saved only when the terminal has accepted the whole write; the
+// data menus are free again after every operation, across reconnects.
+TEST_F(EditsKeptTest, AcceptedWriteSavesTheEditsAndFreesTheMenus)
+{
+    connectTerminal();
+    EXPECT_EQ(marked(), 0) << "the model's view after connecting is no edit";
+    readNow();
+    expectTransferMenusFree("a read");
+    edit("90");
+    action("WriteConfigItem")->trigger();
+    EXPECT_EQ(marked(), 1) << "not saved before the terminal accepted it";
+    ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("файл конфигурации записан")); }));
+    EXPECT_EQ(storedCourse(), 90);
+    EXPECT_EQ(marked(), 0);
+    expectTransferMenusFree("a write");
+    reconnect();
+    expectTransferMenusFree("a reconnect after a write");
+}
+
+// The read after connecting never replaces what the window holds without
+// asking: unsaved edits, or a configuration opened from a file.
+TEST_F(EditsKeptTest, AutomaticReadAsksBeforeReplacingThePages)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const QString file = m_dir.filePath(QStringLiteral("kept.cfg"));
+    const Case cases[] = {
+        {"unsaved edits", [this] { edit("90"); }},
+        {"opened from a file", [this, file] {
+             edit("90");
+             m_files.answer = file;
+             m_desk->saveFile();
+             edit("30");
+             m_desk->openFile();
+             EXPECT_EQ(marked(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim->device().setConfigImage(StoredImage(45));
+        waitOutRestart();
+        if (m_session->connectionState() == ConnectionState::Connected)
+            m_session->disconnectTerminal();
+        m_desk->resetToDefaults();
+        c.prepare();
+        ASSERT_EQ(course(), QStringLiteral("90"));
+
+        ASSERT_TRUE(m_session->connectToPort(m_sim->slavePath()));
+        ASSERT_TRUE(until([&] { return label("labelIMEI") != QStringLiteral("---"); }));
+        m_prompts.shown.clear();
+        m_prompts.answers = {false};
+        const int before = reads();
+        m_session->delayedConfigRead();
+        settle();
+        EXPECT_EQ(m_prompts.shown.count(kUnsaved), 1);
+        EXPECT_EQ(course(), QStringLiteral("90"));
+        EXPECT_EQ(reads(), before);
+
+        // What the window holds is what a write then sends.
+        action("WriteConfigItem")->trigger();
+        ASSERT_TRUE(until([&] { return storedCourse() == 90; }));
+    }
+}
+
+} // namespace
+} // namespace orbel::guitest
