@@ -6,6 +6,8 @@
 // name. Exit status: 0 success, 1 failure (message on stderr), 2 usage error.
 namespace orbel::cli {
 
+// "can scan", "can converter", "can program": the CAN tab's scan and the CAN window.
+int CanCommand(const QStringList& args);
 int ConfigCommand(const QStringList& args);
 int EventlogCommand(const QStringList& args);
 // "errorlog": the annotated error log, saved as the error log window saves it.

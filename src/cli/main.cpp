@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {"can", orbel::cli::CanCommand},
         {"config", orbel::cli::ConfigCommand},
         {"errorlog", orbel::cli::ErrorlogCommand},
         {"eventlog", orbel::cli::EventlogCommand},

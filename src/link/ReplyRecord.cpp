@@ -73,7 +73,10 @@ std::uint8_t ExtractPacket(ReplyRecord& record, const std::uint8_t* payload, std
         record.telemetry2Length = int(std::min(size, record.telemetry2.size()));
         break;
     case kReplyKeyId: CopyToSlot(record.keyId, data, size); break;
-    case kReplyCanValues: CopyToSlot(record.canValues, data, size); break;
+    case kReplyCanValues:
+        CopyToSlot(record.canValues, data, size);
+        record.canValuesLength = int(std::min(size, record.canValues.size()));
+        break;
     case kReplyBalance:
         record.balanceText.fill(0);
         CopyToSlot(record.balanceText, data, size);

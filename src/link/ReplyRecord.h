@@ -53,6 +53,7 @@ struct ReplyRecord {
     int telemetry1Length = 0;
     int telemetry2Length = 0;
     int identLength = 0;         // L - 1 of the last identity reply
+    int canValuesLength = 0;
 };
 
 // Files a completed packet's payload in its slot and returns the reply code

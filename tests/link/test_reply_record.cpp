@@ -60,7 +60,7 @@ TEST(ExtractPacket, FillsFixedSlotsAndCutsAtTheirSize)
         {kReplyTelemetry1, offsetof(ReplyRecord, telemetry1), 109, offsetof(ReplyRecord, telemetry1Length)},
         {kReplyTelemetry2, offsetof(ReplyRecord, telemetry2), 134, offsetof(ReplyRecord, telemetry2Length)},
         {kReplyKeyId, offsetof(ReplyRecord, keyId), 8},
-        {kReplyCanValues, offsetof(ReplyRecord, canValues), 99},
+        {kReplyCanValues, offsetof(ReplyRecord, canValues), 99, offsetof(ReplyRecord, canValuesLength)},
     };
     for (const auto& c : cases) {
         for (const int size : {1, c.slotSize, c.slotSize + 1, 1023}) {

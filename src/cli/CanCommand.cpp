@@ -1,0 +1,180 @@
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/InterruptWatch.h"
+
+#include "can/CanConverter.h"
+#include "can/CanScan.h"
+#include "can/ScanJson.h"
+#include "link/TerminalSession.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace orbel::cli {
+namespace {
+
+// Ticks without a scan reply before the command gives up.
+constexpr int kScanTicks = 5;
+
+void PrintLine(const QByteArray& json)
+{
+    const QByteArray line = json + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+// A connected session with a one-second ticker; `identified` runs once the
+// terminal has answered its identity, `tick` on each tick after that.
+class CanRun {
+public:
+    CanRun()
+        : m_session(m_prompts, false)
+    {
+        ShowNoticesThrough(m_session, m_prompts);
+        m_ticker.setInterval(1000);
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_session, [this] {
+            m_session.tick();
+            if (m_identified && onTick)
+                onTick();
+        });
+        QObject::connect(&m_session, &TerminalSession::modelDetected, &m_loop, [this] {
+            m_identified = true;
+            if (onIdentified)
+                onIdentified();
+        });
+        QObject::connect(&m_session, &TerminalSession::disconnected, &m_loop, [this] {
+            finish(1, m_identified ? QStringLiteral("устройство отключено")
+                                   : QStringLiteral("Устройство не отвечает!"));
+        });
+    }
+
+    TerminalSession& session() { return m_session; }
+    void finish(int status, const QString& failure = {})
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_status = status;
+        m_failure = failure;
+        m_loop.quit();
+    }
+
+    int run(const QString& port)
+    {
+        const InterruptWatch interrupt([this] { finish(0); });
+        if (!m_session.connectToPort(port))
+            return 1; // the session has said why
+        m_ticker.start();
+        if (!m_done)
+            m_loop.exec();
+        m_ticker.stop();
+        m_session.closeSession();
+        return m_status != 0 ? Fail(m_failure) : 0;
+    }
+
+    std::function<void()> onIdentified;
+    std::function<void()> onTick;
+
+private:
+    CliPrompts m_prompts;
+    TerminalSession m_session;
+    QEventLoop m_loop;
+    QTimer m_ticker;
+    bool m_identified = false;
+    bool m_done = false;
+    int m_status = 0;
+    QString m_failure;
+};
+
+int Scan(const QStringList& args)
+{
+    const QString usage = QStringLiteral("can scan --port PATH [--mode user|fms|nav-read]");
+    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("--mode")});
+    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty())
+        return Usage(usage);
+    const QMap<QString, config::CanFilterMode> modes{{"user", config::CanFilterMode::User},
+                                                     {"fms", config::CanFilterMode::Fms},
+                                                     {"nav-read", config::CanFilterMode::NavigationRead}};
+    const QString modeName = parsed->has(QStringLiteral("--mode")) ? parsed->value(QStringLiteral("--mode"))
+                                                                    : QStringLiteral("user");
+    if (!modes.contains(modeName))
+        return Usage(usage);
+
+    CanRun run;
+    int waited = 0;
+    run.onIdentified = [&] { run.session().requestCanScan(); };
+    run.onTick = [&] {
+        if (++waited > kScanTicks)
+            run.finish(1, QStringLiteral("Нет ответа на запрос сканирования шины CAN"));
+    };
+    QObject::connect(&run.session(), &TerminalSession::canScanReceived, &run.session(), [&] {
+        PrintLine(can::ScanJson(can::SnapshotFrames(run.session().replies()), modes.value(modeName)));
+        run.finish(0);
+    });
+    return run.run(parsed->value(QStringLiteral("--port")));
+}
+
+int Converter(const QStringList& args)
+{
+    const QString usage = QStringLiteral("can converter --port PATH [--count N]");
+    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("--count")});
+    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty())
+        return Usage(usage);
+    int count = 0; // 0: until interrupted
+    if (parsed->has(QStringLiteral("--count"))) {
+        bool ok = false;
+        count = parsed->value(QStringLiteral("--count")).toInt(&ok);
+        if (!ok || count < 1)
+            return Usage(usage);
+    }
+
+    CanRun run;
+    can::CanConverter converter(run.session());
+    int printed = 0;
+    run.onTick = [&] { converter.tick(); };
+    QObject::connect(&converter, &can::CanConverter::reportReceived, &converter, [&] {
+        PrintLine(can::ConverterJsonLine(converter.view()));
+        if (count != 0 && ++printed >= count)
+            run.finish(0);
+    });
+    return run.run(parsed->value(QStringLiteral("--port")));
+}
+
+int Program(const QStringList& args)
+{
+    const QString usage = QStringLiteral("can program --port PATH N (0 to 65535)");
+    const auto parsed = ParseArguments(args, {QStringLiteral("--port")});
+    if (!parsed || parsed->positional.size() != 1 || parsed->value(QStringLiteral("--port")).isEmpty())
+        return Usage(usage);
+    bool ok = false;
+    const uint number = parsed->positional.first().toUInt(&ok);
+    if (!ok || number > 0xFFFF)
+        return Usage(usage);
+
+    // The terminal does not answer the message: it is sent once the terminal is
+    // known to listen, and the next tick ends the run.
+    CanRun run;
+    can::CanConverter converter(run.session());
+    run.onIdentified = [&] { converter.sendProgramNumber(std::uint16_t(number)); };
+    run.onTick = [&] { run.finish(0); };
+    return run.run(parsed->value(QStringLiteral("--port")));
+}
+
+} // namespace
+
+int CanCommand(const QStringList& args)
+{
+    const QString sub = args.value(0);
+    if (sub == u"scan")
+        return Scan(args.mid(1));
+    if (sub == u"converter")
+        return Converter(args.mid(1));
+    if (sub == u"program")
+        return Program(args.mid(1));
+    return Usage(QStringLiteral("can scan|converter|program --port PATH ..."));
+}
+
+} // namespace orbel::cli
