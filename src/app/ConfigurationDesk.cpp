@@ -3,7 +3,9 @@
 #include "app/ProgramVersion.h"
 #include "app/TMainForm.h"
 #include "app/TerminalModelOf.h"
+#include "can/CanConverter.h"
 #include "can/CanScan.h"
+#include "can/ui/TCANForm.h"
 #include "config/CanTab.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigImage.h"
@@ -76,6 +78,17 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             can::ScanStarted(m_model);
             m_session.requestCanScan();
         });
+    }
+    m_canConverter = new can::CanConverter(session, this);
+    m_canForm = new can::ui::TCANForm(*m_canConverter);
+    m_canForm->setParent(&main, Qt::Window);
+    for (const char* name : {"BitBtn1", "CANViewButton"}) {
+        if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(QLatin1String(name)))) {
+            connect(button, &QAbstractButton::clicked, this, [this] {
+                m_canForm->show();
+                m_canForm->raise();
+            });
+        }
     }
     connect(&session, &TerminalSession::canScanReceived, this,
             [this] { can::ScanCompleted(m_model, can::SnapshotFrames(m_session.replies())); });

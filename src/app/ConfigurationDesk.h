@@ -21,6 +21,12 @@ class TEventLogReaderForm;
 namespace config::ui {
 class ConfigPages;
 }
+namespace can {
+class CanConverter;
+namespace ui {
+class TCANForm;
+}
+} // namespace can
 } // namespace orbel
 
 namespace orbel::app {
@@ -39,6 +45,8 @@ public:
     config::SettingsModel& model() { return m_model; }
     config::SettingsForm& form() { return m_form; }
     config::ui::ConfigPages& pages() { return *m_pages; }
+    can::ui::TCANForm& canForm() { return *m_canForm; }
+    can::CanConverter& canConverter() { return *m_canConverter; }
 
     void applyReadImage(const QByteArray& image);
     void writeToDevice();
@@ -65,6 +73,8 @@ private:
     // What a write in flight sends; saved once the terminal accepted it all.
     std::vector<QVariant> m_writing;
     bool m_notTheTerminals = false;
+    can::CanConverter* m_canConverter = nullptr;
+    can::ui::TCANForm* m_canForm = nullptr;
 };
 
 } // namespace orbel::app

@@ -237,6 +237,10 @@ Section SerialPortsSection()
                     .on(kRs232, " CAN-LOG ").caption("№ програм."));
     for (int n = 1; n <= 25; ++n)
         d.push_back(BitOf(N("CANlogCheckBox", n), 3226, n).on(kRs232, " CAN-LOG ").caption(canLog[n - 1]));
+    // Both open the CAN window with the converter's values.
+    d.push_back(Field::label("BitBtn1").on(kRs232, " CAN-LOG ").caption("Анализ").hint("Окно CAN"));
+    d.push_back(Field::label("CANViewButton").on(kRs232, " Передавать на сервер параметры CAN ").caption("Анализ")
+                    .hint("Окно CAN"));
     for (int n = 1; n <= 5; ++n)
         d.push_back(Field::check(N("ConnectedSensorCheckBox", n)).bit(3240, n - 1).on(kRs485, " Настройки RS-485 ")
                         .caption(N("Датчик ", n)));
