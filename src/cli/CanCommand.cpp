@@ -120,16 +120,10 @@ int Scan(const QStringList& args)
 int Converter(const QStringList& args)
 {
     const QString usage = QStringLiteral("can converter --port PATH [--count N]");
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("--count")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty())
+    const auto parsed = ParsePollArguments(args);
+    if (!parsed)
         return Usage(usage);
-    int count = 0; // 0: until interrupted
-    if (parsed->has(QStringLiteral("--count"))) {
-        bool ok = false;
-        count = parsed->value(QStringLiteral("--count")).toInt(&ok);
-        if (!ok || count < 1)
-            return Usage(usage);
-    }
+    const int count = parsed->count;
 
     CanRun run;
     can::CanConverter converter(run.session());
@@ -140,7 +134,7 @@ int Converter(const QStringList& args)
         if (count != 0 && ++printed >= count)
             run.finish(0);
     });
-    return run.run(parsed->value(QStringLiteral("--port")));
+    return run.run(parsed->port);
 }
 
 int Program(const QStringList& args)

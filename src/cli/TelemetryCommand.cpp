@@ -15,18 +15,12 @@ namespace orbel::cli {
 int TelemetryCommand(const QStringList& args)
 {
     const QString usage = QStringLiteral("telemetry --port PATH [--count N]");
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("--count")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty())
+    const auto parsed = ParsePollArguments(args);
+    if (!parsed)
         return Usage(usage);
-    int count = 0; // 0: until interrupted
-    if (parsed->has(QStringLiteral("--count"))) {
-        bool ok = false;
-        count = parsed->value(QStringLiteral("--count")).toInt(&ok);
-        if (!ok || count < 1)
-            return Usage(usage);
-    }
+    const int count = parsed->count;
 
-    TransferRun run(parsed->value(QStringLiteral("--port")));
+    TransferRun run(parsed->port);
     if (!run.identify())
         return 1;
     eventlog::Telemetry telemetry(run.session());
