@@ -14,6 +14,8 @@ int EventlogCommand(const QStringList& args);
 int ErrorlogCommand(const QStringList& args);
 // "files download": profiles, raw measurements or ephemerides into a folder.
 int FilesCommand(const QStringList& args);
+// "firmware upload": the terminal's or a module's firmware, restart followed.
+int FirmwareCommand(const QStringList& args);
 // "config read" and "config write": the terminal's image, byte for byte.
 int ConfigReadCommand(const QStringList& args);
 int ConfigWriteCommand(const QStringList& args);

@@ -57,22 +57,35 @@ namespace {
 // A CR inside a message would overwrite its first line on a terminal.
 QString Lines(const QString& text) { return QString(text).replace(u'\r', u'\n'); }
 
+// A box without a title shows its text alone.
+QString Titled(const QString& title, const QString& text)
+{
+    return title.isEmpty() ? Lines(text) : title + u' ' + Lines(text);
+}
+
 } // namespace
 
 void CliPrompts::warning(const QString& title, const QString& text)
 {
-    QTextStream(stderr) << title << ' ' << Lines(text) << '\n';
+    QTextStream(stderr) << Titled(title, text) << '\n';
 }
 
 void CliPrompts::information(const QString& title, const QString& text)
 {
-    QTextStream(stderr) << title << ' ' << Lines(text) << '\n';
+    QTextStream(stderr) << Titled(title, text) << '\n';
 }
 
 bool CliPrompts::question(const QString& title, const QString& text)
 {
-    QTextStream(stderr) << title << ' ' << Lines(text) << (m_answerYes ? " -> да\n" : " -> нет\n");
-    return m_answerYes;
+    if (m_answer != Answer::AskUser) {
+        const bool yes = m_answer == Answer::Yes;
+        QTextStream(stderr) << title << ' ' << Lines(text) << (yes ? " -> да\n" : " -> нет\n");
+        return yes;
+    }
+    QTextStream(stderr) << title << ' ' << Lines(text) << " [да/нет] " << Qt::flush;
+    const QString answer = QTextStream(stdin).readLine().trimmed().toLower();
+    static const QStringList kYes = {QStringLiteral("да"), QStringLiteral("д"), QStringLiteral("yes"), QStringLiteral("y")};
+    return kYes.contains(answer);
 }
 
 } // namespace orbel::cli

@@ -43,8 +43,16 @@ int Fail(const QString& message);
 // Messages go to stderr after their title; questions get the scripted answer.
 class CliPrompts : public Prompts {
 public:
+    // How questions are answered: always no, always yes (--yes), or by the
+    // user on stdin.
+    enum class Answer { No, Yes, AskUser };
+
     explicit CliPrompts(bool answerYes = false)
-        : m_answerYes(answerYes)
+        : m_answer(answerYes ? Answer::Yes : Answer::No)
+    {
+    }
+    explicit CliPrompts(Answer answer)
+        : m_answer(answer)
     {
     }
     void warning(const QString& title, const QString& text) override;
@@ -52,7 +60,7 @@ public:
     bool question(const QString& title, const QString& text) override;
 
 private:
-    bool m_answerYes;
+    Answer m_answer;
 };
 
 // The dialogs answered by the path given on the command line.

@@ -24,8 +24,9 @@ void CountingPrompts::information(const QString& title, const QString& text)
     CliPrompts::information(title, text);
 }
 
-TransferRun::TransferRun(const QString& port)
+TransferRun::TransferRun(const QString& port, CliPrompts::Answer answer)
     : m_port(port)
+    , m_prompts(answer)
 {
     ShowNoticesThrough(m_session, m_prompts);
     QObject::connect(&m_session, &TerminalSession::message, [this](const QString& line) { m_lines << line; });

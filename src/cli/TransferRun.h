@@ -14,6 +14,7 @@ namespace orbel::cli {
 // Message boxes go to stderr as usual; the run remembers that one was shown.
 class CountingPrompts : public CliPrompts {
 public:
+    using CliPrompts::CliPrompts;
     void warning(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     int shown = 0;
@@ -24,9 +25,10 @@ public:
 // goes to stderr when it is a terminal.
 class TransferRun {
 public:
-    explicit TransferRun(const QString& port);
+    explicit TransferRun(const QString& port, CliPrompts::Answer answer = CliPrompts::Answer::No);
 
     TerminalSession& session() { return m_session; }
+    CountingPrompts& prompts() { return m_prompts; }
     // The main message list lines since identification.
     const QStringList& lines() const { return m_lines; }
 

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         {"errorlog", orbel::cli::ErrorlogCommand},
         {"eventlog", orbel::cli::EventlogCommand},
         {"files", orbel::cli::FilesCommand},
+        {"firmware", orbel::cli::FirmwareCommand},
         {"identify", orbel::cli::IdentifyCommand},
         {"ports", orbel::cli::PortsCommand},
         {"telemetry", orbel::cli::TelemetryCommand},

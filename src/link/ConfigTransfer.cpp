@@ -23,9 +23,10 @@ ConfigTransfer::ConfigTransfer(TerminalSession& session)
 {
 }
 
-void ConfigTransfer::startRead()
+void ConfigTransfer::startRead(bool apply)
 {
     m_chunkCount = 0;
+    m_applyRead = apply;
     m_reading = true;
     m_session.m_flags.configReadPending = true;
     m_session.sendPacket({0x02, kTypeConfig});
@@ -94,7 +95,8 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
         finishRead(false);
         return;
     }
-    emit m_session.configImageReceived(image);
+    if (m_applyRead)
+        emit m_session.configImageReceived(image);
     flags.configReadPending = false;
     flags.linkReady = true;
     m_session.addMessage(QStringLiteral("файл конфигурации считан"));

@@ -15,7 +15,9 @@ class ConfigTransfer {
 public:
     explicit ConfigTransfer(TerminalSession& session);
 
-    void startRead();
+    // apply: hand the checked image to the pages (configImageReceived);
+    // without, the image is only kept in the session (a backup copy).
+    void startRead(bool apply = true);
     // A routed 0x82 chunk of type 1 or 0x81 while a read is pending.
     void onChunk(std::uint8_t type, std::span<const std::uint8_t> data);
 
@@ -41,6 +43,7 @@ private:
     int m_writeChunk = 1;
     bool m_lastChunkSent = false;
     bool m_reading = false;
+    bool m_applyRead = true;
     bool m_writing = false;
 };
 

@@ -13,6 +13,7 @@
 #include "link/PortSearch.h"
 #include "link/PrivateTempFolder.h"
 #include "link/ReplyDispatch.h"
+#include "link/RestartFollower.h"
 #include "link/SerialComm.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* par
     , m_portCandidates([] { return PortCandidates(); })
     , m_dispatch(new ReplyDispatch(m_flags, this))
     , m_port(new SerialComm(this))
+    , m_restartFollower(new RestartFollower(*this, this))
     , m_image(kConfigImageSize, '\0')
     , m_realTimers(realTimers)
 {
@@ -363,6 +365,8 @@ void TerminalSession::tick()
             disconnectTerminal();
         }
     }
+    if (m_restartFollower->active())
+        m_restartFollower->tick();
     if (m_flags.firmwareUpdateRunning && m_firmwareTickHook)
         m_firmwareTickHook();
     if ((m_flags.eventLogReadPending || m_flags.imageReadPending) && m_eventLogTickHook)
@@ -497,6 +501,12 @@ void TerminalSession::readConfig()
     m_configTransfer->startRead();
 }
 
+void TerminalSession::readConfigCopy()
+{
+    armTransfer();
+    m_configTransfer->startRead(false);
+}
+
 void TerminalSession::writeConfig(const QByteArray& image)
 {
     armTransfer();
@@ -612,6 +622,7 @@ void TerminalSession::disconnectTerminal()
     stopMainTimer();
     if (m_configReadTimer)
         m_configReadTimer->stop();
+    m_restartFollower->stop();
     closeTerminalPort();
     if (m_dataCall->callUp())
         m_dataCall->hangUp();

@@ -26,6 +26,7 @@ class ReplyDispatch;
 class SerialComm;
 class PortSearch;
 class ConfigTransfer;
+class RestartFollower;
 
 inline constexpr int kConfigImageSize = int(config::kConfigImageSize);
 
@@ -130,10 +131,16 @@ public:
     int stallCount() const { return m_stallCount; }
     bool mainTimerActive() const { return m_mainTimerActive; }
 
+    // Follows the terminal through a restart (firmware update, configuration
+    // write); ticked by tick() while it is active, before the firmware step.
+    RestartFollower& restartFollower() { return *m_restartFollower; }
+
     // A line for the debug window, also from those who build what is sent.
     void addDebugLine(const QString& line);
     // A report for the user from any engine on this session; see notice().
     void notify(const Notice& notice);
+    // A line of the main message list, also from operations owned elsewhere.
+    void addMessage(const QString& line);
 
     // --- sending ---------------------------------------------------------
     // Frames the payload and writes it to the modem port while a data call is
@@ -179,6 +186,9 @@ public:
 
     // --- transfers -------------------------------------------------------
     void readConfig();
+    // Reads the configuration into configImage() without handing it to the
+    // pages (a backup before a firmware update); configReadFinished follows.
+    void readConfigCopy();
     // Sends the image in five acknowledged chunks. An image that is not 4096
     // bytes (a failed build) sends nothing; the write then ends by time-out.
     void writeConfig(const QByteArray& image);
@@ -251,8 +261,8 @@ private:
     friend class ConfigTransfer;
     friend class FileReads;
     friend class DataCall;
+    friend class RestartFollower;
 
-    void addMessage(const QString& line);
     void onPortData(const QByteArray& block);
     void feedBytes(const QByteArray& block);
     void addRoutes();
@@ -294,6 +304,7 @@ private:
     std::unique_ptr<PortSearch> m_search;
     std::unique_ptr<ConfigTransfer> m_configTransfer;
     std::unique_ptr<FileReads> m_fileReads;
+    RestartFollower* m_restartFollower;
 
     QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;

@@ -6,12 +6,12 @@
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
+#include "device_files/FirmwareFile.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 #include "sim/ByteWriter.h"
 #include "sim/CanReplies.h"
 #include "sim/FileChunks.h"
-#include "sim/FirmwareVersionBlock.h"
 #include "sim/PacedWriter.h"
 #include "sim/SimLog.h"
 
@@ -56,7 +56,7 @@ constexpr std::uint8_t kServiceClearEventLog = 0x08;
 // A write that pauses longer than this starts afresh with its next chunk.
 constexpr qint64 kWriteIdleUs = 5'000'000;
 constexpr qsizetype kFuelLimitsRoom = 64 * 1024;
-constexpr qsizetype kFirmwareRoom = 8 * 1024 * 1024;
+constexpr qsizetype kFirmwareRoom = kFirmwareMaxBytes + kFirmwareHeaderSize;
 
 // Nobody answers questions inside the simulated terminal.
 class SilentPrompts : public Prompts {
@@ -86,6 +86,15 @@ std::uint32_t u32At(const QByteArray& bytes, int at)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at;
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// A terminal or GNSS ".bin" file travels behind its length and byte sum: an
+// upload whose header gives its length but not its sum arrived damaged.
+bool HeaderSumMatches(std::uint8_t type, const QByteArray& upload)
+{
+    if (type == kFirmwareRtk || upload.size() < kFirmwareHeaderSize || u32At(upload, 0) != std::uint32_t(upload.size() - kFirmwareHeaderSize))
+        return true;
+    return u32At(upload, 4) == FirmwareByteSum(QByteArrayView(upload).sliced(kFirmwareHeaderSize));
 }
 
 } // namespace
@@ -318,6 +327,8 @@ void TerminalDevice::fileWrite(const QByteArray& payload)
         if (type == kFileFuelLimits) {
             m_fuelLimits = received;
             ack(kAckWrite, kAccepted);
+        } else if (!HeaderSumMatches(type, received)) {
+            ack(kAckWrite, kWriteError);
         } else {
             ack(kAckWrite, kAccepted);
             finishFirmware(type, received);
@@ -373,7 +384,9 @@ void TerminalDevice::finishFirmware(std::uint8_t kind, const QByteArray& data)
     m_lastFirmwareKind = kind;
     m_lastFirmware = data;
     if (kind == kFirmwareTerminal) {
-        const QString version = UploadedFirmwareVersion(data, m_identity.type, m_identity.hardware);
+        // The bytes received put the block where a file without a header has it.
+        const QString block = FirmwareVersionBlock(data, m_identity.type, m_identity.hardware, false);
+        const QString version = VersionBlockField(block, QStringLiteral("swv:"), 5);
         if (!version.isEmpty())
             m_identity.software = version;
         restart(m_options.firmwareSilenceMs);

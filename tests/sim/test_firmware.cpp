@@ -1,4 +1,4 @@
-#include "sim/FirmwareVersionBlock.h"
+#include "device_files/FirmwareFile.h"
 #include "sim/SimTestLink.h"
 #include "sim/TerminalDevice.h"
 
@@ -41,31 +41,28 @@ std::vector<int> Upload(SimTestLink& link, std::uint8_t kind, const QByteArray& 
     return results;
 }
 
-TEST(FirmwareVersionBlock, FoundWhereTheConfiguratorLooksForIt)
+TEST(FirmwareUpload, HeaderSumIsVerified)
 {
+    const QByteArray file = FirmwareWithBlock(2048, 44, "d:2611swv:01.09hwv:2.1");
+    QByteArray damaged = FirmwareUploadBuffer(file, true);
+    damaged[100] = char(damaged[100] ^ 0x01);
     struct Case {
-        const char* type;
-        const char* hardware;
-        int blockAt;
-        const char* block;
-        const char* expected;
+        const char* name;
+        std::uint8_t kind;
+        QByteArray upload;
+        std::vector<int> results;
     };
     const Case cases[] = {
-        {"2611", "2.1", 52, "d:2611swv:01.09hwv:2.1", "01.09"},
-        {"2611", "2.0", 68, "d:2611swv:01.10hwv:2.0", "01.10"},
-        {"2611", "2.0", 52, "d:2611swv:01.10hwv:2.0", ""},
-        {"2612", "3.0", 52, "d:2612swv:02.00hwv:3.0", "02.00"},
-        {"2614", "3.1", 60, "d:2614swv:03.01hwv:3.1", "03.01"},
-        {"2614", "3.1", 52, "d:2614swv:03.02hwv:3.1", "03.02"},
-        {"GX20", "1.0", 8, "d:GX20swv:00.07hwv:1.0", "00.07"},
-        {"2612", "3.0", 52, "d:2612 hwv:3.0", ""},
+        {"terminal, good sum", 0x0A, FirmwareUploadBuffer(file, true), {0, 0, 0}},
+        {"terminal, damaged", 0x0A, damaged, {0, 0, 4}},
+        {"GNSS, damaged", 0x0B, damaged, {0, 0, 4}},
+        {"RTK files carry no header", 0x0C, damaged, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        const QByteArray upload = FirmwareWithBlock(4000, c.blockAt, c.block);
-        EXPECT_EQ(UploadedFirmwareVersion(upload, QLatin1String(c.type), QLatin1String(c.hardware)), QLatin1String(c.expected))
-            << c.type << " at " << c.blockAt;
+        SimTestLink link(TestOptions());
+        EXPECT_EQ(Upload(link, c.kind, c.upload), c.results) << c.name;
+        EXPECT_EQ(link.simulator().device().lastFirmwareKind(), c.results.back() == 0 ? c.kind : 0) << c.name;
     }
-    EXPECT_TRUE(UploadedFirmwareVersion(QByteArray(10, 'x'), QStringLiteral("2611"), QStringLiteral("2.1")).isEmpty());
 }
 
 TEST(FirmwareUpload, TerminalRestartsWithTheUploadedVersion)

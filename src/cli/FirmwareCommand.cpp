@@ -1,0 +1,83 @@
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/TransferRun.h"
+
+#include "device_files/ConfigBackup.h"
+#include "device_files/FirmwareFile.h"
+#include "device_files/FirmwareLoad.h"
+#include "link/Identity.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace orbel::cli {
+namespace {
+
+const QString kUsage = QStringLiteral("firmware upload --port PATH --kind terminal|gnss|rtk [--yes] FILE");
+
+} // namespace
+
+int FirmwareCommand(const QStringList& args)
+{
+    if (args.value(0) != QLatin1String("upload"))
+        return Usage(kUsage);
+    const auto parsed = ParseArguments(args.mid(1), {QStringLiteral("--port"), QStringLiteral("--kind")},
+                                       {QStringLiteral("--yes")});
+    if (!parsed || parsed->positional.size() != 1 || parsed->value(QStringLiteral("--port")).isEmpty())
+        return Usage(kUsage);
+    const auto kind = FirmwareKindByCommandName(parsed->value(QStringLiteral("--kind")));
+    if (!kind)
+        return Usage(kUsage);
+    const QString path = parsed->positional.front();
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return Fail(path + QStringLiteral(": не могу открыть файл!"));
+    // Refused before the terminal is even asked.
+    const QString sizeProblem = FirmwareSizeProblem(info.size());
+    if (!sizeProblem.isEmpty())
+        return Fail(sizeProblem);
+
+    const bool yes = parsed->has(QStringLiteral("--yes"));
+    TransferRun run(parsed->value(QStringLiteral("--port")), yes ? CliPrompts::Answer::Yes : CliPrompts::Answer::AskUser);
+    if (!run.identify())
+        return 1;
+    TerminalSession& session = run.session();
+    FirmwareLoad load(session, run.prompts());
+    QTextStream err(stderr);
+    const bool tty = isatty(STDERR_FILENO);
+    int lastShown = -1;
+    QObject::connect(&load, &FirmwareLoad::progress, [&](int percent) {
+        // On a terminal one updating line; otherwise a line every tenth.
+        if (tty)
+            err << "\r" << percent << " %" << Qt::flush;
+        else if (percent / 10 != lastShown / 10)
+            err << percent << " %\n" << Qt::flush;
+        lastShown = percent;
+    });
+    QObject::connect(&load, &FirmwareLoad::statusChanged, [&](const QString& text) {
+        err << (tty ? "\n" : "") << text << '\n' << Qt::flush;
+    });
+    QObject::connect(&session, &TerminalSession::message, [&](const QString& line) { err << line << '\n' << Qt::flush; });
+    QObject::connect(&load, &FirmwareLoad::finished, [&](bool ok) { run.finish(ok); });
+
+    const Identity before = DecodeIdentity(session.replies().ident);
+    err << (*kind == FirmwareKind::Terminal ? "версия ПО терминала: " : "версия ПО модуля: ")
+        << (*kind == FirmwareKind::Terminal ? before.software : before.gnss) << '\n' << Qt::flush;
+
+    load.open(*kind);
+    load.setFile(path);
+    if (!load.start()) {
+        run.close();
+        // A refusal has been printed; a declined question needs no message.
+        return 1;
+    }
+    const bool ok = run.run();
+    run.close();
+    if (!ok)
+        return 1;
+    if (!load.newVersion().isEmpty())
+        QTextStream(stdout) << load.newVersion() << '\n';
+    return 0;
+}
+
+} // namespace orbel::cli

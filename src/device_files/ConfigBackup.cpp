@@ -1,0 +1,128 @@
+#include "device_files/ConfigBackup.h"
+
+#include "core/Prompts.h"
+#include "link/RestartFollower.h"
+#include "link/SafeName.h"
+#include "link/TerminalSession.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace orbel {
+
+ConfigBackup::ConfigBackup(TerminalSession& session, Prompts& prompts, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_prompts(prompts)
+    // The window's and the command's data folder alike, whatever the program's name.
+    , m_folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orbelconf/backups"))
+{
+    connect(&session, &TerminalSession::configReadFinished, this, &ConfigBackup::onReadFinished);
+    connect(&session, &TerminalSession::configWriteFinished, this, &ConfigBackup::onWriteFinished);
+    connect(&session.restartFollower(), &RestartFollower::finished, this, &ConfigBackup::onRestartFollowed);
+}
+
+void ConfigBackup::save()
+{
+    m_step = Step::Saving;
+    m_session.readConfigCopy();
+}
+
+void ConfigBackup::verify()
+{
+    if (m_image.isEmpty()) {
+        emit verified(false);
+        return;
+    }
+    m_step = Step::Verifying;
+    m_session.readConfigCopy();
+}
+
+bool ConfigBackup::writeFile()
+{
+    QString name = SafeNameComponent(m_session.imeiRaw());
+    if (name.isEmpty())
+        name = SafeNameComponent(m_session.deviceTypeRaw());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QString path = QDir(m_folder).filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".cfg"));
+    if (!QDir().mkpath(m_folder))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_image) != m_image.size() || !file.commit())
+        return false;
+    m_path = path;
+    return true;
+}
+
+void ConfigBackup::onReadFinished(bool ok)
+{
+    if (m_step != Step::Saving && m_step != Step::Verifying)
+        return;
+    // The read is over: the stall count must not end it a second time later.
+    m_session.flags().transferRunning = false;
+    m_session.setTransferMenusEnabled(true, true);
+    if (m_step == Step::Saving) {
+        m_step = Step::Idle;
+        m_image = ok ? m_session.configImage() : QByteArray();
+        const bool savedOk = ok && writeFile();
+        if (savedOk)
+            m_session.addMessage(QStringLiteral("конфигурация терминала сохранена: ") + m_path);
+        emit saved(savedOk);
+        return;
+    }
+    if (ok && m_session.configImage() == m_image) {
+        m_session.addMessage(QStringLiteral("конфигурация терминала совпадает с сохранённой до обновления"));
+        endVerify(true);
+        return;
+    }
+    const QString question = ok
+        ? QStringLiteral("Конфигурация терминала после обновления отличается от сохранённой копии\r")
+        : QStringLiteral("Не удалось считать конфигурацию терминала после обновления.\rСохранённая копия: ");
+    if (!m_prompts.question(kWarningTitle, question + m_path + QStringLiteral("\rЗаписать сохранённую конфигурацию в терминал?"))) {
+        m_session.addMessage(QStringLiteral("резервная копия конфигурации: ") + m_path);
+        endVerify(false);
+        return;
+    }
+    m_step = Step::Restoring;
+    m_session.writeConfig(m_image);
+}
+
+void ConfigBackup::onWriteFinished(bool ok)
+{
+    if (m_step != Step::Restoring)
+        return;
+    m_session.flags().transferRunning = false;
+    m_session.setTransferMenusEnabled(true, true);
+    if (!ok) {
+        m_session.addMessage(QStringLiteral("конфигурация не восстановлена, резервная копия: ") + m_path);
+        endVerify(false);
+        return;
+    }
+    // The terminal restarts with the stored configuration.
+    m_session.flags().linkReady = false;
+    m_session.restartFollower().followTerminal();
+}
+
+void ConfigBackup::onRestartFollowed(bool back)
+{
+    if (m_step != Step::Restoring)
+        return;
+    m_session.flags().linkReady = true;
+    if (!back) {
+        endVerify(false);
+        m_session.disconnectTerminal();
+        return;
+    }
+    m_session.addMessage(QStringLiteral("конфигурация восстановлена из резервной копии"));
+    endVerify(true);
+}
+
+void ConfigBackup::endVerify(bool same)
+{
+    m_step = Step::Idle;
+    emit verified(same);
+}
+
+} // namespace orbel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace orbel {
+
+// What a firmware file is for; the value is the file type of its write chunks.
+enum class FirmwareKind : std::uint8_t {
+    Terminal = 10,
+    Gnss = 11,
+    Rtk = 12,
+};
+
+struct FirmwareKindInfo {
+    FirmwareKind kind;
+    const char* commandName;  // orbelconf-cli --kind
+    const char* menuName;     // object name of the menu item
+    const char* menuCaption;
+    const char* panelCaption;
+    const char* fileFilter;   // open dialog: description|patterns
+    bool headerForBin;        // a ".bin" file travels behind the 8-byte header
+};
+
+const FirmwareKindInfo& KindInfo(FirmwareKind kind);
+// The kinds in menu order.
+std::span<const FirmwareKindInfo> FirmwareKinds();
+std::optional<FirmwareKind> FirmwareKindByCommandName(const QString& name);
+
+} // namespace orbel

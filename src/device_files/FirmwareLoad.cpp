@@ -1,0 +1,387 @@
+#include "device_files/FirmwareLoad.h"
+
+#include "core/Prompts.h"
+#include "device_files/ConfigBackup.h"
+#include "device_files/FirmwareFile.h"
+#include "link/Identity.h"
+#include "link/ReplyDispatch.h"
+#include "link/RestartFollower.h"
+#include "link/TerminalSession.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace orbel {
+
+namespace {
+
+constexpr std::uint8_t kAckWrite = 3;
+constexpr std::uint8_t kAccepted = 0;
+constexpr std::uint8_t kBadData = 1;
+constexpr std::uint8_t kNoRoom = 2;
+constexpr std::uint8_t kWriteError = 4;
+// A GNSS module's version is read after this many polls; an RTK module's too.
+constexpr int kModuleFirstRead = 10;
+constexpr int kGnssPollLimit = 75;
+constexpr int kRtkPollLimit = 200;
+
+const QString kUpdating = QStringLiteral("Идет обновление ПО, пожалуйста ожидайте...");
+
+} // namespace
+
+FirmwareLoad::FirmwareLoad(TerminalSession& session, Prompts& prompts, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_prompts(prompts)
+    , m_backup(new ConfigBackup(session, prompts, this))
+    , m_writer(session, std::uint8_t(FirmwareKind::Terminal), kFirmwarePartSize)
+{
+    const QPointer<FirmwareLoad> self(this);
+    session.dispatch().addRoute(kReplyAck, [self] {
+        if (self)
+            self->onAck();
+    });
+    session.dispatch().addRoute(kReplyIdent, [self] {
+        if (self)
+            self->onIdentity();
+    });
+    session.setFirmwareTickHook([this] { tick(); });
+    connect(&session.restartFollower(), &RestartFollower::finished, this, &FirmwareLoad::onRestartFollowed);
+    connect(m_backup, &ConfigBackup::saved, this, &FirmwareLoad::onBackupSaved);
+    connect(m_backup, &ConfigBackup::verified, this, [this] {
+        if (m_phase != Phase::Verifying)
+            return;
+        setPhase(Phase::Idle);
+        emit finished(true);
+    });
+    connect(&session, &TerminalSession::disconnected, this, [this] {
+        if (m_phase == Phase::Idle)
+            return;
+        const bool wasRunning = running();
+        m_writer.reset();
+        m_buffer.clear();
+        setPhase(Phase::Idle);
+        emit closed();
+        if (wasRunning)
+            emit finished(false);
+    });
+}
+
+FirmwareLoad::~FirmwareLoad()
+{
+    m_session.setFirmwareTickHook({});
+}
+
+bool FirmwareLoad::running() const
+{
+    return m_session.flags().firmwareUpdateRunning || m_phase == Phase::BackingUp;
+}
+
+void FirmwareLoad::setPhase(Phase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
+void FirmwareLoad::open(FirmwareKind kind)
+{
+    m_kind = kind;
+    m_path.clear();
+    m_versionBlock.clear();
+    m_buffer.clear();
+    m_writer.reset();
+    m_error = false;
+    m_percent = 0;
+    m_status.clear();
+    m_oldVersion.clear();
+    m_newVersion.clear();
+    setPhase(Phase::Choosing);
+    emit progress(0);
+    emit opened(kind);
+}
+
+void FirmwareLoad::setFile(const QString& path)
+{
+    m_path = path;
+}
+
+bool FirmwareLoad::prepare(QByteArray& buffer)
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_session.notify(Notice::warning(QStringLiteral("Не могу открыть файл!")));
+        return false;
+    }
+    const QString sizeProblem = FirmwareSizeProblem(file.size());
+    if (!sizeProblem.isEmpty()) {
+        m_session.notify(Notice::warning(sizeProblem));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const Identity terminal = DecodeIdentity(m_session.replies().ident);
+    if (m_kind == FirmwareKind::Terminal) {
+        m_versionBlock = FirmwareVersionBlock(bytes, terminal.type, terminal.hardware, IsBinFileName(m_path));
+        const FirmwareFileCheck check = CheckTerminalFirmware(m_versionBlock, terminal);
+        if (check.verdict == FirmwareFileCheck::Verdict::Refuse) {
+            m_session.notify(Notice::warning(check.text));
+            return false;
+        }
+        if (check.verdict == FirmwareFileCheck::Verdict::Ask && !m_prompts.question(kWarningTitle, check.text))
+            return false;
+        m_oldVersion = terminal.software;
+    } else {
+        m_oldVersion = terminal.gnss;
+    }
+    buffer = FirmwareUploadBuffer(bytes, TakesHeader(m_kind, m_path));
+    return true;
+}
+
+bool FirmwareLoad::start()
+{
+    if (m_phase != Phase::Choosing || m_path.isEmpty())
+        return false;
+    QByteArray buffer;
+    if (!prepare(buffer))
+        return false;
+    if (m_kind == FirmwareKind::Gnss && !m_prompts.question(kWarningTitle, QStringLiteral("Обновить ПО модуля GNSS?")))
+        return false;
+    if (m_kind == FirmwareKind::Rtk && !m_prompts.question(kWarningTitle, QStringLiteral("Обновить ПО модуля RTK?")))
+        return false;
+    m_buffer = buffer;
+    if (m_kind == FirmwareKind::Terminal && m_backupEnabled) {
+        setPhase(Phase::BackingUp);
+        m_backup->save();
+        return true;
+    }
+    beginSending();
+    return true;
+}
+
+void FirmwareLoad::onBackupSaved(bool ok)
+{
+    if (m_phase != Phase::BackingUp)
+        return;
+    if (!ok
+        && !m_prompts.question(kWarningTitle, QStringLiteral("Не удалось сохранить конфигурацию терминала.\r"
+                                                             "Продолжить обновление ПО без резервной копии?"))) {
+        m_session.flags().linkReady = true;
+        setPhase(Phase::Choosing);
+        return;
+    }
+    beginSending();
+}
+
+void FirmwareLoad::beginSending()
+{
+    const qsizetype parts = (m_buffer.size() + kFirmwarePartSize - 1) / kFirmwarePartSize;
+    m_percentPerPart = 100.0 / double(parts);
+    emit uploadStarting();
+    auto& flags = m_session.flags();
+    flags.linkReady = false;
+    flags.firmwareUpdateRunning = true;
+    m_ticks = 0;
+    m_error = false;
+    setPhase(Phase::Sending);
+    m_writer.setFileType(std::uint8_t(m_kind));
+    m_writer.start(std::exchange(m_buffer, QByteArray()));
+    m_session.addDebugLine(QStringLiteral("start send file"));
+    if (m_writer.lastSent())
+        m_session.addDebugLine(QStringLiteral("last part file"));
+}
+
+void FirmwareLoad::onIdentity()
+{
+    if (m_session.flags().firmwareUpdateRunning)
+        m_ticks = 0;
+}
+
+void FirmwareLoad::onAck()
+{
+    const auto& ack = m_session.replies().ack;
+    if (!m_session.flags().firmwareUpdateRunning || ack[0] != kAckWrite)
+        return;
+    if (ack[1] == kWriteError) {
+        m_error = true;
+        return;
+    }
+    if (ack[1] == kBadData || ack[1] == kNoRoom) {
+        // The refusal's line is in the message list; the upload ends by its
+        // time-out, which polling identity replies would keep resetting.
+        m_session.flags().linkReady = false;
+        return;
+    }
+    if (ack[1] != kAccepted || m_phase != Phase::Sending)
+        return;
+    m_ticks = 0;
+    if (m_writer.lastSent()) {
+        m_writer.accept();
+        onLastPartAccepted();
+        return;
+    }
+    m_percent = int(m_writer.chunksSent() * m_percentPerPart);
+    emit progress(m_percent);
+    m_writer.accept();
+    if (m_writer.lastSent())
+        m_session.addDebugLine(QStringLiteral("last part file"));
+}
+
+void FirmwareLoad::onLastPartAccepted()
+{
+    m_percent = 100;
+    emit progress(m_percent);
+    RestartFollower& follower = m_session.restartFollower();
+    switch (m_kind) {
+    case FirmwareKind::Terminal:
+        m_status = kUpdating;
+        setPhase(Phase::Restarting);
+        follower.followTerminal();
+        break;
+    case FirmwareKind::Gnss:
+        m_status = QStringLiteral("Для продолжения обновления ПО приемника отключите зажигание...");
+        setPhase(Phase::Confirm);
+        // Only this model reports the module's version while it installs.
+        if (m_session.flags().model2611)
+            follower.followModule(kModuleFirstRead, kGnssPollLimit);
+        break;
+    case FirmwareKind::Rtk:
+        m_status = kUpdating;
+        m_session.sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+        setPhase(Phase::Confirm);
+        follower.followModule(kModuleFirstRead, kRtkPollLimit);
+        break;
+    }
+    emit statusChanged(m_status);
+}
+
+void FirmwareLoad::onRestartFollowed(bool ok)
+{
+    if (m_phase == Phase::Restarting) {
+        if (ok) {
+            // The final step runs on the next tick, as for the modules.
+            setPhase(Phase::Confirm);
+            return;
+        }
+        endUpload();
+        closePanel();
+        conclude(false, Notice::warning(QStringLiteral("Не удается подключиться к устройству!")));
+        m_session.disconnectTerminal();
+        return;
+    }
+    if (m_phase == Phase::Confirm)
+        confirm();
+}
+
+void FirmwareLoad::tick()
+{
+    const int limit = m_session.dataCallUp() ? kSendTimeoutTicksDataCall : kSendTimeoutTicks;
+    if (m_phase == Phase::Sending && m_ticks >= limit) {
+        m_ticks = 0;
+        endUpload();
+        closePanel();
+        conclude(false, Notice::warning(QStringLiteral("Превышено время ожидания ответа на отправленный пакет!\rОтправка файла отменена...")));
+        return;
+    }
+    if (m_phase == Phase::Confirm && !m_session.restartFollower().active())
+        confirm();
+    if (m_error && m_session.flags().firmwareUpdateRunning) {
+        endUpload();
+        closePanel();
+        conclude(false, Notice::warning(QStringLiteral("Возникла ошибка при передаче файла!"), QStringLiteral("Ошибка!")));
+        return;
+    }
+    ++m_ticks;
+}
+
+void FirmwareLoad::confirm()
+{
+    m_session.addDebugLine(QStringLiteral("setConnect"));
+    m_session.addDebugLine(QStringLiteral("next"));
+    const auto& flags = m_session.flags();
+    const bool model2611 = flags.model2611;
+    const bool model2614 = flags.model2614;
+    const QString moduleVersion = m_session.restartFollower().moduleVersion();
+    endUpload();
+    m_ticks = 0;
+    closePanel();
+    switch (m_kind) {
+    case FirmwareKind::Terminal:
+        m_newVersion = DecodeIdentity(m_session.replies().ident).software;
+        m_session.notify(Notice::information({}, QStringLiteral("Обновление ПО терминала успешно завершено!")));
+        if (!m_backup->image().isEmpty()) {
+            setPhase(Phase::Verifying);
+            m_backup->verify();
+            return;
+        }
+        emit finished(true);
+        return;
+    case FirmwareKind::Gnss:
+        if (model2611) {
+            m_newVersion = moduleVersion;
+            if (moduleVersion.isEmpty())
+                conclude(false, Notice::information({}, QStringLiteral("Ошибка обновления ПО модуля GNSS!")));
+            else
+                conclude(true, Notice::information({}, QStringLiteral("Установленно обновление  ") + moduleVersion));
+        } else if (model2614) {
+            conclude(true, Notice::information(QStringLiteral("Успех!"),
+                            QStringLiteral("Передача файла прошивки модуля GNSS завершена.             \n"
+                                           "Для продолжения процесса обновления отключите, пожалуйста, зажигание, если "
+                                           "оно включено, и подождите 2-3 минуты для завершения обновления "
+                                           "программного обеспечения.             \nВажно: не отключайте питание "
+                                           "терминала и не перезапускайте терминал в течение 2-3 минут, пока "
+                                           "выполняется процесс обновления.")));
+        } else {
+            emit finished(true);
+        }
+        return;
+    case FirmwareKind::Rtk: {
+        // Read once more: a reply may have come after the last poll.
+        m_newVersion = IdentityShownText(m_session.replies().ident, IdentityField::Gnss);
+        if (m_newVersion.isEmpty())
+            conclude(false, Notice::information({}, QStringLiteral("Ошибка обновления ПО модуля RTK!")));
+        else
+            conclude(true, Notice::information({}, QStringLiteral("Версия модуля RTK - ") + m_newVersion + QStringLiteral("!")));
+        return;
+    }
+    }
+}
+
+void FirmwareLoad::endUpload()
+{
+    m_session.flags().firmwareUpdateRunning = false;
+    m_error = false;
+    m_writer.reset();
+    if (m_phase == Phase::Restarting || m_phase == Phase::Confirm)
+        m_session.restartFollower().stop();
+}
+
+void FirmwareLoad::closePanel()
+{
+    m_buffer.clear();
+    m_writer.reset();
+    m_session.flags().linkReady = true;
+    setPhase(Phase::Idle);
+    emit closed();
+}
+
+bool FirmwareLoad::requestClose()
+{
+    if (m_phase == Phase::Idle)
+        return true;
+    if (running()) {
+        if (!m_prompts.question(kWarningTitle, QStringLiteral("Отменить обновление ПО?")))
+            return false;
+        endUpload();
+    }
+    closePanel();
+    return true;
+}
+
+void FirmwareLoad::conclude(bool ok, const Notice& notice)
+{
+    m_session.notify(notice);
+    emit finished(ok);
+}
+
+} // namespace orbel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace orbel {
+
+class TerminalSession;
+
+// Follows the connected terminal through a restart, one step per main tick
+// (the session ticks it while it is active):
+// - the terminal itself: polls the identity until three ticks in a row pass
+//   without an answer, then closes its port and reopens it every tick until
+//   the terminal sends anything (at most 30 ticks);
+// - a GNSS or RTK module installing its firmware: polls the identity until
+//   the module reports a version.
+// The caller keeps linkReady clear meanwhile, so the session neither polls
+// nor counts the silence as a lost link.
+class RestartFollower : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase { Idle, AwaitSilence, Reconnect, ModuleVersion };
+
+    static constexpr int kSilentTicks = 3;
+    static constexpr int kReconnectTicks = 30;
+
+    explicit RestartFollower(TerminalSession& session, QObject* parent = nullptr);
+
+    void followTerminal();
+    // The module's version is read from the identity only after more than
+    // firstRead polls; with none by limit polls the module counts as failed.
+    void followModule(int firstRead, int limit);
+    void stop();
+
+    bool active() const { return m_phase != Phase::Idle; }
+    Phase phase() const { return m_phase; }
+    // Ticks since the last sign of life (silence), or reopening attempts.
+    int tickCount() const { return m_ticks; }
+    int pollCount() const { return m_polls; }
+    // The module version the last module follow ended with (empty: failed).
+    QString moduleVersion() const { return m_moduleVersion; }
+
+    void tick();
+
+signals:
+    // The terminal answers again (true), or did not within the limit (false);
+    // for a module: it reported a version (true) or never did (false).
+    void finished(bool ok);
+
+private:
+    void finish(bool ok);
+    void onIdentity();
+    void onData();
+    void sendIdentityQuery();
+
+    TerminalSession& m_session;
+    Phase m_phase = Phase::Idle;
+    int m_ticks = 0;
+    int m_polls = 0;
+    int m_firstRead = 0;
+    int m_limit = 0;
+    QString m_moduleVersion;
+};
+
+} // namespace orbel

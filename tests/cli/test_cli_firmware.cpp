@@ -1,0 +1,113 @@
+#include "device_files/FirmwareFile.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orbel {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the CLI while this process serves the simulated terminal; backups go
+// into dataHome.
+CliRun RunFirmware(const QStringList& args, const QString& dataHome)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{"firmware"} + args);
+    EXPECT_TRUE(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        process.waitForFinished(5);
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString WriteFirmware(const QTemporaryDir& dir, const QString& name, const QByteArray& block)
+{
+    QByteArray bytes(3000, 'z');
+    bytes.replace(44, block.size() + 1, block + '\0');
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+TEST(CliFirmware, UploadFollowsTheRestartAndPrintsTheNewVersion)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.firmwareSilenceMs = 4000; // more than the three silent ticks
+    sim::Simulator simulator(options, clock);
+    const QString file = WriteFirmware(dir, QStringLiteral("fw.bin"), "d:2611swv:01.09hwv:2.1");
+
+    const CliRun run = RunFirmware({"upload", "--port", simulator.slavePath(), "--kind", "terminal", "--yes", file},
+                                   dir.filePath("data"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("01.09\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("версии 1.07  на версию 01.09?"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Обновление ПО терминала успешно завершено!")));
+    EXPECT_EQ(simulator.device().lastFirmwareKind(), 0x0A);
+    // The configuration kept before the update, named by IMEI.
+    QDirIterator backups(dir.filePath("data/orbelconf/backups"), {QStringLiteral("861234567890123_*.cfg")});
+    ASSERT_TRUE(backups.hasNext());
+    QFile kept(backups.next());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), simulator.device().configImage());
+}
+
+TEST(CliFirmware, RefusalsAndUsage)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    sim::Simulator simulator(options, clock);
+    const QString port = simulator.slavePath();
+    const QString foreign = WriteFirmware(dir, QStringLiteral("fw.bin"), "d:2612swv:01.09hwv:2.1");
+    const QString empty = dir.filePath("empty.img");
+    QFile(empty).open(QIODevice::WriteOnly);
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString err;
+    };
+    const Case cases[] = {
+        {{"upload", "--port", port, "--kind", "terminal", "--yes", foreign}, 1,
+         QStringLiteral("Выбранный файл обновления не подходит для вашего устройства!")},
+        {{"upload", "--port", port, "--kind", "rtk", empty}, 1, QStringLiteral("Файл обновления пуст!")},
+        {{"upload", "--port", port, "--kind", "modem", foreign}, 2, QStringLiteral("usage:")},
+        {{"upload", "--kind", "gnss", foreign}, 2, QStringLiteral("usage:")},
+        {{"download", "--port", port, "--kind", "gnss", foreign}, 2, QStringLiteral("usage:")},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunFirmware(c.args, dir.filePath("data"));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
+    }
+    EXPECT_EQ(simulator.device().lastFirmwareKind(), 0);
+}
+
+} // namespace
+} // namespace orbel

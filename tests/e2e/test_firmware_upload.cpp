@@ -1,0 +1,368 @@
+#include "e2e/SessionTestKit.h"
+
+#include "device_files/ConfigBackup.h"
+#include "device_files/FirmwareFile.h"
+#include "device_files/FirmwareLoad.h"
+#include "link/AckedChunkWriter.h"
+#include "link/RestartFollower.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orbel::test {
+namespace {
+
+const QByteArray kIdentQuery = QByteArray::fromHex("0181010000");
+
+// A firmware file of the given size whose version block sits at the offset.
+QByteArray FirmwareFile(int size, int blockAt, const QByteArray& block)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + 3);
+    if (blockAt >= 0)
+        bytes.replace(blockAt, block.size() + 1, block + '\0');
+    return bytes;
+}
+
+// The real session against the simulated terminal on a pty, on a manual
+// clock: every time-out is reached by tick(), every silence by advancing
+// the simulator's clock.
+class FirmwareUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QObject::connect(&session, &TerminalSession::identityReceived, [this] { ++identityAnswered; });
+        QObject::connect(&session, &TerminalSession::notice, [this](const Notice& n) { notices.append(n.text); });
+        QObject::connect(&load, &FirmwareLoad::finished, [this](bool ok) { outcome = ok; });
+        ASSERT_TRUE(backups.isValid());
+        load.backup().setFolder(backups.path());
+    }
+
+    void connectTo(sim::TerminalOptions options)
+    {
+        options.baud = 0;
+        sim = std::make_unique<sim::Simulator>(options, clock);
+        QObject::connect(&sim->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& payload) {
+            ++requests;
+            if (payload.startsWith('\x03'))
+                parts.append(payload);
+            if (payload == kIdentQuery && !sim->device().silent())
+                ++identityExpected;
+        });
+        identityExpected = identityAnswered = 0;
+        ASSERT_TRUE(session.connectToPort(sim->slavePath()));
+        ASSERT_TRUE(WaitFor([&] { return !session.flags().firstIdentPending; }));
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(files.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // One main tick; waits for the request it sends and the answer, if any.
+    void step(bool sends = true)
+    {
+        const int before = requests;
+        session.tick();
+        if (sends)
+            WaitFor([&] { return requests > before; }, 500);
+        WaitFor([&] { return identityAnswered >= identityExpected; }, 500);
+        QCoreApplication::processEvents();
+    }
+
+    // Starts an upload and waits until every part was sent and acknowledged.
+    bool upload(FirmwareKind kind, const QString& path, std::deque<bool> answers = {true})
+    {
+        prompts.answers = std::move(answers);
+        load.open(kind);
+        load.setFile(path);
+        if (!load.start())
+            return false;
+        return WaitFor([&] {
+            return load.phase() != FirmwareLoad::Phase::Sending && load.phase() != FirmwareLoad::Phase::BackingUp;
+        });
+    }
+
+    QTemporaryDir files;
+    QTemporaryDir backups;
+    sim::Scheduler clock{sim::Scheduler::Clock::Manual};
+    std::unique_ptr<sim::Simulator> sim;
+    ScriptedPrompts prompts;
+    TerminalSession session{prompts, false};
+    SessionLog log{session};
+    FirmwareLoad load{session, prompts};
+    QList<QByteArray> parts;
+    QStringList notices;
+    std::optional<bool> outcome;
+    int requests = 0;
+    int identityExpected = 0;
+    int identityAnswered = 0;
+};
+
+TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndTheConfigurationKept)
+{
+    sim::TerminalOptions options;
+    options.firmwareSilenceMs = 8000;
+    connectTo(options);
+    const QByteArray file = FirmwareFile(2048, 44, "d:2611swv:01.09hwv:2.1");
+    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.bin"), file)));
+    EXPECT_EQ(prompts.texts().value(0),
+              QStringLiteral("Обновить прошивку терминала версии 1.07  на версию 01.09?            \rПри обновлении "
+                             "прошивки терминала файлы черного ящика, профили ускорений, профили траекторий и файл "
+                             "конфигурации могут быть удалены!"));
+
+    // Three parts of 1024, 1024 and 8 bytes, the last marked.
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0].left(2), QByteArray::fromHex("030a"));
+    EXPECT_EQ(parts[0].size(), 1026);
+    EXPECT_EQ(parts[2].left(2), QByteArray::fromHex("038a"));
+    EXPECT_EQ(parts[2].size(), 10);
+    EXPECT_EQ(sim->device().lastFirmware(), FirmwareUploadBuffer(file, true));
+    EXPECT_EQ(load.statusText(), QStringLiteral("Идет обновление ПО, пожалуйста ожидайте..."));
+
+    // The configuration was kept before the first part went out.
+    ASSERT_FALSE(load.backup().path().isEmpty());
+    EXPECT_TRUE(QFileInfo(load.backup().path()).fileName().startsWith(QStringLiteral("861234567890123_")));
+    QFile kept(load.backup().path());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), sim->device().configImage());
+
+    // Three silent ticks, then the port is closed and reopened every tick.
+    const RestartFollower& follower = session.restartFollower();
+    for (int tick = 0; tick < 3; ++tick) {
+        step();
+        EXPECT_EQ(follower.phase(), RestartFollower::Phase::AwaitSilence);
+    }
+    step();
+    EXPECT_EQ(follower.phase(), RestartFollower::Phase::Reconnect);
+    step();
+    EXPECT_EQ(load.phase(), FirmwareLoad::Phase::Restarting) << "still silent";
+    clock.advanceMs(8000);
+    step();
+    ASSERT_TRUE(WaitFor([&] { return load.phase() == FirmwareLoad::Phase::Confirm; }));
+    step();
+    ASSERT_TRUE(WaitFor([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(*outcome);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Обновление ПО терминала успешно завершено!")});
+    EXPECT_EQ(load.newVersion(), QStringLiteral("01.09"));
+    EXPECT_TRUE(log.messages.contains(QStringLiteral("конфигурация терминала совпадает с сохранённой до обновления")));
+    EXPECT_TRUE(session.flags().linkReady);
+    EXPECT_FALSE(session.flags().firmwareUpdateRunning);
+    EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
+}
+
+TEST_F(FirmwareUploadTest, TerminalThatKeepsAnsweringStaysAwaitingItsRestart)
+{
+    sim::TerminalOptions options;
+    options.firmwareSilenceMs = 0;
+    connectTo(options);
+    load.setBackupEnabled(false);
+    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.tfw"), FirmwareFile(1500, 52, "d:2611hwv:2.1"))));
+    EXPECT_TRUE(prompts.boxes.isEmpty()) << "a block without swv: is sent without asking";
+    for (int tick = 0; tick < 8; ++tick)
+        step();
+    EXPECT_EQ(session.restartFollower().phase(), RestartFollower::Phase::AwaitSilence);
+    EXPECT_TRUE(session.flags().portOpen);
+}
+
+TEST_F(FirmwareUploadTest, TerminalThatNeverComesBackIsDisconnected)
+{
+    sim::TerminalOptions options;
+    options.firmwareSilenceMs = 3'600'000;
+    connectTo(options);
+    load.setBackupEnabled(false);
+    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.tfw"), FirmwareFile(900, 52, "d:2611"))));
+    for (int tick = 0; tick < 3 + RestartFollower::kReconnectTicks; ++tick)
+        step();
+    EXPECT_FALSE(outcome.has_value());
+    step(false);
+    ASSERT_EQ(outcome, std::optional<bool>(false));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Не удается подключиться к устройству!")});
+    EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
+}
+
+TEST_F(FirmwareUploadTest, ModulesArePolledForTheirNewVersion)
+{
+    struct Case {
+        const char* name;
+        const char* model;
+        FirmwareKind kind;
+        const char* file;
+        int minPolls;        // identity queries before the outcome
+        const char* notice;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"GNSS on 2611", "2611", FirmwareKind::Gnss, "g.nvp", 15, "Установленно обновление  0201.07"},
+        {"GNSS on 2614", "2614", FirmwareKind::Gnss, "g.bin", 0, "Передача файла прошивки модуля GNSS завершена."},
+        {"GNSS on 2612", "2612", FirmwareKind::Gnss, "g.nvp", 0, nullptr},
+        {"RTK on 2614", "2614", FirmwareKind::Rtk, "r.img", 15, "Версия модуля RTK - 0201.07!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::TerminalOptions options;
+        options.model = QString::fromLatin1(c.model);
+        connectTo(options);
+        const int before = identityExpected;
+        ASSERT_TRUE(upload(c.kind, writeFile(QString::fromLatin1(c.file), FirmwareFile(3000, -1, {}))));
+        EXPECT_EQ(prompts.texts().last(), c.kind == FirmwareKind::Gnss ? QStringLiteral("Обновить ПО модуля GNSS?")
+                                                                        : QStringLiteral("Обновить ПО модуля RTK?"));
+        EXPECT_EQ(sim->device().lastFirmwareKind(), int(c.kind));
+        for (int tick = 0; tick < 40 && !outcome; ++tick)
+            step();
+        ASSERT_EQ(outcome, std::optional<bool>(true));
+        EXPECT_GE(identityExpected - before, c.minPolls);
+        if (c.notice) {
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_TRUE(notices[0].startsWith(QString::fromUtf8(c.notice))) << notices[0].toStdString();
+        } else {
+            EXPECT_TRUE(notices.isEmpty());
+        }
+        session.disconnectTerminal();
+        notices.clear();
+        outcome.reset();
+        prompts.boxes.clear();
+    }
+}
+
+TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
+{
+    connectTo({});
+    const QString wrongDevice = QStringLiteral("Выбранный файл обновления не подходит для вашего устройства!");
+    struct Case {
+        const char* name;
+        FirmwareKind kind;
+        const char* file;
+        QByteArray bytes;
+        std::deque<bool> answers;
+        QString notice; // empty: declined by the user
+    };
+    const Case cases[] = {
+        {"other model", FirmwareKind::Terminal, "fw.bin", FirmwareFile(2000, 44, "d:2612swv:01.09hwv:2.1"), {}, wrongDevice},
+        {"no model tag", FirmwareKind::Terminal, "fw.bin", FirmwareFile(2000, 44, "swv:01.09hwv:2.1"), {}, wrongDevice},
+        {"upper-case BIN looked for 8 bytes further", FirmwareKind::Terminal, "fw.BIN",
+         FirmwareFile(2000, 44, "d:2611swv:01.09hwv:2.1"), {}, wrongDevice},
+        {"other platform", FirmwareKind::Terminal, "fw.tfw", FirmwareFile(2000, 52, "d:2611swv:01.09hwv:3.0"), {},
+         QStringLiteral("Вы пытаетесь загрузить файл обновления с версией аппаратной\rплатформы 3.0 в устройство с "
+                        "версией аппаратной платформы 2.1!")},
+        {"empty", FirmwareKind::Rtk, "r.img", {}, {}, QStringLiteral("Файл обновления пуст!")},
+        {"too large", FirmwareKind::Gnss, "g.nvp", QByteArray(kFirmwareMaxBytes + 1, 'x'), {},
+         FirmwareSizeProblem(kFirmwareMaxBytes + 1)},
+        {"declined version question", FirmwareKind::Terminal, "fw.bin", FirmwareFile(2000, 44, "d:2611swv:01.09hwv:2.1"),
+         {false}, {}},
+        {"declined module question", FirmwareKind::Gnss, "g.nvp", FirmwareFile(2000, -1, {}), {false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        prompts.answers = c.answers;
+        load.open(c.kind);
+        load.setFile(writeFile(QString::fromLatin1(c.file), c.bytes));
+        EXPECT_FALSE(load.start());
+        EXPECT_EQ(notices, c.notice.isEmpty() ? QStringList{} : QStringList{c.notice});
+        EXPECT_EQ(load.phase(), FirmwareLoad::Phase::Choosing) << "the panel stays open with the file chosen";
+        EXPECT_TRUE(load.fileChosen());
+        EXPECT_FALSE(session.flags().firmwareUpdateRunning);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(parts.isEmpty());
+}
+
+TEST_F(FirmwareUploadTest, FailuresWhileSending)
+{
+    const QString timeOut =
+        QStringLiteral("Превышено время ожидания ответа на отправленный пакет!\rОтправка файла отменена...");
+    struct Case {
+        const char* name;
+        int refuseChunk;
+        int refuseResult;
+        int ackDelayMs;
+        int ticksBeforeEnd; // ticks that leave the upload running
+        QString notice;
+        const char* line;   // in the main message list, or nullptr
+    };
+    const Case cases[] = {
+        {"result 4", 2, 4, 0, 0, QStringLiteral("Возникла ошибка при передаче файла!"), nullptr},
+        {"result 1 ends by time-out", 2, 1, 0, FirmwareLoad::kSendTimeoutTicks, timeOut, "некорректные входящие данные"},
+        {"result 2 ends by time-out", 2, 2, 0, FirmwareLoad::kSendTimeoutTicks, timeOut,
+         "недостаточно места для записи файла"},
+        {"no acknowledgement", 0, 0, 3'600'000, FirmwareLoad::kSendTimeoutTicks, timeOut, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::TerminalOptions options;
+        options.faults.refuseWriteChunk = c.refuseChunk;
+        options.faults.refuseResult = c.refuseResult;
+        options.faults.ackDelayMs = c.ackDelayMs;
+        connectTo(options);
+        parts.clear();
+        prompts.answers = {};
+        load.open(FirmwareKind::Rtk);
+        load.setFile(writeFile(QStringLiteral("r.img"), FirmwareFile(5000, -1, {})));
+        prompts.answers = {true};
+        ASSERT_TRUE(load.start());
+        const int sent = c.refuseChunk == 0 ? 1 : c.refuseChunk;
+        ASSERT_TRUE(WaitFor([&] { return parts.size() == sent && session.replies().ack[1] == c.refuseResult; }, 2000)
+                    || c.ackDelayMs > 0);
+        if (c.line) {
+            ASSERT_TRUE(WaitFor([&] { return log.messages.contains(QString::fromUtf8(c.line)); }));
+        }
+        for (int tick = 0; tick < c.ticksBeforeEnd; ++tick) {
+            step(false);
+            ASSERT_FALSE(outcome.has_value()) << "ended at tick " << tick + 1;
+        }
+        step(false);
+        EXPECT_EQ(outcome, std::optional<bool>(false));
+        EXPECT_EQ(notices, QStringList{c.notice});
+        EXPECT_EQ(parts.size(), sent);
+        EXPECT_EQ(load.phase(), FirmwareLoad::Phase::Idle);
+        EXPECT_TRUE(session.flags().linkReady);
+        session.disconnectTerminal();
+        notices.clear();
+        outcome.reset();
+    }
+}
+
+TEST_F(FirmwareUploadTest, CancelStopsSendingAfterConfirmation)
+{
+    sim::TerminalOptions options;
+    options.faults.ackDelayMs = 1000;
+    connectTo(options);
+    load.open(FirmwareKind::Rtk);
+    load.setFile(writeFile(QStringLiteral("r.img"), FirmwareFile(5000, -1, {})));
+    prompts.answers = {true};
+    ASSERT_TRUE(load.start());
+    ASSERT_TRUE(WaitFor([&] { return parts.size() == 1; }));
+
+    prompts.answers = {false};
+    EXPECT_FALSE(load.requestClose());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Отменить обновление ПО?"));
+    clock.advanceMs(1000);
+    ASSERT_TRUE(WaitFor([&] { return parts.size() == 2; })) << "\"Нет\" leaves the upload running";
+
+    prompts.answers = {true};
+    EXPECT_TRUE(load.requestClose());
+    EXPECT_FALSE(session.flags().firmwareUpdateRunning);
+    EXPECT_TRUE(session.flags().linkReady);
+    clock.advanceMs(1000);
+    const int asked = requests;
+    step();
+    ASSERT_GT(requests, asked);
+    EXPECT_EQ(parts.size(), 2) << "the late acknowledgement sends nothing";
+}
+
+} // namespace
+} // namespace orbel::test
