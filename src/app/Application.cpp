@@ -2,6 +2,7 @@
 
 #include "app/ConfigurationDesk.h"
 #include "app/DeviceReadsDesk.h"
+#include "app/DeviceFilesDesk.h"
 #include "app/TMainForm.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
@@ -31,12 +32,14 @@ Application::Application(const LaunchOptions& options)
     m_desk = std::make_unique<ConfigurationDesk>(*m_session, *m_main, m_prompts, m_files);
     m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, m_prompts, m_files,
                                                 QFileInfo(ProgramSettings::defaultPath()).absolutePath());
+    m_deviceFiles = std::make_unique<DeviceFilesDesk>(*m_session, *m_main, m_prompts, m_files);
 }
 
 Application::~Application()
 {
     // The windows go before the session they watch.
     m_reads.reset();
+    m_deviceFiles.reset();
     m_desk.reset();
     m_main.reset();
     m_session.reset();

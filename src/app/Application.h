@@ -18,6 +18,7 @@ namespace orbel::app {
 
 class ConfigurationDesk;
 class DeviceReadsDesk;
+class DeviceFilesDesk;
 class TMainForm;
 
 struct LaunchOptions {
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<ConfigurationDesk> m_desk;
     std::unique_ptr<DeviceReadsDesk> m_reads;
+    std::unique_ptr<DeviceFilesDesk> m_deviceFiles;
 };
 
 } // namespace orbel::app

@@ -19,6 +19,8 @@ int FirmwareCommand(const QStringList& args);
 // "config read" and "config write": the terminal's image, byte for byte.
 int ConfigReadCommand(const QStringList& args);
 int ConfigWriteCommand(const QStringList& args);
+// "fuel download" and "fuel upload": the fuel limits table, byte for byte.
+int FuelCommand(const QStringList& args);
 int IdentifyCommand(const QStringList& args);
 int PortsCommand(const QStringList& args);
 // Live state as the telemetry window shows it, one JSON object per reply.

@@ -72,6 +72,12 @@ void TransferRun::finish(bool ok)
     m_loop.quit();
 }
 
+void TransferRun::showProgress(qint64 bytes, qint64 total)
+{
+    if (isatty(STDERR_FILENO))
+        QTextStream(stderr) << '\r' << bytes << " / " << total << Qt::flush;
+}
+
 bool TransferRun::reportFailure(const QString& fallback)
 {
     if (isatty(STDERR_FILENO))

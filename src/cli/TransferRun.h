@@ -40,6 +40,8 @@ public:
     // The session's last report line, or the given text when it neither
     // reported a line nor showed a message.
     bool reportFailure(const QString& fallback);
+    // "bytes / total" on a terminal's stderr, rewritten in place.
+    static void showProgress(qint64 bytes, qint64 total);
     // The given text unless the session has shown its own message.
     bool reportTimeOut(const QString& message);
     void close();

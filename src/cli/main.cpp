@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         {"eventlog", orbel::cli::EventlogCommand},
         {"files", orbel::cli::FilesCommand},
         {"firmware", orbel::cli::FirmwareCommand},
+        {"fuel", orbel::cli::FuelCommand},
         {"identify", orbel::cli::IdentifyCommand},
         {"ports", orbel::cli::PortsCommand},
         {"telemetry", orbel::cli::TelemetryCommand},

@@ -123,34 +123,20 @@ void ConfigTransfer::finishWrite(bool ok)
 
 void ConfigTransfer::startWrite(const QByteArray& image)
 {
-    m_writeChunk = 1;
-    m_lastChunkSent = false;
     m_writing = true;
     m_session.m_flags.configWritePending = true;
+    m_writer = ChunkedWrite{};
     if (image.size() != kConfigImageSize)
         return;
     m_session.m_image = image;
+    m_writer.start(kTypeConfig, image, kChunkData);
     sendWriteChunk();
 }
 
 void ConfigTransfer::sendWriteChunk()
 {
-    const int offset = (m_writeChunk - 1) * kChunkData;
-    const int remaining = kConfigImageSize - offset;
-    std::uint8_t type = kTypeConfig;
-    int length = kChunkData;
-    if (remaining < kChunkData) {
-        type |= kLastChunk;
-        length = remaining;
-        m_lastChunkSent = true;
-    }
-    QByteArray payload;
-    payload.reserve(length + 2);
-    payload.append(char(0x03));
-    payload.append(char(type));
-    payload.append(m_session.m_image.constData() + offset, length);
-    m_session.sendPacket(payload);
-    emit m_session.configProgress(offset + length);
+    m_session.sendPacket(m_writer.nextPayload());
+    emit m_session.configProgress(int(m_writer.bytesSent()));
 }
 
 // The write is over: the refusal has been reported, so neither the stall
@@ -165,7 +151,9 @@ void ConfigTransfer::onChunkRefused()
 void ConfigTransfer::onChunkAccepted()
 {
     auto& flags = m_session.m_flags;
-    if (m_lastChunkSent) {
+    if (m_writer.nextChunk() == 0)
+        return; // nothing was sent: a failed image build
+    if (m_writer.lastSent()) {
         m_session.addMessage(QStringLiteral("файл конфигурации записан"));
         m_session.addMessage(QStringLiteral("устройство будет перезагружено"));
         flags.configWritePending = false;
@@ -173,7 +161,6 @@ void ConfigTransfer::onChunkAccepted()
         finishWrite(true);
         return;
     }
-    ++m_writeChunk;
     sendWriteChunk();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ChunkedWrite.h"
+
 #include <cstdint>
 #include <span>
 
@@ -32,7 +34,6 @@ public:
     void finishWrite(bool ok);
 
     int chunkCount() const { return m_chunkCount; }
-    int writeChunkNumber() const { return m_writeChunk; }
 
 private:
     void sendWriteChunk();
@@ -40,8 +41,7 @@ private:
     TerminalSession& m_session;
     int m_chunkCount = 0;
     int m_receivedTotal = 0;
-    int m_writeChunk = 1;
-    bool m_lastChunkSent = false;
+    ChunkedWrite m_writer;
     bool m_reading = false;
     bool m_applyRead = true;
     bool m_writing = false;

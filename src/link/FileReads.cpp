@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace orbel {
 
@@ -51,6 +52,15 @@ FileReads::FileReads(TerminalSession& session)
 {
 }
 
+FileReads::~FileReads() = default;
+
+void FileReads::discardFuelLimits()
+{
+    if (m_fuelFile)
+        m_fuelFile->cancelWriting();
+    m_fuelFile.reset();
+}
+
 QString FileReads::terminalName() const
 {
     const QString imei = m_session.imeiRaw();
@@ -63,6 +73,8 @@ void FileReads::reset()
     m_numberedRead = false;
     m_written.clear();
     m_received = 0;
+    m_fuelTarget.clear();
+    discardFuelLimits();
 }
 
 DownloadedFiles FileReads::lastDownload(DownloadKind kind) const
@@ -189,20 +201,37 @@ void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_
 {
     if (data.empty())
         return;
-    if (!m_fileChosen) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString name = terminalName() + QLatin1Char('_') + now.toString(QStringLiteral("dd.MM.yyyy"))
-            + QLatin1Char('-') + now.toString(QStringLiteral("h.mm.ss")) + QStringLiteral("_fuelallow.db");
-        m_folder = m_session.workingDirectory();
-        m_file = QDir(m_folder).filePath(name);
+    if (!m_fuelFile) {
+        QString path = m_fuelTarget;
+        if (path.isEmpty()) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString name = terminalName() + QLatin1Char('_') + now.toString(QStringLiteral("dd.MM.yyyy"))
+                + QLatin1Char('-') + now.toString(QStringLiteral("h.mm.ss")) + QStringLiteral("_fuelallow.db");
+            path = QDir(m_session.workingDirectory()).filePath(name);
+        }
+        m_folder = QFileInfo(path).absolutePath();
+        m_file = path;
         m_fileChosen = true;
+        m_fuelFile = std::make_unique<QSaveFile>(path);
+        if (!m_fuelFile->open(QIODevice::WriteOnly))
+            qCDebug(lcLink) << "cannot open" << path << m_fuelFile->errorString();
     }
-    append(m_file, data);
-    if (type & kLastChunk) {
+    if (m_fuelFile->isOpen())
+        m_fuelFile->write(reinterpret_cast<const char*>(data.data()), qint64(data.size()));
+    if (!(type & kLastChunk))
+        return;
+
+    const bool saved = m_fuelFile->commit();
+    m_fuelFile.reset();
+    m_session.m_flags.fuelLimitsTransferRunning = false;
+    m_session.m_flags.linkReady = true;
+    m_session.setTransferMenusEnabled(true, m_session.fuelLimitsMenuEnabled());
+    if (saved) {
         m_session.addMessage(QStringLiteral("считаны лимиты топлива"));
-        m_session.m_flags.fuelLimitsTransferRunning = false;
-        m_session.m_flags.linkReady = true;
-        m_session.setTransferMenusEnabled(true, m_session.fuelLimitsMenuEnabled());
+        emit m_session.fuelLimitsFileSaved(m_file);
+    } else {
+        m_session.addMessage(QStringLiteral("Не могу сохранить файл!"));
+        emit m_session.fuelLimitsTransferEnded();
     }
 }
 

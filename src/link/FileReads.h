@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
+
+class QSaveFile;
 
 namespace orbel {
 
@@ -23,13 +26,21 @@ struct DownloadedFiles {
 // Reads that land in files under the working directory: acceleration
 // profiles and raw measurements (0x90 chunks, numbered files), ephemerides
 // and the fuel limits table (0x82 chunks); the error log goes to a private
-// temporary file. Each chunk is appended as it arrives; nothing is buffered.
+// temporary file. Each chunk is written as it arrives; nothing is buffered.
+// The fuel limits table goes to a temporary file that takes its name only
+// when the last chunk has arrived.
 class FileReads {
 public:
     explicit FileReads(TerminalSession& session);
+    ~FileReads();
 
     // A new transfer chooses its folder or file again.
     void reset();
+    // Where the next fuel limits table goes; empty: the name the program
+    // gives it in the working directory.
+    void setFuelLimitsTarget(const QString& path) { m_fuelTarget = path; }
+    // Drops an unfinished fuel limits table (time-out, disconnection).
+    void discardFuelLimits();
 
     void onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data);
     void onRawChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data);
@@ -61,6 +72,8 @@ private:
     QStringList m_written;
     qint64 m_received = 0;
     std::map<DownloadKind, DownloadedFiles> m_last;
+    QString m_fuelTarget;
+    std::unique_ptr<QSaveFile> m_fuelFile;
 };
 
 // The private temporary copy of the error log, kept between requests.

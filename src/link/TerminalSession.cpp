@@ -193,6 +193,7 @@ void TerminalSession::addRoutes()
     ReplyDispatch::Callbacks callbacks;
     callbacks.byteReceived = [this] { m_linkLossCount = 0; };
     callbacks.configChunkAccepted = [this] { m_configTransfer->onChunkAccepted(); };
+    callbacks.fuelLimitsChunkAccepted = [this] { emit fuelLimitsChunkAccepted(); };
     m_dispatch->setCallbacks(std::move(callbacks));
     m_dispatch->addRoute(kReplyAck, [this] { routeAck(); });
     m_dispatch->addRoute(kReplyIdent, [this] { routeIdentity(); });
@@ -417,6 +418,7 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
 
 void TerminalSession::endStalledTransfer()
 {
+    const bool fuelLimitsRunning = m_flags.fuelLimitsTransferRunning;
     m_flags.transferRunning = false;
     m_flags.linkReady = true;
     if (!m_dataArrived)
@@ -426,7 +428,11 @@ void TerminalSession::endStalledTransfer()
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
     setTransferMenusEnabled(true, true);
-    if (m_flags.fuelLimitsTransferRunning) {
+    // A table that stopped part way is not kept, and the user is told.
+    if (m_flags.fuelLimitsTransferRunning)
+        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!"));
+    m_fileReads->discardFuelLimits();
+    if (fuelLimitsRunning) {
         m_flags.fuelLimitsTransferRunning = false;
         emit fuelLimitsTransferEnded();
     }
@@ -541,9 +547,10 @@ void TerminalSession::readErrorLog()
     sendPacket({0x02, 0x05});
 }
 
-void TerminalSession::readFuelLimits()
+void TerminalSession::readFuelLimits(const QString& target)
 {
     armTransfer();
+    m_fileReads->setFuelLimitsTarget(target);
     m_flags.fuelLimitsTransferRunning = true;
     sendPacket({0x02, 0x07});
 }
@@ -629,6 +636,7 @@ void TerminalSession::disconnectTerminal()
     // A transfer cut by the disconnection has failed; nothing runs any more.
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
+    m_fileReads->discardFuelLimits();
     m_flags.clearAllButPort();
     setTransferMenusEnabled(true, true);
     m_identSeen = false;

@@ -196,7 +196,9 @@ public:
     void readRawMeasurements();
     void readEphemerides();
     void readErrorLog();
-    void readFuelLimits();
+    // Reads the fuel limits table into target (empty: the name the program
+    // gives it in the working directory); fuelLimitsFileSaved follows.
+    void readFuelLimits(const QString& target = {});
 
     // --- service commands --------------------------------------------------
     // Asks for confirmation; sends 04 00 ff with the bit only on yes, and
@@ -243,7 +245,8 @@ signals:
     void disconnected();
     // Any block from the terminal's port (a firmware update waits for it).
     void portDataArrived();
-    // The stall time-out ended a fuel limits transfer (hide its progress bar).
+    // A fuel limits transfer ended without success: the stall time-out, or a
+    // downloaded table that could not be saved (hide its progress bar).
     void fuelLimitsTransferEnded();
     // Bytes received so far by the running read into files or the error log
     // (the size is not known beforehand).
@@ -255,6 +258,10 @@ signals:
     // The stall time-out ended a transfer; dataArrived says whether any
     // chunk came (else its time-out message was shown).
     void transferEnded(bool dataArrived);
+    // 03 00 while a fuel limits transfer runs: the upload's next chunk.
+    void fuelLimitsChunkAccepted();
+    // The whole fuel limits table arrived and was saved under path.
+    void fuelLimitsFileSaved(const QString& path);
 
 private:
     friend class PortSearch;

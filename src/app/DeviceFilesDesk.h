@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class QProgressBar;
+
+namespace orbel {
+class FileChooser;
+class Prompts;
+class TerminalSession;
+namespace devicefiles {
+class FuelLimitsTransfer;
+}
+} // namespace orbel
+
+namespace orbel::app {
+
+class TMainForm;
+
+// Ties the device file engines to the main window: the menu "Лимиты
+// топлива" (upload with its progress bar centred in the main window, and
+// download into a ".db" file).
+class DeviceFilesDesk : public QObject {
+    Q_OBJECT
+public:
+    DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files);
+    ~DeviceFilesDesk() override;
+
+    devicefiles::FuelLimitsTransfer& fuelLimits() { return *m_fuelLimits; }
+
+    // "Загрузить в устройство из файла": choose the file and send it.
+    void uploadFuelLimits();
+
+private:
+    void showProgress(qint64 bytes, qint64 total);
+
+    TMainForm& m_main;
+    Prompts& m_prompts;
+    FileChooser& m_files;
+    devicefiles::FuelLimitsTransfer* m_fuelLimits;
+    QProgressBar* m_fuelProgress;
+};
+
+} // namespace orbel::app

@@ -1,0 +1,126 @@
+#include "device_files/FuelLimitsTransfer.h"
+
+#include "link/ReplyDispatch.h"
+#include "link/ReplyRecord.h"
+#include "link/TerminalSession.h"
+
+#include <QFile>
+
+namespace orbel::devicefiles {
+
+namespace {
+
+constexpr std::uint8_t kFuelLimitsType = 7;
+constexpr int kChunkSize = 1000;
+constexpr std::uint8_t kWriteGroup = 3;
+
+} // namespace
+
+FuelLimitsTransfer::FuelLimitsTransfer(TerminalSession& session, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+{
+    connect(&session, &TerminalSession::fuelLimitsChunkAccepted, this, &FuelLimitsTransfer::onChunkAccepted);
+    session.dispatch().addRoute(kReplyAck, [this] { onAck(); });
+    connect(&session, &TerminalSession::fuelLimitsFileSaved, this, [this](const QString& path) {
+        if (m_direction == Direction::Download)
+            finish(true, path);
+    });
+    connect(&session, &TerminalSession::fuelLimitsTransferEnded, this, [this] { finish(false); });
+    connect(&session, &TerminalSession::disconnected, this, [this] { finish(false); });
+}
+
+bool FuelLimitsTransfer::upload(const QString& path)
+{
+    if (!load(path))
+        return false;
+    startUpload();
+    return true;
+}
+
+bool FuelLimitsTransfer::load(const QString& path)
+{
+    m_writer = ChunkedWrite{};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit warning(QStringLiteral("Не удается открыть файл"));
+        return false;
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        emit warning(QStringLiteral("Не удается открыть файл"));
+        return false;
+    }
+    // An empty table has no chunks; the terminal would never see an end.
+    if (data.isEmpty()) {
+        emit warning(QStringLiteral("Файл лимитов топлива пуст!"));
+        return false;
+    }
+    m_writer.start(kFuelLimitsType, std::move(data), kChunkSize);
+    m_path = path;
+    return true;
+}
+
+void FuelLimitsTransfer::startUpload()
+{
+    if (m_writer.chunkCount() == 0)
+        return;
+    m_direction = Direction::Upload;
+    m_session.armTransfer();
+    m_session.flags().fuelLimitsTransferRunning = true;
+    emit progress(0, m_writer.size());
+    sendNext();
+}
+
+void FuelLimitsTransfer::download(const QString& target)
+{
+    m_direction = Direction::Download;
+    m_path = target;
+    m_session.readFuelLimits(target);
+}
+
+void FuelLimitsTransfer::sendNext()
+{
+    m_session.sendPacket(m_writer.nextPayload());
+    emit progress(m_writer.bytesSent(), m_writer.size());
+}
+
+void FuelLimitsTransfer::onAck()
+{
+    if (m_direction != Direction::Upload || !m_session.flags().fuelLimitsTransferRunning)
+        return;
+    // The refusal's line is already in the message list; the terminal has
+    // dropped the transfer, and the stall time-out ends it here.
+    const auto& ack = m_session.replies().ack;
+    if (ack[0] == kWriteGroup && (ack[1] == 1 || ack[1] == 2))
+        finish(false);
+}
+
+void FuelLimitsTransfer::onChunkAccepted()
+{
+    if (m_direction != Direction::Upload)
+        return;
+    m_session.resetLinkLoss();
+    m_session.restartStallCount();
+    if (!m_writer.lastSent()) {
+        sendNext();
+        return;
+    }
+    auto& flags = m_session.flags();
+    flags.fuelLimitsTransferRunning = false;
+    flags.linkReady = true;
+    flags.transferRunning = false;
+    m_session.setTransferMenusEnabled(true, true);
+    finish(true, m_path);
+    emit information(QStringLiteral("Файл лимитов топлива загружен!"));
+}
+
+void FuelLimitsTransfer::finish(bool ok, const QString& path)
+{
+    if (m_direction == Direction::None)
+        return;
+    m_direction = Direction::None;
+    emit finished(ok, path);
+}
+
+} // namespace orbel::devicefiles

@@ -1,0 +1,114 @@
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace orbel {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString err;
+};
+
+// Runs the CLI while this process's event loop serves the simulated terminal.
+CliRun RunFuel(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{QStringLiteral("fuel")} + args);
+    EXPECT_TRUE(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process.waitForFinished(5);
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CliFuel : public ::testing::Test {
+protected:
+    void start(const sim::FaultOptions& faults = {})
+    {
+        sim::TerminalOptions options;
+        options.baud = 0;
+        options.faults = faults;
+        simulator.emplace(options, clock);
+    }
+    QString port() const { return simulator->slavePath(); }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+    sim::Scheduler clock{sim::Scheduler::Clock::Real};
+    std::optional<sim::Simulator> simulator;
+};
+
+TEST_F(CliFuel, DownloadAndUploadTheTableByteForByte)
+{
+    start();
+    const CliRun down = RunFuel({"download", "--port", port(), "-o", path("a.db")});
+    ASSERT_EQ(down.exitCode, 0) << down.err.toStdString();
+    const QByteArray table = Read(path("a.db"));
+    EXPECT_EQ(table, simulator->device().fuelLimits());
+    ASSERT_EQ(table.size(), 2500);
+
+    QByteArray changed = table;
+    changed.append(QByteArray(777, 'x'));
+    QFile file(path("b.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(changed);
+    file.close();
+    const CliRun up = RunFuel({"upload", "--port", port(), path("b.db")});
+    ASSERT_EQ(up.exitCode, 0) << up.err.toStdString();
+    EXPECT_EQ(simulator->device().fuelLimits(), changed);
+}
+
+TEST_F(CliFuel, FailuresExitOneAndLeaveNoFile)
+{
+    start({.refuseWriteChunk = 2, .refuseResult = 2});
+    QFile file(path("big.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'z'));
+    file.close();
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"refused chunk", {"upload", "--port", port(), path("big.db")}, 1, "недостаточно места для записи файла"},
+        {"missing file", {"upload", "--port", port(), path("none.db")}, 1, "Не удается открыть файл"},
+        {"port that does not open", {"download", "--port", "/dev/ttyNOTHERE7", "-o", path("out.db")}, 1,
+         "Не удается подключиться к устройству!"},
+        {"no output", {"download", "--port", port()}, 2, "usage:"},
+        {"no file", {"upload", "--port", port()}, 2, "usage:"},
+        {"unknown action", {"erase", "--port", port()}, 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunFuel(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+    EXPECT_NE(simulator->device().fuelLimits(), QByteArray(3000, 'z'));
+    EXPECT_FALSE(QFile::exists(path("out.db")));
+}
+
+} // namespace
+} // namespace orbel
