@@ -3,7 +3,10 @@
 #include "app/TMainForm.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "device_files/AccelProfile.h"
 #include "device_files/FuelLimitsTransfer.h"
+#include "device_files/ui/TAccelProfForm.h"
+#include "link/FileReads.h"
 #include "link/TerminalSession.h"
 
 #include <QAction>
@@ -18,11 +21,13 @@ using devicefiles::FuelLimitsTransfer;
 using devicefiles::kFuelLimitsFilter;
 
 DeviceFilesDesk::DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files)
-    : m_main(main)
+    : m_session(session)
+    , m_main(main)
     , m_prompts(prompts)
     , m_files(files)
     , m_fuelLimits(new FuelLimitsTransfer(session, this))
     , m_fuelProgress(new QProgressBar(&main))
+    , m_profileForm(new devicefiles::ui::TAccelProfForm(prompts, files, &main))
 {
     m_fuelProgress->setObjectName(QStringLiteral("FuelLimitsProgressBar"));
     m_fuelProgress->setAccessibleName(QStringLiteral("Загрузка лимитов топлива"));
@@ -38,6 +43,14 @@ DeviceFilesDesk::DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prom
             &DeviceFilesDesk::uploadFuelLimits);
     connect(main.menuAction(QStringLiteral("FuelLimitsDownloadItem")), &QAction::triggered, this,
             [this] { m_fuelLimits->download(); });
+
+    connect(main.menuAction(QStringLiteral("AccelProfViewerItem")), &QAction::triggered, this,
+            &DeviceFilesDesk::toggleProfileViewer);
+    connect(&session, &TerminalSession::downloadFinished, this, [this](DownloadKind kind) {
+        if (kind == DownloadKind::AccelProfiles)
+            offerLastProfiles();
+    });
+    offerLastProfiles();
 }
 
 DeviceFilesDesk::~DeviceFilesDesk() = default;
@@ -47,6 +60,27 @@ void DeviceFilesDesk::uploadFuelLimits()
     const QString path = m_files.openFile(QStringLiteral("Открыть"), kFuelLimitsFilter, {});
     if (!path.isEmpty())
         m_fuelLimits->upload(path);
+}
+
+void DeviceFilesDesk::toggleProfileViewer()
+{
+    if (m_profileForm->isVisible()) {
+        m_profileForm->close();
+        return;
+    }
+    offerLastProfiles();
+    m_profileForm->show();
+    m_profileForm->raise();
+}
+
+// The download of this run if there was one, else the newest folder of
+// profiles in the data folder.
+void DeviceFilesDesk::offerLastProfiles()
+{
+    QStringList files = m_session.lastDownload(DownloadKind::AccelProfiles).files;
+    if (files.isEmpty())
+        files = devicefiles::LastDownloadedProfiles(m_session.workingDirectory());
+    m_profileForm->setLastDownload(files);
 }
 
 void DeviceFilesDesk::showProgress(qint64 bytes, qint64 total)

@@ -23,6 +23,8 @@ int ConfigWriteCommand(const QStringList& args);
 int FuelCommand(const QStringList& args);
 int IdentifyCommand(const QStringList& args);
 int PortsCommand(const QStringList& args);
+// "profile show": the acceleration profile window's texts as JSON, the samples as CSV.
+int ProfileCommand(const QStringList& args);
 // Live state as the telemetry window shows it, one JSON object per reply.
 int TelemetryCommand(const QStringList& args);
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         {"fuel", orbel::cli::FuelCommand},
         {"identify", orbel::cli::IdentifyCommand},
         {"ports", orbel::cli::PortsCommand},
+        {"profile", orbel::cli::ProfileCommand},
         {"telemetry", orbel::cli::TelemetryCommand},
     };
 
