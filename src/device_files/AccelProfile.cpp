@@ -1,6 +1,5 @@
 #include "device_files/AccelProfile.h"
 
-#include <QCollator>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -171,10 +170,16 @@ QStringList LastDownloadedProfiles(const QString& workingDirectory)
     if (folder.isEmpty())
         return {};
     const QDir dir(work.filePath(folder));
-    QStringList files = dir.entryList({QStringLiteral("*.apr")}, QDir::Files);
-    QCollator numeric;
-    numeric.setNumericMode(true);
-    std::sort(files.begin(), files.end(), numeric);
+    QStringList files = dir.entryList({QStringLiteral("*.apr")}, QDir::Files, QDir::Name);
+    // Files are named by their number first ("10__...apr").
+    const auto number = [](const QString& name) {
+        qsizetype digits = 0;
+        while (digits < name.size() && name[digits].isDigit())
+            ++digits;
+        return name.left(digits).toLongLong();
+    };
+    std::stable_sort(files.begin(), files.end(),
+                     [&](const QString& a, const QString& b) { return number(a) < number(b); });
     for (QString& file : files)
         file = dir.filePath(file);
     return files;

@@ -141,10 +141,15 @@ TEST_F(ProfileFormTest, OpensFromDropsAndTheLastDownloadRefusesShortFiles)
     emit list->activated(1);
     EXPECT_EQ(text("Edit2"), QStringLiteral("2"));
 
+    // The window's own handlers, as a drag from a file manager reaches them.
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(one)});
+    QObject& target = form;
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    target.event(&enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
+    target.event(&drop);
     EXPECT_EQ(text("Edit2"), QStringLiteral("1"));
 
     QFile cut(dir.filePath(QStringLiteral("short.apr")));
