@@ -23,7 +23,6 @@ using devicefiles::kFuelLimitsFilter;
 DeviceFilesDesk::DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files)
     : m_session(session)
     , m_main(main)
-    , m_prompts(prompts)
     , m_files(files)
     , m_fuelLimits(new FuelLimitsTransfer(session, this))
     , m_fuelProgress(new QProgressBar(&main))
@@ -35,10 +34,6 @@ DeviceFilesDesk::DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prom
 
     connect(m_fuelLimits, &FuelLimitsTransfer::progress, this, &DeviceFilesDesk::showProgress);
     connect(m_fuelLimits, &FuelLimitsTransfer::finished, m_fuelProgress, &QWidget::hide);
-    connect(m_fuelLimits, &FuelLimitsTransfer::warning, this,
-            [this](const QString& text) { m_prompts.warning(kWarningTitle, text); });
-    connect(m_fuelLimits, &FuelLimitsTransfer::information, this,
-            [this](const QString& text) { m_prompts.information(kWarningTitle, text); });
     connect(main.menuAction(QStringLiteral("FuelLimitsUploadItem")), &QAction::triggered, this,
             &DeviceFilesDesk::uploadFuelLimits);
     connect(main.menuAction(QStringLiteral("FuelLimitsDownloadItem")), &QAction::triggered, this,

@@ -45,7 +45,6 @@ private:
 
     TerminalSession& m_session;
     TMainForm& m_main;
-    Prompts& m_prompts;
     FileChooser& m_files;
     devicefiles::FuelLimitsTransfer* m_fuelLimits;
     QProgressBar* m_fuelProgress;

@@ -37,12 +37,10 @@ int Upload(const Arguments& args)
         return Usage(kUsage);
     TransferRun run(args.value(QStringLiteral("--port")));
     FuelLimitsTransfer transfer(run.session());
-    QString problem;
-    QObject::connect(&transfer, &FuelLimitsTransfer::warning, [&](const QString& text) { problem = text; });
     QObject::connect(&transfer, &FuelLimitsTransfer::progress, &TransferRun::showProgress);
     QObject::connect(&transfer, &FuelLimitsTransfer::finished, [&](bool ok) { run.finish(ok); });
     if (!transfer.load(args.positional.front()))
-        return Fail(problem);
+        return 1; // the notice has said why
     if (!run.identify())
         return 1;
     transfer.startUpload();

@@ -1,5 +1,6 @@
 #include "device_files/FuelLimitsTransfer.h"
 
+#include "core/Prompts.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyRecord.h"
 #include "link/TerminalSession.h"
@@ -43,17 +44,17 @@ bool FuelLimitsTransfer::load(const QString& path)
     m_writer = ChunkedWrite{};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        emit warning(QStringLiteral("Не удается открыть файл"));
+        m_session.notify(Notice::warning(QStringLiteral("Не удается открыть файл")));
         return false;
     }
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        emit warning(QStringLiteral("Не удается открыть файл"));
+        m_session.notify(Notice::warning(QStringLiteral("Не удается открыть файл")));
         return false;
     }
     // An empty table has no chunks; the terminal would never see an end.
     if (data.isEmpty()) {
-        emit warning(QStringLiteral("Файл лимитов топлива пуст!"));
+        m_session.notify(Notice::warning(QStringLiteral("Файл лимитов топлива пуст!")));
         return false;
     }
     m_writer.start(kFuelLimitsType, std::move(data), kChunkSize);
@@ -112,7 +113,7 @@ void FuelLimitsTransfer::onChunkAccepted()
     flags.transferRunning = false;
     m_session.setTransferMenusEnabled(true, true);
     finish(true, m_path);
-    emit information(QStringLiteral("Файл лимитов топлива загружен!"));
+    m_session.notify(Notice::information(kWarningTitle, QStringLiteral("Файл лимитов топлива загружен!")));
 }
 
 void FuelLimitsTransfer::finish(bool ok, const QString& path)

@@ -15,7 +15,7 @@ namespace orbel::devicefiles {
 // the upload sends it as acknowledged write chunks of file type 7, the
 // download reads file type 7 into a ".db" file that appears only once the
 // last chunk has arrived. Runs on the session's thread; time-outs come from
-// the session's main tick.
+// the session's main tick; reports go out as the session's notices.
 class FuelLimitsTransfer : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +23,8 @@ public:
 
     explicit FuelLimitsTransfer(TerminalSession& session, QObject* parent = nullptr);
 
-    // Reads the whole file for an upload. False, with a warning, when the
-    // file cannot be read or is empty.
+    // Reads the whole file for an upload. False, with a warning notice of
+    // the session, when the file cannot be read or is empty.
     bool load(const QString& path);
     // Sends the first chunk of the loaded file.
     void startUpload();
@@ -40,8 +40,6 @@ public:
 signals:
     // Bytes of the upload acknowledged or in flight, of total.
     void progress(qint64 bytes, qint64 total);
-    void warning(const QString& text);
-    void information(const QString& text);
     // The transfer is over: ok when every chunk was acknowledged (upload) or
     // the whole table was saved under path (download).
     void finished(bool ok, const QString& path);

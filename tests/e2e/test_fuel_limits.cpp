@@ -1,5 +1,6 @@
 #include "e2e/SessionTestKit.h"
 
+#include "common/NoticeSession.h"
 #include "device_files/FuelLimitsTransfer.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -38,8 +39,6 @@ public:
             outcome = ok;
             savedPath = path;
         });
-        QObject::connect(&transfer, &FuelLimitsTransfer::information, [this](const QString& t) { notices << t; });
-        QObject::connect(&transfer, &FuelLimitsTransfer::warning, [this](const QString& t) { notices << t; });
     }
 
     void start(const sim::FaultOptions& faults)
@@ -80,12 +79,11 @@ public:
     sim::Scheduler clock{sim::Scheduler::Clock::Manual};
     std::optional<sim::Simulator> simulator;
     ScriptedPrompts prompts;
-    TerminalSession session{prompts, false};
+    NoticeSession session{prompts};
     SessionLog log{session};
     FuelLimitsTransfer transfer{session};
     QList<QByteArray> requests;
     QList<QByteArray> chunks;
-    QStringList notices;
     std::optional<bool> outcome;
     QString savedPath;
 };
@@ -98,17 +96,16 @@ TEST_F(FuelLimitsTest, UploadEndsOnlyWhenEveryChunkIsAccepted)
         int chunksSent;
         bool ok;
         QStringList lines;   // added to the message list
-        QStringList notices; // from the engine
-        QStringList boxes;   // from the stall time-out
+        QStringList notices; // the engine's and the stall time-out's
     };
     const QString timeOut = QStringLiteral("Ошибка при получении файла лимитов топлива!");
     const Case cases[] = {
-        {"accepted", {}, 3, true, {}, {QStringLiteral("Файл лимитов топлива загружен!")}, {}},
+        {"accepted", {}, 3, true, {}, {QStringLiteral("Файл лимитов топлива загружен!")}},
         {"second chunk refused", {.refuseWriteChunk = 2, .refuseResult = 1}, 2, false,
-         {QStringLiteral("некорректные входящие данные")}, {}, {timeOut}},
+         {QStringLiteral("некорректные входящие данные")}, {timeOut}},
         {"no room", {.refuseWriteChunk = 3, .refuseResult = 2}, 3, false,
-         {QStringLiteral("недостаточно места для записи файла")}, {}, {timeOut}},
-        {"silent terminal", {.ackDelayMs = 1000000}, 1, false, {}, {}, {timeOut}},
+         {QStringLiteral("недостаточно места для записи файла")}, {timeOut}},
+        {"silent terminal", {.ackDelayMs = 1000000}, 1, false, {}, {timeOut}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +122,7 @@ TEST_F(FuelLimitsTest, UploadEndsOnlyWhenEveryChunkIsAccepted)
         EXPECT_EQ(*outcome, c.ok);
         EXPECT_EQ(chunks.size(), c.chunksSent);
         EXPECT_EQ(log.messages.mid(1), c.lines);
-        EXPECT_EQ(notices, c.notices);
-        EXPECT_EQ(prompts.texts(), c.boxes);
+        EXPECT_EQ(prompts.texts(), c.notices);
         if (c.ok)
             EXPECT_EQ(simulator->device().fuelLimits(), table);
         else
@@ -142,7 +138,6 @@ TEST_F(FuelLimitsTest, UploadEndsOnlyWhenEveryChunkIsAccepted)
         simulator.reset();
         chunks.clear();
         requests.clear();
-        notices.clear();
         prompts.boxes.clear();
         log.messages.clear();
         outcome.reset();
@@ -163,9 +158,9 @@ TEST_F(FuelLimitsTest, UnreadableOrEmptyFilesSendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        notices.clear();
+        prompts.boxes.clear();
         EXPECT_FALSE(transfer.upload(c.path));
-        EXPECT_EQ(notices, QStringList{QString::fromUtf8(c.warning)});
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.warning)});
         EXPECT_TRUE(session.flags().linkReady);
         EXPECT_TRUE(session.fuelLimitsMenuEnabled());
     }
