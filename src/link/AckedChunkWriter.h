@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ChunkedWrite.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -11,7 +13,8 @@ class TerminalSession;
 // A file written to the terminal as write chunks `03 tt data`, strictly one
 // at a time: the next chunk goes out only when the previous one has been
 // accepted (`80 03 00`), and 0x80 on the type byte marks the last chunk.
-// The owner routes the acknowledgements here; nothing is timed.
+// The owner routes the acknowledgements here; nothing is timed. The chunks
+// themselves are built by ChunkedWrite.
 class AckedChunkWriter {
 public:
     AckedChunkWriter(TerminalSession& session, std::uint8_t fileType, qsizetype chunkSize);
@@ -25,24 +28,20 @@ public:
     // Drops the data; a late acknowledgement then sends nothing.
     void reset();
 
-    bool running() const { return !m_data.isEmpty(); }
-    bool lastSent() const { return m_lastSent; }
-    qsizetype totalLength() const { return m_total; }
-    int chunkCount() const { return m_chunkCount; }
+    bool running() const { return m_running; }
+    bool lastSent() const { return m_chunks.lastSent(); }
+    int chunkCount() const { return m_chunks.chunkCount(); }
     // Chunks sent so far (the index of the next one).
-    int chunksSent() const { return m_next; }
+    int chunksSent() const { return m_chunks.nextChunk(); }
 
 private:
     void sendNext();
 
     TerminalSession& m_session;
     std::uint8_t m_fileType;
-    qsizetype m_chunkSize;
-    QByteArray m_data;
-    qsizetype m_total = 0;
-    int m_chunkCount = 0;
-    int m_next = 0;
-    bool m_lastSent = false;
+    int m_chunkSize;
+    ChunkedWrite m_chunks;
+    bool m_running = false;
 };
 
 } // namespace orbel
