@@ -115,7 +115,8 @@ void DecodeField(int i, const Descriptor& d, DecodeContext& ctx)
 {
     const ConfigImage& image = ctx.image;
     SettingsModel& model = ctx.model;
-    const std::uint8_t byte = image[std::size_t(d.offset)];
+    // View-only and custom descriptors have no offset of their own: read the byte only where it is stored.
+    const auto byte = [&] { return image[std::size_t(d.offset)]; };
     switch (d.encoding) {
     case Encoding::None:
         return;
@@ -132,19 +133,19 @@ void DecodeField(int i, const Descriptor& d, DecodeContext& ctx)
         model.setNumber(i, int(std::int64_t(ReadUnsigned(image, d.offset, d.width)) * d.divisor));
         return;
     case Encoding::Choice:
-        model.setIndex(i, byte);
+        model.setIndex(i, byte());
         return;
     case Encoding::Flag:
         if (d.flagDecode == FlagDecode::NonZero)
-            model.setChecked(i, byte != 0);
-        else if (d.flagDecode == FlagDecode::One || byte <= 1)
-            model.setChecked(i, byte == 1);
+            model.setChecked(i, byte() != 0);
+        else if (d.flagDecode == FlagDecode::One || byte() <= 1)
+            model.setChecked(i, byte() == 1);
         return;
     case Encoding::InvertedFlag:
-        model.setChecked(i, byte != 1);
+        model.setChecked(i, byte() != 1);
         return;
     case Encoding::Bit:
-        model.setChecked(i, (byte >> d.bit) & 1);
+        model.setChecked(i, (byte() >> d.bit) & 1);
         return;
     case Encoding::Text:
     case Encoding::Digits:
