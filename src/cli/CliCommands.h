@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 // Each command family lives in its own file. Arguments exclude the program
@@ -28,5 +30,23 @@ int ProfileCommand(const QStringList& args);
 // Live state as the telemetry window shows it, one JSON object per reply.
 int TelemetryCommand(const QStringList& args);
 
+// One form of a command, or one option, with what it does.
+struct HelpLine {
+    QString synopsis;
+    QString summary;
+};
+
+// A command family: its first word, how it runs, and a help line per form.
+struct Command {
+    QString name;
+    int (*run)(const QStringList& args);
+    QList<HelpLine> forms;
+};
+
+// The one table of commands: main() dispatches by it, --help prints it and a
+// usage error prints the forms of its family. A new command is one entry.
+const QList<Command>& Commands();
+// The options shared by the commands, one help line each.
+const QList<HelpLine>& CommonOptions();
 
 } // namespace orbel::cli

@@ -1,23 +1,36 @@
 #include "cli/CliSupport.h"
 
+#include "cli/CliCommands.h"
+
+#include <QFile>
 #include <QTextStream>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orbel::cli {
 
 std::optional<Arguments> ParseArguments(const QStringList& args, const QSet<QString>& valueOptions,
-                                        const QSet<QString>& flagOptions)
+                                        const QSet<QString>& flagOptions, QString* problem)
 {
+    const auto refuse = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
     Arguments parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (valueOptions.contains(arg)) {
             if (i + 1 >= args.size())
-                return std::nullopt;
+                return refuse(QStringLiteral("%1 needs a value").arg(arg));
             parsed.values[arg] << args[++i];
         } else if (flagOptions.contains(arg)) {
             parsed.flags.insert(arg);
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return std::nullopt;
+            return refuse(QStringLiteral("unknown option %1").arg(arg));
         } else {
             parsed.positional << arg;
         }
@@ -46,10 +59,75 @@ int Usage(const QString& usage)
     return 2;
 }
 
+int UsageError(const QString& command, const QString& problem)
+{
+    QTextStream(stderr) << "orbelconf-cli: " << problem << '\n' << HelpText(command);
+    return 2;
+}
+
 int Fail(const QString& message)
 {
     QTextStream(stderr) << message << '\n';
     return 1;
+}
+
+int FailFile(const QString& message, const QString& path, const QString& reason)
+{
+    return Fail(QStringLiteral("%1 %2: %3").arg(message, path, reason));
+}
+
+QString HelpText(const QString& command)
+{
+    QString text;
+    QTextStream out(&text);
+    const auto line = [&out](const HelpLine& l) { out << "  " << l.synopsis.leftJustified(56) << ' ' << l.summary << '\n'; };
+    out << "usage: orbelconf-cli <command> [options]\n";
+    for (const Command& c : Commands()) {
+        if (command.isEmpty() || c.name == command)
+            for (const HelpLine& form : c.forms)
+                line(form);
+    }
+    out << "options:\n";
+    for (const HelpLine& option : CommonOptions())
+        line(option);
+    out << "exit status: 0 done, 1 failed (the reason on stderr), 2 usage error\n";
+    return text;
+}
+
+QString ShapeProblem(const Arguments& a, qsizetype inputs, bool output)
+{
+    if (a.positional.size() > inputs)
+        return QStringLiteral("unexpected argument %1").arg(a.positional[inputs]);
+    if (a.positional.size() < inputs)
+        return QStringLiteral("%1 input file(s) expected, %2 given").arg(inputs).arg(a.positional.size());
+    if (output && a.value(QStringLiteral("-o")).isEmpty())
+        return QStringLiteral("-o PATH is required");
+    if (!output && a.has(QStringLiteral("-o")))
+        return QStringLiteral("-o is not taken here");
+    return {};
+}
+
+std::optional<Arguments> ParseCommand(const QStringList& args, const Shape& shape, QString& problem)
+{
+    auto parsed = ParseArguments(args, shape.values, shape.flags, &problem);
+    if (!parsed)
+        return std::nullopt;
+    problem = ShapeProblem(*parsed, shape.inputs, shape.output);
+    for (const QString& option : shape.required) {
+        if (problem.isEmpty() && parsed->value(option).isEmpty())
+            problem = QStringLiteral("%1 is required").arg(option);
+    }
+    if (!problem.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 namespace {
@@ -86,6 +164,41 @@ bool CliPrompts::question(const QString& title, const QString& text)
     const QString answer = QTextStream(stdin).readLine().trimmed().toLower();
     static const QStringList kYes = {QStringLiteral("да"), QStringLiteral("д"), QStringLiteral("yes"), QStringLiteral("y")};
     return kYes.contains(answer);
+}
+
+ProgressLine::ProgressLine()
+    : tty_(::isatty(STDERR_FILENO))
+{
+    started_.start();
+    lastLine_.start();
+}
+
+void ProgressLine::show(double fraction, const QString& detail)
+{
+    constexpr qint64 kLineEveryMs = 5000;
+    if (!tty_ && lastLine_.elapsed() < kLineEveryMs)
+        return;
+    lastLine_.restart();
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    QString line = QStringLiteral("%1% %2").arg(int(fraction * 100), 3).arg(detail);
+    if (fraction > 0 && fraction < 1) {
+        const qint64 leftS = qint64(double(started_.elapsed()) * (1 - fraction) / fraction / 1000);
+        line += QStringLiteral(", осталось %1:%2").arg(leftS / 60).arg(leftS % 60, 2, 10, QLatin1Char('0'));
+    }
+    QTextStream err(stderr);
+    if (tty_) {
+        err << '\r' << line << "\x1b[K" << Qt::flush;
+        shown_ = true;
+    } else {
+        err << line << '\n';
+    }
+}
+
+void ProgressLine::finish()
+{
+    if (shown_)
+        QTextStream(stderr) << '\n';
+    shown_ = false;
 }
 
 } // namespace orbel::cli

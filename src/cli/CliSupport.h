@@ -3,6 +3,7 @@
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -23,9 +24,9 @@ struct Arguments {
     bool has(const QString& option) const { return values.contains(option) || flags.contains(option); }
 };
 
-// Empty when an option is unknown or lacks its value.
+// Empty when an option is unknown or lacks its value; `problem` then names it.
 std::optional<Arguments> ParseArguments(const QStringList& args, const QSet<QString>& valueOptions,
-                                        const QSet<QString>& flagOptions = {});
+                                        const QSet<QString>& flagOptions = {}, QString* problem = nullptr);
 
 // A polling command's "--port PATH [--count N]"; count 0 runs until interrupted.
 struct PollArguments {
@@ -37,8 +38,35 @@ std::optional<PollArguments> ParsePollArguments(const QStringList& args);
 
 // Prints the usage text on stderr; returns the usage exit status 2.
 int Usage(const QString& usage);
+// Prints what was wrong and the forms of the command family (from the command
+// table) on stderr; returns the usage exit status 2.
+int UsageError(const QString& command, const QString& problem);
 // Prints the program's message on stderr; returns the failure exit status 1.
 int Fail(const QString& message);
+// A failure about a file: the program's message, the file and the reason.
+int FailFile(const QString& message, const QString& path, const QString& reason);
+
+// The help of every command (or of one family) and the common options.
+QString HelpText(const QString& command = {});
+
+// Empty when `a` holds exactly `inputs` positional arguments and carries -o
+// exactly when `output` is set; otherwise what is wrong, naming the argument.
+QString ShapeProblem(const Arguments& a, qsizetype inputs, bool output);
+
+// The common shape of a command in one call: the options as ParseArguments
+// takes them, then ShapeProblem, then each option of `required` present.
+// Empty (and `problem` set, naming the argument) when anything is wrong.
+struct Shape {
+    QSet<QString> values;
+    QSet<QString> flags;
+    qsizetype inputs = 0;
+    bool output = false;
+    QStringList required;
+};
+std::optional<Arguments> ParseCommand(const QStringList& args, const Shape& shape, QString& problem);
+
+// True when both paths name one existing file (links and other spellings included).
+bool SameFile(const QString& a, const QString& b);
 
 // Messages go to stderr after their title; questions get the scripted answer.
 class CliPrompts : public Prompts {
@@ -61,6 +89,25 @@ public:
 
 private:
     Answer m_answer;
+};
+
+// Exit status of a command stopped by SIGINT or SIGTERM (128 + SIGINT, as shells report it).
+inline constexpr int kInterruptedStatus = 130;
+
+// Progress of a long transfer on stderr: on a terminal one line, rewritten,
+// with the percent and the time left; otherwise a line every few seconds.
+class ProgressLine {
+public:
+    ProgressLine();
+    void show(double fraction, const QString& detail);
+    // Ends the rewritten line.
+    void finish();
+
+private:
+    bool tty_;
+    bool shown_ = false;
+    QElapsedTimer started_;
+    QElapsedTimer lastLine_;
 };
 
 // The dialogs answered by the path given on the command line.

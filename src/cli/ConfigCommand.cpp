@@ -22,14 +22,7 @@ namespace {
 
 using namespace orbel::config;
 
-const QString kUsage = QStringLiteral(
-    "config read --port P -o F.cfg\n"
-    "       config write --port P F.cfg\n"
-    "       config dump F.cfg [--model M]\n"
-    "       config build S.json [--base F.cfg] [--model M] -o F.cfg\n"
-    "       config defaults [--model M] -o F.cfg\n"
-    "       config diff A.cfg B.cfg [--model M]\n"
-    "       M: 2611, 2612, 2614 or other");
+int Wrong(const QString& problem) { return UsageError(QStringLiteral("config"), problem); }
 
 std::optional<TerminalModel> ModelByName(const QString& name)
 {
@@ -55,6 +48,10 @@ struct Session {
 // Decoded in the model's view: its lists decide what a stored code shows.
 bool Load(Session& s, SettingsModel& model, const QString& path)
 {
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        FailFile(QStringLiteral("Не могу открыть файл!"), path, probe.errorString());
+        return false;
+    }
     ApplyModelView(model, s.terminal, QString());
     GivenPath file(path);
     return LoadConfigFile(model, s.image, s.prompts, file, s.options());
@@ -74,8 +71,8 @@ void ResetDefaults(Session& s, SettingsModel& model)
 
 int Dump(Session& s, const Arguments& a)
 {
-    if (a.positional.size() != 1 || a.has("-o"))
-        return Usage(kUsage);
+    if (const QString problem = ShapeProblem(a, 1, false); !problem.isEmpty())
+        return Wrong(problem);
     SettingsModel model;
     if (!Load(s, model, a.positional[0]))
         return 1;
@@ -86,11 +83,13 @@ int Dump(Session& s, const Arguments& a)
 
 int Build(Session& s, const Arguments& a)
 {
-    if (a.positional.size() != 1 || a.value("-o").isEmpty())
-        return Usage(kUsage);
+    if (const QString problem = ShapeProblem(a, 1, true); !problem.isEmpty())
+        return Wrong(problem);
+    if (SameFile(a.positional[0], a.value("-o")))
+        return Wrong(QStringLiteral("-o %1 is the input file").arg(a.value("-o")));
     QFile input(a.positional[0]);
     if (!input.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("Не могу открыть файл!"));
+        return FailFile(QStringLiteral("Не могу открыть файл!"), input.fileName(), input.errorString());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(input.readAll(), &error);
     if (!doc.isObject())
@@ -122,8 +121,8 @@ int Build(Session& s, const Arguments& a)
 
 int Defaults(Session& s, const Arguments& a)
 {
-    if (!a.positional.isEmpty() || a.value("-o").isEmpty())
-        return Usage(kUsage);
+    if (const QString problem = ShapeProblem(a, 0, true); !problem.isEmpty())
+        return Wrong(problem);
     SettingsModel model;
     ResetDefaults(s, model);
     return Save(s, model, a.value("-o")) ? 0 : 1;
@@ -131,8 +130,8 @@ int Defaults(Session& s, const Arguments& a)
 
 int Diff(Session& s, const Arguments& a)
 {
-    if (a.positional.size() != 2 || a.has("-o"))
-        return Usage(kUsage);
+    if (const QString problem = ShapeProblem(a, 2, false); !problem.isEmpty())
+        return Wrong(problem);
     SettingsModel first;
     SettingsModel second;
     if (!Load(s, first, a.positional[0]) || !Load(s, second, a.positional[1]))
@@ -157,14 +156,18 @@ int ConfigCommand(const QStringList& args)
     const std::map<QString, int (*)(Session&, const Arguments&)> commands = {
         {"dump", Dump}, {"build", Build}, {"defaults", Defaults}, {"diff", Diff}};
     const auto command = args.isEmpty() ? commands.end() : commands.find(args.first());
-    const auto parsed = ParseArguments(args.mid(1), {"--model", "--base", "-o"});
-    if (command == commands.end() || !parsed)
-        return Usage(kUsage);
+    if (command == commands.end())
+        return Wrong(args.isEmpty() ? QStringLiteral("no config command given")
+                                    : QStringLiteral("unknown config command %1").arg(args.first()));
+    QString problem;
+    const auto parsed = ParseArguments(args.mid(1), {"--model", "--base", "-o"}, {}, &problem);
+    if (!parsed)
+        return Wrong(problem);
     Session session;
     if (parsed->has("--model")) {
         const auto terminal = ModelByName(parsed->value("--model"));
         if (!terminal)
-            return Usage(kUsage);
+            return Wrong(QStringLiteral("--model %1: 2611, 2612, 2614 or other expected").arg(parsed->value("--model")));
         session.modelName = parsed->value("--model");
         session.terminal = *terminal;
     }

@@ -45,10 +45,10 @@ QString CheckConfigFile(const QString& path, QByteArray& image)
 
 int ConfigReadCommand(const QStringList& args)
 {
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("-o")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty()
-        || parsed->value(QStringLiteral("-o")).isEmpty())
-        return Usage(QStringLiteral("config read --port PATH -o FILE.cfg"));
+    QString problem;
+    const auto parsed = ParseCommand(args, {.values = {"--port", "-o"}, .output = true, .required = {"--port"}}, problem);
+    if (!parsed)
+        return UsageError(QStringLiteral("config"), problem);
 
     TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())
@@ -73,14 +73,14 @@ int ConfigReadCommand(const QStringList& args)
 
 int ConfigWriteCommand(const QStringList& args)
 {
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port")});
-    if (!parsed || parsed->positional.size() != 1 || parsed->value(QStringLiteral("--port")).isEmpty())
-        return Usage(QStringLiteral("config write --port PATH FILE.cfg"));
+    QString problem;
+    const auto parsed = ParseCommand(args, {.values = {"--port"}, .inputs = 1, .required = {"--port"}}, problem);
+    if (!parsed)
+        return UsageError(QStringLiteral("config"), problem);
 
     QByteArray image;
-    const QString problem = CheckConfigFile(parsed->positional.front(), image);
-    if (!problem.isEmpty())
-        return Fail(problem);
+    if (const QString bad = CheckConfigFile(parsed->positional.front(), image); !bad.isEmpty())
+        return Fail(bad);
 
     TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())

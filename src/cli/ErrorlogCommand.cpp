@@ -14,10 +14,10 @@ namespace orbel::cli {
 
 int ErrorlogCommand(const QStringList& args)
 {
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("-o")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty()
-        || parsed->value(QStringLiteral("-o")).isEmpty())
-        return Usage(QStringLiteral("errorlog --port PATH -o FILE.txt"));
+    QString problem;
+    const auto parsed = ParseCommand(args, {.values = {"--port", "-o"}, .output = true, .required = {"--port"}}, problem);
+    if (!parsed)
+        return UsageError(QStringLiteral("errorlog"), problem);
 
     // A copy of its own, so that commands for several terminals can run at once.
     QString error;

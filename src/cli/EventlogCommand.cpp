@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/InterruptWatch.h"
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
@@ -9,117 +10,137 @@
 #include "link/TerminalSession.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
+#include <climits>
 #include <optional>
-
-#include <unistd.h>
 
 namespace orbel::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral("eventlog csv F.bbx -o F.csv\n"
-                                     "       orbelconf-cli eventlog download --port P [--from T --to T] [--images] -o PATH");
+int Wrong(const QString& problem) { return UsageError(QStringLiteral("eventlog"), problem); }
 
 int Csv(const QStringList& args)
 {
-    QString input;
-    QString output;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("-o") && i + 1 < args.size())
-            output = args[++i];
-        else if (input.isEmpty() && !args[i].startsWith(u'-'))
-            input = args[i];
-        else
-            return Usage(kUsage);
-    }
-    if (input.isEmpty() || output.isEmpty())
-        return Usage(kUsage);
+    QString problem;
+    const auto parsed = ParseCommand(args, {.values = {"-o"}, .inputs = 1, .output = true}, problem);
+    if (!parsed)
+        return Wrong(problem);
+    const QString input = parsed->positional.front();
+    const QString output = parsed->value(QStringLiteral("-o"));
+    if (SameFile(input, output))
+        return Wrong(QStringLiteral("-o %1 is the input file").arg(output));
 
-    const eventlog::LoadResult loaded = eventlog::LoadEventLogFile(input);
-    if (loaded.status != eventlog::LoadStatus::Loaded)
-        return Fail(QStringLiteral("Не удалось открыть файл!"));
-    if (eventlog::ExportEventCsv(*loaded.log, output) != eventlog::ExportResult::Written)
-        return Fail(QStringLiteral("Не удалось сохранить файл!"));
+    // Record by record from the mapped file: memory stays small whatever its size.
+    const eventlog::MappedEventLog file(input);
+    if (!file.isOpen())
+        return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
+    const std::size_t records = file.leadingRecords();
+    if (records == 0)
+        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no valid first record"));
+    if (eventlog::ExportEventCsv(file, records, output) != eventlog::ExportResult::Written)
+        return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, QStringLiteral("cannot write"));
+    if (records < file.recordCount())
+        QTextStream(stderr) << input << ": " << eventlog::BrokenRecordText(records, file.recordCount()) << '\n';
     return 0;
 }
 
-// Message boxes become lines on stderr; questions are answered no.
-// ISO date and time, taken as UTC.
-std::optional<QDateTime> ParseUtc(const QString& text)
+// An ISO 8601 date and time: at its own offset when it carries one ("Z",
+// "+03:00"), else taken as UTC. Only the terminal's 32-bit seconds are valid.
+std::optional<QDateTime> ParseTime(const QString& text, QString& problem)
 {
-    QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    if (!t.isValid())
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid()) {
+        problem = QStringLiteral("%1: an ISO 8601 date and time expected (2026-12-11T08:00:00[+03:00])").arg(text);
         return std::nullopt;
-    return QDateTime(t.date(), t.time(), Qt::UTC);
+    }
+    const QDateTime utc = t.timeSpec() == Qt::LocalTime ? QDateTime(t.date(), t.time(), Qt::UTC) : t.toUTC();
+    if (utc.toSecsSinceEpoch() < 0 || utc.toSecsSinceEpoch() > qint64(UINT32_MAX)) {
+        problem = QStringLiteral("%1: outside the terminal's clock (1970-01-01 to 2106-02-07 UTC)").arg(text);
+        return std::nullopt;
+    }
+    return utc;
 }
 
 int Download(const QStringList& args)
 {
-    QString port;
-    QString output;
-    QString fromText;
-    QString toText;
-    bool images = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--port") && hasValue)
-            port = args[++i];
-        else if (a == QLatin1String("-o") && hasValue)
-            output = args[++i];
-        else if (a == QLatin1String("--from") && hasValue)
-            fromText = args[++i];
-        else if (a == QLatin1String("--to") && hasValue)
-            toText = args[++i];
-        else if (a == QLatin1String("--images"))
-            images = true;
-        else
-            return Usage(kUsage);
+    QString problem;
+    const auto parsed = ParseCommand(
+        args, {.values = {"--port", "-o", "--from", "--to"}, .flags = {"--images"}, .output = true, .required = {"--port"}}, problem);
+    if (parsed && parsed->has("--from") != parsed->has("--to"))
+        problem = parsed->has("--from") ? QStringLiteral("--to is required with --from") : QStringLiteral("--from is required with --to");
+    std::optional<QDateTime> from;
+    std::optional<QDateTime> to;
+    if (parsed && problem.isEmpty() && parsed->has("--from")) {
+        from = ParseTime(parsed->value("--from"), problem);
+        if (from)
+            to = ParseTime(parsed->value("--to"), problem);
+        if (problem.isEmpty() && *from >= *to)
+            problem = QStringLiteral("--to must be later than --from");
+        if (!problem.isEmpty() && !problem.startsWith(u'-'))
+            problem = (from ? QStringLiteral("--to ") : QStringLiteral("--from ")) + problem;
     }
-    const bool byInterval = !fromText.isEmpty() || !toText.isEmpty();
-    const auto from = ParseUtc(fromText);
-    const auto to = ParseUtc(toText);
-    if (port.isEmpty() || output.isEmpty() || (byInterval && (!from || !to)))
-        return Usage(kUsage);
+    if (!problem.isEmpty())
+        return Wrong(problem);
+
+    const bool images = parsed->has("--images");
+    QString output = parsed->value("-o");
+    if (images) {
+        // Images go into the folder, under the names the window gives them.
+        if (!QFileInfo(output).isDir())
+            return FailFile(QStringLiteral("Невозможно сохранить файл!"), output, QStringLiteral("no such folder"));
+        output = QDir(output).filePath(QStringLiteral("Image"));
+    }
 
     CliPrompts prompts;
     GivenPath files(output);
     TerminalSession session(prompts, false);
     ShowNoticesThrough(session, prompts);
     eventlog::RequestFile download(session, prompts, files);
-    if (!session.connectToPort(port))
+    if (!session.connectToPort(parsed->value("--port")))
         return 1;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &session, &TerminalSession::tick);
     ticker.start(1000);
 
-    const bool showProgress = isatty(STDERR_FILENO);
+    ProgressLine progress;
     QObject::connect(&download, &eventlog::RequestFile::progressChanged, [&] {
-        if (showProgress)
-            QTextStream(stderr) << '\r' << download.receivedText() << "   " << Qt::flush;
+        const auto bar = images ? download.bar2() : download.bar1();
+        if (bar.maximum > 0)
+            progress.show(double(bar.value) / bar.maximum, download.receivedText());
     });
     // Where each file landed (the dialog's default extension may have been added).
     QObject::connect(&download, &eventlog::RequestFile::saved, [](const QString& path) {
         QTextStream(stdout) << path << '\n';
     });
     bool complete = false;
+    bool interrupted = false;
     QEventLoop loop;
     QObject::connect(&download, &eventlog::RequestFile::finished, [&](bool ok) {
         complete = ok;
         loop.quit();
     });
+    // Ctrl+C or a kill: the terminal is told to stop sending, and the file in
+    // the making is dropped as the window's close button drops it.
+    const InterruptWatch interruption([&] {
+        interrupted = true;
+        download.closePanel();
+        loop.quit();
+    });
     download.openPanel(images ? eventlog::DownloadKind::Images : eventlog::DownloadKind::EventLog);
-    download.request(byInterval, from.value_or(QDateTime()), to.value_or(QDateTime()));
+    download.request(from.has_value(), from.value_or(QDateTime()), to.value_or(QDateTime()));
     if (download.inProgress())
         loop.exec();
-    if (showProgress)
-        QTextStream(stderr) << '\n';
+    progress.finish();
     download.closePanel();
     session.disconnectTerminal();
+    if (interrupted)
+        return kInterruptedStatus;
     return complete ? 0 : 1;
 }
 
@@ -131,7 +152,8 @@ int EventlogCommand(const QStringList& args)
         return Csv(args.mid(1));
     if (args.value(0) == QLatin1String("download"))
         return Download(args.mid(1));
-    return Usage(kUsage);
+    return Wrong(args.isEmpty() ? QStringLiteral("no eventlog command given")
+                                : QStringLiteral("unknown eventlog command %1").arg(args.first()));
 }
 
 } // namespace orbel::cli

@@ -30,25 +30,26 @@ constexpr std::array kKinds{
             "Ошибка при получении файла эфемерид!"},
 };
 
-const QString kUsage = QStringLiteral("files download --port PATH --kind profiles|raw|ephemeris -o DIR");
+int Wrong(const QString& problem) { return UsageError(QStringLiteral("files"), problem); }
 
 } // namespace
 
 int FilesCommand(const QStringList& args)
 {
     if (args.value(0) != QLatin1String("download"))
-        return Usage(kUsage);
-    const auto parsed = ParseArguments(args.mid(1), {QStringLiteral("--port"), QStringLiteral("--kind"), QStringLiteral("-o")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty()
-        || parsed->value(QStringLiteral("-o")).isEmpty())
-        return Usage(kUsage);
+        return Wrong(args.isEmpty() ? QStringLiteral("no files command given")
+                                    : QStringLiteral("unknown files command %1").arg(args.first()));
+    QString problem;
+    const auto parsed = ParseCommand(args.mid(1), {.values = {"--port", "--kind", "-o"}, .output = true, .required = {"--port", "--kind"}}, problem);
+    if (!parsed)
+        return Wrong(problem);
     const KindRow* row = nullptr;
     for (const KindRow& k : kKinds) {
         if (parsed->value(QStringLiteral("--kind")) == QLatin1String(k.name))
             row = &k;
     }
     if (!row)
-        return Usage(kUsage);
+        return Wrong(QStringLiteral("--kind %1: profiles, raw or ephemeris expected").arg(parsed->value(QStringLiteral("--kind"))));
     const QString folder = parsed->value(QStringLiteral("-o"));
     if (!QDir().mkpath(folder))
         return Fail(QStringLiteral("Нет доступа к папке ") + folder);

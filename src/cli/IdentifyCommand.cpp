@@ -36,9 +36,14 @@ QJsonObject IdentityJson(const Identity& identity)
 
 int IdentifyCommand(const QStringList& args)
 {
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->values.value(QStringLiteral("--port")).size() != 1)
-        return Usage(QStringLiteral("identify --port PATH"));
+    QString problem;
+    auto parsed = ParseCommand(args, {.values = {"--port"}}, problem);
+    if (parsed && parsed->values.value(QStringLiteral("--port")).size() != 1) {
+        problem = QStringLiteral("one --port P is required");
+        parsed.reset();
+    }
+    if (!parsed)
+        return UsageError(QStringLiteral("identify"), problem);
 
     SerialComm port;
     if (!port.open(parsed->value(QStringLiteral("--port")), kTerminalBaud))

@@ -9,9 +9,10 @@ namespace orbel::cli {
 
 int PortsCommand(const QStringList& args)
 {
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port")});
-    if (!parsed || !parsed->positional.isEmpty())
-        return Usage(QStringLiteral("ports [--port PATH]..."));
+    QString problem;
+    const auto parsed = ParseCommand(args, {.values = {"--port"}}, problem);
+    if (!parsed)
+        return UsageError(QStringLiteral("ports"), problem);
     QTextStream out(stdout);
     for (const QString& port : PortCandidates(parsed->values.value(QStringLiteral("--port"))))
         out << port << '\n';

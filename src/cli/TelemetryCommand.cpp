@@ -14,13 +14,20 @@ namespace orbel::cli {
 // JSON object per live state reply, each on its own line.
 int TelemetryCommand(const QStringList& args)
 {
-    const QString usage = QStringLiteral("telemetry --port PATH [--count N]");
-    const auto parsed = ParsePollArguments(args);
+    QString problem;
+    const auto parsed = ParseCommand(args, {"--port", "--count"}, {}, 0, false, {"--port"}, problem);
     if (!parsed)
-        return Usage(usage);
-    const int count = parsed->count;
+        return UsageError(QStringLiteral("telemetry"), problem);
+    int count = 0; // 0: until interrupted
+    if (parsed->has(QStringLiteral("--count"))) {
+        bool ok = false;
+        count = parsed->value(QStringLiteral("--count")).toInt(&ok);
+        if (!ok || count < 1)
+            return UsageError(QStringLiteral("telemetry"),
+                              QStringLiteral("--count %1: a positive number expected").arg(parsed->value(QStringLiteral("--count"))));
+    }
 
-    TransferRun run(parsed->port);
+    TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())
         return 1;
     eventlog::Telemetry telemetry(run.session());

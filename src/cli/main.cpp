@@ -1,38 +1,36 @@
+#include "app/ProgramVersion.h"
 #include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <functional>
-#include <map>
+#include <algorithm>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    using namespace orbel::cli;
 
-    const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"can", orbel::cli::CanCommand},
-        {"config", orbel::cli::ConfigCommand},
-        {"errorlog", orbel::cli::ErrorlogCommand},
-        {"eventlog", orbel::cli::EventlogCommand},
-        {"files", orbel::cli::FilesCommand},
-        {"firmware", orbel::cli::FirmwareCommand},
-        {"fuel", orbel::cli::FuelCommand},
-        {"identify", orbel::cli::IdentifyCommand},
-        {"ports", orbel::cli::PortsCommand},
-        {"profile", orbel::cli::ProfileCommand},
-        {"telemetry", orbel::cli::TelemetryCommand},
-    };
-
-    const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());
-    if (it == commands.end()) {
-        QTextStream err(stderr);
-        err << "usage: orbelconf-cli <command> [options]\ncommands:";
-        for (const auto& [name, run] : commands)
-            err << ' ' << name;
-        err << '\n';
-        return 2;
+    if (args.value(0) == QLatin1String("--help") || args.value(0) == QLatin1String("-h")) {
+        QTextStream(stdout) << HelpText();
+        return 0;
     }
-    return it->second(args.mid(1));
+    if (args.value(0) == QLatin1String("--version")) {
+        QTextStream(stdout) << "orbelconf-cli " << orbel::app::versionText() << '\n';
+        return 0;
+    }
+    if (args.isEmpty())
+        return UsageError({}, QStringLiteral("no command given"));
+
+    const auto& commands = Commands();
+    const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == args.first(); });
+    if (it == commands.end())
+        return UsageError({}, QStringLiteral("unknown command %1").arg(args.first()));
+    if (args.contains(QLatin1String("--help"))) {
+        QTextStream(stdout) << HelpText(it->name);
+        return 0;
+    }
+    return it->run(args.mid(1));
 }

@@ -188,12 +188,13 @@ TEST_F(CliConfig, DiffListsTheSettingsThatDiffer)
     ASSERT_EQ(Cli({"defaults", "-o", Path("a.cfg")}).status, 0);
     Write(Path("s.json"), R"({"settings": {"CourseEdit": "45", "SBASCheckBox": true}})");
     ASSERT_EQ(Cli({"build", Path("s.json"), "-o", Path("b.cfg")}).status, 0);
+    // As diff does: exit 1 when they differ, 0 when they do not.
     const CliRun run = Cli({"diff", Path("a.cfg"), Path("b.cfg")});
     ASSERT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{"CourseEdit: \"10\" -> \"45\"", "SBASCheckBox: false -> true"}));
     const CliRun same = Cli({"diff", Path("a.cfg"), Path("a.cfg")});
-    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
     EXPECT_TRUE(same.out.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "eventlog/EventRecordWriter.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -9,6 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,7 @@ TEST(CliEventlog, CsvIsTheViewersExport)
     QTemporaryDir dir;
     eventlog::EventRecordValues v;
     v.fixed.number = 4000000000u;
+    v.fixed.time = 1700000000u;
     v.groups[1] = {{66, 12500}};
     v.groups[3] = {{145, 0x1122334455667788ull}};
     const QByteArray bytes = eventlog::EncodeEventRecord(v).repeated(3) + "tail";
@@ -70,6 +76,7 @@ TEST(CliEventlog, FailuresAndUsage)
     const Case cases[] = {
         {{"csv", dir.filePath("absent.bbx"), "-o", dir.filePath("x.csv")}, 1, "Не удалось открыть файл!"},
         {{"csv", dir.path(), "-o", dir.filePath("x.csv")}, 1, "Не удалось открыть файл!"},
+        {{"csv", "/dev/zero", "-o", dir.filePath("x.csv")}, 1, "not a regular file"},
         {{"csv", dir.filePath("absent.bbx")}, 2, "usage"},
         {{"nothing"}, 2, "usage"},
         {{"download", "-o", dir.filePath("x.bbx")}, 2, "usage"},
@@ -81,6 +88,57 @@ TEST(CliEventlog, FailuresAndUsage)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.csv")));
+}
+
+QByteArray Record(std::uint32_t number)
+{
+    eventlog::EventRecordValues v;
+    v.fixed.number = number;
+    v.fixed.time = 1700000000u + number * 60;
+    v.groups[1] = {{66, 12000 + number}};
+    return eventlog::EncodeEventRecord(v);
+}
+
+// What the terminal never writes is refused, or ends the reading with a count;
+// files without an end or past the size limit are not read at all.
+TEST(CliEventlog, CsvChecksTheRecords)
+{
+    QTemporaryDir dir;
+    std::mt19937 rng(20);
+    QByteArray random(4096, '\0');
+    for (char& c : random)
+        c = char(rng());
+    QByteArray broken = Record(1);
+    broken[31] = char(200); // 200 two-byte entries cannot fit in a record
+    struct Case { const char* name; QByteArray contents; int exitCode; const char* message; int lines; };
+    const Case cases[] = {
+        {"five.bbx", "12345", 1, "Файл не является журналом событий", -1},
+        {"random.bbx", random, 1, "Файл не является журналом событий", -1},
+        {"broken_first.bbx", broken + Record(2), 1, "Файл не является журналом событий", -1},
+        {"broken_fourth.bbx", Record(1) + Record(2) + Record(3) + broken + Record(5), 0, "прочитано записей 3 из 5", 4},
+    };
+    for (const Case& c : cases) {
+        QFile in(dir.filePath(c.name));
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(c.contents);
+        in.close();
+        const QString out = dir.filePath(QString::fromUtf8(c.name) + ".csv");
+        const CliRun run = RunEventlog({"csv", in.fileName(), "-o", out});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << run.err.toStdString();
+        EXPECT_EQ(ReadAll(out).count("\r\n"), std::max(c.lines, 0)) << c.name;
+        EXPECT_EQ(QFile::exists(out), c.lines > 0) << c.name;
+    }
+
+    // A sparse file one record past the limit: refused before anything is read.
+    QFile huge(dir.filePath("huge.bbx"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize((qint64(1) << 30) + 512));
+    huge.close();
+    const CliRun run = RunEventlog({"csv", huge.fileName(), "-o", dir.filePath("huge.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("larger than 1024 MiB")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("huge.csv")));
 }
 
 TEST(CliEventlog, DownloadsFromASimulatedTerminal)
@@ -96,9 +154,45 @@ TEST(CliEventlog, DownloadsFromASimulatedTerminal)
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     EXPECT_EQ(ReadAll(dir.filePath("all.bbx")).size(), 50 * 512);
 
-    const CliRun images = RunEventlog({"download", "--port", simulator.slavePath(), "--images", "-o", dir.filePath("Image")});
+    const CliRun images = RunEventlog({"download", "--port", simulator.slavePath(), "--images", "-o", dir.path()});
     ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("Image_00001.jpg")));
+    const CliRun missing = RunEventlog({"download", "--port", simulator.slavePath(), "--images", "-o", dir.filePath("none")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(dir.filePath("none"))) << missing.err.toStdString();
+}
+
+// An interval's offset moves it to UTC as the terminal counts time.
+TEST(CliEventlog, IntervalOffsetsAreApplied)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.records = 5;
+    options.startTime = 1796956200; // the records end at the interval's end
+    sim::Simulator simulator(options, clock);
+    QList<QByteArray> requests;
+    QObject::connect(&simulator.device(), &sim::TerminalDevice::requestReceived, [&](const QByteArray& payload) {
+        if (payload.startsWith(char(7)))
+            requests << payload;
+    });
+    struct Case { const char* from; const char* to; std::uint32_t fromUtc; std::uint32_t toUtc; };
+    const Case cases[] = {
+        {"2026-12-11T03:00:00+03:00", "2026-12-11T05:30:00+03:00", 1796947200, 1796956200},
+        {"2026-12-11T00:00:00Z", "2026-12-11T02:30:00Z", 1796947200, 1796956200},
+        {"2026-12-11T00:00:00", "2026-12-11T02:30:00", 1796947200, 1796956200},
+        {"2026-12-10T19:00:00-05:00", "2026-12-11T02:30:00Z", 1796947200, 1796956200},
+    };
+    for (const Case& c : cases) {
+        requests.clear();
+        const CliRun run = RunEventlog({"download", "--port", simulator.slavePath(), "--from", c.from, "--to", c.to,
+                                        "-o", dir.filePath("interval.bbx")});
+        ASSERT_EQ(requests.size(), 1) << c.from << ": " << run.err.toStdString();
+        const auto u32 = [&](int at) { return qFromLittleEndian<std::uint32_t>(requests[0].constData() + at); };
+        EXPECT_EQ(u32(2), c.fromUtc) << c.from;
+        EXPECT_EQ(u32(6), c.toUtc) << c.to;
+    }
 }
 
 } // namespace

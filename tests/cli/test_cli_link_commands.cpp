@@ -127,11 +127,11 @@ TEST(CliIdentify, Failures)
         {"identity cut short", {"identify", "--port", cut.path()}, 1, "Неполный ответ устройства: 4 байт из 88"},
         {"port that does not open", {"identify", "--port", "/dev/ttyNOTHERE7"}, 1, "Не удается подключиться к устройству!"},
         {"no answer", {"identify", "--port", silent.path()}, 1, "Устройство не отвечает!"},
-        {"no port", {"identify"}, 2, "usage: orbelconf-cli identify --port PATH"},
-        {"port without a path", {"identify", "--port"}, 2, "usage:"},
-        {"unknown option", {"identify", "--port", "/dev/null", "--fast"}, 2, "usage:"},
-        {"stray argument", {"identify", "--port", "/dev/null", "extra"}, 2, "usage:"},
-        {"two ports", {"identify", "--port", "/a", "--port", "/b"}, 2, "usage:"},
+        {"no port", {"identify"}, 2, "one --port P is required"},
+        {"port without a path", {"identify", "--port"}, 2, "--port needs a value"},
+        {"unknown option", {"identify", "--port", "/dev/null", "--fast"}, 2, "unknown option --fast"},
+        {"stray argument", {"identify", "--port", "/dev/null", "extra"}, 2, "unexpected argument extra"},
+        {"two ports", {"identify", "--port", "/a", "--port", "/b"}, 2, "one --port P is required"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

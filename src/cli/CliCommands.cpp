@@ -1,0 +1,53 @@
+#include "cli/CliCommands.h"
+
+namespace orbel::cli {
+
+const QList<Command>& Commands()
+{
+    static const QList<Command> commands = {
+        {"ports", PortsCommand, {
+            {"ports [--port P]...", "candidate terminal ports, one per line"},
+        }},
+        {"identify", IdentifyCommand, {
+            {"identify --port P", "the terminal's identity as JSON"},
+        }},
+        {"config", ConfigCommand, {
+            {"config read --port P -o F.cfg", "read, check and save the terminal's configuration"},
+            {"config write --port P F.cfg", "check the file and write it to the terminal"},
+            {"config dump F.cfg [--model M]", "the settings of an image as JSON"},
+            {"config build S.json [--base F.cfg] [--model M] -o F.cfg", "an image from the reset defaults (or the base) and the given settings"},
+            {"config defaults [--model M] -o F.cfg", "the reset defaults as an image"},
+            {"config diff A.cfg B.cfg [--model M]", "the settings that differ, one per line (exit 1 when they differ)"},
+        }},
+        {"errorlog", ErrorlogCommand, {
+            {"errorlog --port P -o F.txt", "the terminal's error log, annotated as the error log window saves it"},
+        }},
+        {"files", FilesCommand, {
+            {"files download --port P --kind profiles|raw|ephemeris -o DIR", "the stored files into DIR, as the window names them; lists the files"},
+        }},
+        {"telemetry", TelemetryCommand, {
+            {"telemetry --port P [--count N]", "one JSON object per live state reply, as the telemetry window shows it; until Ctrl+C without --count"},
+        }},
+        {"eventlog", EventlogCommand, {
+            {"eventlog csv F.bbx -o F.csv", "the CSV export of an event log file"},
+            {"eventlog download --port P [--from T --to T] -o F.bbx", "download the event log (all of it, or the records of an interval)"},
+            {"eventlog download --port P --images -o DIR", "download the stored images into DIR and list them"},
+        }},
+    };
+    return commands;
+}
+
+const QList<HelpLine>& CommonOptions()
+{
+    static const QList<HelpLine> options = {
+        {"--port P", "the terminal's serial port (a link to it names the same port)"},
+        {"--model M", "2611, 2612, 2614 or other: the model used where no terminal is connected"},
+        {"-o PATH", "the output file; never one of the inputs"},
+        {"--from T, --to T", "ISO 8601 date and time (2026-12-11T08:00:00), UTC unless it carries an offset (+03:00)"},
+        {"--help", "this text; after a command, the forms of that command"},
+        {"--version", "the program's version"},
+    };
+    return options;
+}
+
+} // namespace orbel::cli
