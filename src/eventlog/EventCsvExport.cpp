@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 
 namespace orbel::eventlog {
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 constexpr std::size_t kProgressStep = 1 << 12;
+// Records decoded at a time by the export from a file: 1 MiB of it.
+constexpr std::size_t kPieceBytes = 2048 * kRecordSize;
 
 bool Flush(QIODevice& out, std::string& buffer)
 {
@@ -29,82 +32,91 @@ bool Flush(QIODevice& out, std::string& buffer)
 
 void Cell(std::string& line) { line.push_back(';'); }
 
-} // namespace
-
-ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProgress& progress)
+void AppendHeader(std::string& buffer, const std::vector<std::uint8_t>& columns)
 {
-    const std::vector<std::uint8_t> columns = ParameterIdList(log);
-    std::string buffer;
-    buffer.reserve(kFlushBytes + 4096);
-
     buffer += To1251(QStringLiteral("№;unixtime;event;lat;lon;h;course;sat;speed;valid;SNS;"));
     for (const std::uint8_t id : columns) {
         buffer += To1251(ParameterIdentifier(id));
         Cell(buffer);
     }
     buffer += "\r\n";
+}
 
-    // Per record: the value of each id from the first group holding it, marked by a stamp.
-    std::array<std::uint64_t, 256> values{};
-    std::array<std::size_t, 256> stamp{};
-    for (std::size_t r = 0; r < log.size(); ++r) {
-        if (progress && r % kProgressStep == 0 && !progress(r, log.size()))
-            return ExportResult::Cancelled;
+// Writes the lines of the records of one decoded piece of the log.
+class RowWriter {
+public:
+    RowWriter(const std::vector<std::uint8_t>& columns, QIODevice& out)
+        : columns_(columns)
+        , out_(out)
+    {
+        buffer_.reserve(kFlushBytes + 4096);
+        AppendHeader(buffer_, columns_);
+    }
+
+    bool add(const EventLog& log, std::size_t r)
+    {
         const EventFixedFields& f = log.fixed(r);
-        AppendUnsigned(buffer, f.number);
-        Cell(buffer);
-        AppendDateTime(buffer, f.time);
-        Cell(buffer);
-        AppendUnsigned(buffer, f.event);
-        Cell(buffer);
-        AppendCoordinate(buffer, f.latitude, Axis::Latitude);
-        Cell(buffer);
-        AppendCoordinate(buffer, f.longitude, Axis::Longitude);
-        Cell(buffer);
-        AppendUnsigned(buffer, f.height);
-        Cell(buffer);
-        AppendUnsigned(buffer, f.course);
-        Cell(buffer);
-        AppendUnsigned(buffer, f.satellites);
-        Cell(buffer);
-        AppendUnsigned(buffer, f.speed);
-        Cell(buffer);
-        buffer += FixStatusText1251(f.fixStatus);
-        Cell(buffer);
-        buffer += NavSystemsText1251(f.navSystems);
-        Cell(buffer);
+        AppendUnsigned(buffer_, f.number);
+        Cell(buffer_);
+        AppendDateTime(buffer_, f.time);
+        Cell(buffer_);
+        AppendUnsigned(buffer_, f.event);
+        Cell(buffer_);
+        AppendCoordinate(buffer_, f.latitude, Axis::Latitude);
+        Cell(buffer_);
+        AppendCoordinate(buffer_, f.longitude, Axis::Longitude);
+        Cell(buffer_);
+        AppendUnsigned(buffer_, f.height);
+        Cell(buffer_);
+        AppendUnsigned(buffer_, f.course);
+        Cell(buffer_);
+        AppendUnsigned(buffer_, f.satellites);
+        Cell(buffer_);
+        AppendUnsigned(buffer_, f.speed);
+        Cell(buffer_);
+        buffer_ += FixStatusText1251(f.fixStatus);
+        Cell(buffer_);
+        buffer_ += NavSystemsText1251(f.navSystems);
+        Cell(buffer_);
 
+        // The value of each id from the first group holding it, marked by a stamp.
+        ++row_;
         for (std::size_t g = kGroupCount; g-- > 0;) {
             const auto group = log.group(r, g);
             for (std::size_t k = 0; k < group.size(); ++k) {
-                values[group.ids[k]] = group.values[k];
-                stamp[group.ids[k]] = r + 1;
+                values_[group.ids[k]] = group.values[k];
+                stamp_[group.ids[k]] = row_;
             }
         }
-        for (const std::uint8_t id : columns) {
-            if (stamp[id] == r + 1)
-                AppendCsv(buffer, id, values[id]);
-            Cell(buffer);
+        for (const std::uint8_t id : columns_) {
+            if (stamp_[id] == row_)
+                AppendCsv(buffer_, id, values_[id]);
+            Cell(buffer_);
         }
-        buffer += "\r\n";
-        if (buffer.size() >= kFlushBytes && !Flush(out, buffer))
-            return ExportResult::Failed;
+        buffer_ += "\r\n";
+        return buffer_.size() < kFlushBytes || Flush(out_, buffer_);
     }
-    if (!Flush(out, buffer))
-        return ExportResult::Failed;
-    if (progress)
-        progress(log.size(), log.size());
-    return ExportResult::Written;
-}
 
-ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress)
+    bool finish() { return Flush(out_, buffer_); }
+
+private:
+    const std::vector<std::uint8_t>& columns_;
+    QIODevice& out_;
+    std::string buffer_;
+    std::array<std::uint64_t, 256> values_{};
+    std::array<std::size_t, 256> stamp_{};
+    std::size_t row_ = 0;
+};
+
+// The CSV through a save file, so a failed or cancelled export leaves whatever was at `path` untouched.
+ExportResult SaveCsv(const QString& path, const std::function<ExportResult(QIODevice&)>& write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCDebug(lcEventlog) << "cannot create" << path << file.errorString();
         return ExportResult::Failed;
     }
-    const ExportResult result = WriteEventCsv(log, file, progress);
+    const ExportResult result = write(file);
     if (result != ExportResult::Written) {
         file.cancelWriting();
         return result;
@@ -114,6 +126,77 @@ ExportResult ExportEventCsv(const EventLog& log, const QString& path, const Expo
         return ExportResult::Failed;
     }
     return ExportResult::Written;
+}
+
+} // namespace
+
+ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProgress& progress)
+{
+    const std::vector<std::uint8_t> columns = ParameterIdList(log);
+    RowWriter rows(columns, out);
+    for (std::size_t r = 0; r < log.size(); ++r) {
+        if (progress && r % kProgressStep == 0 && !progress(r, log.size()))
+            return ExportResult::Cancelled;
+        if (!rows.add(log, r))
+            return ExportResult::Failed;
+    }
+    if (!rows.finish())
+        return ExportResult::Failed;
+    if (progress)
+        progress(log.size(), log.size());
+    return ExportResult::Written;
+}
+
+ExportResult WriteEventCsv(const MappedEventLog& file, std::size_t records, QIODevice& out, const ExportProgress& progress)
+{
+    // Two passes over the mapping, a piece at a time: the columns need every
+    // record, then the lines. Pages behind each pass are released.
+    const std::span<const std::uint8_t> bytes = file.records().first(std::min(records, file.recordCount()) * kRecordSize);
+    const std::size_t total = 2 * (bytes.size() / kRecordSize);
+    std::size_t done = 0;
+    const auto eachPiece = [&](const std::function<bool(const EventLog&)>& use) {
+        for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+            if (progress && !progress(done, total))
+                return ExportResult::Cancelled;
+            const auto piece = bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at));
+            const EventLog log = DecodeEventLog(piece.data(), piece.size());
+            if (!use(log))
+                return ExportResult::Failed;
+            done += log.size();
+            file.release(at + piece.size());
+        }
+        return ExportResult::Written;
+    };
+
+    ParameterIdCollector columns;
+    if (const auto result = eachPiece([&](const EventLog& log) { columns.add(log); return true; });
+        result != ExportResult::Written)
+        return result;
+    RowWriter rows(columns.list(), out);
+    const auto result = eachPiece([&](const EventLog& log) {
+        for (std::size_t r = 0; r < log.size(); ++r)
+            if (!rows.add(log, r))
+                return false;
+        return true;
+    });
+    if (result != ExportResult::Written)
+        return result;
+    if (!rows.finish())
+        return ExportResult::Failed;
+    if (progress)
+        progress(total, total);
+    return ExportResult::Written;
+}
+
+ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress)
+{
+    return SaveCsv(path, [&](QIODevice& out) { return WriteEventCsv(log, out, progress); });
+}
+
+ExportResult ExportEventCsv(const MappedEventLog& file, std::size_t records, const QString& path,
+                            const ExportProgress& progress)
+{
+    return SaveCsv(path, [&](QIODevice& out) { return WriteEventCsv(file, records, out, progress); });
 }
 
 } // namespace orbel::eventlog

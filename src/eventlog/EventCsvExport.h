@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eventlog/EventLog.h"
+#include "eventlog/EventLogFile.h"
 
 #include <QString>
 
@@ -24,5 +25,13 @@ ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProg
 // Same into `path` through a save file, so a failed or cancelled export leaves
 // whatever was at `path` untouched.
 ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {});
+
+// The same table of the first `records` records of a mapped file, decoded a
+// piece at a time and released behind, so memory stays a small fraction of
+// the file. Progress counts both passes over the records.
+ExportResult WriteEventCsv(const MappedEventLog& file, std::size_t records, QIODevice& out,
+                           const ExportProgress& progress = {});
+ExportResult ExportEventCsv(const MappedEventLog& file, std::size_t records, const QString& path,
+                            const ExportProgress& progress = {});
 
 } // namespace orbel::eventlog

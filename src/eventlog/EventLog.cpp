@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace orbel::eventlog {
 
@@ -194,17 +195,47 @@ std::optional<EventLog> DecodeEventLog(std::span<const std::uint8_t> bytes, cons
 
 std::vector<std::uint8_t> ParameterIdList(const EventLog& log)
 {
-    std::array<bool, 256> seen{};
-    std::vector<std::uint8_t> list;
-    for (const std::uint8_t id : log.allIds()) {
-        if (seen[id])
+    ParameterIdCollector ids;
+    ids.add(log);
+    return ids.list();
+}
+
+void ParameterIdCollector::add(const EventLog& piece)
+{
+    for (const std::uint8_t id : piece.allIds()) {
+        if (list_.size() == seen_.size())
+            return;
+        if (seen_[id])
             continue;
-        seen[id] = true;
-        list.push_back(id);
-        if (list.size() == seen.size())
-            break;
+        seen_[id] = true;
+        list_.push_back(id);
     }
-    return list;
+}
+
+bool IsEventRecord(const std::uint8_t* record)
+{
+    const GroupLayout layout = LayOutGroups(record);
+    if (layout.cut)
+        return false;
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        const std::uint8_t* e = record + layout.start[g];
+        for (std::size_t k = 0; k < layout.count[g]; ++k, e += 1 + kGroupWidths[g])
+            if (e[0] == 0)
+                return false;
+    }
+    const EventFixedFields f = ReadFixed(record);
+    constexpr std::int64_t kQuarterTurn = 900'000'000; // 90 degrees in 10^-7 degree
+    return f.time >= kEarliestRecordTime && std::abs(std::int64_t(f.latitude)) <= kQuarterTurn
+        && std::abs(std::int64_t(f.longitude)) <= 2 * kQuarterTurn && f.course <= 360;
+}
+
+std::size_t LeadingEventRecords(std::span<const std::uint8_t> bytes)
+{
+    const std::size_t records = bytes.size() / kRecordSize;
+    std::size_t r = 0;
+    while (r < records && IsEventRecord(bytes.data() + r * kRecordSize))
+        ++r;
+    return r;
 }
 
 } // namespace orbel::eventlog

@@ -2,6 +2,7 @@
 
 #include "eventlog/EventRecord.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,5 +65,26 @@ std::optional<EventLog> DecodeEventLog(std::span<const std::uint8_t> bytes, cons
 
 // The ids that occur in the log, in order of first occurrence, each once.
 std::vector<std::uint8_t> ParameterIdList(const EventLog& log);
+
+// The same list built from a log decoded a piece at a time, pieces in file order.
+class ParameterIdCollector {
+public:
+    void add(const EventLog& piece);
+    const std::vector<std::uint8_t>& list() const { return list_; }
+
+private:
+    std::array<bool, 256> seen_{};
+    std::vector<std::uint8_t> list_;
+};
+
+// 2000-01-01 00:00:00 UTC: no terminal's record is older; an unset clock or junk is.
+inline constexpr std::uint32_t kEarliestRecordTime = 946684800;
+
+// Whether 512 bytes can be a record a terminal wrote: its groups end within the
+// record, every parameter id is 1 to 255, its time is not before 2000, its
+// coordinates lie on the globe and its course is a bearing (0 to 360 degrees).
+bool IsEventRecord(const std::uint8_t* record);
+// How many records from the start of `bytes` pass IsEventRecord.
+std::size_t LeadingEventRecords(std::span<const std::uint8_t> bytes);
 
 } // namespace orbel::eventlog

@@ -2,20 +2,64 @@
 
 #include "eventlog/EventLog.h"
 
+#include <QFile>
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace orbel::eventlog {
 
-enum class LoadStatus { Loaded, CannotOpen, Cancelled };
+// The largest event log file taken: 1 GiB (two million records), far more
+// than a terminal stores; anything bigger is not one of its logs.
+inline constexpr qint64 kMaxEventLogFileSize = qint64(1) << 30;
+
+inline const QString kNotAnEventLog = QStringLiteral("Файл не является журналом событий");
+// A longer file whose record `read + 1` is broken: how many records were read.
+QString BrokenRecordText(std::size_t read, std::size_t inFile);
+
+// An event log file mapped read-only: a regular file of at most
+// kMaxEventLogFileSize bytes; its whole records, nothing copied to the heap.
+class MappedEventLog {
+public:
+    explicit MappedEventLog(const QString& path);
+    ~MappedEventLog();
+    MappedEventLog(const MappedEventLog&) = delete;
+    MappedEventLog& operator=(const MappedEventLog&) = delete;
+
+    bool isOpen() const { return open_; }
+    // Why the file could not be opened, in the system's words.
+    QString errorString() const { return error_; }
+    std::span<const std::uint8_t> records() const { return records_; }
+    std::size_t recordCount() const { return records_.size() / kRecordSize; }
+    // How many records from the start pass IsEventRecord; checked a piece at a
+    // time, each piece released behind.
+    std::size_t leadingRecords() const;
+    // Drops the mapped pages before `offset` from memory; touching them again
+    // reads them back from the file.
+    void release(std::size_t offset) const;
+
+private:
+    QFile file_;
+    uchar* mapped_ = nullptr;
+    std::span<const std::uint8_t> records_;
+    bool open_ = false;
+    QString error_;
+};
+
+enum class LoadStatus { Loaded, CannotOpen, NotAnEventLog, Cancelled };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::CannotOpen;
     std::optional<EventLog> log;
+    // Whole records in the file: more than the log holds when a broken record ended the reading.
+    std::size_t recordsInFile = 0;
+    // Why the file could not be opened (CannotOpen).
+    QString reason;
 };
 
-// Reads and decodes a whole event log file; the file's bytes are released before returning.
+// Reads and decodes an event log file up to its first broken record; a file
+// whose first record is broken (or that holds none) is not an event log.
 LoadResult LoadEventLogFile(const QString& path, const DecodeProgress& progress = {});
 
 } // namespace orbel::eventlog

@@ -122,20 +122,33 @@ TEST_F(EventCsvFile, CancelledOrFailedExportLeavesNoHalfFile)
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/BlackBox.csv")));
 }
 
+// A file is read up to its first broken record (TwoRecords' second one has no
+// time); without a good first record it is not an event log.
 TEST_F(EventCsvFile, LoadReportsUnreadableFilesAndDecodesTheRest)
 {
     EXPECT_EQ(LoadEventLogFile(dir.filePath("absent.bbx")).status, LoadStatus::CannotOpen);
     EXPECT_EQ(LoadEventLogFile(dir.path()).status, LoadStatus::CannotOpen);
+    EXPECT_EQ(LoadEventLogFile(QStringLiteral("/dev/zero")).status, LoadStatus::CannotOpen);
 
+    const QByteArray first = TwoRecords().left(512);
+    struct Case { QByteArray contents; LoadStatus status; std::size_t loaded; std::size_t inFile; };
+    const Case cases[] = {
+        {QByteArray(), LoadStatus::NotAnEventLog, 0, 0},
+        {"12345", LoadStatus::NotAnEventLog, 0, 0},
+        {TwoRecords().mid(512) + first, LoadStatus::NotAnEventLog, 0, 2},
+        {TwoRecords() + "tail", LoadStatus::Loaded, 1, 2},
+        {first + first + first + "tail", LoadStatus::Loaded, 3, 3},
+    };
     const QString path = dir.filePath("log.bbx");
-    for (const QByteArray& contents : {QByteArray(), TwoRecords() + "tail"}) {
+    for (const Case& c : cases) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contents);
+        f.write(c.contents);
         f.close();
         const LoadResult result = LoadEventLogFile(path);
-        ASSERT_EQ(result.status, LoadStatus::Loaded);
-        EXPECT_EQ(result.log->size(), std::size_t(contents.size() / 512));
+        EXPECT_EQ(result.status, c.status) << c.contents.size();
+        EXPECT_EQ(result.recordsInFile, c.inFile) << c.contents.size();
+        EXPECT_EQ(result.log ? result.log->size() : 0, c.loaded) << c.contents.size();
     }
     EXPECT_EQ(LoadEventLogFile(path, [](std::size_t, std::size_t) { return false; }).status, LoadStatus::Cancelled);
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace orbel::eventlog {
 namespace {
 
@@ -169,22 +171,39 @@ TEST_F(EventLogViewer, SecondFileReplacesColumnsAndChartEntries)
     EXPECT_EQ(form.scrollBar()->maximum(), 1);
 }
 
-TEST_F(EventLogViewer, UnreadableFileKeepsThePreviousRecords)
+// Files that cannot be read, or are not event logs, leave the records shown.
+TEST_F(EventLogViewer, UnreadableOrForeignFileKeepsThePreviousRecords)
 {
     ASSERT_TRUE(open(write("a.bbx", FirstFile())));
-    EXPECT_FALSE(open(dir.filePath("absent.bbx")));
-    EXPECT_EQ(prompts.warnings, QStringList{U("Не удалось открыть файл!")});
-    EXPECT_EQ(form.recordCount(), 3u);
-    EXPECT_EQ(form.chartList().size(), 6);
+    std::mt19937 rng(3);
+    QByteArray random(4096, '\0');
+    for (char& c : random)
+        c = char(rng());
+    struct Case { QString path; QString warning; };
+    const Case cases[] = {
+        {dir.filePath("absent.bbx"), U("Не удалось открыть файл!")},
+        {write("five.bbx", "12345"), U("Файл не является журналом событий")},
+        {write("short.bbx", QByteArray(511, '\x01')), U("Файл не является журналом событий")},
+        {write("random.bbx", random), U("Файл не является журналом событий")},
+    };
+    for (const Case& c : cases) {
+        prompts.warnings.clear();
+        EXPECT_FALSE(open(c.path)) << c.path.toStdString();
+        EXPECT_EQ(prompts.warnings, QStringList{c.warning}) << c.path.toStdString();
+        EXPECT_EQ(form.recordCount(), 3u);
+        EXPECT_EQ(form.positionLabel()->text(), "1/3");
+        EXPECT_EQ(form.chartList().size(), 6);
+    }
 }
 
-TEST_F(EventLogViewer, FileWithoutWholeRecordOffersNoRange)
+TEST_F(EventLogViewer, BrokenRecordEndsTheReadingWithACount)
 {
-    ASSERT_TRUE(open(write("short.bbx", QByteArray(511, '\x01'))));
-    EXPECT_EQ(form.positionLabel()->text(), "0/0");
-    EXPECT_FALSE(form.scrollBar()->isEnabled());
-    EXPECT_LE(form.scrollBar()->maximum(), form.scrollBar()->minimum());
-    EXPECT_FALSE(form.saveButton()->isEnabled());
+    QByteArray broken = FirstFile().left(512);
+    broken[31] = char(250);
+    ASSERT_TRUE(open(write("b.bbx", FirstFile() + broken + SecondFile())));
+    EXPECT_EQ(form.recordCount(), 3u);
+    EXPECT_EQ(form.positionLabel()->text(), "1/3");
+    EXPECT_EQ(prompts.warnings, QStringList{U("Запись 4 повреждена: прочитано записей 3 из 5")});
 }
 
 TEST_F(EventLogViewer, ExportsTheSameCsvAsTheEngine)

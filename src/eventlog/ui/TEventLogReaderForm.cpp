@@ -172,26 +172,23 @@ void TEventLogReaderForm::loadFile(const QString& path)
                 return !cancel_requested_;
             });
         },
-        [this, result] {
-            if (result->status == LoadStatus::Loaded)
-                finishLoad(std::make_unique<EventLog>(std::move(*result->log)), false);
-            else
-                finishLoad(nullptr, result->status == LoadStatus::CannotOpen);
-        });
+        [this, result] { finishLoad(std::move(*result)); });
 }
 
-void TEventLogReaderForm::finishLoad(std::unique_ptr<EventLog> log, bool cannotOpen)
+void TEventLogReaderForm::finishLoad(LoadResult result)
 {
-    if (!log) {
+    if (result.status != LoadStatus::Loaded) {
         // The records of the previous file, if any, stay.
-        if (cannotOpen)
+        if (result.status == LoadStatus::CannotOpen)
             prompts_.warning(kWarningTitle, kOpenFailed);
+        else if (result.status == LoadStatus::NotAnEventLog)
+            prompts_.warning(kWarningTitle, kNotAnEventLog);
         emit loadFinished(false);
         return;
     }
     CloseChart();
     chart_->setLog(nullptr, {});
-    log_ = std::move(log);
+    log_ = std::make_unique<EventLog>(std::move(*result.log));
     parameterIds_ = ParameterIdList(*log_);
     chartList_.clear();
     for (const std::uint8_t id : parameterIds_)
@@ -212,6 +209,8 @@ void TEventLogReaderForm::finishLoad(std::unique_ptr<EventLog> log, bool cannotO
         ShowRecord(0);
     }
     updateControls();
+    if (log_->size() < result.recordsInFile)
+        prompts_.warning(kWarningTitle, BrokenRecordText(log_->size(), result.recordsInFile));
     emit loadFinished(true);
 }
 

@@ -74,7 +74,7 @@ private:
     void FormShow();
     void ScrollBar1Change(int position);
     void runInBackground(const QString& what, std::function<void()> work, std::function<void()> done);
-    void finishLoad(std::unique_ptr<EventLog> log, bool cannotOpen);
+    void finishLoad(LoadResult result);
     void updateControls();
 
     Prompts& prompts_;

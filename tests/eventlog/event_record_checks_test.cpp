@@ -1,0 +1,100 @@
+// What makes 512 bytes a record a terminal wrote, and the export that reads a
+// file a piece at a time.
+#include "eventlog/EventCsvExport.h"
+#include "eventlog/EventLogFile.h"
+#include "eventlog/EventRecordWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orbel::eventlog {
+namespace {
+
+EventRecordValues Good(std::uint32_t number = 1)
+{
+    EventRecordValues v;
+    v.fixed = {.number = number, .time = 1700000000u + number, .longitude = -1799999999, .latitude = 900000000,
+               .course = 360, .speed = 61};
+    v.groups[0] = {{1, 1}, {255, 0}};
+    v.groups[1] = {{66, std::uint16_t(12000 + number % 1000)}};
+    v.groups[3] = {{145, number}};
+    return v;
+}
+
+TEST(EventRecordCheck, WhatTheTerminalCanWrite)
+{
+    struct Case { const char* what; std::function<void(QByteArray&)> change; bool valid; };
+    const auto setBe32 = [](QByteArray& r, int at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            r[at + k] = char(v >> (24 - 8 * k));
+    };
+    const Case cases[] = {
+        {"as written", [](QByteArray&) {}, true},
+        {"time 2000-01-01", [&](QByteArray& r) { setBe32(r, 8, kEarliestRecordTime); }, true},
+        {"time before 2000", [&](QByteArray& r) { setBe32(r, 8, kEarliestRecordTime - 1); }, false},
+        {"time 0", [&](QByteArray& r) { setBe32(r, 8, 0); }, false},
+        {"latitude past a pole", [&](QByteArray& r) { setBe32(r, 17, 900000001); }, false},
+        {"longitude past 180", [&](QByteArray& r) { setBe32(r, 13, std::uint32_t(-1800000001)); }, false},
+        {"course 361", [](QByteArray& r) { r[23] = 0x01; r[24] = 0x69; }, false},
+        {"id 0", [](QByteArray& r) { r[32] = 0; }, false},
+        {"counts past 512 bytes", [](QByteArray& r) { r[31] = char(250); }, false},
+        {"junk after the groups", [](QByteArray& r) { r[511] = char(0xFF); }, true},
+    };
+    for (const Case& c : cases) {
+        QByteArray record = EncodeEventRecord(Good());
+        ASSERT_EQ(record.size(), 512);
+        c.change(record);
+        EXPECT_EQ(IsEventRecord(reinterpret_cast<const std::uint8_t*>(record.constData())), c.valid) << c.what;
+    }
+}
+
+// More records than one piece of the export, a broken one in the middle: the
+// export from the mapped file is the viewer's export of the records before it.
+TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.bbx");
+    QByteArray bytes;
+    for (std::uint32_t n = 0; n < 5000; ++n) {
+        EventRecordValues v = Good(n);
+        if (n % 1000 == 999)
+            v.groups[2] = {{std::uint8_t(100 + n / 1000), n}};
+        bytes += EncodeEventRecord(v);
+    }
+    bytes[4700 * 512 + 8] = 0; // the time of record 4701 falls before 2000
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes + "tail");
+    }
+    const MappedEventLog file(path);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(file.recordCount(), 5000u);
+    ASSERT_EQ(file.leadingRecords(), 4700u);
+
+    QBuffer streamed;
+    streamed.open(QIODevice::WriteOnly);
+    std::size_t lastDone = 0;
+    ASSERT_EQ(WriteEventCsv(file, 4700, streamed, [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, 2 * 4700u);
+        lastDone = done;
+        return true;
+    }), ExportResult::Written);
+    EXPECT_EQ(lastDone, 2 * 4700u);
+
+    const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 4700 * 512);
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    ASSERT_EQ(WriteEventCsv(log, whole), ExportResult::Written);
+    EXPECT_EQ(streamed.data(), whole.data());
+    EXPECT_TRUE(streamed.data().startsWith("\xB9;")) << "header first";
+    EXPECT_EQ(WriteEventCsv(file, 4700, streamed, [](std::size_t, std::size_t) { return false; }), ExportResult::Cancelled);
+}
+
+} // namespace
+} // namespace orbel::eventlog
