@@ -4,6 +4,8 @@
 
 #include <QSerialPort>
 
+#include <sys/file.h>
+
 namespace orbel {
 
 SerialComm::SerialComm(QObject* parent)
@@ -24,6 +26,14 @@ bool SerialComm::open(const QString& port, qint32 baudRate)
     m_port->setPortName(port);
     if (!m_port->open(QIODevice::ReadWrite)) {
         qCDebug(lcLink) << "port open failed" << port << m_port->errorString();
+        m_port->clearError();
+        return false;
+    }
+    // The port's own lock goes by the name, so the same device under another
+    // name (a by-id link) would open twice. The device's inode decides.
+    if (::flock(int(m_port->handle()), LOCK_EX | LOCK_NB) != 0) {
+        qCDebug(lcLink) << "port in use by another client" << port;
+        m_port->close();
         m_port->clearError();
         return false;
     }

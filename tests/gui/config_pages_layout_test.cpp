@@ -210,18 +210,29 @@ TEST_F(ConfigPagesTest, DeviceGroupsFollowThePortOfTheirDevice)
     QWidget* com1 = EnclosingBox(pages.widget("InterfaceCOM1ComboBox"));
     QWidget* com2 = pages.widget("COM2GroupBox");
     ASSERT_TRUE(pages.showPage(page));
-    const auto left = [&](QWidget* w) {
-        QCoreApplication::processEvents();
-        return w->mapTo(pages.page(page), QPoint(0, 0)).x();
+    // Positions are read after the layout settled, never while reading them:
+    // the order in which a comparison evaluates its two sides is unspecified.
+    const auto left = [&](QWidget* w) { return w->mapTo(pages.page(page), QPoint(0, 0)).x(); };
+    // A relayout posts further layout events: run the loop until the group has
+    // stayed put for three rounds.
+    const auto settle = [&] {
+        for (int round = 0, still = 0, before = left(garmin); round < 20 && still < 3; ++round) {
+            QCoreApplication::processEvents();
+            still = left(garmin) == before ? still + 1 : 0;
+            before = left(garmin);
+        }
     };
+    settle();
     ASSERT_LT(left(com1), left(com2));
 
     f.form.select("InterfaceCOM2ComboBox", QStringLiteral("GARMIN FMI"));
+    settle();
     ASSERT_FALSE(garmin->isHidden());
     EXPECT_EQ(left(garmin), left(com2));
     EXPECT_GT(garmin->mapTo(pages.page(page), QPoint(0, 0)).y(), com2->mapTo(pages.page(page), QPoint(0, 0)).y());
 
     f.form.select("InterfaceCOM1ComboBox", QStringLiteral("GARMIN FMI"));
+    settle();
     EXPECT_EQ(left(garmin), left(com1));
     EXPECT_EQ(left(pages.widget("VideoGroupBox")), left(com1)) << "a group no port placed stays under COM1";
 }

@@ -3,6 +3,8 @@
 #include "common/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,15 +62,25 @@ TEST(SerialComm, OpenFailsForAMissingDevice)
     EXPECT_FALSE(port.close());
 }
 
-TEST(SerialComm, SecondOpenOfABusyPortFails)
+// The device counts, not its name: a link to it (as /dev/serial/by-id/...) is
+// the same port, and closing the first client frees it.
+TEST(SerialComm, SecondOpenOfABusyPortFailsUnderAnyName)
 {
     sim::PseudoTerminal pty;
-    SerialComm first;
-    SerialComm second;
-    ASSERT_TRUE(first.open(pty.slavePath(), 115200));
-    EXPECT_FALSE(second.open(pty.slavePath(), 115200));
-    EXPECT_FALSE(second.isOpen());
-    EXPECT_TRUE(first.isOpen());
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("by-id-terminal"));
+    ASSERT_TRUE(QFile::link(pty.slavePath(), link));
+    for (const QString& secondName : {pty.slavePath(), link}) {
+        SCOPED_TRACE(secondName.toStdString());
+        SerialComm first;
+        SerialComm second;
+        ASSERT_TRUE(first.open(pty.slavePath(), 115200));
+        EXPECT_FALSE(second.open(secondName, 115200));
+        EXPECT_FALSE(second.isOpen());
+        EXPECT_TRUE(first.isOpen());
+        first.close();
+        EXPECT_TRUE(second.open(secondName, 115200));
+    }
 }
 
 TEST(SerialComm, AppliesTheLineSettings)
