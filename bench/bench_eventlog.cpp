@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,6 +76,27 @@ double ResidentMegabytes()
     return 0;
 }
 
+// The peak resident size since the last reset of the peak (VmHWM).
+double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void BM_OpenEventLog(benchmark::State& state)
 {
     SeasonLog& season = Season();
@@ -117,6 +140,47 @@ void BM_CsvExport(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What `eventlog csv` does: from the file to the CSV, opening included. The
+// counter "peak_to_file_ratio" is the growth of the peak resident size during
+// the export over the file's size.
+void CsvFromFile(benchmark::State& state, const std::function<void(QIODevice&)>& exportTo)
+{
+    const SeasonLog& season = Season();
+    std::int64_t bytes = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        sink.open(QIODevice::WriteOnly);
+        const double before = ResidentMegabytes();
+        ResetPeak();
+        exportTo(sink);
+        peak = std::max(peak, PeakMegabytes() - before);
+        bytes += sink.written;
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["peak_growth_MB"] = peak;
+    state.counters["peak_to_file_ratio"] = peak * 1024 * 1024 / double(season.size);
+}
+
+void BM_CsvFromFileStreamed(benchmark::State& state)
+{
+    CsvFromFile(state, [](QIODevice& out) {
+        const MappedEventLog file(Season().path);
+        WriteEventCsv(file, file.leadingRecords(), out);
+    });
+}
+BENCHMARK(BM_CsvFromFileStreamed)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same through the viewer's whole-log decoding, for comparison.
+void BM_CsvFromFileThroughTheViewerLog(benchmark::State& state)
+{
+    CsvFromFile(state, [](QIODevice& out) {
+        const LoadResult loaded = LoadEventLogFile(Season().path);
+        WriteEventCsv(*loaded.log, out);
+    });
+}
+BENCHMARK(BM_CsvFromFileThroughTheViewerLog)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 struct ChartFixture {
     LoadResult loaded = LoadEventLogFile(Season().path);

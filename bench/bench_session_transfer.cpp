@@ -1,5 +1,5 @@
 // Configuration read and write through the real session against the simulated
-// terminal paced at 115200 bit/s, with the one-second main timer running. The
+// terminal paced at 115200 bit/s both ways, with the one-second main timer running. The
 // counter "line_ratio" is the transfer's time over the time its bytes need on
 // the line (ten bits per byte, both directions); the target is at most 1.2.
 #include "core/Prompts.h"
@@ -46,6 +46,8 @@ struct Connected {
     Connected()
     {
         options.baud = kBaud;
+        // The PC's bytes take their line time too, or a write would look faster than the line.
+        options.paceInput = true;
         // Back-to-back writes: no restart silence between them.
         options.restartSilenceMs = 0;
         simulator = std::make_unique<orbel::sim::Simulator>(options, clock);

@@ -1,33 +1,20 @@
-// Time from creating the main window to its first paint, beside the same for
-// an empty Qt window in the same run (offscreen unless a display is set).
+// Time from the program's start to the main window's first paint, beside the
+// same for an empty Qt window in the same run (offscreen unless a display is
+// set). The program's start is what main() does before the event loop: the
+// style, the session, the main window and every configuration page.
+#include "app/Application.h"
+#include "app/Styles.h"
 #include "app/TMainForm.h"
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
-#include "link/TerminalSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-class SilentPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-};
-
-class NoFiles : public orbel::FileChooser {
-public:
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 class PaintWatch : public QObject {
 public:
@@ -42,18 +29,22 @@ protected:
     }
 };
 
-// Builds and shows a window, then runs the event loop until it has painted.
-void timeFirstPaint(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& make)
+// Builds and shows a window, then runs the event loop until it has painted;
+// tearing it down again is not timed.
+template <typename Owner>
+void timeFirstPaint(benchmark::State& state, const std::function<std::unique_ptr<Owner>()>& make,
+                    const std::function<QWidget&(Owner&)>& window)
 {
     for (auto _ : state) {
         PaintWatch watch;
-        auto window = make();
-        window->installEventFilter(&watch);
-        window->show();
+        auto owner = make();
+        QWidget& shown = window(*owner);
+        shown.installEventFilter(&watch);
+        shown.show();
         while (!watch.painted)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.PauseTiming();
-        window.reset();
+        owner.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -61,26 +52,28 @@ void timeFirstPaint(benchmark::State& state, const std::function<std::unique_ptr
 
 void BM_EmptyWindowFirstPaint(benchmark::State& state)
 {
-    timeFirstPaint(state, [] {
-        auto w = std::make_unique<QWidget>();
-        w->resize(1024, 760);
-        return w;
-    });
+    timeFirstPaint<QWidget>(
+        state,
+        [] {
+            auto w = std::make_unique<QWidget>();
+            w->resize(1024, 760);
+            return w;
+        },
+        [](QWidget& w) -> QWidget& { return w; });
 }
 BENCHMARK(BM_EmptyWindowFirstPaint)->Unit(benchmark::kMillisecond);
 
-void BM_MainWindowFirstPaint(benchmark::State& state)
+// The main window itself, without the port search start() opens over it.
+void BM_ProgramStartFirstPaint(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    SilentPrompts prompts;
-    NoFiles files;
-    std::unique_ptr<orbel::TerminalSession> session;
-    timeFirstPaint(state, [&]() -> std::unique_ptr<QWidget> {
-        session = std::make_unique<orbel::TerminalSession>(prompts, false);
-        return std::make_unique<orbel::app::TMainForm>(*session, prompts, files,
-                                                       dir.filePath(QStringLiteral("SettingsUpdate.ini")));
-    });
+    timeFirstPaint<orbel::app::Application>(
+        state,
+        [] {
+            orbel::app::applyStyle(orbel::app::kDefaultStyleName);
+            return std::make_unique<orbel::app::Application>(orbel::app::LaunchOptions{});
+        },
+        [](orbel::app::Application& program) -> QWidget& { return program.mainForm(); });
 }
-BENCHMARK(BM_MainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStartFirstPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

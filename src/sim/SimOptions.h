@@ -51,6 +51,9 @@ struct TerminalOptions {
 
     // Line rate in bit/s (10 bits per byte); 0 sends without pacing.
     int baud = 115200;
+    // The PC's bytes reach the terminal at the line rate too, each when a line
+    // of `baud` would have delivered it (benches: a pty carries them at once).
+    bool paceInput = false;
     // Converter type in 0x92 reports: 1 CAN-LOG, 2 CANTEC.
     int canConverterType = 1;
 

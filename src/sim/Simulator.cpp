@@ -1,18 +1,23 @@
 #include "sim/Simulator.h"
 
 #include "sim/PacedWriter.h"
+#include "sim/Scheduler.h"
 #include "sim/SimLog.h"
 #include "sim/TerminalDevice.h"
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <unistd.h>
 
 namespace orbel::sim {
 
 Simulator::Simulator(const TerminalOptions& options, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_inputBaud(options.paceInput ? options.baud : 0)
     , m_device(std::make_unique<TerminalDevice>(options, scheduler))
 {
     m_writer = new PacedWriter(m_pty.masterFd(), scheduler, this);
@@ -28,6 +33,8 @@ Simulator::Simulator(const TerminalOptions& options, Scheduler& scheduler, QObje
 
 Simulator::~Simulator()
 {
+    for (const Scheduler::Id id : m_pendingInput)
+        m_scheduler.cancel(id);
     // Notifiers go before the pty closes their descriptor.
     m_device->setSink(nullptr);
     delete m_readable;
@@ -52,12 +59,33 @@ void Simulator::readPending()
     for (;;) {
         const ssize_t n = ::read(m_pty.masterFd(), buffer, sizeof buffer);
         if (n > 0) {
-            m_device->receive(QByteArray(buffer, n));
+            deliver(QByteArray(buffer, n));
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         return;
+    }
+}
+
+void Simulator::deliver(const QByteArray& bytes)
+{
+    if (m_inputBaud <= 0) {
+        m_device->receive(bytes);
+        return;
+    }
+    // Small slices, each handed over when its last byte would have arrived.
+    constexpr qsizetype kSlice = 16;
+    m_inputFreeUs = std::max(m_inputFreeUs, m_scheduler.nowUs());
+    for (qsizetype at = 0; at < bytes.size(); at += kSlice) {
+        const QByteArray slice = bytes.mid(at, kSlice);
+        m_inputFreeUs += slice.size() * 10'000'000LL / m_inputBaud;
+        auto id = std::make_shared<Scheduler::Id>(0);
+        *id = m_scheduler.callAt(m_inputFreeUs, [this, slice, id] {
+            m_pendingInput.removeOne(*id);
+            m_device->receive(slice);
+        });
+        m_pendingInput.append(*id);
     }
 }
 

@@ -3,9 +3,11 @@
 #include "sim/PseudoTerminal.h"
 #include "sim/SimOptions.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QSocketNotifier;
@@ -43,7 +45,14 @@ public:
     void readPending();
 
 private:
+    void deliver(const QByteArray& bytes);
+
     PseudoTerminal m_pty;
+    Scheduler& m_scheduler;
+    int m_inputBaud = 0;
+    // When the line from the PC is free again, and the deliveries still due.
+    qint64 m_inputFreeUs = 0;
+    QList<std::uint64_t> m_pendingInput;
     std::unique_ptr<TerminalDevice> m_device;
     PacedWriter* m_writer = nullptr;
     QSocketNotifier* m_readable = nullptr;
