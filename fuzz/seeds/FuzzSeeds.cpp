@@ -1,5 +1,5 @@
 // Writes a seed corpus of real inputs for every fuzz target: the reset images
-// of each model, event logs and images as the terminal stores them, and the
+// of each model, event logs, the error log as the terminal stores them, and the
 // bytes of every reply family the simulated terminal sends. Long runs start
 // from these and so reach the real sizes and code paths at once.
 //
@@ -14,6 +14,7 @@
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 #include "sim/BlackBox.h"
+#include "sim/DeviceFiles.h"
 #include "sim/PacedWriter.h"
 #include "sim/Scheduler.h"
 #include "sim/StatusReplies.h"
@@ -190,6 +191,8 @@ std::map<QString, Seeds> AllSeeds()
     std::map<QString, Seeds> seeds;
     for (const auto& [name, terminal] : kModels)
         seeds["fuzz_config_image"].append({"defaults_" + name, DefaultImage(terminal)});
+
+    seeds["fuzz_error_log"].append({"error_log", orbel::sim::ErrorLogText(kStart)});
 
     for (const int count : {1, 3, 40}) {
         const orbel::sim::BlackBox box(count, kStart + 60 * std::uint32_t(count), kStart);
