@@ -107,13 +107,15 @@ QString ShapeProblem(const Arguments& a, qsizetype inputs, bool output)
     return {};
 }
 
-std::optional<Arguments> ParseCommand(const QStringList& args, const Shape& shape, QString& problem)
+std::optional<Arguments> ParseCommand(const QStringList& args, const QSet<QString>& valueOptions,
+                                      const QSet<QString>& flagOptions, qsizetype inputs, bool output,
+                                      const QStringList& required, QString& problem)
 {
-    auto parsed = ParseArguments(args, shape.values, shape.flags, &problem);
+    auto parsed = ParseArguments(args, valueOptions, flagOptions, &problem);
     if (!parsed)
         return std::nullopt;
-    problem = ShapeProblem(*parsed, shape.inputs, shape.output);
-    for (const QString& option : shape.required) {
+    problem = ShapeProblem(*parsed, inputs, output);
+    for (const QString& option : required) {
         if (problem.isEmpty() && parsed->value(option).isEmpty())
             problem = QStringLiteral("%1 is required").arg(option);
     }
@@ -170,15 +172,14 @@ ProgressLine::ProgressLine()
     : tty_(::isatty(STDERR_FILENO))
 {
     started_.start();
-    lastLine_.start();
 }
 
 void ProgressLine::show(double fraction, const QString& detail)
 {
     constexpr qint64 kLineEveryMs = 5000;
-    if (!tty_ && lastLine_.elapsed() < kLineEveryMs)
+    if (!tty_ && lastLine_.isValid() && lastLine_.elapsed() < kLineEveryMs)
         return;
-    lastLine_.restart();
+    lastLine_.start();
     fraction = std::clamp(fraction, 0.0, 1.0);
     QString line = QStringLiteral("%1% %2").arg(int(fraction * 100), 3).arg(detail);
     if (fraction > 0 && fraction < 1) {

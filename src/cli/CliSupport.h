@@ -56,14 +56,9 @@ QString ShapeProblem(const Arguments& a, qsizetype inputs, bool output);
 // The common shape of a command in one call: the options as ParseArguments
 // takes them, then ShapeProblem, then each option of `required` present.
 // Empty (and `problem` set, naming the argument) when anything is wrong.
-struct Shape {
-    QSet<QString> values;
-    QSet<QString> flags;
-    qsizetype inputs = 0;
-    bool output = false;
-    QStringList required;
-};
-std::optional<Arguments> ParseCommand(const QStringList& args, const Shape& shape, QString& problem);
+std::optional<Arguments> ParseCommand(const QStringList& args, const QSet<QString>& valueOptions,
+                                      const QSet<QString>& flagOptions, qsizetype inputs, bool output,
+                                      const QStringList& required, QString& problem);
 
 // True when both paths name one existing file (links and other spellings included).
 bool SameFile(const QString& a, const QString& b);
@@ -95,7 +90,8 @@ private:
 inline constexpr int kInterruptedStatus = 130;
 
 // Progress of a long transfer on stderr: on a terminal one line, rewritten,
-// with the percent and the time left; otherwise a line every few seconds.
+// with the percent and the time left; otherwise the first report and then a
+// line every few seconds.
 class ProgressLine {
 public:
     ProgressLine();

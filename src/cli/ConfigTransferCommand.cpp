@@ -46,7 +46,7 @@ QString CheckConfigFile(const QString& path, QByteArray& image)
 int ConfigReadCommand(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {.values = {"--port", "-o"}, .output = true, .required = {"--port"}}, problem);
+    const auto parsed = ParseCommand(args, {"--port", "-o"}, {}, 0, true, {"--port"}, problem);
     if (!parsed)
         return UsageError(QStringLiteral("config"), problem);
 
@@ -74,7 +74,7 @@ int ConfigReadCommand(const QStringList& args)
 int ConfigWriteCommand(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {.values = {"--port"}, .inputs = 1, .required = {"--port"}}, problem);
+    const auto parsed = ParseCommand(args, {"--port"}, {}, 1, false, {"--port"}, problem);
     if (!parsed)
         return UsageError(QStringLiteral("config"), problem);
 

@@ -15,7 +15,7 @@ namespace orbel::cli {
 int ErrorlogCommand(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {.values = {"--port", "-o"}, .output = true, .required = {"--port"}}, problem);
+    const auto parsed = ParseCommand(args, {"--port", "-o"}, {}, 0, true, {"--port"}, problem);
     if (!parsed)
         return UsageError(QStringLiteral("errorlog"), problem);
 

@@ -28,7 +28,7 @@ int Wrong(const QString& problem) { return UsageError(QStringLiteral("eventlog")
 int Csv(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {.values = {"-o"}, .inputs = 1, .output = true}, problem);
+    const auto parsed = ParseCommand(args, {"-o"}, {}, 1, true, {}, problem);
     if (!parsed)
         return Wrong(problem);
     const QString input = parsed->positional.front();
@@ -71,7 +71,7 @@ int Download(const QStringList& args)
 {
     QString problem;
     const auto parsed = ParseCommand(
-        args, {.values = {"--port", "-o", "--from", "--to"}, .flags = {"--images"}, .output = true, .required = {"--port"}}, problem);
+        args, {"--port", "-o", "--from", "--to"}, {"--images"}, 0, true, {"--port"}, problem);
     if (parsed && parsed->has("--from") != parsed->has("--to"))
         problem = parsed->has("--from") ? QStringLiteral("--to is required with --from") : QStringLiteral("--from is required with --to");
     std::optional<QDateTime> from;

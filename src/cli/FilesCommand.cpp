@@ -40,7 +40,7 @@ int FilesCommand(const QStringList& args)
         return Wrong(args.isEmpty() ? QStringLiteral("no files command given")
                                     : QStringLiteral("unknown files command %1").arg(args.first()));
     QString problem;
-    const auto parsed = ParseCommand(args.mid(1), {.values = {"--port", "--kind", "-o"}, .output = true, .required = {"--port", "--kind"}}, problem);
+    const auto parsed = ParseCommand(args.mid(1), {"--port", "--kind", "-o"}, {}, 0, true, {"--port", "--kind"}, problem);
     if (!parsed)
         return Wrong(problem);
     const KindRow* row = nullptr;

@@ -37,7 +37,7 @@ QJsonObject IdentityJson(const Identity& identity)
 int IdentifyCommand(const QStringList& args)
 {
     QString problem;
-    auto parsed = ParseCommand(args, {.values = {"--port"}}, problem);
+    auto parsed = ParseCommand(args, {"--port"}, {}, 0, false, {}, problem);
     if (parsed && parsed->values.value(QStringLiteral("--port")).size() != 1) {
         problem = QStringLiteral("one --port P is required");
         parsed.reset();

@@ -10,7 +10,7 @@ namespace orbel::cli {
 int PortsCommand(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {.values = {"--port"}}, problem);
+    const auto parsed = ParseCommand(args, {"--port"}, {}, 0, false, {}, problem);
     if (!parsed)
         return UsageError(QStringLiteral("ports"), problem);
     QTextStream out(stdout);

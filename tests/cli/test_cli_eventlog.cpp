@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,43 @@ TEST(CliEventlog, DownloadsFromASimulatedTerminal)
     const CliRun missing = RunEventlog({"download", "--port", simulator.slavePath(), "--images", "-o", dir.filePath("none")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(dir.filePath("none"))) << missing.err.toStdString();
+}
+
+// Ctrl+C (here SIGTERM, handled the same) in the middle of a download: the
+// terminal is told to stop sending and the command exits 130.
+TEST(CliEventlog, InterruptStopsTheTerminalAndExits130)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.records = 2000; // a minute and a half at 115200 bit/s
+    sim::Simulator simulator(options, clock);
+    bool stopRequested = false;
+    QObject::connect(&simulator.device(), &sim::TerminalDevice::requestReceived, [&](const QByteArray& payload) {
+        stopRequested = stopRequested || payload.startsWith(QByteArray::fromHex("0189"));
+    });
+    const QString out = dir.filePath("log.bbx");
+    QProcess process;
+    process.start(QStringLiteral(ORBELCONF_CLI), {"eventlog", "download", "--port", simulator.slavePath(), "-o", out});
+    ASSERT_TRUE(process.waitForStarted());
+    QString err;
+    const auto serveUntil = [&](const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            process.waitForFinished(5);
+            err += QString::fromUtf8(process.readAllStandardError());
+        }
+        return done();
+    };
+    // Without a terminal on stderr the first progress line comes at once.
+    ASSERT_TRUE(serveUntil([&] { return err.contains(u'%'); })) << err.toStdString();
+    process.terminate();
+    ASSERT_TRUE(serveUntil([&] { return process.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+    EXPECT_TRUE(serveUntil([&] { return stopRequested; }));
 }
 
 // An interval's offset moves it to UTC as the terminal counts time.
