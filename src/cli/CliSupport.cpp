@@ -38,27 +38,6 @@ std::optional<Arguments> ParseArguments(const QStringList& args, const QSet<QStr
     return parsed;
 }
 
-std::optional<PollArguments> ParsePollArguments(const QStringList& args)
-{
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("--count")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty())
-        return std::nullopt;
-    PollArguments poll{parsed->value(QStringLiteral("--port"))};
-    if (parsed->has(QStringLiteral("--count"))) {
-        bool ok = false;
-        poll.count = parsed->value(QStringLiteral("--count")).toInt(&ok);
-        if (!ok || poll.count < 1)
-            return std::nullopt;
-    }
-    return poll;
-}
-
-int Usage(const QString& usage)
-{
-    QTextStream(stderr) << "usage: orbelconf-cli " << usage << '\n';
-    return 2;
-}
-
 int UsageError(const QString& command, const QString& problem)
 {
     QTextStream(stderr) << "orbelconf-cli: " << problem << '\n' << HelpText(command);

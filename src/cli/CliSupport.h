@@ -28,16 +28,6 @@ struct Arguments {
 std::optional<Arguments> ParseArguments(const QStringList& args, const QSet<QString>& valueOptions,
                                         const QSet<QString>& flagOptions = {}, QString* problem = nullptr);
 
-// A polling command's "--port PATH [--count N]"; count 0 runs until interrupted.
-struct PollArguments {
-    QString port;
-    int count = 0;
-};
-// Empty when the arguments do not have that form.
-std::optional<PollArguments> ParsePollArguments(const QStringList& args);
-
-// Prints the usage text on stderr; returns the usage exit status 2.
-int Usage(const QString& usage);
 // Prints what was wrong and the forms of the command family (from the command
 // table) on stderr; returns the usage exit status 2.
 int UsageError(const QString& command, const QString& problem);
