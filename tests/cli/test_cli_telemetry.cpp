@@ -104,10 +104,10 @@ TEST_F(CliTelemetry, FailuresAndUsage)
     const Case cases[] = {
         {{"--port", silent.slavePath(), "--count", "1"}, 1, "устройство отключено"},
         {{"--port", "/dev/ttyNOTHERE7"}, 1, "Не удается подключиться к устройству!"},
-        {{}, 2, "usage: orbelconf-cli telemetry --port PATH [--count N]"},
-        {{"--port", "/dev/null", "--count", "0"}, 2, "usage:"},
-        {{"--port", "/dev/null", "--count", "many"}, 2, "usage:"},
-        {{"--port", "/dev/null", "extra"}, 2, "usage:"},
+        {{}, 2, "--port is required"},
+        {{"--port", "/dev/null", "--count", "0"}, 2, "--count 0"},
+        {{"--port", "/dev/null", "--count", "many"}, 2, "--count many"},
+        {{"--port", "/dev/null", "extra"}, 2, "unexpected argument extra"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
