@@ -89,19 +89,21 @@ private:
     QString m_failure;
 };
 
+int Wrong(const QString& problem) { return UsageError(QStringLiteral("can"), problem); }
+
 int Scan(const QStringList& args)
 {
-    const QString usage = QStringLiteral("can scan --port PATH [--mode user|fms|nav-read]");
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port"), QStringLiteral("--mode")});
-    if (!parsed || !parsed->positional.isEmpty() || parsed->value(QStringLiteral("--port")).isEmpty())
-        return Usage(usage);
+    QString problem;
+    const auto parsed = ParseCommand(args, {"--port", "--mode"}, {}, 0, false, {"--port"}, problem);
+    if (!parsed)
+        return Wrong(problem);
     const QMap<QString, config::CanFilterMode> modes{{"user", config::CanFilterMode::User},
                                                      {"fms", config::CanFilterMode::Fms},
                                                      {"nav-read", config::CanFilterMode::NavigationRead}};
     const QString modeName = parsed->has(QStringLiteral("--mode")) ? parsed->value(QStringLiteral("--mode"))
                                                                     : QStringLiteral("user");
     if (!modes.contains(modeName))
-        return Usage(usage);
+        return Wrong(QStringLiteral("--mode %1: user, fms or nav-read expected").arg(modeName));
 
     CanRun run;
     int waited = 0;
@@ -119,10 +121,10 @@ int Scan(const QStringList& args)
 
 int Converter(const QStringList& args)
 {
-    const QString usage = QStringLiteral("can converter --port PATH [--count N]");
-    const auto parsed = ParsePollArguments(args);
+    QString problem;
+    const auto parsed = ParsePollArguments(args, problem);
     if (!parsed)
-        return Usage(usage);
+        return Wrong(problem);
     const int count = parsed->count;
 
     CanRun run;
@@ -139,14 +141,14 @@ int Converter(const QStringList& args)
 
 int Program(const QStringList& args)
 {
-    const QString usage = QStringLiteral("can program --port PATH N (0 to 65535)");
-    const auto parsed = ParseArguments(args, {QStringLiteral("--port")});
-    if (!parsed || parsed->positional.size() != 1 || parsed->value(QStringLiteral("--port")).isEmpty())
-        return Usage(usage);
+    QString problem;
+    const auto parsed = ParseCommand(args, {"--port"}, {}, 1, false, {"--port"}, problem);
+    if (!parsed)
+        return Wrong(problem);
     bool ok = false;
     const uint number = parsed->positional.first().toUInt(&ok);
     if (!ok || number > 0xFFFF)
-        return Usage(usage);
+        return Wrong(QStringLiteral("%1: a program number from 0 to 65535 expected").arg(parsed->positional.first()));
 
     // The terminal does not answer the message: it is sent once the terminal is
     // known to listen, and the next tick ends the run.
@@ -168,7 +170,8 @@ int CanCommand(const QStringList& args)
         return Converter(args.mid(1));
     if (sub == u"program")
         return Program(args.mid(1));
-    return Usage(QStringLiteral("can scan|converter|program --port PATH ..."));
+    return Wrong(sub.isEmpty() ? QStringLiteral("scan, converter or program expected")
+                               : QStringLiteral("unknown can command %1").arg(sub));
 }
 
 } // namespace orbel::cli

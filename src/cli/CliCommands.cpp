@@ -28,6 +28,11 @@ const QList<Command>& Commands()
         {"telemetry", TelemetryCommand, {
             {"telemetry --port P [--count N]", "one JSON object per live state reply, as the telemetry window shows it; until Ctrl+C without --count"},
         }},
+        {"can", CanCommand, {
+            {"can scan --port P [--mode user|fms|nav-read]", "scan the CAN bus as the CAN tab does; JSON with the memo lines, the frames and, by mode, the FMS rows or navigation texts"},
+            {"can converter --port P [--count N]", "one JSON object per CAN converter report, as the CAN window shows it; until Ctrl+C without --count"},
+            {"can program --port P N", "set the CAN-LOG program number N (0 to 65535)"},
+        }},
         {"eventlog", EventlogCommand, {
             {"eventlog csv F.bbx -o F.csv", "the CSV export of an event log file"},
             {"eventlog download --port P [--from T --to T] -o F.bbx", "download the event log (all of it, or the records of an interval)"},

@@ -103,6 +103,23 @@ std::optional<Arguments> ParseCommand(const QStringList& args, const QSet<QStrin
     return parsed;
 }
 
+std::optional<PollArguments> ParsePollArguments(const QStringList& args, QString& problem)
+{
+    const auto parsed = ParseCommand(args, {"--port", "--count"}, {}, 0, false, {"--port"}, problem);
+    if (!parsed)
+        return std::nullopt;
+    PollArguments poll{parsed->value(QStringLiteral("--port"))};
+    if (parsed->has(QStringLiteral("--count"))) {
+        bool ok = false;
+        poll.count = parsed->value(QStringLiteral("--count")).toInt(&ok);
+        if (!ok || poll.count < 1) {
+            problem = QStringLiteral("--count %1: a positive number expected").arg(parsed->value(QStringLiteral("--count")));
+            return std::nullopt;
+        }
+    }
+    return poll;
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     struct stat sa {};

@@ -50,6 +50,14 @@ std::optional<Arguments> ParseCommand(const QStringList& args, const QSet<QStrin
                                       const QSet<QString>& flagOptions, qsizetype inputs, bool output,
                                       const QStringList& required, QString& problem);
 
+// A polling command's "--port PATH [--count N]"; count 0 runs until interrupted.
+struct PollArguments {
+    QString port;
+    int count = 0;
+};
+// Empty (and `problem` set) when the arguments do not have that form.
+std::optional<PollArguments> ParsePollArguments(const QStringList& args, QString& problem);
+
 // True when both paths name one existing file (links and other spellings included).
 bool SameFile(const QString& a, const QString& b);
 

@@ -15,19 +15,12 @@ namespace orbel::cli {
 int TelemetryCommand(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {"--port", "--count"}, {}, 0, false, {"--port"}, problem);
+    const auto parsed = ParsePollArguments(args, problem);
     if (!parsed)
         return UsageError(QStringLiteral("telemetry"), problem);
-    int count = 0; // 0: until interrupted
-    if (parsed->has(QStringLiteral("--count"))) {
-        bool ok = false;
-        count = parsed->value(QStringLiteral("--count")).toInt(&ok);
-        if (!ok || count < 1)
-            return UsageError(QStringLiteral("telemetry"),
-                              QStringLiteral("--count %1: a positive number expected").arg(parsed->value(QStringLiteral("--count"))));
-    }
+    const int count = parsed->count;
 
-    TransferRun run(parsed->value(QStringLiteral("--port")));
+    TransferRun run(parsed->port);
     if (!run.identify())
         return 1;
     eventlog::Telemetry telemetry(run.session());

@@ -127,13 +127,13 @@ TEST_F(CliCan, ProgramNumberReachesTheTerminalAndBadNumbersAreRefused)
         const char* message;
     };
     const Case cases[] = {
-        {{"program", "--port", "/dev/null", "65536"}, 2, "usage:"},
-        {{"program", "--port", "/dev/null", "-1"}, 2, "usage:"},
+        {{"program", "--port", "/dev/null", "65536"}, 2, "65536: a program number"},
+        {{"program", "--port", "/dev/null", "-1"}, 2, "unknown option -1"},
         {{"program", "--port", "/dev/null", "x"}, 2, "usage:"},
         {{"program", "--port", "/dev/null"}, 2, "usage:"},
-        {{"scan", "--port", "/dev/null", "--mode", "nav"}, 2, "usage:"},
-        {{"converter", "--port", "/dev/null", "--count", "0"}, 2, "usage:"},
-        {{"bus"}, 2, "usage:"},
+        {{"scan", "--port", "/dev/null", "--mode", "nav"}, 2, "--mode nav"},
+        {{"converter", "--port", "/dev/null", "--count", "0"}, 2, "--count 0"},
+        {{"bus"}, 2, "unknown can command bus"},
         {{"scan", "--port", "/dev/ttyNOTHERE7"}, 1, "Не удается подключиться к устройству!"},
     };
     for (const Case& c : cases) {
