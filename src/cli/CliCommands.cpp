@@ -33,6 +33,16 @@ const QList<Command>& Commands()
             {"can converter --port P [--count N]", "one JSON object per CAN converter report, as the CAN window shows it; until Ctrl+C without --count"},
             {"can program --port P N", "set the CAN-LOG program number N (0 to 65535)"},
         }},
+        {"firmware", FirmwareCommand, {
+            {"firmware upload --port P --kind terminal|gnss|rtk [--yes] FILE", "check the file against the terminal, ask (unless --yes), upload, follow the restart, print the new version"},
+        }},
+        {"fuel", FuelCommand, {
+            {"fuel download --port P -o F.db", "the terminal's fuel limits table into F.db, byte for byte"},
+            {"fuel upload --port P F.db", "the file as the terminal's fuel limits table"},
+        }},
+        {"profile", ProfileCommand, {
+            {"profile show F.apr [--csv OUT]", "the acceleration profile window's texts as JSON; --csv: the three axes"},
+        }},
         {"eventlog", EventlogCommand, {
             {"eventlog csv F.bbx -o F.csv", "the CSV export of an event log file"},
             {"eventlog download --port P [--from T --to T] -o F.bbx", "download the event log (all of it, or the records of an interval)"},

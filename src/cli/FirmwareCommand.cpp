@@ -13,21 +13,22 @@
 namespace orbel::cli {
 namespace {
 
-const QString kUsage = QStringLiteral("firmware upload --port PATH --kind terminal|gnss|rtk [--yes] FILE");
+int Wrong(const QString& problem) { return UsageError(QStringLiteral("firmware"), problem); }
 
 } // namespace
 
 int FirmwareCommand(const QStringList& args)
 {
     if (args.value(0) != QLatin1String("upload"))
-        return Usage(kUsage);
-    const auto parsed = ParseArguments(args.mid(1), {QStringLiteral("--port"), QStringLiteral("--kind")},
-                                       {QStringLiteral("--yes")});
-    if (!parsed || parsed->positional.size() != 1 || parsed->value(QStringLiteral("--port")).isEmpty())
-        return Usage(kUsage);
+        return Wrong(args.isEmpty() ? QStringLiteral("no firmware command given")
+                                    : QStringLiteral("unknown firmware command %1").arg(args.first()));
+    QString problem;
+    const auto parsed = ParseCommand(args.mid(1), {"--port", "--kind"}, {"--yes"}, 1, false, {"--port", "--kind"}, problem);
+    if (!parsed)
+        return Wrong(problem);
     const auto kind = FirmwareKindByCommandName(parsed->value(QStringLiteral("--kind")));
     if (!kind)
-        return Usage(kUsage);
+        return Wrong(QStringLiteral("--kind %1: terminal, gnss or rtk expected").arg(parsed->value(QStringLiteral("--kind"))));
     const QString path = parsed->positional.front();
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())

@@ -10,15 +10,17 @@ namespace {
 
 using devicefiles::FuelLimitsTransfer;
 
-const QString kUsage = QStringLiteral("fuel download --port PATH -o FILE.db | fuel upload --port PATH FILE.db");
+int Wrong(const QString& problem) { return UsageError(QStringLiteral("fuel"), problem); }
 const QString kTimeOut = QStringLiteral("Ошибка при получении файла лимитов топлива!");
 
-int Download(const Arguments& args)
+int Download(const QStringList& list)
 {
-    const QString target = args.value(QStringLiteral("-o"));
-    if (target.isEmpty() || !args.positional.isEmpty())
-        return Usage(kUsage);
-    TransferRun run(args.value(QStringLiteral("--port")));
+    QString problem;
+    const auto args = ParseCommand(list, {"--port", "-o"}, {}, 0, true, {"--port"}, problem);
+    if (!args)
+        return Wrong(problem);
+    const QString target = args->value(QStringLiteral("-o"));
+    TransferRun run(args->value(QStringLiteral("--port")));
     if (!run.identify())
         return 1;
     FuelLimitsTransfer transfer(run.session());
@@ -31,15 +33,17 @@ int Download(const Arguments& args)
     return ok ? 0 : 1;
 }
 
-int Upload(const Arguments& args)
+int Upload(const QStringList& list)
 {
-    if (args.positional.size() != 1 || args.has(QStringLiteral("-o")))
-        return Usage(kUsage);
-    TransferRun run(args.value(QStringLiteral("--port")));
+    QString problem;
+    const auto args = ParseCommand(list, {"--port"}, {}, 1, false, {"--port"}, problem);
+    if (!args)
+        return Wrong(problem);
+    TransferRun run(args->value(QStringLiteral("--port")));
     FuelLimitsTransfer transfer(run.session());
     QObject::connect(&transfer, &FuelLimitsTransfer::progress, &TransferRun::showProgress);
     QObject::connect(&transfer, &FuelLimitsTransfer::finished, [&](bool ok) { run.finish(ok); });
-    if (!transfer.load(args.positional.front()))
+    if (!transfer.load(args->positional.front()))
         return 1; // the notice has said why
     if (!run.identify())
         return 1;
@@ -56,14 +60,12 @@ int Upload(const Arguments& args)
 int FuelCommand(const QStringList& args)
 {
     const QString action = args.value(0);
-    const auto parsed = ParseArguments(args.mid(1), {QStringLiteral("--port"), QStringLiteral("-o")});
-    if (!parsed || parsed->value(QStringLiteral("--port")).isEmpty())
-        return Usage(kUsage);
     if (action == QLatin1String("download"))
-        return Download(*parsed);
+        return Download(args.mid(1));
     if (action == QLatin1String("upload"))
-        return Upload(*parsed);
-    return Usage(kUsage);
+        return Upload(args.mid(1));
+    return Wrong(action.isEmpty() ? QStringLiteral("download or upload expected")
+                                  : QStringLiteral("unknown fuel command %1").arg(action));
 }
 
 } // namespace orbel::cli

@@ -13,12 +13,16 @@ using namespace devicefiles;
 
 int ProfileCommand(const QStringList& args)
 {
-    const QString usage = QStringLiteral("profile show FILE.apr [--csv OUT.csv]");
+    const auto wrong = [](const QString& problem) { return UsageError(QStringLiteral("profile"), problem); };
     if (args.value(0) != QLatin1String("show"))
-        return Usage(usage);
-    const auto parsed = ParseArguments(args.mid(1), {QStringLiteral("--csv")});
-    if (!parsed || parsed->positional.size() != 1)
-        return Usage(usage);
+        return wrong(args.isEmpty() ? QStringLiteral("no profile command given")
+                                    : QStringLiteral("unknown profile command %1").arg(args.first()));
+    QString problem;
+    const auto parsed = ParseCommand(args.mid(1), {"--csv"}, {}, 1, false, {}, problem);
+    if (!parsed)
+        return wrong(problem);
+    if (parsed->has(QStringLiteral("--csv")) && SameFile(parsed->positional.front(), parsed->value(QStringLiteral("--csv"))))
+        return wrong(QStringLiteral("--csv %1 is the input file").arg(parsed->value(QStringLiteral("--csv"))));
 
     const std::optional<AccelProfile> profile = LoadAccelProfile(parsed->positional.front());
     if (!profile)

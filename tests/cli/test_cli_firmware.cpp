@@ -97,9 +97,9 @@ TEST(CliFirmware, RefusalsAndUsage)
         {{"upload", "--port", port, "--kind", "terminal", "--yes", foreign}, 1,
          QStringLiteral("Выбранный файл обновления не подходит для вашего устройства!")},
         {{"upload", "--port", port, "--kind", "rtk", empty}, 1, QStringLiteral("Файл обновления пуст!")},
-        {{"upload", "--port", port, "--kind", "modem", foreign}, 2, QStringLiteral("usage:")},
-        {{"upload", "--kind", "gnss", foreign}, 2, QStringLiteral("usage:")},
-        {{"download", "--port", port, "--kind", "gnss", foreign}, 2, QStringLiteral("usage:")},
+        {{"upload", "--port", port, "--kind", "modem", foreign}, 2, QStringLiteral("--kind modem")},
+        {{"upload", "--kind", "gnss", foreign}, 2, QStringLiteral("--port is required")},
+        {{"download", "--port", port, "--kind", "gnss", foreign}, 2, QStringLiteral("unknown firmware command download")},
     };
     for (const Case& c : cases) {
         const CliRun run = RunFirmware(c.args, dir.filePath("data"));

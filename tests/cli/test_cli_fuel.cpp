@@ -96,9 +96,9 @@ TEST_F(CliFuel, FailuresExitOneAndLeaveNoFile)
         {"missing file", {"upload", "--port", port(), path("none.db")}, 1, "Не удается открыть файл"},
         {"port that does not open", {"download", "--port", "/dev/ttyNOTHERE7", "-o", path("out.db")}, 1,
          "Не удается подключиться к устройству!"},
-        {"no output", {"download", "--port", port()}, 2, "usage:"},
-        {"no file", {"upload", "--port", port()}, 2, "usage:"},
-        {"unknown action", {"erase", "--port", port()}, 2, "usage:"},
+        {"no output", {"download", "--port", port()}, 2, "-o PATH is required"},
+        {"no file", {"upload", "--port", port()}, 2, "1 input file(s) expected"},
+        {"unknown action", {"erase", "--port", port()}, 2, "unknown fuel command erase"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,9 +78,9 @@ TEST_F(CliProfile, ShortFilesAndUsageErrors)
     const Case cases[] = {
         {"one byte short", {"show", shortFile, "--csv", csv}, 1, "Ошибка при открытии файла!"},
         {"missing file", {"show", dir.filePath(QStringLiteral("none.apr"))}, 1, "Ошибка при открытии файла!"},
-        {"no file", {"show"}, 2, "usage:"},
-        {"unknown action", {"draw", shortFile}, 2, "usage:"},
-        {"csv without a path", {"show", shortFile, "--csv"}, 2, "usage:"},
+        {"no file", {"show"}, 2, "1 input file(s) expected"},
+        {"unknown action", {"draw", shortFile}, 2, "unknown profile command draw"},
+        {"csv without a path", {"show", shortFile, "--csv"}, 2, "--csv needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
