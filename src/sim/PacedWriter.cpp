@@ -73,6 +73,15 @@ void PacedWriter::dropQueued(int tag)
     }
 }
 
+void PacedWriter::detach()
+{
+    delete m_writable;
+    m_writable = nullptr;
+    m_fd = -1;
+    m_blocked = false;
+    clear();
+}
+
 void PacedWriter::clear()
 {
     m_queue.clear();
@@ -130,6 +139,10 @@ qint64 PacedWriter::writeSome(qint64 maxBytes)
         }
         m_written += done;
         total += done;
+        if (m_byteLimit >= 0 && m_written >= m_byteLimit && !m_limitReported) {
+            m_limitReported = true;
+            emit limitReached();
+        }
         if (n == 0) {
             // Past the byte limit: the rest is swallowed by the silent line.
             m_queuedBytes -= head.bytes.size() - head.offset;

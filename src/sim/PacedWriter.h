@@ -30,8 +30,11 @@ public:
 
     void setBitRate(int bitsPerSecond);
     int bitRate() const { return m_bitRate; }
-    // After this many bytes in total nothing more leaves (-1: no limit).
+    // After this many bytes in total nothing more leaves (-1: no limit);
+    // limitReached() tells when the last of them has left.
     void setByteLimit(qint64 limit) { m_byteLimit = limit; }
+    // Stops using the descriptor (it is about to close); bytes are swallowed.
+    void detach();
 
     void send(const QByteArray& bytes, int tag) override;
     void dropQueued(int tag) override;
@@ -40,6 +43,9 @@ public:
 
     qint64 queuedBytes() const { return m_queuedBytes; }
     qint64 bytesWritten() const { return m_written; }
+
+signals:
+    void limitReached();
 
 private:
     struct Chunk {
@@ -66,6 +72,7 @@ private:
     qint64 m_lineBytes = 0;
     Scheduler::Id m_pumpId = 0;
     bool m_blocked = false;
+    bool m_limitReported = false;
 };
 
 } // namespace orbel::sim

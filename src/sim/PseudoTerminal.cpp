@@ -22,10 +22,16 @@ PseudoTerminal::PseudoTerminal()
 
 PseudoTerminal::~PseudoTerminal()
 {
+    close();
+}
+
+void PseudoTerminal::close()
+{
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
+    m_master = m_slave = -1;
 }
 
 } // namespace orbel::sim

@@ -14,6 +14,8 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     bool isOpen() const { return m_master >= 0; }
+    // Closes both sides: the slave path goes away, its client's reads fail.
+    void close();
     int masterFd() const { return m_master; }
     QString slavePath() const { return m_slavePath; }
 

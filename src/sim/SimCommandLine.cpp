@@ -60,6 +60,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     parser.addOption(noEcho);
 
     int silenceAfter = -1;
+    int unplugAfter = -1;
     const IntOption ints[] = {
         {"count", "Number of terminals, one pty each.", &s.count, 1},
         {"records", "Event records in the black box.", &t.records, 0},
@@ -75,6 +76,8 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
         {"noise", "Fault: random bytes before every reply packet.", &f.noiseBytes, 0},
         {"corrupt-crc-every", "Fault: every N-th reply packet has a wrong CRC.", &f.corruptCrcEvery, 0},
         {"silence-after", "Fault: the line goes silent after N bytes.", &silenceAfter, -1},
+        {"unplug-after", "Fault: the terminal is unplugged (pty closed) after N bytes.", &unplugAfter, -1},
+        {"duplicate-chunk", "Fault: the N-th file chunk reply is sent twice.", &f.duplicateChunk, 0},
         {"ack-delay", "Fault: acknowledgements delayed by ms.", &f.ackDelayMs, 0},
         {"answer-delay", "Fault: every reply delayed by ms.", &f.answerDelayMs, 0},
         {"refuse-chunk", "Fault: write chunk K of each transfer is refused.", &f.refuseWriteChunk, 0},
@@ -118,6 +121,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
         *ints[i].target = value;
     }
     f.silenceAfterBytes = silenceAfter;
+    f.unplugAfterBytes = unplugAfter;
 
     const auto unsignedValue = [&](const QCommandLineOption& option, auto& target) {
         if (!parser.isSet(option))

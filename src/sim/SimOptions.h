@@ -25,6 +25,11 @@ struct FaultOptions {
     int refuseResult = 1;
     // A flash format (04 00 with bit 0) is answered 80 04 04.
     bool flashFormatFails = false;
+    // The N-th file chunk reply (0x82, 0x89 or 0x90) goes out twice (0 = never).
+    int duplicateChunk = 0;
+    // After this many bytes the terminal is unplugged: the line goes silent
+    // and the pty closes, as a pulled USB cable takes its port away (-1 = never).
+    qint64 unplugAfterBytes = -1;
 };
 
 // The simulated terminal: identity, generated content, timing and faults.

@@ -22,7 +22,13 @@ Simulator::Simulator(const TerminalOptions& options, Scheduler& scheduler, QObje
 {
     m_writer = new PacedWriter(m_pty.masterFd(), scheduler, this);
     m_writer->setBitRate(options.baud);
-    m_writer->setByteLimit(options.faults.silenceAfterBytes);
+    const qint64 silence = options.faults.silenceAfterBytes;
+    const qint64 unplug = options.faults.unplugAfterBytes;
+    m_writer->setByteLimit(unplug >= 0 && (silence < 0 || unplug < silence) ? unplug : silence);
+    if (unplug >= 0) {
+        // Queued: the writer is still inside its write when it reports the limit.
+        connect(m_writer, &PacedWriter::limitReached, this, &Simulator::unplug, Qt::QueuedConnection);
+    }
     m_device->setSink(m_writer);
     if (m_pty.isOpen()) {
         m_readable = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);
@@ -39,6 +45,17 @@ Simulator::~Simulator()
     m_device->setSink(nullptr);
     delete m_readable;
     delete m_writer;
+}
+
+void Simulator::unplug()
+{
+    if (!m_pty.isOpen())
+        return;
+    delete m_readable;
+    m_readable = nullptr;
+    m_writer->detach();
+    m_pty.close();
+    qCDebug(lcSim) << "unplugged";
 }
 
 bool Simulator::isOpen() const

@@ -43,6 +43,8 @@ public:
     // Reads whatever the PC has written so far (the notifier does this on its own
     // when the event loop runs).
     void readPending();
+    // Pulls the cable: the pty closes and its path goes away.
+    void unplug();
 
 private:
     void deliver(const QByteArray& bytes);

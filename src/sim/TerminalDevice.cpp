@@ -536,6 +536,11 @@ void TerminalDevice::reply(const QByteArray& payload, int tag, int extraDelayMs)
         frame[frame.size() - 1] = static_cast<char>(frame[frame.size() - 1] ^ 0x5A);
     if (m_options.faults.noiseBytes > 0)
         frame.prepend(noise());
+    const auto code = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
+    if (code == kReplyFileChunk || code == kReplyEventLogChunk || code == kReplyProfileChunk) {
+        if (++m_chunksSent == m_options.faults.duplicateChunk)
+            frame += frame;
+    }
     const int delayMs = std::max(m_options.faults.answerDelayMs, 0) + std::max(extraDelayMs, 0);
     if (delayMs == 0) {
         if (m_sink)

@@ -114,6 +114,7 @@ private:
     Scheduler::Id m_logEvent = 0;
     int m_logPieces = 0;
     qint64 m_packetsSent = 0;
+    int m_chunksSent = 0;
     QList<DelayedSend> m_delayed;
 };
 

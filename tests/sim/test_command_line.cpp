@@ -16,7 +16,7 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
     const ParsedCommandLine p = Parse({"--model", "2614", "--hw", "3.1", "--sw", "5.00", "--imei", "123456789012345",
                                        "--id", "4294967295", "--mileage", "10", "--records", "5", "--seed", "9",
                                        "--baud", "0", "--count", "3", "--noise", "4", "--corrupt-crc-every", "7",
-                                       "--silence-after", "1000", "--ack-delay", "250", "--answer-delay", "600",
+                                       "--silence-after", "1000", "--unplug-after", "2000", "--duplicate-chunk", "4", "--ack-delay", "250", "--answer-delay", "600",
                                        "--refuse-chunk", "3", "--refuse-result", "5", "--flash-format-fails",
                                        "--modem", "--connect-speed", "19200", "--no-carrier-number", "+7000",
                                        "--no-carrier-number", "+7001", "--modem-error", "AT", "--link", "/tmp/a"});
@@ -34,6 +34,8 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
     EXPECT_EQ(s.terminal.faults.noiseBytes, 4);
     EXPECT_EQ(s.terminal.faults.corruptCrcEvery, 7);
     EXPECT_EQ(s.terminal.faults.silenceAfterBytes, 1000);
+    EXPECT_EQ(s.terminal.faults.unplugAfterBytes, 2000);
+    EXPECT_EQ(s.terminal.faults.duplicateChunk, 4);
     EXPECT_EQ(s.terminal.faults.ackDelayMs, 250);
     EXPECT_EQ(s.terminal.faults.answerDelayMs, 600);
     EXPECT_EQ(s.terminal.faults.refuseWriteChunk, 3);

@@ -45,6 +45,29 @@ TEST(Faults, SilenceAfterNBytes)
     EXPECT_EQ(link.rawReceived().size(), 150) << "cut in the middle of the second reply";
 }
 
+TEST(Faults, DuplicatedChunk)
+{
+    TerminalOptions options = TestOptions();
+    options.faults.duplicateChunk = 2;
+    SimTestLink link(options);
+    EXPECT_EQ(link.exchange(Hex("01 81 01 00 00")).size(), 1); // not a chunk: not counted
+    const QList<QByteArray> chunks = link.exchange(Hex("02 01"));
+    ASSERT_EQ(chunks.size(), 6);
+    EXPECT_EQ(chunks[1], chunks[2]);
+    EXPECT_NE(chunks[0], chunks[1]);
+}
+
+TEST(Faults, UnplugAfterNBytes)
+{
+    TerminalOptions options = TestOptions();
+    options.faults.unplugAfterBytes = 100 + 50;
+    SimTestLink link(options);
+    EXPECT_EQ(link.exchange(Hex("01 81 01 00 00")).size(), 1);
+    EXPECT_TRUE(link.exchange(Hex("01 81 01 00 00")).isEmpty());
+    EXPECT_EQ(link.rawReceived().size(), 150);
+    EXPECT_FALSE(link.simulator().isOpen());
+}
+
 TEST(Faults, LateAnswersAndLateAcknowledgements)
 {
     struct Case {
