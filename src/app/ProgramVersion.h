@@ -1,18 +1,20 @@
 #pragma once
 
+#include "core/ProgramVersion.h"
+
 #include <QString>
 
 namespace orbel::app {
 
 inline const QString kProgramName = QStringLiteral("Программа конфигуратора");
-inline constexpr int kVersionMajor = 2;
-inline constexpr int kVersionMinor = 3;
-inline constexpr int kVersionBuild = 55;
+using orbel::kVersionBuild;
+using orbel::kVersionMajor;
+using orbel::kVersionMinor;
 
 // "v2.3.55c"
 inline QString versionText()
 {
-    return QStringLiteral("v%1.%2.%3c").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionBuild);
+    return QLatin1Char('v') + programVersionNumber() + QLatin1Char('c');
 }
 
 // Program name and version; the main window adds the mode.

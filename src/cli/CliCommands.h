@@ -29,6 +29,8 @@ int PortsCommand(const QStringList& args);
 int ProfileCommand(const QStringList& args);
 // Live state as the telemetry window shows it, one JSON object per reply.
 int TelemetryCommand(const QStringList& args);
+// "update check": a manual update check; the notification as JSON.
+int UpdateCommand(const QStringList& args);
 
 // One form of a command, or one option, with what it does.
 struct HelpLine {

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/QueryIdentity.h"
 
 #include "link/Identity.h"
 #include "link/Packet.h"
@@ -34,20 +35,13 @@ QJsonObject IdentityJson(const Identity& identity)
 
 } // namespace
 
-int IdentifyCommand(const QStringList& args)
+std::optional<Identity> QueryIdentity(const QString& portName, QString* error)
 {
-    QString problem;
-    auto parsed = ParseCommand(args, {"--port"}, {}, 0, false, {}, problem);
-    if (parsed && parsed->values.value(QStringLiteral("--port")).size() != 1) {
-        problem = QStringLiteral("one --port P is required");
-        parsed.reset();
-    }
-    if (!parsed)
-        return UsageError(QStringLiteral("identify"), problem);
-
     SerialComm port;
-    if (!port.open(parsed->value(QStringLiteral("--port")), kTerminalBaud))
-        return Fail(QStringLiteral("Не удается подключиться к устройству!"));
+    if (!port.open(portName, kTerminalBaud)) {
+        *error = QStringLiteral("Не удается подключиться к устройству!");
+        return std::nullopt;
+    }
 
     OperationFlags flags;
     ReplyDispatch dispatch(flags);
@@ -68,15 +62,35 @@ int IdentifyCommand(const QStringList& args)
     port.write(FramePacket(QByteArray::fromHex("0181010000")));
     loop.exec();
     port.close();
-    if (!answered)
-        return Fail(QStringLiteral("Устройство не отвечает!"));
-    if (!IdentityComplete(dispatch.record()))
-        return Fail(QStringLiteral("Неполный ответ устройства: %1 байт из %2")
-                        .arg(dispatch.record().identLength)
-                        .arg(dispatch.record().ident.size()));
+    if (!answered) {
+        *error = QStringLiteral("Устройство не отвечает!");
+        return std::nullopt;
+    }
+    if (!IdentityComplete(dispatch.record())) {
+        *error = QStringLiteral("Неполный ответ устройства: %1 байт из %2")
+                     .arg(dispatch.record().identLength)
+                     .arg(dispatch.record().ident.size());
+        return std::nullopt;
+    }
+    return DecodeIdentity(dispatch.record().ident);
+}
 
-    const QJsonObject json = IdentityJson(DecodeIdentity(dispatch.record().ident));
-    QTextStream(stdout) << QJsonDocument(json).toJson(QJsonDocument::Indented);
+int IdentifyCommand(const QStringList& args)
+{
+    QString problem;
+    auto parsed = ParseCommand(args, {"--port"}, {}, 0, false, {}, problem);
+    if (parsed && parsed->values.value(QStringLiteral("--port")).size() != 1) {
+        problem = QStringLiteral("one --port P is required");
+        parsed.reset();
+    }
+    if (!parsed)
+        return UsageError(QStringLiteral("identify"), problem);
+
+    QString error;
+    const auto identity = QueryIdentity(parsed->value(QStringLiteral("--port")), &error);
+    if (!identity)
+        return Fail(error);
+    QTextStream(stdout) << QJsonDocument(IdentityJson(*identity)).toJson(QJsonDocument::Indented);
     return 0;
 }
 

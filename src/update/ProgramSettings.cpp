@@ -48,8 +48,10 @@ ProgramSettings::ProgramSettings(QString filePath)
 
 QString ProgramSettings::defaultPath()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return QDir(dir).filePath(kFileName);
+    // One folder for the window and the command line, whatever the running
+    // program is called.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(dir).filePath(QStringLiteral("orbelconf/") + kFileName);
 }
 
 bool ProgramSettings::exists() const
@@ -71,6 +73,7 @@ void ProgramSettings::readAll(ProgramSettingsValues& v) const
     v.autoUpdate = readBool(ini, QStringLiteral("Update/AutoUpdate"), v.autoUpdate);
     v.timeUpdate = readInt(ini, QStringLiteral("Update/TimeUpdate"), v.timeUpdate);
     v.dateTimeLastUpdate = readText(ini, QStringLiteral("Update/DateTimeLastUpdate"), v.dateTimeLastUpdate);
+    v.updateServer = readText(ini, QStringLiteral("Update/Server"), v.updateServer);
     v.useProxy = readBool(ini, QStringLiteral("Proxy/UseProxy"), v.useProxy);
     v.proxyAddress = readText(ini, QStringLiteral("Proxy/IPserverProxy"), v.proxyAddress);
     v.proxyPort = readText(ini, QStringLiteral("Proxy/PortServerProxy"), v.proxyPort);
@@ -100,6 +103,7 @@ bool ProgramSettings::write(const ProgramSettingsValues& v) const
     ini.setValue(QStringLiteral("AutoUpdate"), v.autoUpdate ? 1 : 0);
     ini.setValue(QStringLiteral("TimeUpdate"), v.timeUpdate);
     ini.setValue(QStringLiteral("DateTimeLastUpdate"), v.dateTimeLastUpdate);
+    ini.setValue(QStringLiteral("Server"), v.updateServer);
     ini.endGroup();
     ini.beginGroup(QStringLiteral("Proxy"));
     ini.setValue(QStringLiteral("UseProxy"), v.useProxy ? 1 : 0);

@@ -10,6 +10,8 @@ struct ProgramSettingsValues {
     bool autoUpdate = true;
     int timeUpdate = 0; // 0 every start, 1 daily, 2 weekly, 3 monthly
     QString dateTimeLastUpdate;
+    // Base address of the update server (http or https); empty disables the check.
+    QString updateServer;
     bool useProxy = false;
     QString proxyAddress = QStringLiteral("000.000.000.000");
     QString proxyPort = QStringLiteral("00000");

@@ -13,7 +13,7 @@ const QString kKey = QStringLiteral("proxy-password");
 }
 
 ProxyPasswordStore::ProxyPasswordStore(QObject* parent)
-    : QObject(parent)
+    : SecretStore(parent)
 {
 }
 

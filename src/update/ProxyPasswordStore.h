@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "update/SecretStore.h"
 
 namespace orbel {
 
 // The proxy password in the desktop's secret store. Without a secret store
-// the password lives for this run only and error() says why.
-class ProxyPasswordStore : public QObject {
+// the password lives for this run only and saved() says why.
+class ProxyPasswordStore : public SecretStore {
     Q_OBJECT
 public:
     explicit ProxyPasswordStore(QObject* parent = nullptr);
 
-    void load();                           // answers with loaded()
-    void save(const QString& password);    // empty deletes the entry; answers with saved()
-
-signals:
-    void loaded(const QString& password);
-    void saved(bool ok, const QString& error);
+    void load() override;
+    void save(const QString& password) override;
 };
 
 } // namespace orbel

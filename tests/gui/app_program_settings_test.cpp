@@ -39,7 +39,7 @@ TEST_F(ProgramSettingsTest, UnchangedValuesWriteTheStartUpFile)
         "[Form]", "Style=Windows",
         "[Proxy]", "AuthorizationProxy=0", "IPserverProxy=000.000.000.000", "LoginProxy=",
         "ParolProxy=", "PortServerProxy=00000", "UseProxy=0",
-        "[Update]", "AutoUpdate=1", "DateTimeLastUpdate=", "TimeUpdate=0",
+        "[Update]", "AutoUpdate=1", "DateTimeLastUpdate=", "Server=", "TimeUpdate=0",
     };
     EXPECT_EQ(lines(), expected);
 }
@@ -50,6 +50,7 @@ TEST_F(ProgramSettingsTest, WriteThenReadAllRoundTrips)
     written.autoUpdate = false;
     written.timeUpdate = 3;
     written.dateTimeLastUpdate = QStringLiteral("12.12.2026 16:15:00");
+    written.updateServer = QStringLiteral("https://updates.example.org/mirror");
     written.useProxy = true;
     written.proxyAddress = QStringLiteral("192.168.001.010");
     written.proxyPort = QStringLiteral("03128");

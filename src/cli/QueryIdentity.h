@@ -1,0 +1,13 @@
+#pragma once
+
+#include "link/Identity.h"
+
+#include <optional>
+
+namespace orbel::cli {
+
+// One identity query on the terminal's port. Empty, with the program's
+// message in *error, when the port does not open or no full answer comes.
+std::optional<Identity> QueryIdentity(const QString& port, QString* error);
+
+} // namespace orbel::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+namespace orbel::test {
+
+// A small HTTP server on 127.0.0.1 inside the test process: serves the given
+// files (HEAD and GET; "/" always answers), 404 for the rest. As a proxy it
+// also takes absolute request targets and, when a login is required, answers
+// 407 to any request without the matching Basic Proxy-Authorization header.
+class HttpFixture : public QObject {
+    Q_OBJECT
+public:
+    HttpFixture();
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString baseUrl() const;
+    void setFile(const QString& path, const QByteArray& body) { m_files.insert(path, body); }
+    void requireProxyLogin(const QString& user, const QString& password);
+
+    struct Request {
+        QByteArray method;
+        QByteArray target;
+        QByteArray proxyAuthorization;
+    };
+    // Every request answered, in order of arrival.
+    QList<Request> requests;
+    // Paths of the requests answered with a file or "/".
+    QStringList servedPaths() const;
+    int authRefusals = 0;
+
+private:
+    void onConnection();
+    void answer(QTcpSocket* socket, const QByteArray& head);
+
+    QTcpServer m_server;
+    QHash<QString, QByteArray> m_files;
+    QByteArray m_expectedAuth;
+    QStringList m_served;
+};
+
+// A port on 127.0.0.1 on which nothing listens.
+quint16 ClosedPort();
+
+} // namespace orbel::test

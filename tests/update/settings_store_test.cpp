@@ -1,0 +1,98 @@
+#include "FakeSecretStore.h"
+
+#include "update/ProgramSettingsStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace orbel {
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("SettingsUpdate.ini")); }
+    QByteArray fileText() const
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir m_dir;
+    test::FakeSecretStore m_secrets;
+};
+
+TEST_F(SettingsStoreTest, ProxyPasswordSurvivesARestartOutsideTheFile)
+{
+    {
+        ProgramSettingsStore run(path(), &m_secrets);
+        run.values().proxyAuthorization = true;
+        run.values().proxyLogin = QStringLiteral("operator");
+        run.values().proxyPassword = QStringLiteral("s3cret");
+        QSignalSpy written(&run, &ProgramSettingsStore::written);
+        run.write();
+        ASSERT_EQ(written.count(), 1);
+        EXPECT_TRUE(written.first().first().toBool());
+    }
+    EXPECT_EQ(m_secrets.secret, QStringLiteral("s3cret"));
+    EXPECT_FALSE(fileText().contains("s3cret"));
+
+    ProgramSettingsStore restarted(path(), &m_secrets);
+    QSignalSpy loaded(&restarted, &ProgramSettingsStore::loaded);
+    restarted.readAll();
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(restarted.values().proxyPassword, QStringLiteral("s3cret"));
+    EXPECT_EQ(restarted.values().proxyLogin, QStringLiteral("operator"));
+
+    // Another rewrite (a style change) keeps it, and asks the store nothing.
+    const int saves = m_secrets.saves;
+    restarted.values().style = QStringLiteral("Graphite");
+    restarted.write();
+    EXPECT_EQ(m_secrets.saves, saves);
+    EXPECT_EQ(m_secrets.secret, QStringLiteral("s3cret"));
+}
+
+TEST_F(SettingsStoreTest, WithoutAuthorizationTheStoreIsNotAsked)
+{
+    ProgramSettingsStore run(path(), &m_secrets);
+    run.write();
+    run.readAll();
+    EXPECT_EQ(m_secrets.loads, 0);
+    EXPECT_EQ(m_secrets.saves, 0);
+}
+
+TEST_F(SettingsStoreTest, PasswordLeftInTheFileMovesToTheStore)
+{
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Proxy]\nAuthorizationProxy=1\nParolProxy=old1\n");
+    file.close();
+
+    ProgramSettingsStore run(path(), &m_secrets);
+    run.readAll();
+    EXPECT_EQ(run.values().proxyPassword, QStringLiteral("old1"));
+    run.write();
+    EXPECT_EQ(m_secrets.secret, QStringLiteral("old1"));
+    EXPECT_FALSE(fileText().contains("old1"));
+}
+
+TEST_F(SettingsStoreTest, RefusedPasswordIsReportedAndTheFileStillWritten)
+{
+    m_secrets.refuse = true;
+    ProgramSettingsStore run(path(), &m_secrets);
+    QSignalSpy refused(&run, &ProgramSettingsStore::passwordNotStored);
+    QSignalSpy written(&run, &ProgramSettingsStore::written);
+    run.values().proxyPassword = QStringLiteral("s3cret");
+    run.values().style = QStringLiteral("Sand");
+    run.write();
+    EXPECT_EQ(refused.count(), 1);
+    ASSERT_EQ(written.count(), 1);
+    EXPECT_TRUE(fileText().contains("Style=Sand"));
+    EXPECT_FALSE(fileText().contains("s3cret"));
+    EXPECT_EQ(run.values().proxyPassword, QStringLiteral("s3cret")) << "kept for this run";
+}
+
+} // namespace
+} // namespace orbel
