@@ -3,7 +3,9 @@
 #include "app/ConfigurationDesk.h"
 #include "app/DeviceReadsDesk.h"
 #include "app/DeviceFilesDesk.h"
+#include "app/FirmwareDesk.h"
 #include "app/TMainForm.h"
+#include "device_files/ui/TErrorLogForm.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"
@@ -33,11 +35,14 @@ Application::Application(const LaunchOptions& options)
     m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, m_prompts, m_files,
                                                 QFileInfo(ProgramSettings::defaultPath()).absolutePath());
     m_deviceFiles = std::make_unique<DeviceFilesDesk>(*m_session, *m_main, m_prompts, m_files);
+    m_firmware = std::make_unique<FirmwareDesk>(*m_session, *m_main, m_prompts, m_files);
+    m_firmware->closeWhenSending(m_reads->errorLogForm());
 }
 
 Application::~Application()
 {
     // The windows go before the session they watch.
+    m_firmware.reset();
     m_reads.reset();
     m_deviceFiles.reset();
     m_desk.reset();

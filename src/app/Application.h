@@ -19,6 +19,7 @@ namespace orbel::app {
 class ConfigurationDesk;
 class DeviceReadsDesk;
 class DeviceFilesDesk;
+class FirmwareDesk;
 class TMainForm;
 
 struct LaunchOptions {
@@ -38,6 +39,7 @@ public:
     TerminalSession& session() { return *m_session; }
     ConfigurationDesk& configuration() { return *m_desk; }
     DeviceReadsDesk& deviceReads() { return *m_reads; }
+    FirmwareDesk& firmware() { return *m_firmware; }
     // Shows the main window and the port search over it.
     void start();
 
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<ConfigurationDesk> m_desk;
     std::unique_ptr<DeviceReadsDesk> m_reads;
     std::unique_ptr<DeviceFilesDesk> m_deviceFiles;
+    std::unique_ptr<FirmwareDesk> m_firmware;
 };
 
 } // namespace orbel::app

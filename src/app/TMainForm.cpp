@@ -115,6 +115,7 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addWidget(m_mainPanel, 1);
+    m_centralLayout = layout;
     setCentralWidget(central);
     resize(1024, 760);
 
@@ -245,7 +246,7 @@ void TMainForm::startButtonClick()
 {
     if (m_startButton->text() == kConnectCaption)
         m_startForm->show();
-    else if (!m_discardCheck || m_discardCheck())
+    else if ((!m_busyCheck || m_busyCheck()) && (!m_discardCheck || m_discardCheck()))
         m_session.disconnectTerminal();
 }
 
@@ -409,8 +410,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TMainForm::addOperationPanel(QWidget* panel)
+{
+    m_centralLayout->insertWidget(m_centralLayout->indexOf(m_mainPanel), panel);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (m_busyCheck && !m_busyCheck()) {
+        event->ignore();
+        return;
+    }
     if (m_discardCheck && !m_discardCheck()) {
         event->ignore();
         return;

@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace orbel {
@@ -67,6 +68,13 @@ public:
     void setDiscardCheck(std::function<bool()> check) { m_discardCheck = std::move(check); }
     // Asked before "Считать из устройства" replaces the pages; false keeps them.
     void setReadCheck(std::function<bool()> check) { m_readCheck = std::move(check); }
+    // Asked first when the window closes or the terminal is disconnected while
+    // a long operation runs (an upload that must not be cut short); false
+    // keeps the operation, the window and the connection.
+    void setBusyCheck(std::function<bool()> check) { m_busyCheck = std::move(check); }
+    // The panel of a long operation, shown above the configuration pages and
+    // left usable by the busy lock.
+    void addOperationPanel(QWidget* panel);
 
     QString styleName() const { return m_styleName; }
     const ProgramSettingsValues& programSettings() const { return m_settings; }
@@ -136,6 +144,8 @@ private:
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;
     std::function<bool()> m_readCheck;
+    std::function<bool()> m_busyCheck;
+    QVBoxLayout* m_centralLayout = nullptr;
 };
 
 } // namespace orbel::app

@@ -4,12 +4,12 @@ namespace orbel {
 namespace {
 
 constexpr FirmwareKindInfo kKinds[] = {
-    {FirmwareKind::Terminal, "terminal", "updateTermin", "обновление ПО терминала", "Обновление ПО терминала",
-     "firmware file|*.bin; *.tfw;", true},
-    {FirmwareKind::Gnss, "gnss", "updateRecive", "обновление ПО модуля GNSS", "Обновление ПО модуля GNSS",
-     "firmware file|*.bin; *.nvp;", true},
-    {FirmwareKind::Rtk, "rtk", "updateRTK", "обновление ПО модуля RTK", "Обновление ПО модуля RTK",
-     "firmware file|*.bin; *.img;", false},
+    {FirmwareKind::Terminal, "terminal", "UpdateTerminalItem", "обновление ПО терминала", "Обновление ПО терминала",
+     "firmware file (*.bin *.tfw)", true},
+    {FirmwareKind::Gnss, "gnss", "UpdateGnssItem", "обновление ПО модуля GNSS", "Обновление ПО модуля GNSS",
+     "firmware file (*.bin *.nvp)", true},
+    {FirmwareKind::Rtk, "rtk", "UpdateRtkItem", "обновление ПО модуля RTK", "Обновление ПО модуля RTK",
+     "firmware file (*.bin *.img)", false},
 };
 
 } // namespace

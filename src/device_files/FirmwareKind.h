@@ -18,10 +18,10 @@ enum class FirmwareKind : std::uint8_t {
 struct FirmwareKindInfo {
     FirmwareKind kind;
     const char* commandName;  // orbelconf-cli --kind
-    const char* menuName;     // object name of the menu item
+    const char* menuName;     // object name of the main window's menu item
     const char* menuCaption;
     const char* panelCaption;
-    const char* fileFilter;   // open dialog: description|patterns
+    const char* fileFilter;   // open dialog filter
     bool headerForBin;        // a ".bin" file travels behind the 8-byte header
 };
 

@@ -48,12 +48,13 @@ private:
     }
 };
 
-// Answers save dialogs with a given path and remembers what was proposed.
+// Answers open and save dialogs with a given path and remembers what was proposed.
 class GivenFileChooser : public FileChooser {
 public:
-    QString openFile(const QString&, const QString&, const QString& proposed) override
+    QString openFile(const QString&, const QString& filter, const QString& proposed) override
     {
         lastProposed = proposed;
+        lastFilter = filter;
         return answer;
     }
     QString saveFile(const QString&, const QString& filter, const QString& proposed) override

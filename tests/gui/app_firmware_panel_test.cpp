@@ -1,0 +1,340 @@
+#include "app_gui_fixture.h"
+
+#include "app/FirmwareDesk.h"
+#include "device_files/ConfigBackup.h"
+#include "device_files/FirmwareLoad.h"
+#include "device_files/ui/FirmwareLoadPanel.h"
+#include "eventlog/ui/TTelemetriaForm.h"
+#include "sim/TerminalDevice.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace orbel::guitest {
+namespace {
+
+using devicefiles::ui::FirmwareLoadPanel;
+using test::WaitFor;
+
+const QByteArray kIdentQuery = QByteArray::fromHex("0181010000");
+const QString kCancelQuestion = QStringLiteral("Внимание!|Отменить обновление ПО?");
+
+// A firmware file whose version block (when given) sits at the offset.
+QByteArray FirmwareBytes(int size, int blockAt = -1, const QByteArray& block = {})
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + 3);
+    if (blockAt >= 0)
+        bytes.replace(blockAt, block.size() + 1, block + '\0');
+    return bytes;
+}
+
+sim::TerminalOptions SlowAcknowledgements()
+{
+    sim::TerminalOptions options = MainWindowFixture::defaultTerminalOptions();
+    options.faults.ackDelayMs = 1000;
+    return options;
+}
+
+// The main window with its firmware desk over the simulated terminal. The
+// main timer is ticked by hand; the simulator's clock only moves when a test
+// moves it, so a silence lasts exactly as long as the test wants.
+class FirmwarePanelTest : public MainWindowFixture {
+protected:
+    explicit FirmwarePanelTest(sim::TerminalOptions options = defaultTerminalOptions())
+        : MainWindowFixture(options)
+        , m_desk(*m_session, *m_main, m_prompts, m_files)
+    {
+        m_desk.load().backup().setFolder(m_dir.path());
+        QObject::connect(&m_sim->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& payload) {
+            ++m_requests;
+            if (payload.startsWith('\x03'))
+                m_parts.append(payload);
+            if (payload == kIdentQuery && !m_sim->device().silent())
+                ++m_identityExpected;
+        });
+        QObject::connect(m_session.get(), &TerminalSession::identityReceived, [this] { ++m_identityAnswered; });
+        QObject::connect(&m_desk.load(), &FirmwareLoad::finished, [this](bool ok) { m_outcome = ok; });
+    }
+
+    void connect()
+    {
+        connectTerminal();
+        settle();
+        m_identityExpected = m_identityAnswered = 0;
+    }
+
+    // One main tick; waits for what it sends and for the answer, if any.
+    void step()
+    {
+        const int before = m_requests;
+        m_session->tick();
+        WaitFor([&] { return m_requests > before; }, 300);
+        WaitFor([&] { return m_identityAnswered >= m_identityExpected; }, 500);
+        QCoreApplication::processEvents();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    FirmwareLoadPanel* panel() const { return m_desk.panel(); }
+
+    // The object names of the panel's group boxes now shown.
+    QStringList shownGroups() const
+    {
+        QStringList names;
+        for (QGroupBox* group : {panel()->chooseGroup(), panel()->sendGroup(), panel()->endGroup()}) {
+            if (group->isVisible())
+                names << group->objectName();
+        }
+        return names;
+    }
+
+    // The configuration panel and the menus the busy lock freezes (those
+    // that do not also wait for a connection).
+    void expectLocked(bool locked) const
+    {
+        EXPECT_EQ(m_main->findChild<QWidget*>(QStringLiteral("MainPanel"))->isEnabled(), !locked);
+        for (const char* menu : {"FileConfig", "ControlMenu", "AnalysisMenu", "SettingsMenu"})
+            EXPECT_EQ(action(menu)->isEnabled(), !locked) << menu;
+    }
+
+    // Opens the panel for the item's kind and chooses the file through the dialog.
+    void choose(const char* item, const QString& path)
+    {
+        action(item)->trigger();
+        m_files.answer = path;
+        QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
+    }
+
+    app::FirmwareDesk m_desk;
+    QList<QByteArray> m_parts;
+    std::optional<bool> m_outcome;
+    int m_requests = 0;
+    int m_identityExpected = 0;
+    int m_identityAnswered = 0;
+};
+
+TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
+{
+    connect();
+    action("TelemetriaItem")->trigger();
+    ASSERT_TRUE(m_main->telemetryForm()->isVisible());
+
+    action("UpdateTerminalItem")->trigger();
+    ASSERT_TRUE(panel()->isVisible());
+    EXPECT_EQ(panel()->captionLabel()->text(), QStringLiteral("Обновление ПО терминала"));
+    EXPECT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox1")});
+    EXPECT_FALSE(panel()->updateButton()->isEnabled()) << "no file chosen yet";
+    expectLocked(true);
+    EXPECT_TRUE(panel()->isEnabled()) << "the panel itself stays usable";
+
+    const QByteArray file = FirmwareBytes(2048, 44, "d:2611swv:01.09hwv:2.1");
+    m_files.answer = writeFile(QStringLiteral("fw.bin"), file);
+    QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
+    EXPECT_EQ(m_files.lastFilter, QStringLiteral("firmware file (*.bin *.tfw)"));
+    EXPECT_EQ(panel()->fileEdit()->text(), m_files.answer);
+    EXPECT_TRUE(panel()->updateButton()->isEnabled());
+
+    QList<int> shown;
+    QObject::connect(panel()->progressBar(), &QProgressBar::valueChanged, [&](int percent) {
+        if (panel()->sendGroup()->isVisible())
+            shown << percent;
+    });
+    QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return m_desk.load().phase() == FirmwareLoad::Phase::Restarting; }));
+    EXPECT_TRUE(m_prompts.shown.value(0).startsWith(
+        QStringLiteral("Внимание!|Обновить прошивку терминала версии 1.07  на версию 01.09?")));
+
+    // Three parts; the bar shows each acknowledged one.
+    EXPECT_EQ(m_parts.size(), 3);
+    EXPECT_EQ(shown, (QList<int>{33, 66, 100}));
+    EXPECT_EQ(panel()->progressBar()->accessibleDescription(), QStringLiteral("100 %"));
+    EXPECT_EQ(m_sim->device().lastFirmware().size(), 2056);
+    EXPECT_FALSE(m_main->telemetryForm()->isVisible()) << "closed when sending started";
+    EXPECT_TRUE(m_main->messages().contains(QStringLiteral("конфигурация терминала сохранена: ")
+                                            + m_desk.load().backup().path()));
+
+    // After the last part: the status and the blinking warning, read aloud.
+    EXPECT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox3")});
+    const QString waiting = QStringLiteral("Идет обновление ПО, пожалуйста ожидайте...");
+    EXPECT_EQ(panel()->statusLabel()->text(), waiting);
+    EXPECT_EQ(panel()->statusLabel()->accessibleName(), waiting);
+    EXPECT_EQ(panel()->blinkingLabel()->accessibleName(), QStringLiteral("Не отключайте терминал!"));
+    EXPECT_TRUE(panel()->blinkTimer()->isActive());
+    EXPECT_TRUE(panel()->warningLit());
+    panel()->blink();
+    EXPECT_FALSE(panel()->warningLit());
+    EXPECT_TRUE(panel()->blinkingLabel()->isVisible()) << "it fades, it does not leave its place";
+    expectLocked(true);
+
+    // Silence, the port closed and reopened; then the terminal is back.
+    for (int tick = 0; tick < 6; ++tick)
+        step();
+    EXPECT_EQ(m_desk.load().phase(), FirmwareLoad::Phase::Restarting);
+    EXPECT_TRUE(panel()->isVisible());
+    m_clock.advanceMs(8000);
+    for (int tick = 0; tick < 10 && !m_outcome; ++tick)
+        step();
+    ASSERT_TRUE(WaitFor([&] { return m_outcome.has_value(); }));
+    EXPECT_TRUE(*m_outcome);
+    ASSERT_TRUE(WaitFor([&] { return m_prompts.shown.contains(QStringLiteral("|Обновление ПО терминала успешно завершено!")); }));
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panel()->blinkTimer()->isActive());
+    expectLocked(false);
+    EXPECT_EQ(label("labelTerm"), QStringLiteral("01.09"));
+    EXPECT_TRUE(m_main->messages().contains(QStringLiteral("конфигурация терминала совпадает с сохранённой до обновления")));
+    EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
+}
+
+TEST_F(FirmwarePanelTest, EachKindOpensWithItsCaptionAndFilter)
+{
+    connect();
+    struct Case {
+        const char* item;
+        const char* caption;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {"UpdateTerminalItem", "Обновление ПО терминала", "firmware file (*.bin *.tfw)"},
+        {"UpdateGnssItem", "Обновление ПО модуля GNSS", "firmware file (*.bin *.nvp)"},
+        {"UpdateRtkItem", "Обновление ПО модуля RTK", "firmware file (*.bin *.img)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        choose(c.item, writeFile(QStringLiteral("any.bin"), FirmwareBytes(100)));
+        EXPECT_EQ(panel()->captionLabel()->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(panel()->captionLabel()->accessibleName(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(m_files.lastFilter, QString::fromUtf8(c.filter));
+        EXPECT_TRUE(panel()->updateButton()->isEnabled());
+
+        // A dialog closed without a file changes nothing; an emptied path disables "Обновить".
+        m_files.answer.clear();
+        QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
+        EXPECT_FALSE(panel()->fileEdit()->text().isEmpty());
+        panel()->fileEdit()->clear();
+        EXPECT_FALSE(panel()->updateButton()->isEnabled());
+
+        // Closing the panel before sending asks nothing and frees the window.
+        m_prompts.shown.clear();
+        QTest::mouseClick(panel()->closeButton(), Qt::LeftButton);
+        EXPECT_TRUE(m_prompts.shown.isEmpty());
+        EXPECT_FALSE(panel()->isVisible());
+        expectLocked(false);
+    }
+
+    // A file for another model is refused: the notice, and the panel stays with the file.
+    choose("UpdateTerminalItem", writeFile(QStringLiteral("other.bin"), FirmwareBytes(2048, 44, "d:2612swv:01.09hwv:2.1")));
+    QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return m_prompts.shown.contains(QStringLiteral("Внимание!|Выбранный файл обновления не подходит для вашего устройства!"));
+    }));
+    EXPECT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox1")});
+    EXPECT_FALSE(panel()->fileEdit()->text().isEmpty());
+    expectLocked(true);
+    EXPECT_TRUE(m_parts.isEmpty());
+}
+
+class FirmwareCancelTest : public FirmwarePanelTest {
+protected:
+    FirmwareCancelTest()
+        : FirmwarePanelTest(SlowAcknowledgements())
+    {
+    }
+
+    // A GNSS upload of five parts, the first one sent and not yet acknowledged.
+    void startUpload()
+    {
+        choose("UpdateGnssItem", writeFile(QStringLiteral("g.nvp"), FirmwareBytes(5000)));
+        QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return m_parts.size() == 1; }));
+        ASSERT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox2")});
+        EXPECT_EQ(panel()->sendingLabel()->text(), QStringLiteral("Идет загрузка файла обновления ПО в терминал...."));
+        m_prompts.shown.clear();
+    }
+
+    // The action asks "Отменить обновление ПО?": "Нет" keeps the upload and
+    // stops the action, "Да" ends the upload and lets the action happen.
+    void expectAskedFirst(const std::function<void()>& act, const std::function<bool()>& done)
+    {
+        startUpload();
+        m_prompts.answers = {false};
+        act();
+        EXPECT_EQ(m_prompts.shown, QStringList{kCancelQuestion});
+        EXPECT_FALSE(done());
+        EXPECT_TRUE(m_session->flags().firmwareUpdateRunning);
+        EXPECT_TRUE(panel()->isVisible());
+        expectLocked(true);
+
+        m_prompts.answers = {true};
+        act();
+        EXPECT_TRUE(done());
+        EXPECT_FALSE(m_session->flags().firmwareUpdateRunning);
+        EXPECT_FALSE(panel()->isVisible());
+        expectLocked(false);
+        const qsizetype sent = m_parts.size();
+        m_clock.advanceMs(1000);
+        settle();
+        EXPECT_EQ(m_parts.size(), sent) << "nothing further is sent";
+    }
+};
+
+TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
+{
+    connect();
+    startUpload();
+
+    m_prompts.answers = {false};
+    QTest::mouseClick(panel()->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(m_prompts.shown, QStringList{kCancelQuestion});
+    EXPECT_TRUE(panel()->isVisible());
+    expectLocked(true);
+    m_clock.advanceMs(1000);
+    ASSERT_TRUE(WaitFor([&] { return m_parts.size() == 2; })) << "\"Нет\" leaves the upload running";
+    EXPECT_EQ(panel()->progressBar()->value(), 20);
+
+    m_prompts.answers = {true};
+    QTest::mouseClick(panel()->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel()->isVisible());
+    expectLocked(false);
+    EXPECT_FALSE(m_session->flags().firmwareUpdateRunning);
+    EXPECT_TRUE(m_session->flags().linkReady);
+    m_clock.advanceMs(1000);
+    step();
+    EXPECT_EQ(m_parts.size(), 2) << "the late acknowledgement sends nothing";
+    EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
+}
+
+TEST_F(FirmwareCancelTest, DisconnectingDuringAnUploadAsksFirst)
+{
+    connect();
+    expectAskedFirst([&] { QTest::mouseClick(button(m_main.get(), "StartButton"), Qt::LeftButton); },
+                     [&] { return m_session->connectionState() == ConnectionState::Disconnected; });
+}
+
+TEST_F(FirmwareCancelTest, ClosingTheWindowDuringAnUploadAsksFirst)
+{
+    connect();
+    expectAskedFirst([&] { m_main->close(); }, [&] { return !m_main->isVisible(); });
+}
+
+} // namespace
+} // namespace orbel::guitest
