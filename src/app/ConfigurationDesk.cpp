@@ -13,6 +13,7 @@
 #include "config/FormViewRules.h"
 #include "config/Numbered.h"
 #include "config/ResetDefaults.h"
+#include "config/SettingsJson.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
 #include "core/Prompts.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace orbel::app {
 namespace {
@@ -58,6 +60,15 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
         }
         m_writing.clear();
     });
+    // Queued: the question must not run inside the receive path that
+    // reported the terminal's return.
+    connect(&session, &TerminalSession::restartAfterWriteFinished, this, [this](bool back) {
+        if (back)
+            offerVerification();
+        else
+            m_written.clear();
+    }, Qt::QueuedConnection);
+    connect(&session, &TerminalSession::configReadFinished, this, &ConfigurationDesk::onVerificationRead);
     connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
     // The view the link and the model give the pages is not an edit.
     connect(&session, &TerminalSession::modelDetected, this, [this] {
@@ -152,7 +163,48 @@ void ConfigurationDesk::writeToDevice()
     if (config::CurrentCanFilterMode(m_model) == config::CanFilterMode::Fms && !snapshot.empty())
         m_session.addDebugLine(QStringLiteral("Полученно %1").arg(snapshot.size()));
     m_writing = m_pages->marks().values();
-    m_session.writeConfig(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
+    m_written = QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+    m_session.writeConfig(m_written);
+}
+
+void ConfigurationDesk::offerVerification()
+{
+    if (m_written.isEmpty() || m_session.connectionState() != ConnectionState::Connected)
+        return;
+    if (!m_prompts.question(QStringLiteral("Проверка записи"),
+                            QStringLiteral("Считать конфигурацию из устройства и сравнить с записанной?"))) {
+        m_written.clear();
+        return;
+    }
+    m_verifying = true;
+    m_session.readConfigCopy();
+}
+
+void ConfigurationDesk::onVerificationRead(bool ok)
+{
+    if (!m_verifying)
+        return;
+    m_verifying = false;
+    const QByteArray written = std::exchange(m_written, QByteArray());
+    if (!ok) {
+        m_session.notify(Notice::warning(QStringLiteral("Не удалось считать конфигурацию для проверки записи")));
+        return;
+    }
+    const QByteArray read = m_session.configImage();
+    if (read == written) {
+        m_session.addMessage(QStringLiteral("конфигурация в устройстве совпадает с записанной"));
+        return;
+    }
+    config::ConfigImage a{};
+    config::ConfigImage b{};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(written.constData()), std::min<qsizetype>(written.size(), a.size()), a.begin());
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(read.constData()), std::min<qsizetype>(read.size(), b.size()), b.begin());
+    const QStringList lines = config::DiffConfigImages(a, b, TerminalModelOf(m_session.flags()), hardwareVersion(), codecOptions());
+    for (const QString& line : lines)
+        m_session.addMessage(QStringLiteral("отличается: ") + line);
+    m_session.notify(Notice::warning(
+        QStringLiteral("Конфигурация в устройстве отличается от записанной: %1 (см. список сообщений)")
+            .arg(lines.isEmpty() ? QStringLiteral("служебные байты") : QStringLiteral("параметров %1").arg(lines.size()))));
 }
 
 bool ConfigurationDesk::confirmReplace() const

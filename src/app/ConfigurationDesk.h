@@ -60,6 +60,10 @@ public:
 
 private:
     config::CodecOptions codecOptions() const;
+    // After the terminal restarted with a written image: offers to read it
+    // back and reports every setting that differs.
+    void offerVerification();
+    void onVerificationRead(bool ok);
     QString hardwareVersion() const;
 
     TerminalSession& m_session;
@@ -72,6 +76,9 @@ private:
     eventlog::TEventLogReaderForm* m_eventLogViewer = nullptr;
     // What a write in flight sends; saved once the terminal accepted it all.
     std::vector<QVariant> m_writing;
+    // The image of the last write, compared with a read-back on request.
+    QByteArray m_written;
+    bool m_verifying = false;
     bool m_notTheTerminals = false;
     can::CanConverter* m_canConverter = nullptr;
     can::ui::TCANForm* m_canForm = nullptr;

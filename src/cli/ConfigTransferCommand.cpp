@@ -85,10 +85,22 @@ int ConfigWriteCommand(const QStringList& args)
     TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())
         return 1;
-    QObject::connect(&run.session(), &TerminalSession::configWriteFinished, [&](bool ok) { run.finish(ok); });
+    QObject::connect(&run.session(), &TerminalSession::configWriteFinished, [&](bool ok) {
+        if (!ok)
+            run.finish(false);
+    });
+    // The terminal restarts to store the image: the command ends once it
+    // answers again, so the next command finds it ready.
+    bool written = false;
+    QObject::connect(&run.session(), &TerminalSession::restartAfterWriteFinished, [&](bool back) {
+        written = true;
+        run.finish(back);
+    });
     run.session().writeConfig(image);
     const bool ok = run.run();
-    if (!ok)
+    if (!ok && written)
+        Fail(QStringLiteral("Файл конфигурации записан, но устройство не ответило после перезагрузки"));
+    else if (!ok)
         run.reportFailure(QStringLiteral("Ошибка при записи файла конфигурации!"));
     run.close();
     return ok ? 0 : 1;

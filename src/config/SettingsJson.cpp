@@ -329,4 +329,16 @@ QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOp
     return lines;
 }
 
+QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,
+                             const QString& hardware, CodecOptions options)
+{
+    SettingsModel first;
+    SettingsModel second;
+    for (auto [model, image] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
+        ApplyModelView(*model, terminal, hardware);
+        ApplyConfigImage(*model, *image, options);
+    }
+    return DiffSettings(first, second, options);
+}
+
 } // namespace orbel::config

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ImageCodec.h"
+#include "config/ModelViews.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -36,6 +37,10 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptio
 
 // One line per setting that differs: NAME: A -> B (values as in JSON).
 QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOptions options);
+
+// DiffSettings of two images, each decoded in the view of the given model.
+QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,
+                             const QString& hardware, CodecOptions options);
 
 // The reason naming a setting and its refused value.
 QString BadSettingValue(const QString& name, const QJsonValue& value);

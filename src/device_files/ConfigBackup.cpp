@@ -1,7 +1,6 @@
 #include "device_files/ConfigBackup.h"
 
 #include "core/Prompts.h"
-#include "link/RestartFollower.h"
 #include "link/SafeName.h"
 #include "link/TerminalSession.h"
 
@@ -21,7 +20,7 @@ ConfigBackup::ConfigBackup(TerminalSession& session, Prompts& prompts, QObject* 
 {
     connect(&session, &TerminalSession::configReadFinished, this, &ConfigBackup::onReadFinished);
     connect(&session, &TerminalSession::configWriteFinished, this, &ConfigBackup::onWriteFinished);
-    connect(&session.restartFollower(), &RestartFollower::finished, this, &ConfigBackup::onRestartFollowed);
+    connect(&session, &TerminalSession::restartAfterWriteFinished, this, &ConfigBackup::onRestartFollowed);
 }
 
 void ConfigBackup::save()
@@ -100,19 +99,16 @@ void ConfigBackup::onWriteFinished(bool ok)
         endVerify(false);
         return;
     }
-    // The terminal restarts with the stored configuration.
-    m_session.flags().linkReady = false;
-    m_session.restartFollower().followTerminal();
+    // The terminal restarts with the stored configuration; the session
+    // follows it and reports its return.
 }
 
 void ConfigBackup::onRestartFollowed(bool back)
 {
     if (m_step != Step::Restoring)
         return;
-    m_session.flags().linkReady = true;
     if (!back) {
         endVerify(false);
-        m_session.disconnectTerminal();
         return;
     }
     m_session.addMessage(QStringLiteral("конфигурация восстановлена из резервной копии"));

@@ -157,7 +157,7 @@ void ConfigTransfer::onChunkAccepted()
         m_session.addMessage(QStringLiteral("файл конфигурации записан"));
         m_session.addMessage(QStringLiteral("устройство будет перезагружено"));
         flags.configWritePending = false;
-        flags.linkReady = true;
+        m_session.followWriteRestart();
         finishWrite(true);
         return;
     }

@@ -13,10 +13,12 @@ RestartFollower::RestartFollower(TerminalSession& session, QObject* parent)
     connect(&session, &TerminalSession::portDataArrived, this, &RestartFollower::onData);
 }
 
-void RestartFollower::followTerminal()
+void RestartFollower::followTerminal(int answeringLimit)
 {
     m_phase = Phase::AwaitSilence;
     m_ticks = 0;
+    m_polls = 0;
+    m_answeringLimit = answeringLimit;
 }
 
 void RestartFollower::followModule(int firstRead, int limit)
@@ -67,8 +69,12 @@ void RestartFollower::tick()
             // own port is closed and reopened.
             if (!m_session.dataCallUp())
                 m_session.closeTerminalPort();
+        } else if (m_answeringLimit > 0 && m_polls >= m_answeringLimit) {
+            finish(true);
+            return;
         } else {
             m_session.addDebugLine(QStringLiteral("ждет закрытия - send81"));
+            ++m_polls;
             sendIdentityQuery();
         }
         break;

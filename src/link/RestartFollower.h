@@ -26,7 +26,10 @@ public:
 
     explicit RestartFollower(TerminalSession& session, QObject* parent = nullptr);
 
-    void followTerminal();
+    // answeringLimit > 0: a terminal still answering after that many polls
+    // did not restart and counts as back (a configuration write); 0 waits
+    // for the silence however long it answers (a firmware update).
+    void followTerminal(int answeringLimit = 0);
     // The module's version is read from the identity only after more than
     // firstRead polls; with none by limit polls the module counts as failed.
     void followModule(int firstRead, int limit);
@@ -59,6 +62,7 @@ private:
     int m_polls = 0;
     int m_firstRead = 0;
     int m_limit = 0;
+    int m_answeringLimit = 0;
     QString m_moduleVersion;
 };
 

@@ -47,6 +47,7 @@ TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* par
     m_configTransfer = std::make_unique<ConfigTransfer>(*this);
     m_fileReads = std::make_unique<FileReads>(*this);
     addRoutes();
+    connect(m_restartFollower, &RestartFollower::finished, this, &TerminalSession::onRestartFollowed);
     connect(m_port, &SerialComm::dataAvailable, this, &TerminalSession::onPortData);
     connect(m_port, &SerialComm::errorOccurred, this, &TerminalSession::onPortError);
     if (realTimers) {
@@ -463,17 +464,17 @@ void TerminalSession::configTransferEnded(bool otherConfigTransfer)
     if (otherConfigTransfer || f.errorLogReadPending || f.ephemerisReadPending || f.fuelLimitsTransferRunning)
         return;
     m_flags.transferRunning = false;
-    m_flags.linkReady = true;
+    m_flags.linkReady = !m_followingWriteRestart;
     setTransferMenusEnabled(true, true);
 }
 
 void TerminalSession::onPortError()
 {
     qCDebug(lcLink) << "SerialComm1ErrorOccurred";
-    // Only the loss of the connected terminal's line; a firmware update
-    // follows the restart of the terminal itself.
+    // Only the loss of the connected terminal's line; a firmware update or
+    // a stored configuration follows the restart of the terminal itself.
     if (m_port->isOpen() || !m_flags.portOpen || m_state != ConnectionState::Connected || dataCallUp()
-        || m_flags.firmwareUpdateRunning)
+        || m_flags.firmwareUpdateRunning || m_followingWriteRestart)
         return;
     m_flags.portOpen = false;
     reportFailedTransfers(true);
@@ -622,6 +623,33 @@ void TerminalSession::cancelPortSearch()
     emit searchClosed(false);
 }
 
+void TerminalSession::followWriteRestart()
+{
+    // A terminal still answering after this many polls did not restart.
+    constexpr int kAnsweringTicks = 10;
+    m_flags.linkReady = false;
+    m_linkLossCount = 0;
+    m_followingWriteRestart = true;
+    m_restartFollower->followTerminal(kAnsweringTicks);
+}
+
+void TerminalSession::onRestartFollowed(bool back)
+{
+    if (!m_followingWriteRestart)
+        return;
+    m_followingWriteRestart = false;
+    m_linkLossCount = 0;
+    if (!back) {
+        addMessage(QStringLiteral("устройство не ответило после перезагрузки"));
+        emit restartAfterWriteFinished(false);
+        disconnectTerminal();
+        return;
+    }
+    m_flags.linkReady = true;
+    addMessage(QStringLiteral("устройство подключено"));
+    emit restartAfterWriteFinished(true);
+}
+
 void TerminalSession::disconnectTerminal()
 {
     emit configurationViewEnabled(false);
@@ -630,6 +658,7 @@ void TerminalSession::disconnectTerminal()
     if (m_configReadTimer)
         m_configReadTimer->stop();
     m_restartFollower->stop();
+    m_followingWriteRestart = false;
     closeTerminalPort();
     if (m_dataCall->callUp())
         m_dataCall->hangUp();

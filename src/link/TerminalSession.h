@@ -134,6 +134,10 @@ public:
     // Follows the terminal through a restart (firmware update, configuration
     // write); ticked by tick() while it is active, before the firmware step.
     RestartFollower& restartFollower() { return *m_restartFollower; }
+    // A stored configuration restarts the terminal: between the last
+    // accepted chunk and restartAfterWriteFinished the session neither polls
+    // nor counts the silence as a lost link.
+    bool followingWriteRestart() const { return m_followingWriteRestart; }
 
     // A line for the debug window, also from those who build what is sent.
     void addDebugLine(const QString& line);
@@ -235,6 +239,10 @@ signals:
     void configProgress(int bytes);
     void configReadFinished(bool ok);
     void configWriteFinished(bool ok);
+    // The terminal answers again after storing a written configuration
+    // (true), or did not within the restart limit (false; the session then
+    // disconnects).
+    void restartAfterWriteFinished(bool back);
     // Key identifier text for the identifier edit chosen by target.
     void keyIdReceived(int target, const QString& hex);
     // A CAN scan reply was filed in replies().
@@ -264,6 +272,10 @@ signals:
     void fuelLimitsFileSaved(const QString& path);
 
 private:
+    // After the last chunk of a configuration write was accepted.
+    void followWriteRestart();
+    void onRestartFollowed(bool back);
+
     friend class PortSearch;
     friend class ConfigTransfer;
     friend class FileReads;
@@ -312,6 +324,7 @@ private:
     std::unique_ptr<ConfigTransfer> m_configTransfer;
     std::unique_ptr<FileReads> m_fileReads;
     RestartFollower* m_restartFollower;
+    bool m_followingWriteRestart = false;
 
     QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;

@@ -207,7 +207,9 @@ TEST_F(SimConfigTest, WriteGoesOutInFiveAcknowledgedChunks)
     const int written = log.messages.indexOf(QStringLiteral("файл конфигурации записан"));
     ASSERT_GE(written, 0);
     EXPECT_EQ(log.messages.value(written + 1), QStringLiteral("устройство будет перезагружено"));
-    EXPECT_TRUE(session.flags().linkReady);
+    // The restart is followed: no polling counts its silence as a lost link.
+    EXPECT_FALSE(session.flags().linkReady);
+    EXPECT_TRUE(session.followingWriteRestart());
     EXPECT_FALSE(session.flags().configWritePending);
 }
 

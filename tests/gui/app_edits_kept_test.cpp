@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+#include <optional>
+
 namespace orbel::guitest {
 namespace {
 
@@ -120,6 +122,44 @@ TEST_F(EditsKeptTest, AcceptedWriteSavesTheEditsAndFreesTheMenus)
     expectTransferMenusFree("a write");
     reconnect();
     expectTransferMenusFree("a reconnect after a write");
+}
+
+// After a write the terminal restarts: the window follows it back instead of
+// dropping the link, then offers to read the configuration back and reports
+// every setting the terminal holds differently.
+TEST_F(EditsKeptTest, WriteFollowsTheRestartAndVerifiesTheImage)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::uint8_t> storedInstead; // what the terminal keeps instead of the write
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"same", std::nullopt, "конфигурация в устройстве совпадает с записанной"},
+        {"differs", std::uint8_t(77), "отличается: CourseEdit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_session->connectionState() != ConnectionState::Connected)
+            connectTerminal();
+        readNow();
+        edit(c.storedInstead ? "91" : "90");
+        action("WriteConfigItem")->trigger();
+        ASSERT_TRUE(until([&] { return !m_session->flags().configWritePending; }));
+        ASSERT_TRUE(m_session->followingWriteRestart());
+        if (c.storedInstead)
+            m_sim->device().setConfigImage(StoredImage(*c.storedInstead));
+        const int connectedBefore = int(m_main->messages().count(QStringLiteral("устройство подключено")));
+        for (int tick = 0; tick < 40 && m_session->followingWriteRestart(); ++tick) {
+            m_clock.advanceMs(1000);
+            tickAndSettle();
+        }
+        EXPECT_FALSE(m_main->messages().contains(QStringLiteral("устройство отключено")));
+        EXPECT_EQ(m_main->messages().count(QStringLiteral("устройство подключено")), connectedBefore + 1);
+        ASSERT_TRUE(until([&] { return !m_main->messages().filter(QString::fromUtf8(c.reported)).isEmpty(); }));
+        EXPECT_TRUE(m_prompts.shown.contains(
+            QStringLiteral("Проверка записи|Считать конфигурацию из устройства и сравнить с записанной?")));
+    }
 }
 
 // The read after connecting never replaces what the window holds without

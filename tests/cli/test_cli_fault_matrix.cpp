@@ -1,0 +1,269 @@
+#include "config/ConfigImage.h"
+#include "sim/Scheduler.h"
+#include "sim/Simulator.h"
+#include "sim/TerminalDevice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orbel {
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+// Every file under the folder, by its path relative to it.
+Files Snapshot(const QString& dir)
+{
+    Files files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files[QDir(dir).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    return files;
+}
+
+QByteArray ValidImage()
+{
+    config::ConfigImage image{};
+    for (std::size_t i = 40; i < 4094; i += 5)
+        image[i] = std::uint8_t(i * 3);
+    config::WriteConfigHeader(image);
+    config::SealConfigImage(image);
+    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+}
+
+struct Transfer {
+    const char* name;
+    std::function<QStringList(const QString& port, const QString& dir)> args;
+    Files before; // what the folder holds before the run; a failed run leaves it so
+};
+
+struct Fault {
+    const char* name;
+    std::function<void(sim::FaultOptions&)> set;
+};
+
+// Expected outcome of one cell; an empty message means success (exit 0).
+struct Outcome {
+    const char* transfer;
+    const char* fault;
+    const char* message;
+};
+
+struct Cell {
+    const Transfer* transfer = nullptr;
+    const Fault* fault = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<sim::Simulator> sim;
+    std::unique_ptr<QProcess> process;
+    QByteArray storedBefore;
+    bool started = false;
+};
+
+// Every transfer of the command line against every fault of the simulated
+// terminal: each run ends on its own (no hang), with the exit status and the
+// message the fault calls for; a failed run leaves no partial or changed file
+// and, for a write, the terminal's stored image as it was.
+TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
+{
+    const QByteArray image = ValidImage();
+    const Files oldCfg{{"t.cfg", "old"}};
+    const std::vector<Transfer> transfers = {
+        {"config read", [](const QString& p, const QString& d) { return QStringList{"config", "read", "--port", p, "-o", d + "/t.cfg"}; },
+         oldCfg},
+        {"config write", [](const QString& p, const QString& d) { return QStringList{"config", "write", "--port", p, d + "/w.cfg"}; },
+         {{"w.cfg", image}}},
+        {"event log", [](const QString& p, const QString& d) { return QStringList{"eventlog", "download", "--port", p, "-o", d + "/log.bbx"}; },
+         {{"log.bbx", "old"}}},
+        {"images", [](const QString& p, const QString& d) {
+             return QStringList{"eventlog", "download", "--port", p, "--images", "-o", d + "/img"}; },
+         {{"img/Image_00002.jpg", "old"}}},
+        {"error log", [](const QString& p, const QString& d) { return QStringList{"errorlog", "--port", p, "-o", d + "/e.txt"}; },
+         {{"e.txt", "old"}}},
+        {"ephemerides", [](const QString& p, const QString& d) {
+             return QStringList{"files", "download", "--port", p, "--kind", "ephemeris", "-o", d + "/files"}; },
+         {}},
+        {"fuel limits", [](const QString& p, const QString& d) { return QStringList{"fuel", "download", "--port", p, "-o", d + "/f.db"}; },
+         {{"f.db", "old"}}},
+    };
+    // The identity reply takes 97 bytes; the faults that cut the line do it
+    // 30 bytes into the transfer's first reply.
+    const std::vector<Fault> faults = {
+        {"none", [](sim::FaultOptions&) {}},
+        {"noise", [](sim::FaultOptions& f) { f.noiseBytes = 7; }},
+        {"bad CRC every 3", [](sim::FaultOptions& f) { f.corruptCrcEvery = 3; }},
+        {"duplicated chunk", [](sim::FaultOptions& f) { f.duplicateChunk = 2; }},
+        {"silence mid-transfer", [](sim::FaultOptions& f) { f.silenceAfterBytes = 97 + 30; }},
+        {"refusal", [](sim::FaultOptions& f) { f.refuseWriteChunk = 2; f.refuseResult = 7; }},
+        {"unplug mid-transfer", [](sim::FaultOptions& f) { f.unplugAfterBytes = 97 + 30; }},
+    };
+    const char* readLost = "Ошибка при получении файла конфигурации!";
+    const char* writeLost = "Ошибка при записи файла конфигурации!";
+    const char* chunkLost = "Потерян или повторён блок данных!";
+    const char* timeOut = "Превышено время ожидания входящего пакета!";
+    const std::vector<Outcome> failures = {
+        {"config read", "bad CRC every 3", readLost},
+        {"config read", "duplicated chunk", "ошибка размера файла"},
+        {"config read", "silence mid-transfer", readLost},
+        {"config read", "unplug mid-transfer", readLost},
+        {"config write", "bad CRC every 3", writeLost},
+        {"config write", "silence mid-transfer", writeLost},
+        {"config write", "refusal", "устройство отклонило запрос (код 7)"},
+        {"config write", "unplug mid-transfer", writeLost},
+        {"event log", "bad CRC every 3", chunkLost},
+        {"event log", "duplicated chunk", chunkLost},
+        {"event log", "silence mid-transfer", timeOut},
+        {"event log", "unplug mid-transfer", timeOut},
+        {"images", "bad CRC every 3", chunkLost},
+        {"images", "duplicated chunk", chunkLost},
+        {"images", "silence mid-transfer", timeOut},
+        {"images", "unplug mid-transfer", timeOut},
+        {"error log", "silence mid-transfer", "Ошибка при получении файла \"журнал ошибок\"!"},
+        {"error log", "unplug mid-transfer", "Ошибка при получении файла \"журнал ошибок\"!"},
+        {"ephemerides", "silence mid-transfer", "Ошибка при получении файла эфемерид!"},
+        {"ephemerides", "unplug mid-transfer", "Ошибка при получении файла эфемерид!"},
+        {"fuel limits", "silence mid-transfer", "Ошибка при получении файла лимитов топлива!"},
+        {"fuel limits", "unplug mid-transfer", "Ошибка при получении файла лимитов топлива!"},
+    };
+    const auto expected = [&](const Transfer& t, const Fault& f) -> QString {
+        for (const Outcome& o : failures) {
+            if (QLatin1String(o.transfer) == QLatin1String(t.name) && QLatin1String(o.fault) == QLatin1String(f.name))
+                return QString::fromUtf8(o.message);
+        }
+        return {};
+    };
+
+    sim::Scheduler clock;
+    std::vector<Cell> cells;
+    for (const Transfer& t : transfers) {
+        for (const Fault& f : faults) {
+            Cell cell;
+            cell.transfer = &t;
+            cell.fault = &f;
+            cells.push_back(std::move(cell));
+        }
+    }
+    const auto start = [&](Cell& cell) {
+        sim::TerminalOptions options;
+        options.baud = 0;
+        options.records = 20;
+        options.startTime = 1796947200;
+        options.restartSilenceMs = 1500;
+        cell.fault->set(options.faults);
+        cell.dir = std::make_unique<QTemporaryDir>();
+        for (auto it = cell.transfer->before.begin(); it != cell.transfer->before.end(); ++it) {
+            QDir(cell.dir->path()).mkpath(QFileInfo(it.key()).path());
+            QFile file(cell.dir->filePath(it.key()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(it.value());
+        }
+        cell.sim = std::make_unique<sim::Simulator>(options, clock);
+        cell.storedBefore = cell.sim->device().configImage();
+        cell.process = std::make_unique<QProcess>();
+        cell.process->start(QStringLiteral(ORBELCONF_CLI), cell.transfer->args(cell.sim->slavePath(), cell.dir->path()));
+        cell.started = true;
+    };
+
+    // Cells run side by side (most of their time is the terminal's silence);
+    // each gets 40 s before it counts as hung.
+    constexpr std::size_t kAtOnce = 14;
+    constexpr qint64 kHungMs = 40000;
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<qint64> startedAt(cells.size(), 0);
+    for (;;) {
+        std::size_t running = 0;
+        bool waiting = false;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            Cell& cell = cells[i];
+            if (cell.started && cell.process->state() != QProcess::NotRunning) {
+                ++running;
+                if (timer.elapsed() - startedAt[i] > kHungMs)
+                    cell.process->kill();
+            }
+            if (!cell.started)
+                waiting = true;
+        }
+        for (std::size_t i = 0; i < cells.size() && running < kAtOnce; ++i) {
+            if (!cells[i].started) {
+                start(cells[i]);
+                startedAt[i] = timer.elapsed();
+                ++running;
+            }
+        }
+        if (running == 0 && !waiting)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    Files baseline[16];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Cell& cell = cells[i];
+        const QString expectedMessage = expected(*cell.transfer, *cell.fault);
+        SCOPED_TRACE(std::string(cell.transfer->name) + " / " + cell.fault->name);
+        const QString err = QString::fromUtf8(cell.process->readAllStandardError());
+        ASSERT_EQ(cell.process->exitStatus(), QProcess::NormalExit) << "hung or crashed; stderr: " << err.toStdString();
+        EXPECT_EQ(cell.process->exitCode(), expectedMessage.isEmpty() ? 0 : 1) << err.toStdString();
+        if (!expectedMessage.isEmpty()) {
+            EXPECT_TRUE(err.contains(expectedMessage)) << err.toStdString();
+        }
+
+        const Files after = Snapshot(cell.dir->path());
+        const bool write = QLatin1String(cell.transfer->name) == QLatin1String("config write");
+        const std::size_t row = i / faults.size();
+        if (!expectedMessage.isEmpty() && QLatin1String(cell.transfer->name) == QLatin1String("images")) {
+            // Images that arrived whole before the fault stay saved, each
+            // as the fault-free run saved it; nothing else changes.
+            for (auto it = after.begin(); it != after.end(); ++it) {
+                const bool kept = cell.transfer->before.contains(it.key()) && it.value() == cell.transfer->before.value(it.key());
+                EXPECT_TRUE(kept || it.value() == baseline[row].value(it.key())) << it.key().toStdString();
+            }
+            for (auto it = cell.transfer->before.begin(); it != cell.transfer->before.end(); ++it)
+                EXPECT_TRUE(after.contains(it.key())) << it.key().toStdString();
+            continue;
+        }
+        if (!expectedMessage.isEmpty()) {
+            EXPECT_EQ(after, cell.transfer->before);
+            EXPECT_EQ(cell.sim->device().configImage(), cell.storedBefore);
+            continue;
+        }
+        if (write) {
+            EXPECT_EQ(cell.sim->device().configImage(), image);
+            continue;
+        }
+        // A run that succeeds replaces the old file with the same files as the
+        // run without a fault.
+        if (QLatin1String(cell.fault->name) == QLatin1String("none")) {
+            baseline[row] = after;
+            EXPECT_NE(after, cell.transfer->before);
+            EXPECT_FALSE(after.isEmpty());
+            if (QLatin1String(cell.transfer->name) == QLatin1String("config read")) {
+                EXPECT_EQ(after.value("t.cfg"), cell.sim->device().configImage());
+            }
+        } else if (QLatin1String(cell.transfer->name) == QLatin1String("event log")
+                   || QLatin1String(cell.transfer->name) == QLatin1String("images")
+                   || QLatin1String(cell.transfer->name) == QLatin1String("config read")) {
+            EXPECT_EQ(after, baseline[row]);
+        } else {
+            EXPECT_EQ(after.keys().size(), baseline[row].keys().size());
+        }
+    }
+}
+
+} // namespace
+} // namespace orbel
