@@ -3,6 +3,7 @@
 #include "app/ConfigurationDesk.h"
 #include "app/DeviceReadsDesk.h"
 #include "app/DeviceFilesDesk.h"
+#include "app/EventLogDownloadDesk.h"
 #include "app/FirmwareDesk.h"
 #include "app/TMainForm.h"
 #include "device_files/ui/TErrorLogForm.h"
@@ -17,8 +18,11 @@
 namespace orbel::app {
 
 Application::Application(const LaunchOptions& options)
-    : m_session(std::make_unique<TerminalSession>(m_prompts))
 {
+    Prompts& prompts = options.prompts ? *options.prompts : static_cast<Prompts&>(m_prompts);
+    FileChooser& files = options.files ? *options.files : static_cast<FileChooser&>(m_files);
+    const QString settingsPath = options.settingsPath.isEmpty() ? ProgramSettings::defaultPath() : options.settingsPath;
+    m_session = std::make_unique<TerminalSession>(prompts, options.realTimers);
     QStringList extra = options.extraPorts;
     if (options.demo) {
         m_simClock = std::make_unique<sim::Scheduler>(sim::Scheduler::Clock::Real);
@@ -26,22 +30,24 @@ Application::Application(const LaunchOptions& options)
         if (m_simulator->isOpen())
             extra << m_simulator->slavePath();
     }
-    m_session->setClipboard(&m_clipboard);
+    m_session->setClipboard(options.clipboard ? options.clipboard : &m_clipboard);
     m_session->setPortCandidates([extra] { return PortCandidates(extra); });
-    m_main = std::make_unique<TMainForm>(*m_session, m_prompts, m_files);
+    m_main = std::make_unique<TMainForm>(*m_session, prompts, files, settingsPath);
     m_prompts.setParentWindow(m_main.get());
     m_files.setParentWindow(m_main.get());
-    m_desk = std::make_unique<ConfigurationDesk>(*m_session, *m_main, m_prompts, m_files);
-    m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, m_prompts, m_files,
-                                                QFileInfo(ProgramSettings::defaultPath()).absolutePath());
-    m_deviceFiles = std::make_unique<DeviceFilesDesk>(*m_session, *m_main, m_prompts, m_files);
-    m_firmware = std::make_unique<FirmwareDesk>(*m_session, *m_main, m_prompts, m_files);
+    m_desk = std::make_unique<ConfigurationDesk>(*m_session, *m_main, prompts, files);
+    m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, prompts, files,
+                                                QFileInfo(settingsPath).absolutePath());
+    m_deviceFiles = std::make_unique<DeviceFilesDesk>(*m_session, *m_main, prompts, files);
+    m_firmware = std::make_unique<FirmwareDesk>(*m_session, *m_main, prompts, files);
     m_firmware->closeWhenSending(m_reads->errorLogForm());
+    m_eventLogDownload = std::make_unique<EventLogDownloadDesk>(*m_session, *m_main, prompts, files);
 }
 
 Application::~Application()
 {
     // The windows go before the session they watch.
+    m_eventLogDownload.reset();
     m_firmware.reset();
     m_reads.reset();
     m_deviceFiles.reset();
@@ -52,6 +58,7 @@ Application::~Application()
 
 void Application::start()
 {
+    m_main->hideUnhandledItems();
     m_main->start();
 }
 

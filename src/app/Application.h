@@ -20,6 +20,7 @@ class ConfigurationDesk;
 class DeviceReadsDesk;
 class DeviceFilesDesk;
 class FirmwareDesk;
+class EventLogDownloadDesk;
 class TMainForm;
 
 struct LaunchOptions {
@@ -27,6 +28,13 @@ struct LaunchOptions {
     bool demo = false;
     // Ports probed besides the USB serial ports.
     QStringList extraPorts;
+    // What a test puts in place of the desktop: its boxes and dialogs, its
+    // clipboard, the settings file, and timers driven by hand.
+    Prompts* prompts = nullptr;
+    FileChooser* files = nullptr;
+    Clipboard* clipboard = nullptr;
+    QString settingsPath;
+    bool realTimers = true;
 };
 
 // Everything the desktop program is made of, created in start-up order.
@@ -40,6 +48,7 @@ public:
     ConfigurationDesk& configuration() { return *m_desk; }
     DeviceReadsDesk& deviceReads() { return *m_reads; }
     FirmwareDesk& firmware() { return *m_firmware; }
+    EventLogDownloadDesk& eventLogDownload() { return *m_eventLogDownload; }
     // Shows the main window and the port search over it.
     void start();
 
@@ -55,6 +64,7 @@ private:
     std::unique_ptr<DeviceReadsDesk> m_reads;
     std::unique_ptr<DeviceFilesDesk> m_deviceFiles;
     std::unique_ptr<FirmwareDesk> m_firmware;
+    std::unique_ptr<EventLogDownloadDesk> m_eventLogDownload;
 };
 
 } // namespace orbel::app

@@ -1,6 +1,5 @@
 #include "app/MainMenus.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -77,6 +76,13 @@ QAction* namedAction(QAction* action, const char* name)
     return action;
 }
 
+QAction* itemAction(QWidget* container, const char* caption, const char* name)
+{
+    auto* action = new MenuItemAction(QString::fromUtf8(caption), container);
+    container->addAction(action);
+    return namedAction(action, name);
+}
+
 } // namespace
 
 std::span<const MenuRow> mainMenuRows() { return kMenus; }
@@ -110,10 +116,10 @@ QHash<QString, QAction*> buildMainMenu(QMenuBar* bar)
             }
             menu = menus.value(sub);
         }
-        actions.insert(QLatin1String(item.name), namedAction(menu->addAction(QString::fromUtf8(item.caption)), item.name));
+        actions.insert(QLatin1String(item.name), itemAction(menu, item.caption, item.name));
     }
     for (const MenuRow& c : kCommands)
-        actions.insert(QLatin1String(c.name), namedAction(bar->addAction(QString::fromUtf8(c.caption)), c.name));
+        actions.insert(QLatin1String(c.name), itemAction(bar, c.caption, c.name));
     return actions;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QAction>
+#include <QMetaMethod>
 #include <QHash>
 #include <QString>
 
 #include <span>
 
-class QAction;
 class QMenu;
 class QMenuBar;
 
@@ -25,6 +26,14 @@ struct MenuItemRow {
     const char* caption;
 };
 
+// A menu item or menu-bar command that can tell whether anything handles it.
+class MenuItemAction : public QAction {
+    Q_OBJECT
+public:
+    using QAction::QAction;
+    bool handled() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
+};
+
 std::span<const MenuRow> mainMenuRows();
 std::span<const MenuItemRow> mainMenuItemRows();
 // Submenus, keyed by name, with their captions.
@@ -33,7 +42,8 @@ std::span<const MenuRow> mainSubmenuRows();
 std::span<const MenuRow> mainMenuBarCommands();
 
 // Builds the menu bar; every menu's menuAction(), every item and every
-// command can be found by its name in the returned table.
+// command can be found by its name in the returned table. Items and commands
+// are MenuItemActions.
 QHash<QString, QAction*> buildMainMenu(QMenuBar* bar);
 
 } // namespace orbel::app

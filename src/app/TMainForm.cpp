@@ -36,6 +36,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orbel::app {
 
 namespace {
@@ -51,6 +53,10 @@ constexpr std::array kTerminalItems{
     "ClearEventLogItem", "ClearBasket1Item", "UpdateSoftwareMenu", "RestartDeviceItem",
     "RestartGnssItem", "FormatFlashItem",
 };
+
+// Items without a command by design, shown disabled.
+const std::array<QString, 2> kDisabledByDesign{QStringLiteral("ClearBasket2Item"),
+                                               QStringLiteral("TrajectoryProfileItem")};
 
 // Menus frozen by the busy lock.
 constexpr std::array kLockedMenus{
@@ -288,29 +294,28 @@ void TMainForm::updateMenuStates()
         set(name, m_connected);
     set("ReadDataMenu", m_busyFree && m_connected && m_session.dataReadMenuEnabled());
     set("FuelLimitsMenu", m_busyFree && m_connected && m_session.fuelLimitsMenuEnabled());
-    set("ClearBasket2Item", false);
-    set("TrajectoryProfileItem", false);
+    for (const QString& name : kDisabledByDesign)
+        menuAction(name)->setEnabled(false);
     set("SystemFormatItem", false);
 
-    const bool hw2 = m_hardwareVersion.startsWith(QLatin1String("2."));
-    bool formatSd = true;
-    bool rtkUpdate = true;
-    switch (m_terminalModel) {
-    case config::TerminalModel::None:
-    case config::TerminalModel::Other:
-        break;
-    case config::TerminalModel::M2611:
-    case config::TerminalModel::M2612:
-        formatSd = false;
-        rtkUpdate = false;
-        break;
-    case config::TerminalModel::M2614:
-        formatSd = hw2;
-        break;
-    }
-    set("FormatSdItem", formatSd);
-    menuAction(QStringLiteral("UpdateRtkItem"))->setVisible(rtkUpdate);
+    const config::ModelMenus model = config::ModelMenuView(m_terminalModel, m_hardwareVersion);
+    set("FormatSdItem", model.formatSdCardEnabled);
+    menuAction(QStringLiteral("UpdateRtkItem"))
+        ->setVisible(model.rtkUpdateVisible && !m_unhandled.contains(QStringLiteral("UpdateRtkItem")));
 }
+
+void TMainForm::hideUnhandledItems()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const auto* item = qobject_cast<const MenuItemAction*>(it.value());
+        if (!item || item->handled() || std::ranges::find(kDisabledByDesign, it.key()) != kDisabledByDesign.end())
+            continue;
+        m_unhandled.insert(it.key());
+        it.value()->setVisible(false);
+    }
+    updateMenuStates();
+}
+
 
 void TMainForm::updateStartButton()
 {

@@ -4,6 +4,7 @@
 #include "update/ProgramSettings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 
 #include <array>
@@ -62,6 +63,9 @@ public:
     void applyModelView();
     // Frees or freezes the main panel and menus during long operations.
     void setBusyLock(bool free);
+    // Once every window has connected its items: hides the items nothing
+    // handles, so no command on screen does nothing.
+    void hideUnhandledItems();
 
     // Asked before a disconnect, a configuration read or closing would drop
     // unsaved edits of the configuration; false keeps them.
@@ -128,6 +132,7 @@ private:
     QWidget* m_mainPanel = nullptr;
     QTabWidget* m_pages = nullptr;
     QHash<QString, QAction*> m_actions;
+    QSet<QString> m_unhandled;
 
     TDebugForm* m_debugForm = nullptr;
     TStartForm* m_startForm = nullptr;

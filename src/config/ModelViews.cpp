@@ -12,12 +12,6 @@
 namespace orbel::config {
 namespace {
 
-const QStringList kTerminalMenus{"ReadConfigMenuItem",   "WriteConfigMenuItem",    "ReadDataMenuItem",
-                                 "FuelLimitsMenuItem",   "TelemetryMenuItem",      "ViewLogMenuItem",
-                                 "BalanceMenuItem",      "ClearEventLogMenuItem",  "ClearServer1QueueMenuItem",
-                                 "FirmwareMenuItem",     "RestartMenuItem",        "RestartGnssMenuItem",
-                                 "FormatFlashMenuItem"};
-
 void SetEnabled(SettingsModel& model, const QStringList& names, bool enabled)
 {
     for (const QString& name : names)
@@ -70,8 +64,7 @@ void GeneralView(SettingsModel& model)
     model.setVisible("RTKTabSheet", true);
     model.setCaption("GnssPageControl", QStringLiteral("Общие"));
     SetEnabled(model, Sim2(), true);
-    SetEnabled(model, {"FormatSDCardMenuItem", "COM2GroupBox", "ProtokolComboBox"}, true);
-    model.setVisible("UpdateRTKMenuItem", true);
+    SetEnabled(model, {"COM2GroupBox", "ProtokolComboBox"}, true);
 }
 
 // 2611, and 2614 before its own changes.
@@ -88,10 +81,9 @@ void View2611(SettingsModel& model, bool hardware21)
     model.setVisible("RTKTabSheet", hardware21);
     model.setCaption("GnssPageControl", QStringLiteral("Общие"));
     SetEnabled(model, Sim2(), hardware21);
-    SetEnabled(model, {"FormatSDCardMenuItem", "COM2GroupBox"}, false);
+    SetEnabled(model, {"COM2GroupBox"}, false);
     SelectPortDevice(model, Port::Com2, NoDevice());
     ApplyPortDevice(model, Port::Com2);
-    model.setVisible("UpdateRTKMenuItem", false);
 }
 
 } // namespace
@@ -112,7 +104,6 @@ void SetConfigurationView(SettingsModel& model, bool connected, const QString& c
         model.setCaption("MainWindow", captionBase + kAutonomousSuffix);
         ApplyModelView(model, TerminalModel::None, {});
     }
-    SetEnabled(model, kTerminalMenus, connected);
     model.setEnabled("InfoPanel", connected);
     model.setEnabled("ScanCANButton", false);
 }
@@ -137,24 +128,28 @@ void ApplyModelView(SettingsModel& model, TerminalModel terminal, const QString&
         SetEnabled(model, {"EnableDetectionNoiseCheckBox", "EnableNoiseReductionCheckBox"}, false);
         SetEnabled(model, Output4(), false);
         model.setVisible("RTKTabSheet", false);
-        SetEnabled(model, {"FormatSDCardMenuItem"}, false);
-        model.setVisible("UpdateRTKMenuItem", false);
         break;
     case TerminalModel::M2614:
         View2611(model, contains21);
         model.setVisible("RTKTabSheet", true);
-        model.setVisible("UpdateRTKMenuItem", true);
         SetEnabled(model, Sim2(), contains21 || begins2);
-        SetEnabled(model, {"FormatSDCardMenuItem"}, begins2);
         break;
     }
 }
 
-void SetBusyLock(SettingsModel& model, bool free)
+ModelMenus ModelMenuView(TerminalModel terminal, const QString& hardware)
 {
-    SetEnabled(model, {"MainPanel", "ConfigMenu", "ControlMenu", "ReadDataMenu", "AnalysisMenu", "SettingsMenu",
-                       "FuelLimitsMenu"},
-               free);
+    switch (terminal) {
+    case TerminalModel::None:
+    case TerminalModel::Other:
+        return {};
+    case TerminalModel::M2611:
+    case TerminalModel::M2612:
+        return {false, false};
+    case TerminalModel::M2614:
+        return {hardware.startsWith(QLatin1String("2.")), true};
+    }
+    return {};
 }
 
 } // namespace orbel::config

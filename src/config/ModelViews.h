@@ -13,8 +13,13 @@ void SetConfigurationView(SettingsModel& model, bool connected, const QString& c
 // The pages, fields and lists of the connected model; the general view for
 // another model and for no terminal. `hardware` is the identity's hardware version.
 void ApplyModelView(SettingsModel& model, TerminalModel terminal, const QString& hardware);
-// Freezes the form during long operations.
-void SetBusyLock(SettingsModel& model, bool free);
+// The menu items a model view switches: "Форматировать SD Card" and
+// "обновление ПО модуля RTK".
+struct ModelMenus {
+    bool formatSdCardEnabled = true;
+    bool rtkUpdateVisible = true;
+};
+ModelMenus ModelMenuView(TerminalModel terminal, const QString& hardware);
 
 inline const QString kInteractiveSuffix = QStringLiteral(" - Интерактивный режим работы");
 inline const QString kAutonomousSuffix = QStringLiteral(" - Автономный режим работы");

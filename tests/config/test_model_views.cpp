@@ -24,6 +24,7 @@ TEST(ModelViews, HardwareVersionTests)
         {TerminalModel::M2614, "1.2.1", true, true, false, true},
         {TerminalModel::M2612, "2.1", false, true, false, false},
         {TerminalModel::Other, "1.0", true, true, true, true},
+        {TerminalModel::None, "", true, true, true, true},
     };
     for (const Case& c : cases) {
         SettingsModel model;
@@ -31,8 +32,9 @@ TEST(ModelViews, HardwareVersionTests)
         EXPECT_EQ(model.control("RTKTabSheet").visible, c.rtkTab) << int(c.model) << " " << c.hardware;
         EXPECT_EQ(model.control("SIM2GroupBox").enabled, c.sim2) << int(c.model) << " " << c.hardware;
         EXPECT_EQ(model.control("PIN2CodeMaskEdit").enabled, c.sim2) << int(c.model) << " " << c.hardware;
-        EXPECT_EQ(model.control("FormatSDCardMenuItem").enabled, c.formatSd) << int(c.model) << " " << c.hardware;
-        EXPECT_EQ(model.control("UpdateRTKMenuItem").visible, c.rtkUpdate) << int(c.model) << " " << c.hardware;
+        const ModelMenus menus = ModelMenuView(c.model, QString::fromLatin1(c.hardware));
+        EXPECT_EQ(menus.formatSdCardEnabled, c.formatSd) << int(c.model) << " " << c.hardware;
+        EXPECT_EQ(menus.rtkUpdateVisible, c.rtkUpdate) << int(c.model) << " " << c.hardware;
     }
 }
 
@@ -51,7 +53,6 @@ TEST(ModelViews, Model2612ShowsOnlyUniversalInputsUntilDisconnected)
     EXPECT_FALSE(model.control("UniversalInputsTabSheet").visible);
     EXPECT_EQ(model.control("InputsPageControl").caption, QStringLiteral("Аналоговые входы"));
     EXPECT_EQ(model.control("MainWindow").caption, QStringLiteral("OrbelConf - Автономный режим работы"));
-    EXPECT_FALSE(model.control("ReadConfigMenuItem").enabled);
 }
 
 TEST(ModelViews, Model2611DisablesUpperInputsAndCom2)
@@ -76,7 +77,7 @@ TEST(ModelViews, Model2611DisablesUpperInputsAndCom2)
     EXPECT_TRUE(f.model.control("UseDigInComboBox7").enabled);
 }
 
-TEST(ModelViews, InteractiveViewAndBusyLock)
+TEST(ModelViews, InteractiveView)
 {
     FormFixture f;
     f.form.click("iButtonGroupBox");
@@ -84,13 +85,8 @@ TEST(ModelViews, InteractiveViewAndBusyLock)
     EXPECT_EQ(f.model.control("MainWindow").caption, QStringLiteral("OrbelConf - Интерактивный режим работы"));
     EXPECT_TRUE(f.model.control("IDSensorButton1").enabled);
     EXPECT_FALSE(f.model.control("IDSensorButton5").enabled); // its sensor panel is disabled
-    EXPECT_TRUE(f.model.control("FormatFlashMenuItem").enabled);
     EXPECT_FALSE(f.model.control("ScanCANButton").enabled);
-    SetBusyLock(f.model, false);
-    EXPECT_FALSE(f.model.control("MainPanel").enabled);
-    EXPECT_FALSE(f.model.control("ConfigMenu").enabled);
-    SetBusyLock(f.model, true);
-    EXPECT_TRUE(f.model.control("FuelLimitsMenu").enabled);
+    EXPECT_TRUE(f.model.control("InfoPanel").enabled);
     SetConfigurationView(f.model, false, "OrbelConf");
     EXPECT_FALSE(f.model.control("IDSensorButton1").enabled);
 }

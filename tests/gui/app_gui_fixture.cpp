@@ -20,21 +20,34 @@ sim::TerminalOptions MainWindowFixture::defaultTerminalOptions()
     return options;
 }
 
-MainWindowFixture::MainWindowFixture(sim::TerminalOptions options)
+MainWindowFixture::MainWindowFixture(sim::TerminalOptions options, Whole whole)
     : m_sim(std::make_unique<sim::Simulator>(options, m_clock))
-    , m_session(std::make_unique<TerminalSession>(m_prompts, false))
 {
+    const QString settings = m_dir.filePath(QStringLiteral("SettingsUpdate.ini"));
+    if (whole == Whole::Program) {
+        app::LaunchOptions launch;
+        launch.prompts = &m_prompts;
+        launch.files = &m_files;
+        launch.clipboard = &m_clipboard;
+        launch.settingsPath = settings;
+        launch.realTimers = false;
+        m_app = std::make_unique<app::Application>(launch);
+        m_session = {&m_app->session(), [](TerminalSession*) {}};
+        m_main = {&m_app->mainForm(), [](app::TMainForm*) {}};
+    } else {
+        m_session = {new TerminalSession(m_prompts, false), [](TerminalSession* s) { delete s; }};
+        m_main = {new app::TMainForm(*m_session, m_prompts, m_files, settings), [](app::TMainForm* w) { delete w; }};
+    }
     m_session->setClipboard(&m_clipboard);
     m_session->setWorkingDirectory(m_dir.path());
     m_session->setPortCandidates([path = m_sim->slavePath()] { return QStringList{path}; });
-    m_main = std::make_unique<app::TMainForm>(*m_session, m_prompts, m_files,
-                                              m_dir.filePath(QStringLiteral("SettingsUpdate.ini")));
 }
 
 MainWindowFixture::~MainWindowFixture()
 {
     m_main.reset();
     m_session.reset();
+    m_app.reset();
 }
 
 void MainWindowFixture::settle(int ms)
@@ -63,7 +76,10 @@ void MainWindowFixture::tickAndSettle()
 
 void MainWindowFixture::connectTerminal()
 {
-    m_main->start();
+    if (m_app)
+        m_app->start();
+    else
+        m_main->start();
     ASSERT_TRUE(m_main->startForm()->isVisible());
     m_session->searchTick(); // probe the simulator's port
     // The answer must be in before the pass ends, however busy the machine.

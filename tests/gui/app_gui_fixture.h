@@ -2,6 +2,7 @@
 
 #include "common/WaitFor.h"
 
+#include "app/Application.h"
 #include "app/TMainForm.h"
 #include "core/Clipboard.h"
 #include "core/FileChooser.h"
@@ -75,14 +76,17 @@ public:
 };
 
 // The main window over a session driven by the test (tick() by hand) and a
-// simulated terminal on a pseudo-terminal.
+// simulated terminal on a pseudo-terminal; with Whole::Program, every window
+// of the program as it starts, the test's dialogs in place of the desktop's.
 class MainWindowFixture : public ::testing::Test {
 public:
     // Unpaced replies.
     static sim::TerminalOptions defaultTerminalOptions();
+    enum class Whole { MainWindow, Program };
 
 protected:
-    explicit MainWindowFixture(sim::TerminalOptions options = defaultTerminalOptions());
+    explicit MainWindowFixture(sim::TerminalOptions options = defaultTerminalOptions(),
+                               Whole whole = Whole::MainWindow);
     ~MainWindowFixture() override;
 
     // Start-up, search pass, "Подключиться" on the first entry, first identity.
@@ -104,8 +108,12 @@ protected:
     RecordingClipboard m_clipboard;
     sim::Scheduler m_clock{sim::Scheduler::Clock::Manual};
     std::unique_ptr<sim::Simulator> m_sim;
-    std::unique_ptr<TerminalSession> m_session;
-    std::unique_ptr<app::TMainForm> m_main;
+    std::unique_ptr<app::Application> m_app;
+    // Owned by the fixture, or by m_app for the whole program.
+    template <typename T>
+    using Held = std::unique_ptr<T, void (*)(T*)>;
+    Held<TerminalSession> m_session{nullptr, [](TerminalSession*) {}};
+    Held<app::TMainForm> m_main{nullptr, [](app::TMainForm*) {}};
 };
 
 } // namespace orbel::guitest

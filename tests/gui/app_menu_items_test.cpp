@@ -1,0 +1,98 @@
+#include "app_gui_fixture.h"
+
+#include "app/EventLogDownloadDesk.h"
+#include "app/MainMenus.h"
+#include "eventlog/RequestFile.h"
+#include "eventlog/ui/EventLogDownloadPanel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace orbel::guitest {
+namespace {
+
+class ProgramMenus : public MainWindowFixture {
+protected:
+    ProgramMenus()
+        : MainWindowFixture(defaultTerminalOptions(), Whole::Program)
+    {
+    }
+
+    QStringList itemNames() const
+    {
+        QStringList names;
+        for (const app::MenuItemRow& row : app::mainMenuItemRows())
+            names << QLatin1String(row.name);
+        for (const app::MenuRow& row : app::mainMenuBarCommands())
+            names << QLatin1String(row.name);
+        return names;
+    }
+    eventlog::EventLogDownloadPanel& panel() { return m_app->eventLogDownload().panel(); }
+    // The menus the busy lock freezes ("Считывание данных" also needs a terminal).
+    bool menusFree(bool connected = true) const
+    {
+        for (const char* name : {"FileConfig", "ControlMenu", "ReadDataMenu", "AnalysisMenu", "SettingsMenu"})
+            if (!action(name)->isEnabled() && (connected || qstrcmp(name, "ReadDataMenu") != 0))
+                return false;
+        return m_main->findChild<QWidget*>(QStringLiteral("MainPanel"))->isEnabled();
+    }
+};
+
+TEST_F(ProgramMenus, EveryItemOnScreenDoesSomething)
+{
+    connectTerminal();
+    // Hidden: the update settings until their window is built, the RTK update
+    // on this model, and the two hidden by design; every other item is shown.
+    const QStringList mayBeHidden{QStringLiteral("UpdateSettingsItem"), QStringLiteral("ProxyItem"),
+                                  QStringLiteral("UpdateRtkItem"), QStringLiteral("SystemFormatItem"),
+                                  QStringLiteral("DebugButton")};
+    for (const QString& name : itemNames()) {
+        const auto* item = qobject_cast<const app::MenuItemAction*>(m_main->menuAction(name));
+        ASSERT_NE(item, nullptr) << qPrintable(name);
+        if (item->isVisible() && item->isEnabled()) {
+            EXPECT_TRUE(item->handled()) << qPrintable(name) << " is shown and does nothing";
+        }
+        if (!mayBeHidden.contains(name)) {
+            EXPECT_TRUE(item->isVisible()) << qPrintable(name);
+        }
+    }
+    // Disabled by design, shown as such.
+    EXPECT_FALSE(action("ClearBasket2Item")->isEnabled());
+    EXPECT_FALSE(action("TrajectoryProfileItem")->isEnabled());
+    // The hidden debug window's item has its shortcut's handler.
+    EXPECT_TRUE(qobject_cast<const app::MenuItemAction*>(action("DebugButton"))->handled());
+}
+
+TEST_F(ProgramMenus, EventLogAndImagesOpenTheDownloadPanelUnderTheBusyLock)
+{
+    connectTerminal();
+    m_files.answer = m_dir.filePath(QStringLiteral("box.bbx"));
+    action("EventLogItem")->trigger();
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().requestGroup()->title(), QStringLiteral(" Запрос файла \"журнала событий\" "));
+    EXPECT_FALSE(menusFree());
+
+    QTest::mouseClick(panel().allButton(), Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("считан \"журнал событий\"")); }));
+    EXPECT_GT(QFileInfo(m_files.answer).size(), 0);
+    EXPECT_FALSE(menusFree()) << "the panel is still open";
+    QTest::mouseClick(panel().closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_TRUE(menusFree());
+
+    action("ImagesItem")->trigger();
+    EXPECT_EQ(panel().requestGroup()->title(), QStringLiteral(" Запрос изображений "));
+    EXPECT_TRUE(m_session->flags().imageReadPending);
+    EXPECT_FALSE(menusFree());
+    // Losing the terminal closes the panel and frees the window.
+    m_session->disconnectTerminal();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(m_session->flags().imageReadPending);
+    EXPECT_TRUE(menusFree(false));
+}
+
+} // namespace
+} // namespace orbel::guitest
