@@ -18,6 +18,9 @@
 #include "link/ui/TDebugForm.h"
 #include "link/ui/TLogForm.h"
 #include "link/ui/TStartForm.h"
+#include "update/UpdateCheck.h"
+#include "update/ui/TCheckUpdateForm.h"
+#include "update/ui/TShowLinkForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -80,17 +83,17 @@ constexpr std::array kServiceItems{
 } // namespace
 
 TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& files,
-                     const QString& settingsPath, QWidget* parent)
+                     const QString& settingsPath, SecretStore* secrets, QWidget* parent)
     : QMainWindow(parent)
     , m_session(session)
     , m_prompts(prompts)
     , m_files(files)
-    , m_settingsFile(settingsPath)
+    , m_settings(new ProgramSettingsStore(settingsPath, secrets, this))
 {
     setObjectName(QStringLiteral("TMainForm"));
     // Number texts in editors use the comma as decimal separator.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    if (const QString stored = m_settingsFile.readStyle(); !stored.isEmpty())
+    if (const QString stored = m_settings->readStyle(); !stored.isEmpty())
         applyStyle(stored);
 
     auto* central = new QWidget(this);
@@ -131,6 +134,9 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     m_debugForm = new TDebugForm(this);
     m_startForm = new TStartForm(m_session, this);
     m_csdForm = new TCSDForm(m_session.dataCall(), this);
+    m_updateCheck = new update::UpdateCheck(*m_settings, programVersionNumber(), this);
+    m_checkUpdateForm = new update::TCheckUpdateForm(*m_settings, *m_updateCheck, this);
+    m_showLinkForm = new update::TShowLinkForm(this);
     m_logForm = new TLogForm(m_session, m_prompts, m_files, this);
     m_telemetry = new eventlog::Telemetry(m_session, this);
     m_telemetryForm = new eventlog::TTelemetriaForm(*m_telemetry, m_files, this);
@@ -138,6 +144,7 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
 
     connectSession();
     connectMenus();
+    connectUpdateCheck();
 
     // Reset: the held style name is the default until the settings file is
     // read in full.
@@ -338,20 +345,52 @@ void TMainForm::showPlaceholders()
         label->setText(kIdentityPlaceholder);
 }
 
-void TMainForm::onSearchClosed()
+void TMainForm::onSearchClosed(bool connected)
 {
-    if (m_settingsFile.exists()) {
-        m_settingsFile.readAll(m_settings);
-        m_styleName = m_settings.style;
+    if (m_settings->exists()) {
+        m_settings->readAll();
+        m_styleName = m_settings->values().style;
     } else {
         writeProgramSettings();
     }
+    if (m_updateCheck->arm(connected))
+        m_session.startMainTimer();
+}
+
+void TMainForm::connectUpdateCheck()
+{
+    // The check reads the terminal as the information panel shows it.
+    m_updateCheck->setTerminalVersions([this] {
+        return update::TerminalVersions{m_identity[kLabelType]->text(), m_identity[kLabelHardware]->text(),
+                                        m_identity[kLabelSoftware]->text(), m_identity[kLabelGnss]->text()};
+    });
+    m_session.setUpdateCheckTickHook([this] {
+        if (m_updateCheck->tick() && !m_session.flags().portOpen)
+            m_session.stopMainTimer();
+    });
+    connect(m_updateCheck, &update::UpdateCheck::resultReady, m_showLinkForm, &update::TShowLinkForm::showResult);
+    connect(m_updateCheck, &update::UpdateCheck::notice, this, [this](const Notice& n) { m_prompts.notify(n); });
+    connect(m_settings, &ProgramSettingsStore::passwordNotStored, this, [this](const QString& error) {
+        m_prompts.notify(Notice::warning(
+            QStringLiteral("Пароль прокси-сервера не сохранён в хранилище паролей (%1); он действует до закрытия программы.")
+                .arg(error)));
+    });
+    connect(&m_session, &TerminalSession::disconnected, this, [this] {
+        for (QWidget* w : {static_cast<QWidget*>(m_checkUpdateForm), static_cast<QWidget*>(m_showLinkForm)}) {
+            if (w->isVisible())
+                w->close();
+        }
+    });
+    connect(menuAction(QStringLiteral("UpdateSettingsItem")), &QAction::triggered, m_checkUpdateForm,
+            &update::TCheckUpdateForm::showUpdatePanel);
+    connect(menuAction(QStringLiteral("ProxyItem")), &QAction::triggered, m_checkUpdateForm,
+            &update::TCheckUpdateForm::showProxyPanel);
 }
 
 void TMainForm::writeProgramSettings()
 {
-    m_settings.style = m_styleName;
-    m_settingsFile.write(m_settings);
+    m_settings->values().style = m_styleName;
+    m_settings->write();
 }
 
 void TMainForm::onStyleChosen(const QString& name)
@@ -434,6 +473,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     for (QWidget* w : {static_cast<QWidget*>(m_logForm), static_cast<QWidget*>(m_csdForm),
                        static_cast<QWidget*>(m_telemetryForm),
                        static_cast<QWidget*>(m_debugForm), static_cast<QWidget*>(m_styleForm),
+                       static_cast<QWidget*>(m_checkUpdateForm), static_cast<QWidget*>(m_showLinkForm),
                        static_cast<QWidget*>(m_startForm)}) {
         if (w->isVisible())
             w->close();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ModelViews.h"
-#include "update/ProgramSettings.h"
+#include "update/ProgramSettingsStore.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,12 +21,19 @@ class QWidget;
 namespace orbel {
 class FileChooser;
 class Prompts;
+class SecretStore;
 class TCSDForm;
 class TDebugForm;
 class TLogForm;
 class TStartForm;
 class TerminalSession;
 } // namespace orbel
+
+namespace orbel::update {
+class TCheckUpdateForm;
+class TShowLinkForm;
+class UpdateCheck;
+} // namespace orbel::update
 
 namespace orbel::eventlog {
 class Telemetry;
@@ -42,8 +49,10 @@ class TStyleForm;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    // Without a secret store the proxy password goes to the desktop's.
     TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& files,
-              const QString& settingsPath = ProgramSettings::defaultPath(), QWidget* parent = nullptr);
+              const QString& settingsPath = ProgramSettings::defaultPath(), SecretStore* secrets = nullptr,
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Where the configuration pages go (MainPageControl).
@@ -81,7 +90,7 @@ public:
     void addOperationPanel(QWidget* panel);
 
     QString styleName() const { return m_styleName; }
-    const ProgramSettingsValues& programSettings() const { return m_settings; }
+    const ProgramSettingsValues& programSettings() const { return m_settings->values(); }
     // Rewrites the settings file from the held values.
     void writeProgramSettings();
 
@@ -90,6 +99,9 @@ public:
     TCSDForm* csdForm() const { return m_csdForm; }
     TLogForm* logForm() const { return m_logForm; }
     TStyleForm* styleForm() const { return m_styleForm; }
+    update::UpdateCheck& updateCheck() const { return *m_updateCheck; }
+    update::TCheckUpdateForm* checkUpdateForm() const { return m_checkUpdateForm; }
+    update::TShowLinkForm* showLinkForm() const { return m_showLinkForm; }
     eventlog::TTelemetriaForm* telemetryForm() const { return m_telemetryForm; }
     QStringList messages() const;
 
@@ -111,7 +123,8 @@ private:
     void updateStartButton();
     void showIdentity();
     void showPlaceholders();
-    void onSearchClosed();
+    void onSearchClosed(bool connected);
+    void connectUpdateCheck();
     void onStyleChosen(const QString& name);
     void toggleWindow(QWidget* window);
     void toggleDebugWindow();
@@ -121,8 +134,7 @@ private:
     TerminalSession& m_session;
     Prompts& m_prompts;
     FileChooser& m_files;
-    ProgramSettings m_settingsFile;
-    ProgramSettingsValues m_settings;
+    ProgramSettingsStore* m_settings;
     QString m_styleName;
 
     QWidget* m_infoPanel = nullptr;
@@ -139,6 +151,9 @@ private:
     TCSDForm* m_csdForm = nullptr;
     TLogForm* m_logForm = nullptr;
     TStyleForm* m_styleForm = nullptr;
+    update::UpdateCheck* m_updateCheck = nullptr;
+    update::TCheckUpdateForm* m_checkUpdateForm = nullptr;
+    update::TShowLinkForm* m_showLinkForm = nullptr;
     eventlog::Telemetry* m_telemetry = nullptr;
     eventlog::TTelemetriaForm* m_telemetryForm = nullptr;
 

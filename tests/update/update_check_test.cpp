@@ -1,4 +1,4 @@
-#include "FakeSecretStore.h"
+#include "common/FakeSecretStore.h"
 #include "common/HttpFixture.h"
 #include "common/WaitFor.h"
 

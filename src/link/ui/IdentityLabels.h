@@ -27,7 +27,10 @@ inline constexpr std::array<IdentityLabel, kIdentityLabelCount> kIdentityLabels{
     {"labelTC", "Значение пробега ТС"},
 }};
 
+inline constexpr int kLabelType = 0;
 inline constexpr int kLabelHardware = 2;
+inline constexpr int kLabelSoftware = 3;
+inline constexpr int kLabelGnss = 4;
 inline constexpr int kLabelImei = 6;
 
 // Label texts in panel order.
