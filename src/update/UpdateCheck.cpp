@@ -138,6 +138,7 @@ void UpdateCheck::start()
     if (m_selectProgram || m_manual)
         m_records[ProgramRow].current = m_programVersion;
     m_versions = m_selectFirmware && m_terminal ? m_terminal() : TerminalVersions{};
+    m_hardware = 0;
     if (m_selectFirmware) {
         m_records[TerminalRow].current = CurrentFirmwareVersion(m_versions.software);
         m_records[ModuleRow].current = CurrentModuleVersion(m_versions.gnss);
@@ -183,7 +184,7 @@ void UpdateCheck::setUpProxy()
     m_network->setProxy(proxy);
 }
 
-QNetworkReply* UpdateCheck::send(QNetworkReply* reply, std::function<void(QNetworkReply*)> done)
+void UpdateCheck::send(QNetworkReply* reply, std::function<void(QNetworkReply*)> done)
 {
     m_replies << reply;
     connect(reply, &QNetworkReply::readyRead, reply, [reply] {
@@ -199,7 +200,6 @@ QNetworkReply* UpdateCheck::send(QNetworkReply* reply, std::function<void(QNetwo
             qCDebug(lcUpdate) << reply->url() << reply->errorString();
         done(reply);
     });
-    return reply;
 }
 
 void UpdateCheck::head(const QUrl& url, std::function<void(bool)> done)

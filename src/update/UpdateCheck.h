@@ -122,7 +122,7 @@ private:
     void setUpProxy();
     void head(const QUrl& url, std::function<void(bool)> done);
     void get(const QString& path, std::function<void(const QString&)> done);
-    QNetworkReply* send(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
+    void send(QNetworkReply* reply, std::function<void(QNetworkReply*)> done);
     void checkProgram();
     void checkFirmware();
     void checkModule();

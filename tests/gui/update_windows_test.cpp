@@ -175,6 +175,25 @@ TEST_F(UpdateWindowsTest, NotificationRowsHeightsAndLinks)
     EXPECT_FALSE(notice->isVisible());
 }
 
+TEST_F(UpdateWindowsTest, CancelledSearchRunsTheMainTimerOnlyForACheckAlreadyArmed)
+{
+    m_main->start();
+    QTest::mouseClick(button(m_main->startForm(), "ChancelButton"), Qt::LeftButton);
+    EXPECT_FALSE(m_session->mainTimerActive());
+    EXPECT_TRUE(m_main->updateCheck().pending());
+
+    m_main->startButtonClick();
+    QTest::mouseClick(button(m_main->startForm(), "ChancelButton"), Qt::LeftButton);
+    ASSERT_TRUE(m_session->mainTimerActive());
+    for (int i = 0; i < 10; ++i)
+        m_session->tick();
+    EXPECT_TRUE(m_session->mainTimerActive());
+    m_session->tick();
+    EXPECT_FALSE(m_main->updateCheck().pending());
+    EXPECT_FALSE(m_session->mainTimerActive()) << "no port open: the check stops the timer it needed";
+    EXPECT_TRUE(m_prompts.shown.isEmpty()) << "an automatic check without a server says nothing";
+}
+
 class AutomaticUpdateTest : public MainWindowFixture {
 protected:
     static sim::TerminalOptions Options()
