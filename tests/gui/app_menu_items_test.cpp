@@ -44,10 +44,9 @@ protected:
 TEST_F(ProgramMenus, EveryItemOnScreenDoesSomething)
 {
     connectTerminal();
-    // Hidden: the update settings until their window is built, the RTK update
-    // on this model, and the two hidden by design; every other item is shown.
-    const QStringList mayBeHidden{QStringLiteral("UpdateSettingsItem"), QStringLiteral("ProxyItem"),
-                                  QStringLiteral("UpdateRtkItem"), QStringLiteral("SystemFormatItem"),
+    // Hidden: the RTK update on this model, and the two hidden by design;
+    // every other item is shown.
+    const QStringList mayBeHidden{QStringLiteral("UpdateRtkItem"), QStringLiteral("SystemFormatItem"),
                                   QStringLiteral("DebugButton")};
     for (const QString& name : itemNames()) {
         const auto* item = qobject_cast<const app::MenuItemAction*>(m_main->menuAction(name));
