@@ -2,6 +2,7 @@
 
 #include "app/ProgramVersion.h"
 #include "app/TMainForm.h"
+#include "app/ToolWindows.h"
 #include "app/TerminalModelOf.h"
 #include "can/CanConverter.h"
 #include "can/CanScan.h"
@@ -48,7 +49,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     m_pages = std::make_unique<config::ui::ConfigPages>(m_form, main.pageArea());
 
     m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);
-    m_eventLogViewer->setParent(&main, Qt::Window);
+    MakeToolWindow(*m_eventLogViewer, main);
 
     main.setDiscardCheck([this] { return m_pages->confirmDiscard(); });
     main.setReadCheck([this] { return confirmReplace(); });
@@ -92,13 +93,10 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     }
     m_canConverter = new can::CanConverter(session, this);
     m_canForm = new can::ui::TCANForm(*m_canConverter);
-    m_canForm->setParent(&main, Qt::Window);
+    MakeToolWindow(*m_canForm, main);
     for (const char* name : {"BitBtn1", "CANViewButton"}) {
         if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(QLatin1String(name)))) {
-            connect(button, &QAbstractButton::clicked, this, [this] {
-                m_canForm->show();
-                m_canForm->raise();
-            });
+            connect(button, &QAbstractButton::clicked, this, [this] { BringToFront(*m_canForm); });
         }
     }
     connect(&session, &TerminalSession::canScanReceived, this,
@@ -121,7 +119,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     on("OpenFileConfigItem", [this] { openFile(); });
     on("SaveFileConfigItem", [this] { saveFile(); });
     on("DefaultItem", [this] { resetToDefaults(); });
-    on("EventLogViewerItem", [this] { m_eventLogViewer->setVisible(!m_eventLogViewer->isVisible()); });
+    on("EventLogViewerItem", [this] { ToggleToolWindow(*m_eventLogViewer); });
 }
 
 ConfigurationDesk::~ConfigurationDesk()

@@ -1,6 +1,7 @@
 #include "app/DeviceFilesDesk.h"
 
 #include "app/TMainForm.h"
+#include "app/ToolWindows.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "device_files/AccelProfile.h"
@@ -31,6 +32,7 @@ DeviceFilesDesk::DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prom
     m_fuelProgress->setObjectName(QStringLiteral("FuelLimitsProgressBar"));
     m_fuelProgress->setAccessibleName(QStringLiteral("Загрузка лимитов топлива"));
     m_fuelProgress->hide();
+    MakeToolWindow(*m_profileForm, main);
 
     connect(m_fuelLimits, &FuelLimitsTransfer::progress, this, &DeviceFilesDesk::showProgress);
     connect(m_fuelLimits, &FuelLimitsTransfer::finished, m_fuelProgress, &QWidget::hide);
@@ -59,13 +61,12 @@ void DeviceFilesDesk::uploadFuelLimits()
 
 void DeviceFilesDesk::toggleProfileViewer()
 {
-    if (m_profileForm->isVisible()) {
+    if (m_profileForm->isVisible() && !m_profileForm->isMinimized()) {
         m_profileForm->close();
         return;
     }
     offerLastProfiles();
-    m_profileForm->show();
-    m_profileForm->raise();
+    BringToFront(*m_profileForm);
 }
 
 // The download of this run if there was one, else the newest folder of

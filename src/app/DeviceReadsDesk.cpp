@@ -1,6 +1,7 @@
 #include "app/DeviceReadsDesk.h"
 
 #include "app/TMainForm.h"
+#include "app/ToolWindows.h"
 #include "core/FileChooser.h"
 #include "device_files/ErrorLogReader.h"
 #include "device_files/ui/TErrorLogForm.h"
@@ -42,7 +43,7 @@ DeviceReadsDesk::DeviceReadsDesk(TerminalSession& session, TMainForm& main, Prom
     m_session.setWorkingDirectory(dataFolder());
 
     m_form = new devicefiles::ui::TErrorLogForm(*m_reader, session, prompts, files, &main);
-    m_form->setWindowFlag(Qt::Window);
+    MakeToolWindow(*m_form, main);
 
     m_progress = new QLabel(&main);
     m_progress->setObjectName(QStringLiteral("FileReadProgress"));

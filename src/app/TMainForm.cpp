@@ -5,6 +5,7 @@
 #include "app/ProgramVersion.h"
 #include "app/Styles.h"
 #include "app/TStyleForm.h"
+#include "app/ToolWindows.h"
 #include "app/TerminalModelOf.h"
 #include "config/ModelViews.h"
 #include "core/FileChooser.h"
@@ -141,6 +142,9 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     m_telemetry = new eventlog::Telemetry(m_session, this);
     m_telemetryForm = new eventlog::TTelemetriaForm(*m_telemetry, m_files, this);
     m_styleForm = new TStyleForm(this);
+    for (QWidget* window : {static_cast<QWidget*>(m_debugForm), static_cast<QWidget*>(m_csdForm),
+                            static_cast<QWidget*>(m_logForm), static_cast<QWidget*>(m_telemetryForm)})
+        MakeToolWindow(*window, *this);
 
     connectSession();
     connectMenus();
@@ -407,20 +411,20 @@ QStringList TMainForm::messages() const
 
 void TMainForm::toggleWindow(QWidget* window)
 {
-    if (window->isVisible()) {
-        window->close();
-    } else {
-        window->show();
-        window->raise();
-    }
+    ToggleToolWindow(*window);
 }
 
 void TMainForm::toggleDebugWindow()
 {
-    if (m_debugForm->isVisible())
+    if (m_debugForm->isVisible() && !m_debugForm->isMinimized()) {
         m_debugForm->close();
-    else
+        return;
+    }
+    if (!m_debugForm->isVisible()) {
         m_debugForm->showBeside(this);
+        KeepOnScreen(*m_debugForm);
+    }
+    BringToFront(*m_debugForm);
 }
 
 void TMainForm::onMemoClick()

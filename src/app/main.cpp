@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/ProgramSetup.h"
 #include "app/ScreenshotTour.h"
 #include "app/TMainForm.h"
 #include "app/Styles.h"
@@ -33,8 +34,7 @@ public:
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orbelconf"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Программа-конфигуратор"));
+    orbel::app::SetUpProgram();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Программа-конфигуратор терминала"));

@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, BusyLockFreezesPanelAndMenus)
         EXPECT_TRUE(action(name)->isEnabled()) << name;
 }
 
-TEST_F(MainWindowTest, DebugWindowBesideTheMainWindow)
+TEST_F(MainWindowTest, DebugWindowShowsTheLinesSoFar)
 {
     m_main->show();
     connectTerminal();
@@ -184,7 +184,6 @@ TEST_F(MainWindowTest, DebugWindowBesideTheMainWindow)
     TDebugForm* debug = m_main->debugForm();
     ASSERT_TRUE(debug->isVisible());
     EXPECT_EQ(debug->windowTitle(), QStringLiteral("Debug"));
-    EXPECT_EQ(debug->frameGeometry().left(), m_main->frameGeometry().right() + 1);
     EXPECT_TRUE(debug->log().lines().contains(QStringLiteral("Send (id 0x1  request 0x81  cmd 0x1)")))
         << debug->log().lines().join(QLatin1Char('\n')).toStdString();
     auto* memo = debug->findChild<QPlainTextEdit*>(QStringLiteral("DebugMemo"));

@@ -3,6 +3,9 @@
 #include "config/ModelViews.h"
 #include "config/ui/PageSearch.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -54,7 +57,7 @@ TEST_F(ConfigPagesTest, SearchFieldOpensThePageAndFocusesTheSetting)
 {
     QLineEdit* field = pages.searchField();
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(area.cornerWidget(Qt::TopRightCorner), field);
+    EXPECT_TRUE(area.cornerWidget(Qt::TopRightCorner)->isAncestorOf(field));
     field->setText("Скорость перехода");
     QTest::keyClick(field, Qt::Key_Return);
     // Hidden until revealed: the search finds it but cannot show it.
@@ -159,6 +162,66 @@ TEST_F(ConfigPagesTest, HiddenControlsHideTheirCaptionAndSpinButtons)
     pages.revealCalibrationControls();
     EXPECT_FALSE(label->isHidden());
     EXPECT_TRUE(spin->isVisibleTo(pages.page("GNSS > RTK")));
+}
+
+// Types text as keys (QTest::keyClicks takes ASCII only).
+void Type(QLineEdit* field, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Typing offers the hits in a list kept inside the window, or says that
+// nothing matches; clearing the field takes both away.
+TEST_F(ConfigPagesTest, SearchSaysWhatItFinds)
+{
+    area.resize(900, 600);
+    QLineEdit* field = pages.searchField();
+    QAbstractItemView* popup = pages.searchCompleter()->popup();
+    struct Case {
+        const char* typed;
+        bool listed;
+        const char* note;
+    };
+    const Case cases[] = {{"нет такого", false, "ничего не найдено"}, {"apn", true, ""}, {"", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->clear();
+        Type(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(popup->isVisible(), c.listed);
+        EXPECT_EQ(pages.searchNote()->isVisible(), *c.note != 0);
+        if (*c.note) {
+            EXPECT_EQ(pages.searchNote()->text(), QString::fromUtf8(c.note));
+        }
+        if (c.listed) {
+            EXPECT_TRUE(area.frameGeometry().contains(popup->window()->geometry()))
+                << popup->window()->geometry().x() << "," << popup->window()->geometry().width();
+            EXPECT_EQ(std::size_t(popup->model()->rowCount()), pages.search().find(field->text()).size());
+        }
+    }
+    Type(field, QStringLiteral("нет такого"));
+    field->clear();
+    EXPECT_FALSE(pages.searchNote()->isVisible());
+}
+
+// A found setting that its group's check box switches off: the box is marked
+// and named beside the field.
+TEST_F(ConfigPagesTest, SearchShowsTheBoxThatDisablesASetting)
+{
+    auto* gate = widget<QGroupBox>("BalansGroupBox");
+    ASSERT_FALSE(gate->isChecked());
+    QLineEdit* field = pages.searchField();
+    field->setText(QStringLiteral("Значение баланса"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(pages.gateOf("ValueBalanceSIMEdit"), gate);
+    EXPECT_EQ(area.window()->focusWidget(), gate);
+    EXPECT_TRUE(gate->isVisibleTo(&area));
+    EXPECT_TRUE(gate->property("searchGate").toBool());
+    EXPECT_TRUE(pages.searchNote()->isVisible());
+    EXPECT_TRUE(pages.searchNote()->text().contains(gate->title()));
+
+    gate->setChecked(true);
+    EXPECT_EQ(pages.gateOf("ValueBalanceSIMEdit"), nullptr);
 }
 
 } // namespace

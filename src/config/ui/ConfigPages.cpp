@@ -8,11 +8,19 @@
 #include "config/ui/ModifiedMarks.h"
 #include "config/ui/PageDeclarations.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QCompleter>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
 #include <QList>
 #include <QScrollArea>
 #include <QStringListModel>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -23,7 +31,20 @@ namespace orbel::config::ui {
 namespace {
 
 const QString kCalibrationEdit = QStringLiteral("CalibrationEdit");
-const QString kModifiedStyle = QStringLiteral("*[unsaved=\"true\"] { background-color: #fff1b8; }");
+// The mark keeps its own text colour so that it reads on dark themes too.
+const QString kModifiedStyle = QStringLiteral("*[unsaved=\"true\"] { background-color: #fff1b8; color: #1a1a1a; }"
+                                              "*[searchGate=\"true\"] { border: 2px solid #e07000; }");
+const QString kNothingFound = QStringLiteral("ничего не найдено");
+constexpr int kGateHighlightMs = 3000;
+
+bool UncheckedGate(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->isCheckable() && !box->isChecked() && box->isEnabled();
+    if (const auto* check = qobject_cast<const QCheckBox*>(w))
+        return !check->isChecked() && check->isEnabled();
+    return false;
+}
 
 } // namespace
 
@@ -111,7 +132,53 @@ bool ConfigPages::showControl(const QString& name)
     if (auto* scroll = qobject_cast<QScrollArea*>(page(path)))
         scroll->ensureWidgetVisible(w);
     w->setFocus(Qt::OtherFocusReason);
+    // A disabled setting cannot take the focus; the box that enables it does.
+    if (QWidget* gate = gateOf(name)) {
+        highlightGate(gate);
+        gate->setFocus(Qt::OtherFocusReason);
+    } else if (!w->isEnabled()) {
+        searchNote_->setText(QStringLiteral("параметр сейчас недоступен"));
+        searchNote_->setAccessibleName(searchNote_->text());
+        searchNote_->show();
+    }
     return true;
+}
+
+QWidget* ConfigPages::gateOf(const QString& name) const
+{
+    QWidget* w = widget(name);
+    if (!w || w->isEnabled())
+        return nullptr;
+    // A checkable group around it, else an unchecked box placed before it in its own group.
+    for (QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+        if (UncheckedGate(up))
+            return up;
+        if (up->isWindow())
+            break;
+    }
+    QWidget* gate = nullptr;
+    for (QObject* sibling : w->parentWidget()->children()) {
+        if (sibling == w)
+            break;
+        if (auto* box = qobject_cast<QWidget*>(sibling); box && UncheckedGate(box) && !box->isHidden())
+            gate = box;
+    }
+    return gate;
+}
+
+void ConfigPages::highlightGate(QWidget* gate)
+{
+    const QString caption = qobject_cast<QGroupBox*>(gate) ? static_cast<QGroupBox*>(gate)->title()
+                                                           : static_cast<QCheckBox*>(gate)->text();
+    searchNote_->setText(QStringLiteral("включите «%1»").arg(caption));
+    searchNote_->setAccessibleName(searchNote_->text());
+    searchNote_->show();
+    gate->setProperty("searchGate", true);
+    gate->style()->polish(gate);
+    QTimer::singleShot(kGateHighlightMs, gate, [gate] {
+        gate->setProperty("searchGate", false);
+        gate->style()->polish(gate);
+    });
 }
 
 QStringList ConfigPages::pagePaths() const
@@ -182,33 +249,92 @@ bool ConfigPages::confirmDiscard() const { return marks_->confirmDiscard(form_.p
 
 void ConfigPages::buildSearchField(QTabWidget* area)
 {
-    searchField_ = new QLineEdit;
+    auto* corner = new QWidget;
+    corner->setObjectName(QStringLiteral("ConfigSearchBox"));
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 0, 0);
+    searchNote_ = new QLabel(corner);
+    searchNote_->setObjectName(QStringLiteral("ConfigSearchNote"));
+    searchNote_->hide();
+    searchField_ = new QLineEdit(corner);
+    row->addWidget(searchNote_);
+    row->addWidget(searchField_);
     searchField_->setObjectName(QStringLiteral("ConfigSearchEdit"));
     searchField_->setPlaceholderText(QStringLiteral("Поиск параметра"));
     searchField_->setAccessibleName(QStringLiteral("Поиск параметра"));
     searchField_->setClearButtonEnabled(true);
     searchField_->setMinimumWidth(220);
-    QStringList lines;
-    for (const SearchEntry& e : search_.entries())
-        lines << e.display();
-    auto* completer = new QCompleter(new QStringListModel(lines, searchField_), searchField_);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    searchField_->setCompleter(completer);
-    connect(completer, qOverload<const QString&>(&QCompleter::activated), this, &ConfigPages::jumpTo);
+    // The list offers what Return would find, placed by hand so that it
+    // stays inside the window however long the lines are.
+    hits_ = new QStringListModel(this);
+    completer_ = new QCompleter(hits_, searchField_);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setWidget(searchField_);
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& line) {
+        searchField_->setText(line);
+        jumpTo(line);
+    });
+    connect(searchField_, &QLineEdit::textEdited, this, &ConfigPages::offerHits);
+    // The clear button empties the field without an edit signal.
+    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            offerHits(text);
+    });
     connect(searchField_, &QLineEdit::returnPressed, this, [this] { jumpTo(searchField_->text()); });
-    area->setCornerWidget(searchField_, Qt::TopRightCorner);
+    area->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+void ConfigPages::offerHits(const QString& text)
+{
+    QStringList lines;
+    for (const SearchEntry& e : search_.find(text))
+        lines << e.display();
+    hits_->setStringList(lines);
+    const bool nothing = lines.isEmpty() && !text.simplified().isEmpty();
+    searchNote_->setText(nothing ? kNothingFound : QString());
+    searchNote_->setAccessibleName(searchNote_->text());
+    searchNote_->setVisible(nothing);
+    if (lines.isEmpty()) {
+        completer_->popup()->hide();
+        return;
+    }
+    completer_->setCompletionPrefix(QString());
+    completer_->complete(popupRect());
+}
+
+// Under the field, right-aligned with it, as wide as its lines but never
+// wider than the window, and no taller than the room below the field.
+QRect ConfigPages::popupRect() const
+{
+    QWidget* window = searchField_->window();
+    QAbstractItemView* popup = completer_->popup();
+    const int wanted = popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width()
+        + 2 * popup->frameWidth();
+    const int width = std::clamp(wanted, searchField_->width(), std::max(searchField_->width(), window->width()));
+    const QPoint fieldInWindow = searchField_->mapTo(window, QPoint(0, 0));
+    const int left = std::max(0, fieldInWindow.x() + searchField_->width() - width);
+    const int rowHeight = std::max(1, popup->sizeHintForRow(0));
+    const int room = window->height() - fieldInWindow.y() - searchField_->height() - 2 * popup->frameWidth();
+    completer_->setMaxVisibleItems(std::clamp(room / rowHeight, 3, 12));
+    return QRect(searchField_->mapFrom(window, QPoint(left, fieldInWindow.y())), QSize(width, searchField_->height()));
 }
 
 void ConfigPages::jumpTo(const QString& text)
 {
+    completer_->popup()->hide();
+    searchNote_->hide();
     for (const SearchEntry& e : search_.entries()) {
         if (e.display() == text) {
             showControl(e.name);
             return;
         }
     }
-    for (const SearchEntry& e : search_.find(text))
+    const auto found = search_.find(text);
+    if (found.empty()) {
+        offerHits(text);
+        return;
+    }
+    for (const SearchEntry& e : found)
         if (showControl(e.name))
             return;
 }

@@ -7,7 +7,10 @@
 
 #include <memory>
 
+class QCompleter;
+class QLabel;
 class QLineEdit;
+class QStringListModel;
 class QTabWidget;
 class QWidget;
 
@@ -40,8 +43,11 @@ public:
     // Opens the tabs that lead to the page; false when one of them is hidden.
     bool showPage(const QString& path);
     // Opens the tabs that lead to the control, scrolls it into view and
-    // focuses it; false when it is hidden or on a hidden page.
+    // focuses it; false when it is hidden or on a hidden page. A disabled
+    // control's gate (the box that switches it off) is highlighted.
     bool showControl(const QString& name);
+    // The box whose check enables the disabled control, or nullptr.
+    QWidget* gateOf(const QString& name) const;
     // Every page control back to its first page (the window's reset).
     void showFirstPages();
     // The ninth click on the message list: shows the hidden RTK calibration
@@ -51,6 +57,9 @@ public:
 
     const PageSearch& search() const { return search_; }
     QLineEdit* searchField() const { return searchField_; }
+    // What the search says beside the field ("ничего не найдено", a gate).
+    QLabel* searchNote() const { return searchNote_; }
+    QCompleter* searchCompleter() const { return completer_; }
 
     ModifiedMarks& marks() const { return *marks_; }
     // Before reading, loading, disconnecting or closing over unsaved edits.
@@ -59,6 +68,9 @@ public:
 private:
     void buildSearchField(QTabWidget* area);
     void jumpTo(const QString& text);
+    void offerHits(const QString& text);
+    QRect popupRect() const;
+    void highlightGate(QWidget* gate);
     void applyGeozoneTabOrder(int zone);
     QList<int> pageRank(const QString& path) const;
 
@@ -69,6 +81,9 @@ private:
     std::unique_ptr<ModifiedMarks> marks_;
     PageSearch search_;
     QLineEdit* searchField_ = nullptr;
+    QLabel* searchNote_ = nullptr;
+    QCompleter* completer_ = nullptr;
+    QStringListModel* hits_ = nullptr;
 };
 
 } // namespace orbel::config::ui

@@ -1,0 +1,55 @@
+#include "app/ToolWindows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <QWidget>
+
+namespace orbel::app {
+
+void MakeToolWindow(QWidget& window, QWidget& mainWindow)
+{
+    // A dialog-type window is transient for its parent: it stays above the
+    // main window without floating over other programs.
+    const bool wasVisible = window.isVisible();
+    window.setParent(&mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                      | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window.setVisible(wasVisible);
+}
+
+void BringToFront(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void ToggleToolWindow(QWidget& window)
+{
+    if (window.isVisible() && !window.isMinimized())
+        window.close();
+    else
+        BringToFront(window);
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    QSize size = frame.size().boundedTo(area.size());
+    const QSize frameExtra = frame.size() - window.size();
+    if (size != frame.size())
+        window.resize(size - frameExtra);
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::clamp(topLeft.x(), area.left(), area.right() - size.width() + 1));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(), area.bottom() - size.height() + 1));
+    window.move(topLeft);
+}
+
+} // namespace orbel::app

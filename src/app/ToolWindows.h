@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+namespace orbel::app {
+
+// A window of the program beside the main window: it belongs to the main
+// window (the window manager keeps it above it and it never hides behind it),
+// keeps a normal frame with minimise and maximise buttons, and opens inside
+// the main window's screen.
+void MakeToolWindow(QWidget& window, QWidget& mainWindow);
+
+// The menu item of a tool window: shows a hidden or minimised window and
+// brings it to the front; hides a window that is already in view.
+void ToggleToolWindow(QWidget& window);
+
+// Shows the window in front (restoring it when minimised).
+void BringToFront(QWidget& window);
+
+// Moves the window so that its frame lies within the available area of the
+// screen it is on (or the primary screen).
+void KeepOnScreen(QWidget& window);
+
+} // namespace orbel::app
