@@ -11,11 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QTimer>
 
 namespace orbel::cli {
 namespace {
 
 using namespace orbel::update;
+
+constexpr int kSecretWaitMs = 5000;
 
 QJsonObject ResultJson(const UpdateResult& result)
 {
@@ -71,6 +74,8 @@ int UpdateCommand(const QStringList& args)
             loading.quit();
         });
         settings.readAll();
+        // A secret store that never answers leaves the password empty.
+        QTimer::singleShot(kSecretWaitMs, &loading, &QEventLoop::quit);
         if (!loaded)
             loading.exec();
     }

@@ -1,19 +1,67 @@
 #include "common/HttpFixture.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrl>
 
 namespace orbel::test {
 
-HttpFixture::HttpFixture()
+namespace {
+
+// Self-signed, for 127.0.0.1 only; trusted by nobody unless a test says so.
+const char kCertificate[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBkDCCATagAwIBAgIUFugHGeSem39DR7zhT2BJiH39i3MwCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMzEyMjE0M1oYDzIxMjYxMTE5\n"
+    "MTIyMTQzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAAR4N6WLY5hG7HlbG3ihSNxmuwrspJzNJSJ4XMmlodTyWuPQ1muh1+Iv\n"
+    "RVPbJX0x42ocQJYJrSkxbzGtFNG2wWdCo2QwYjAdBgNVHQ4EFgQUM5mFT/PId9tj\n"
+    "tueVOXWT8kYLzrswHwYDVR0jBBgwFoAUM5mFT/PId9tjtueVOXWT8kYLzrswDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC\n"
+    "IQDcM9Ir2gmkcls06eoyenGLcsDMh7LIalw0mD/REGDLiQIgCtsm+F4OqoawUrA9\n"
+    "HNwaDDijHZNyDLxGaQLaECGLPw0=\n"
+    "-----END CERTIFICATE-----\n";
+
+const char kKey[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgNRHq6Bx/vuU7Mhle\n"
+    "BqMqQlfwhph1QF+LRQeARKW03BihRANCAAR4N6WLY5hG7HlbG3ihSNxmuwrspJzN\n"
+    "JSJ4XMmlodTyWuPQ1muh1+IvRVPbJX0x42ocQJYJrSkxbzGtFNG2wWdC\n"
+    "-----END PRIVATE KEY-----\n";
+
+} // namespace
+
+HttpFixture::HttpFixture(bool tls)
+    : m_tls(tls)
 {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, &HttpFixture::onConnection);
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(fixtureCertificatePem()));
+        config.setPrivateKey(QSslKey(QByteArray(kKey), QSsl::Ec));
+        server->setSslConfiguration(config);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    m_server->listen(QHostAddress::LocalHost);
+    // Emitted once a connection is ready: after the handshake for TLS.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpFixture::onConnection);
+}
+
+HttpFixture::~HttpFixture() = default;
+
+QByteArray HttpFixture::fixtureCertificatePem()
+{
+    return QByteArray(kCertificate);
 }
 
 QString HttpFixture::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 void HttpFixture::requireProxyLogin(const QString& user, const QString& password)
@@ -28,11 +76,11 @@ QStringList HttpFixture::servedPaths() const
 
 void HttpFixture::onConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-            // Not HTTP (a TLS handshake, for one): hang up at once.
+            // Not HTTP (a TLS handshake on a plain port, for one): hang up at once.
             if (!buffer.isEmpty() && !(buffer[0] >= 'A' && buffer[0] <= 'Z')) {
                 socket->abort();
                 return;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <memory>
+
 namespace orbel::test {
 
 // A small HTTP server on 127.0.0.1 inside the test process: serves the given
@@ -15,9 +17,13 @@ namespace orbel::test {
 class HttpFixture : public QObject {
     Q_OBJECT
 public:
-    HttpFixture();
+    // With tls, HTTPS with a self-signed certificate for 127.0.0.1 (see
+    // fixtureCertificatePem()).
+    explicit HttpFixture(bool tls = false);
+    ~HttpFixture() override;
 
-    quint16 port() const { return m_server.serverPort(); }
+    static QByteArray fixtureCertificatePem();
+    quint16 port() const { return m_server->serverPort(); }
     QString baseUrl() const;
     void setFile(const QString& path, const QByteArray& body) { m_files.insert(path, body); }
     void requireProxyLogin(const QString& user, const QString& password);
@@ -37,7 +43,8 @@ private:
     void onConnection();
     void answer(QTcpSocket* socket, const QByteArray& head);
 
-    QTcpServer m_server;
+    bool m_tls;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, QByteArray> m_files;
     QByteArray m_expectedAuth;
     QStringList m_served;

@@ -6,6 +6,8 @@
 #include "update/UpdateCheck.h"
 
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,14 +117,31 @@ TEST_F(UpdateCheckTest, UnreachableServer)
     EXPECT_EQ(m_results.size(), 1);
 }
 
-TEST_F(UpdateCheckTest, HttpsServerWithoutValidCertificateFails)
+TEST_F(UpdateCheckTest, SelfSignedCertificateFailsTheCheckUntilTrusted)
 {
-    // Plain HTTP on the far end: the TLS handshake cannot succeed.
-    publish2611();
-    m_settings.values().updateServer = QStringLiteral("https://127.0.0.1:%1").arg(m_server.port());
+    HttpFixture https(true);
+    https.setFile(kProgramListPath, "2.4.0");
+    m_settings.values().updateServer = https.baseUrl();
+    m_terminal = {};
     runToEnd([&] { m_check.checkNow(); });
     ASSERT_EQ(m_results.size(), 1);
-    EXPECT_EQ(m_results[0].title, kTitleFailed);
+    EXPECT_EQ(m_results[0].title, kTitleFailed) << "a certificate error is never ignored";
+    EXPECT_TRUE(https.requests.isEmpty());
+
+    // The same server with its certificate trusted (a new check: the failed
+    // connection's settings are kept for a while): the fixture itself works.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(QSslCertificate(HttpFixture::fixtureCertificatePem()));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    UpdateCheck trusted(m_settings, QStringLiteral("2.3.55"));
+    QList<UpdateResult> results;
+    QObject::connect(&trusted, &UpdateCheck::resultReady, [&](const UpdateResult& r) { results << r; });
+    trusted.checkNow();
+    const bool ended = test::WaitFor([&] { return !results.isEmpty(); });
+    QSslConfiguration::setDefaultConfiguration(saved);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(results[0].title, kTitleAvailable);
 }
 
 TEST_F(UpdateCheckTest, ServerAddressMustBeSetAndHttp)
