@@ -24,8 +24,20 @@ bool SerialComm::open(const QString& port, qint32 baudRate)
     m_portName = port;
     m_baudRate = baudRate;
     m_port->setPortName(port);
+    m_openError = OpenError::None;
     if (!m_port->open(QIODevice::ReadWrite)) {
         qCDebug(lcLink) << "port open failed" << port << m_port->errorString();
+        switch (m_port->error()) {
+        case QSerialPort::DeviceNotFoundError:
+            m_openError = OpenError::NotFound;
+            break;
+        case QSerialPort::PermissionError:
+            m_openError = OpenError::PermissionDenied;
+            break;
+        default:
+            m_openError = OpenError::Refused;
+            break;
+        }
         m_port->clearError();
         return false;
     }
@@ -33,6 +45,7 @@ bool SerialComm::open(const QString& port, qint32 baudRate)
     // name (a by-id link) would open twice. The device's inode decides.
     if (::flock(int(m_port->handle()), LOCK_EX | LOCK_NB) != 0) {
         qCDebug(lcLink) << "port in use by another client" << port;
+        m_openError = OpenError::Busy;
         m_port->close();
         m_port->clearError();
         return false;
@@ -42,6 +55,7 @@ bool SerialComm::open(const QString& port, qint32 baudRate)
         && m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
         qCDebug(lcLink) << "port settings refused" << port << m_port->errorString();
+        m_openError = OpenError::Refused;
         m_port->close();
         m_port->clearError();
         return false;
@@ -121,6 +135,13 @@ void SerialComm::onError(int error)
     }
     m_port->clearError();
     emit errorOccurred();
+}
+
+QString PortPermissionHint(const QString& port)
+{
+    return QStringLiteral("Нет доступа к порту %1. Добавьте пользователя в группу dialout "
+                          "(sudo usermod -aG dialout $USER) и войдите в систему заново.")
+        .arg(port);
 }
 
 } // namespace orbel

@@ -15,12 +15,16 @@ namespace orbel {
 class SerialComm : public QObject {
     Q_OBJECT
 public:
+    // Why the last open() failed.
+    enum class OpenError { None, NotFound, PermissionDenied, Busy, Refused };
+
     explicit SerialComm(QObject* parent = nullptr);
     ~SerialComm() override;
 
     // Opens the device exclusively; false (port closed) when it does not exist,
     // is busy or refuses the line settings.
     bool open(const QString& port, qint32 baudRate);
+    OpenError lastOpenError() const { return m_openError; }
     // False when the port was not open.
     bool close();
     bool isOpen() const;
@@ -46,6 +50,10 @@ private:
     QSerialPort* m_port;
     QString m_portName;
     qint32 m_baudRate = 9600;
+    OpenError m_openError = OpenError::None;
 };
+
+// What the user can do about a port the system does not let this user open.
+QString PortPermissionHint(const QString& port);
 
 } // namespace orbel

@@ -224,7 +224,7 @@ void TerminalSession::routeIdentity()
     }
     if (m_search->active()) {
         const QString imei = imeiRaw();
-        m_search->recordAnswer(imei.isEmpty() ? deviceTypeRaw() : imei, m_port->portName());
+        m_search->recordAnswer(imei.isEmpty() ? deviceTypeRaw() : imei, deviceTypeRaw(), m_port->portName());
         return;
     }
     m_identSeen = true;
@@ -583,6 +583,11 @@ QStringList TerminalSession::foundDevices() const
     return m_search->foundEntries();
 }
 
+const std::vector<FoundTerminal>& TerminalSession::foundTerminals() const
+{
+    return m_search->found();
+}
+
 bool TerminalSession::connectFound(int index)
 {
     const auto& found = m_search->found();
@@ -596,7 +601,10 @@ bool TerminalSession::connectToPort(const QString& portName)
     stopSearchTimer();
     m_search->stop();
     if (!openTerminalPort(portName)) {
-        notify(Notice::warning(QStringLiteral("Не удается подключиться к устройству!")));
+        QString text = QStringLiteral("Не удается подключиться к устройству!");
+        if (m_port->lastOpenError() == SerialComm::OpenError::PermissionDenied)
+            text += QLatin1Char('\n') + PortPermissionHint(portName);
+        notify(Notice::warning(text));
         cancelPortSearch();
         return false;
     }

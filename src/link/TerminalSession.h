@@ -15,12 +15,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
 namespace orbel {
 
 class Clipboard;
+struct FoundTerminal;
 class DataCall;
 class ReplyDispatch;
 class SerialComm;
@@ -174,6 +176,8 @@ public:
     void searchTick();
     // "name=port" entries of the last finished pass; the first is preselected.
     QStringList foundDevices() const;
+    // The same terminals with their models.
+    const std::vector<FoundTerminal>& foundTerminals() const;
     // "Подключиться" for a found entry; false (with the message and the cancel
     // path) when the port does not open.
     bool connectFound(int index);
@@ -225,6 +229,12 @@ signals:
     void connectionStateChanged(orbel::ConnectionState state);
     // The search pass ended with answers: show foundDevices().
     void searchFinished(const QStringList& found);
+    // The listed terminals all went away; the search runs again.
+    void searchRestarted();
+    // No port at all for a while (true), or ports again (false).
+    void searchPortsMissing(bool missing);
+    // A candidate port this user may not open.
+    void searchPortDenied(const QString& port);
     // The search window closes (connected or cancelled); the update check is due.
     void searchClosed(bool connected);
     // Identity reply shown in the information panel; replies().ident holds it.

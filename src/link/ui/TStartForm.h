@@ -23,6 +23,8 @@ public:
     // Found entries as listed ("name=port"); the checked one connects.
     QStringList listedEntries() const { return m_entries; }
     int checkedIndex() const;
+    // The note under the list: no port, or a port this user may not open.
+    QString noteText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,6 +33,7 @@ protected:
 private:
     void showSearching();
     void showFound(const QStringList& entries);
+    void showNote();
     void clearRadioButtons();
     void onConnect();
 
@@ -42,7 +45,10 @@ private:
     QButtonGroup* m_radios;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    QLabel* m_note;
     QStringList m_entries;
+    bool m_portsMissing = false;
+    QStringList m_denied;
     bool m_closing = false;
 };
 
