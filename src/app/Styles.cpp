@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include <array>
 
@@ -61,6 +62,9 @@ QString themeSheet(const Theme& t)
     }};
     for (const auto& [key, value] : fields)
         sheet.replace(QLatin1String(key), QLatin1String(value));
+    // Arrows and check marks drawn in a tone that stands out from the theme's fields.
+    const bool lightText = QColor(QLatin1String(t.text)).lightness() > 128;
+    sheet.replace(QLatin1String("@tone@"), lightText ? QLatin1String("light") : QLatin1String("dark"));
     return sheet;
 }
 
@@ -106,6 +110,22 @@ void setBaseStyle(const QString& key)
     QApplication::setPalette(style->standardPalette());
 }
 
+// Leaving an application sheet leaves the colours it was polished with behind:
+// widgets that inherit their palette keep the previous theme's (a black menu
+// bar), and a widget with a sheet of its own keeps its old polish. Inherited
+// palettes are taken again and own sheets set again, as at start-up.
+void renewWidgetColours()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->testAttribute(Qt::WA_SetPalette))
+            w->setPalette(QPalette());
+        if (const QString own = w->styleSheet(); !own.isEmpty()) {
+            w->setStyleSheet(QString());
+            w->setStyleSheet(own);
+        }
+    }
+}
+
 } // namespace
 
 QStringList availableStyles()
@@ -121,6 +141,7 @@ bool applyStyle(const QString& name)
     if (const QString key = qtStyleKey(name); !key.isEmpty()) {
         qApp->setStyleSheet(QString());
         setBaseStyle(key);
+        renewWidgetColours();
         appliedName() = name;
         return true;
     }
@@ -133,6 +154,7 @@ bool applyStyle(const QString& name)
     setBaseStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(themePalette(*theme));
     qApp->setStyleSheet(sheet);
+    renewWidgetColours();
     appliedName() = name;
     return true;
 }

@@ -31,9 +31,10 @@ namespace orbel::config::ui {
 namespace {
 
 const QString kCalibrationEdit = QStringLiteral("CalibrationEdit");
-// The mark keeps its own text colour so that it reads on dark themes too.
-const QString kModifiedStyle = QStringLiteral("*[unsaved=\"true\"] { background-color: #fff1b8; color: #1a1a1a; }"
-                                              "*[searchGate=\"true\"] { border: 2px solid #e07000; }");
+const QString kGroupGateSheet = QStringLiteral(
+    "QGroupBox { border: 2px solid #e07000; border-radius: 3px; margin-top: 1.1em; padding-top: 2px; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
+const QString kBoxGateSheet = QStringLiteral("QCheckBox { border: 2px solid #e07000; border-radius: 3px; }");
 const QString kNothingFound = QStringLiteral("ничего не найдено");
 constexpr int kGateHighlightMs = 3000;
 
@@ -86,7 +87,6 @@ ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
         const BuiltControl& c = built_.controls[std::size_t(i)];
         return c.as == BoundAs::Widget ? c.widget : nullptr;
     });
-    area->setStyleSheet(kModifiedStyle);
     buildSearchField(area);
     showFirstPages();
 }
@@ -174,10 +174,11 @@ void ConfigPages::highlightGate(QWidget* gate)
     searchNote_->setAccessibleName(searchNote_->text());
     searchNote_->show();
     gate->setProperty("searchGate", true);
-    gate->style()->polish(gate);
-    QTimer::singleShot(kGateHighlightMs, gate, [gate] {
+    const QString sheet = gate->styleSheet();
+    gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet : kBoxGateSheet);
+    QTimer::singleShot(kGateHighlightMs, gate, [gate, sheet] {
         gate->setProperty("searchGate", false);
-        gate->style()->polish(gate);
+        gate->setStyleSheet(sheet);
     });
 }
 

@@ -270,9 +270,10 @@ void ControlBinder::showState(int index)
         companion->setEnabled(c.enabled);
         companion->setHidden(!c.visible);
     }
-    const QString sheet = c.color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(c.color);
-    if (w->styleSheet() != sheet)
-        w->setStyleSheet(sheet);
+    if (w->property("controlColour").toString() != c.color) {
+        w->setProperty("controlColour", c.color);
+        ApplyOwnSheet(w);
+    }
     if (auto* box = qobject_cast<QGroupBox*>(w)) {
         if (!c.caption.isEmpty())
             box->setTitle(c.caption);

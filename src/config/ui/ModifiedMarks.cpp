@@ -1,9 +1,9 @@
 #include "config/ui/ModifiedMarks.h"
 
 #include "config/SettingsModel.h"
+#include "config/ui/SettingWidgets.h"
 #include "core/Prompts.h"
 
-#include <QStyle>
 #include <QWidget>
 
 namespace orbel::config::ui {
@@ -117,10 +117,7 @@ void ModifiedMarks::repolish()
         if (polishedAs_.value(index, false) == modified)
             continue;
         polishedAs_.insert(index, modified);
-        // A dynamic property takes effect in style sheets only after a re-polish.
-        QWidget* w = widgetOf_(index);
-        w->style()->unpolish(w);
-        w->style()->polish(w);
+        ApplyOwnSheet(widgetOf_(index));
     }
     repolishPending_.clear();
 }

@@ -9,6 +9,19 @@
 
 namespace orbel::config::ui {
 
+void ApplyOwnSheet(QWidget* widget)
+{
+    const QString colour = widget->property("controlColour").toString();
+    QString sheet;
+    if (widget->property("unsaved").toBool())
+        sheet = QStringLiteral("background-color: #fff1b8; color: %1;").arg(colour.isEmpty() ? QStringLiteral("#1a1a1a") : colour);
+    else if (!colour.isEmpty())
+        sheet = QStringLiteral("color: %1;").arg(colour);
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
+
 void FieldEdit::keyPressEvent(QKeyEvent* event)
 {
     if (keyHandler_ && keyHandler_(event))
@@ -100,6 +113,7 @@ SpinButtons::SpinButtons(QWidget* parent)
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(16, 11);
+        b->setProperty("spinArrow", true); // for the themes' style sheet
         layout->addWidget(b);
     }
     up_->setArrowType(Qt::UpArrow);

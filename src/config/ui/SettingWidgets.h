@@ -15,6 +15,13 @@ class QToolButton;
 // The widget kinds of the configuration pages that Qt has no exact match for.
 namespace orbel::config::ui {
 
+// A bound widget's own style sheet, made from its properties "controlColour"
+// (the text colour its control asks for) and "unsaved" (the mark of an edit
+// not yet saved: light yellow with dark text, readable in every theme). Sheets
+// stay on single widgets: one over the page area would make every style
+// change re-polish every widget of the pages through it.
+void ApplyOwnSheet(QWidget* widget);
+
 // A line edit whose key presses go through a handler first (the key filters)
 // and which reports losing the focus (the leave rules).
 class FieldEdit : public QLineEdit {
