@@ -17,6 +17,7 @@
 #include "config/SettingsJson.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
+#include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "link/Identity.h"
@@ -25,6 +26,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -99,8 +103,12 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             connect(button, &QAbstractButton::clicked, this, [this] { BringToFront(*m_canForm); });
         }
     }
-    connect(&session, &TerminalSession::canScanReceived, this,
-            [this] { can::ScanCompleted(m_model, can::SnapshotFrames(m_session.replies())); });
+    connect(&session, &TerminalSession::canScanReceived, this, [this] {
+        m_scannedAt = QDateTime::currentDateTimeUtc();
+        can::ScanCompleted(m_model, can::SnapshotFrames(m_session.replies()));
+    });
+    if (auto* save = qobject_cast<QAbstractButton*>(m_pages->widget(can::kSaveScanButton)))
+        connect(save, &QAbstractButton::clicked, this, &ConfigurationDesk::saveScan);
     connect(&session, &TerminalSession::keyIdReceived, this, [this](int target, const QString& hex) {
         if (target >= 1 && target <= kKeyIdTargets)
             m_form.setValue(config::KeyIdentifierEdit(target), hex);
@@ -163,6 +171,22 @@ void ConfigurationDesk::writeToDevice()
     m_writing = m_pages->marks().values();
     m_written = QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
     m_session.writeConfig(m_written);
+}
+
+void ConfigurationDesk::saveScan()
+{
+    const QString proposed = QDir(m_session.workingDirectory())
+                                 .filePath(SafeNameComponent(m_session.imeiRaw()) + m_scannedAt.toString(QStringLiteral("_yyyyMMdd-HHmmss")) + QStringLiteral("_canscan.csv"));
+    const QString path = m_files.saveFile(QStringLiteral("Сохранить скан"), QStringLiteral("CSV (*.csv)"), proposed);
+    if (path.isEmpty())
+        return;
+    const QByteArray csv = can::ScanCsv(config::StateOf(m_model).can.snapshot, m_scannedAt);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        m_session.notify(Notice::warning(QStringLiteral("Не могу сохранить файл!")));
+        return;
+    }
+    m_session.addMessage(QStringLiteral("скан шины CAN сохранён: ") + path);
 }
 
 void ConfigurationDesk::offerVerification()

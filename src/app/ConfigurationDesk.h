@@ -5,6 +5,7 @@
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QVariant>
 
@@ -63,6 +64,8 @@ private:
     // After the terminal restarted with a written image: offers to read it
     // back and reports every setting that differs.
     void offerVerification();
+    // "Сохранить скан": the last scan as CSV.
+    void saveScan();
     void onVerificationRead(bool ok);
     QString hardwareVersion() const;
 
@@ -79,6 +82,7 @@ private:
     // The image of the last write, compared with a read-back on request.
     QByteArray m_written;
     bool m_verifying = false;
+    QDateTime m_scannedAt;
     bool m_notTheTerminals = false;
     can::CanConverter* m_canConverter = nullptr;
     can::ui::TCANForm* m_canForm = nullptr;

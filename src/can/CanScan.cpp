@@ -1,5 +1,6 @@
 #include "can/CanScan.h"
 
+#include "can/J1939.h"
 #include "can/NavigationDecoding.h"
 #include "config/CanTab.h"
 #include "config/FormState.h"
@@ -17,17 +18,34 @@ std::vector<config::CanFrame> SnapshotFrames(const ReplyRecord& record)
 
 void ScanStarted(config::SettingsModel& model) { model.setCaption(kScanMemo, QStringLiteral("Запрос...")); }
 
+namespace {
+
+QString DataText(const config::FrameData& d)
+{
+    return QString::asprintf("%02X %02X %02X %02X %02X %02X %02X %02X", d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
+}
+
+} // namespace
+
 QStringList ScanMemoLines(const std::vector<config::CanFrame>& frames)
 {
     QStringList lines;
     for (const config::CanFrame& f : frames) {
-        const auto& d = f.data;
-        lines << config::CanIdText(f.id) + " - "
-                     + QString::asprintf("%02X %02X %02X %02X %02X %02X %02X %02X", d[0], d[1], d[2], d[3], d[4],
-                                         d[5], d[6], d[7]);
+        const J1939Id j = SplitJ1939(f.id);
+        lines << config::CanIdText(f.id) + " - " + DataText(f.data)
+                     + QString::asprintf("   P%u PGN %u SA %02X", j.priority, j.pgn, j.source);
     }
     lines << QStringLiteral("Сканирование завершено");
     return lines;
+}
+
+QByteArray ScanCsv(const std::vector<config::CanFrame>& frames, const QDateTime& scannedAt)
+{
+    const QByteArray time = scannedAt.toUTC().toString(Qt::ISODate).toLatin1();
+    QByteArray csv = "time;id;data\r\n";
+    for (const config::CanFrame& f : frames)
+        csv += time + ';' + config::CanIdText(f.id).toLatin1() + ';' + DataText(f.data).toLatin1() + "\r\n";
+    return csv;
 }
 
 void ScanCompleted(config::SettingsModel& model, const std::vector<config::CanFrame>& frames)
@@ -36,6 +54,7 @@ void ScanCompleted(config::SettingsModel& model, const std::vector<config::CanFr
     config::StateOf(model).can.snapshot = frames;
     QStringList memo = model.control(kScanMemo).caption.split(u'\n', Qt::SkipEmptyParts);
     model.setCaption(kScanMemo, (memo << ScanMemoLines(frames)).join(u'\n'));
+    model.setEnabled(kSaveScanButton, true);
     switch (config::CurrentCanFilterMode(model)) {
     case CanFilterMode::User:
         config::FillCanIdLists(model);

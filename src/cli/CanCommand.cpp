@@ -7,7 +7,9 @@
 #include "can/ScanJson.h"
 #include "link/TerminalSession.h"
 
+#include <QDateTime>
 #include <QEventLoop>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -94,7 +96,7 @@ int Wrong(const QString& problem) { return UsageError(QStringLiteral("can"), pro
 int Scan(const QStringList& args)
 {
     QString problem;
-    const auto parsed = ParseCommand(args, {"--port", "--mode"}, {}, 0, false, {"--port"}, problem);
+    const auto parsed = ParseCommand(args, {"--port", "--mode", "--csv"}, {}, 0, false, {"--port"}, problem);
     if (!parsed)
         return Wrong(problem);
     const QMap<QString, config::CanFilterMode> modes{{"user", config::CanFilterMode::User},
@@ -113,7 +115,16 @@ int Scan(const QStringList& args)
             run.finish(1, QStringLiteral("Нет ответа на запрос сканирования шины CAN"));
     };
     QObject::connect(&run.session(), &TerminalSession::canScanReceived, &run.session(), [&] {
-        PrintLine(can::ScanJson(can::SnapshotFrames(run.session().replies()), modes.value(modeName)));
+        const auto frames = can::SnapshotFrames(run.session().replies());
+        if (parsed->has(QStringLiteral("--csv"))) {
+            const QByteArray csv = can::ScanCsv(frames, QDateTime::currentDateTimeUtc());
+            QSaveFile file(parsed->value(QStringLiteral("--csv")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+                run.finish(1, QStringLiteral("Не могу сохранить файл! %1: %2").arg(file.fileName(), file.errorString()));
+                return;
+            }
+        }
+        PrintLine(can::ScanJson(frames, modes.value(modeName)));
         run.finish(0);
     });
     return run.run(parsed->value(QStringLiteral("--port")));

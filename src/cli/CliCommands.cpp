@@ -29,7 +29,7 @@ const QList<Command>& Commands()
             {"telemetry --port P [--count N]", "one JSON object per live state reply, as the telemetry window shows it; until Ctrl+C without --count"},
         }},
         {"can", CanCommand, {
-            {"can scan --port P [--mode user|fms|nav-read]", "scan the CAN bus as the CAN tab does; JSON with the memo lines, the frames and, by mode, the FMS rows or navigation texts"},
+            {"can scan --port P [--mode user|fms|nav-read] [--csv F.csv]", "scan the CAN bus as the CAN tab does; JSON with the memo lines, the frames and, by mode, the FMS rows or navigation texts; --csv: the frames as \"Сохранить скан\" saves them"},
             {"can converter --port P [--count N]", "one JSON object per CAN converter report, as the CAN window shows it; until Ctrl+C without --count"},
             {"can program --port P N", "set the CAN-LOG program number N (0 to 65535)"},
         }},

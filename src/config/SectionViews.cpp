@@ -15,6 +15,7 @@ Section ViewsSection()
         Field::group("GnssPageControl").on("GNSS").caption("Общие"),
         Field::label("ScanCANButton").on("CAN").caption("Сканировать шину").disabled(),
         Field::label("CANMemo").on("CAN").hint("Кадры, полученные при сканировании шины"),
+        Field::label("SaveCANScanButton").on("CAN").caption("Сохранить скан").disabled(),
     };
     // The emergency-call pages, usable only while the service is on (off at start-up).
     for (int n = 1; n <= 8; ++n)

@@ -3,6 +3,8 @@
 #include "config/SettingsModel.h"
 #include "link/ReplyRecord.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace orbel;
@@ -60,7 +62,19 @@ TEST(CanScan, MemoLines)
     EXPECT_EQ(ScanMemoLines({}), QStringList{"Сканирование завершено"});
     const auto frames = Scanned(QByteArray(1, '\1') + Entry(0x18FEE600, 0x0A));
     EXPECT_EQ(ScanMemoLines(frames),
-              (QStringList{"18FEE600 - 0A 0B 0C 0D 0E 0F 10 11", "Сканирование завершено"}));
+              (QStringList{"18FEE600 - 0A 0B 0C 0D 0E 0F 10 11   P6 PGN 65254 SA 00", "Сканирование завершено"}));
+    // PDU1: the destination byte is not part of the PGN.
+    EXPECT_TRUE(ScanMemoLines(Scanned(QByteArray(1, '\1') + Entry(0x0CEF2A17, 1))).first().endsWith("P3 PGN 61184 SA 17"));
+}
+
+TEST(CanScan, CsvHasOneLinePerFrameStampedWithTheScanTime)
+{
+    const auto frames = Scanned(QByteArray(1, '\2') + Entry(0x18FEE600, 0x0A) + Entry(0x0CF00300, 1));
+    const QDateTime at(QDate(2026, 12, 13), QTime(9, 30, 5), QTimeZone::utc());
+    EXPECT_EQ(ScanCsv(frames, at), QByteArray("time;id;data\r\n"
+                                              "2026-12-13T09:30:05Z;18FEE600;0A 0B 0C 0D 0E 0F 10 11\r\n"
+                                              "2026-12-13T09:30:05Z;0CF00300;01 02 03 04 05 06 07 08\r\n"));
+    EXPECT_EQ(ScanCsv({}, at), QByteArray("time;id;data\r\n"));
 }
 
 TEST(CanScan, CompletionByFilterMode)
@@ -94,5 +108,6 @@ TEST(CanScan, MemoOfAScan)
     ScanStarted(model);
     ScanCompleted(model, Scanned(QByteArray(1, '\1') + Entry(0x0CF00300, 1)));
     EXPECT_EQ(model.control(kScanMemo).caption,
-              QStringLiteral("Запрос...\n0CF00300 - 01 02 03 04 05 06 07 08\nСканирование завершено"));
+              QStringLiteral("Запрос...\n0CF00300 - 01 02 03 04 05 06 07 08   P3 PGN 61443 SA 00\nСканирование завершено"));
+    EXPECT_TRUE(model.control(kSaveScanButton).enabled);
 }

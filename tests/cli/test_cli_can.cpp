@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <QTemporaryDir>
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace orbel {
@@ -82,6 +86,25 @@ TEST_F(CliCan, ScanPrintsMemoFramesAndTheModesDecoding)
         for (const char* key : {"fms", "navigation"})
             EXPECT_EQ(json.contains(QLatin1String(key)), c.decoded && QLatin1String(key) == QLatin1String(c.decoded));
     }
+    // --csv writes the frames the JSON lists, one line each.
+    QTemporaryDir dir;
+    const CanRun saved = RunCan({"scan", "--port", simulator.slavePath(), "--csv", dir.filePath("scan.csv")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    QFile csv(dir.filePath("scan.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    const QJsonArray savedFrames = saved.objects.value(0)["frames"].toArray();
+    ASSERT_EQ(lines.size(), savedFrames.size() + 2); // header, frames, the empty rest after the last line end
+    EXPECT_EQ(lines.first(), "time;id;data\r");
+    for (qsizetype i = 0; i < savedFrames.size(); ++i) {
+        const QJsonObject frame = savedFrames[i].toObject();
+        EXPECT_TRUE(lines[i + 1].endsWith((';' + frame["id"].toString() + ';' + frame["data"].toString() + '\r').toLatin1())) << i;
+    }
+    const CanRun unwritable = RunCan({"scan", "--port", simulator.slavePath(), "--csv", dir.filePath("missing/scan.csv")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.err.contains("Не могу сохранить файл!")) << unwritable.err.toStdString();
+    EXPECT_TRUE(unwritable.objects.isEmpty());
+
     const QJsonArray fms = RunCan({"scan", "--port", simulator.slavePath(), "--mode", "fms"}).objects.value(0)["fms"].toArray();
     ASSERT_EQ(fms.size(), 10);
     EXPECT_EQ(fms[0].toObject()["name"].toString(), "Общий расход топлива");

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFile>
 #include <QPushButton>
 
 namespace orbel::guitest {
@@ -99,6 +100,19 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     // Each scanned identifier is offered in the rows' lists.
     const QString firstId = lines[1].left(8);
     EXPECT_TRUE(m_desk->model().control(QStringLiteral("CANComboBox0")).items.contains(firstId)) << firstId.toStdString();
+
+    // "Сохранить скан" writes the frames the memo lists, one CSV line each.
+    auto* save = m_main->findChild<QPushButton*>(QStringLiteral("SaveCANScanButton"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isEnabled());
+    m_files.answer = m_dir.filePath(QStringLiteral("scan.csv"));
+    save->click();
+    EXPECT_TRUE(m_files.lastProposed.endsWith(QStringLiteral("_canscan.csv"))) << m_files.lastProposed.toStdString();
+    QFile csv(m_files.answer);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().split('\n');
+    ASSERT_EQ(rows.size(), lines.size()); // header and frames; the rest after the last line end
+    EXPECT_TRUE(rows[1].contains((';' + firstId + ';').toLatin1()));
 
     // In FMS mode a write gives the rows the scanned identifiers and says how many frames it had.
     QStringList debug;

@@ -221,7 +221,7 @@ QString EchoDisplayName(const QString& trackBar)
 bool IsCommand(const QString& name)
 {
     static const QSet<QString> names = [] {
-        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "BitBtn1", "CANViewButton"};
+        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "SaveCANScanButton", "BitBtn1", "CANViewButton"};
         for (int b = 1; b <= 7; ++b)
             s << N("IDSensorButton", b) << N("ClearIDSensor", b);
         return s;
