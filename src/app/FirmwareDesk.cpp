@@ -5,6 +5,8 @@
 #include "device_files/FirmwareLoad.h"
 #include "device_files/ui/FirmwareLoadPanel.h"
 #include "eventlog/ui/TTelemetriaForm.h"
+#include "update/ui/TCheckUpdateForm.h"
+#include "update/ui/TShowLinkForm.h"
 
 #include <QAction>
 
@@ -24,6 +26,8 @@ FirmwareDesk::FirmwareDesk(TerminalSession& session, TMainForm& main, Prompts& p
     connect(m_load, &FirmwareLoad::closed, &main, [&main] { main.setBusyLock(true); });
     connect(m_load, &FirmwareLoad::uploadStarting, this, &FirmwareDesk::closeWindows);
     closeWhenSending(main.telemetryForm());
+    closeWhenSending(main.checkUpdateForm());
+    closeWhenSending(main.showLinkForm());
     main.setBusyCheck([this] { return m_load->requestClose(); });
 }
 

@@ -5,6 +5,7 @@
 #include "device_files/FirmwareLoad.h"
 #include "device_files/ui/FirmwareLoadPanel.h"
 #include "eventlog/ui/TTelemetriaForm.h"
+#include "update/ui/TCheckUpdateForm.h"
 #include "sim/TerminalDevice.h"
 
 #include <QAction>
@@ -138,6 +139,8 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
     connect();
     action("TelemetriaItem")->trigger();
     ASSERT_TRUE(m_main->telemetryForm()->isVisible());
+    action("UpdateSettingsItem")->trigger();
+    ASSERT_TRUE(m_main->checkUpdateForm()->isVisible());
 
     action("UpdateTerminalItem")->trigger();
     ASSERT_TRUE(panel()->isVisible());
@@ -170,6 +173,7 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
     EXPECT_EQ(panel()->progressBar()->accessibleDescription(), QStringLiteral("100 %"));
     EXPECT_EQ(m_sim->device().lastFirmware().size(), 2056);
     EXPECT_FALSE(m_main->telemetryForm()->isVisible()) << "closed when sending started";
+    EXPECT_FALSE(m_main->checkUpdateForm()->isVisible()) << "closed when sending started";
     EXPECT_TRUE(m_main->messages().contains(QStringLiteral("конфигурация терминала сохранена: ")
                                             + m_desk.load().backup().path()));
 
