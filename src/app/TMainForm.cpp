@@ -132,7 +132,7 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     buildMenus();
 
     // Windows that live as long as the program, in creation order.
-    m_debugForm = new TDebugForm(this);
+    m_debugForm = new TDebugForm(m_prompts, m_files, this);
     m_startForm = new TStartForm(m_session, this);
     m_csdForm = new TCSDForm(m_session.dataCall(), this);
     m_updateCheck = new update::UpdateCheck(*m_settings, programVersionNumber(), this);
@@ -420,6 +420,7 @@ void TMainForm::toggleDebugWindow()
         m_debugForm->close();
         return;
     }
+    m_debugForm->setSaveFolder(m_session.workingDirectory());
     if (!m_debugForm->isVisible()) {
         m_debugForm->showBeside(this);
         KeepOnScreen(*m_debugForm);

@@ -1,6 +1,13 @@
 #include "link/DebugLog.h"
 
+#include <QSaveFile>
+
 namespace orbel {
+
+QString DebugLog::Entry::stamped() const
+{
+    return time.toString(QStringLiteral("hh:mm:ss.zzz")) + QStringLiteral("  ") + text;
+}
 
 DebugLog::DebugLog(QObject* parent)
     : QObject(parent)
@@ -9,16 +16,48 @@ DebugLog::DebugLog(QObject* parent)
 
 void DebugLog::addLine(const QString& line)
 {
-    if (m_lines.size() >= kMaxLines)
-        m_lines.removeFirst();
-    m_lines << line;
-    emit lineAdded(line);
+    if (qsizetype(m_entries.size()) >= kMaxLines)
+        m_entries.pop_front();
+    m_entries.push_back({QDateTime::currentDateTime(), line});
+    emit lineAdded(m_entries.back());
 }
 
 void DebugLog::clear()
 {
-    m_lines.clear();
+    m_entries.clear();
     emit cleared();
+}
+
+QStringList DebugLog::lines() const
+{
+    QStringList texts;
+    texts.reserve(qsizetype(m_entries.size()));
+    for (const Entry& e : m_entries)
+        texts << e.text;
+    return texts;
+}
+
+QStringList DebugLog::stampedLines(const QString& filter) const
+{
+    QStringList shown;
+    for (const Entry& e : m_entries) {
+        if (filter.isEmpty() || e.text.contains(filter, Qt::CaseInsensitive))
+            shown << e.stamped();
+    }
+    return shown;
+}
+
+bool DebugLog::save(const QString& path, const QString& filter) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : stampedLines(filter)) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        if (file.write(bytes) != bytes.size())
+            return false;
+    }
+    return file.commit();
 }
 
 QString SendDebugLine(const QByteArray& payload)
