@@ -127,7 +127,8 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     layout->addWidget(m_mainPanel, 1);
     m_centralLayout = layout;
     setCentralWidget(central);
-    resize(1024, 760);
+    // 1366 × 768 with a panel, and the same at 1.5× scaling, keep the status bar in view.
+    FitOnScreen(*this, QSize(1100, 700));
 
     buildMenus();
 

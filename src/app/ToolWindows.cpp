@@ -35,6 +35,23 @@ void ToggleToolWindow(QWidget& window)
         BringToFront(window);
 }
 
+void FitOnScreen(QWidget& window, QSize preferred)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(preferred);
+        return;
+    }
+    // Room for a window frame and title bar the window manager adds.
+    constexpr int kFrameAllowance = 40;
+    const QRect area = screen->availableGeometry();
+    const QSize room(area.width() - kFrameAllowance / 4, area.height() - kFrameAllowance);
+    const QSize size = preferred.boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room));
+    window.resize(size);
+    window.move(area.left() + (area.width() - size.width()) / 2,
+                area.top() + std::max(0, (area.height() - size.height() - kFrameAllowance) / 2));
+}
+
 void KeepOnScreen(QWidget& window)
 {
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 
 namespace orbel::app {
@@ -16,6 +18,10 @@ void ToggleToolWindow(QWidget& window);
 
 // Shows the window in front (restoring it when minimised).
 void BringToFront(QWidget& window);
+
+// Gives the window its preferred size, or less where the screen's available
+// area (with room for a frame and title bar) is smaller, and centres it there.
+void FitOnScreen(QWidget& window, QSize preferred);
 
 // Moves the window so that its frame lies within the available area of the
 // screen it is on (or the primary screen).
