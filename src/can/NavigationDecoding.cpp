@@ -20,11 +20,12 @@ std::int32_t Le32s(const FrameData& d, int first) { return static_cast<std::int3
 std::int64_t Le64s(const FrameData& d) { return static_cast<std::int64_t>(Le(d, 0, 8)); }
 
 // The letter never turns into S or W: the terminal sends offset values.
-QString Coordinate(double x, const char* format, char letter)
+// Degrees stay a double: a garbled 64-bit value is far outside int.
+QString Coordinate(double x, int decimals, char letter)
 {
-    const int degrees = static_cast<int>(std::trunc(x));
+    const double degrees = std::trunc(x) + 0.0; // never "-0"
     const double minutes = (x - degrees) * 60.0;
-    return QString::asprintf(format, degrees, minutes, letter);
+    return QStringLiteral("%1° %2 %3").arg(degrees, 0, 'f', 0).arg(minutes, 0, 'f', decimals).arg(QLatin1Char(letter));
 }
 
 } // namespace
@@ -51,11 +52,11 @@ void DecodeNavigationFrame(const config::CanFrame& frame, NavigationReadout& out
                                          d[5] + 1985);
         break;
     case 0xFEF3:
-        out.latitude = Coordinate(Le32s(d, 0) * 1e-7 + 210, "%d° %.6f %c", 'N');
-        out.longitude = Coordinate(Le32s(d, 4) * 1e-7 + 210, "%d° %.6f %c", 'E');
+        out.latitude = Coordinate(Le32s(d, 0) * 1e-7 + 210, 6, 'N');
+        out.longitude = Coordinate(Le32s(d, 4) * 1e-7 + 210, 6, 'E');
         break;
-    case 0xFED6: out.preciseLatitude = Coordinate(double(Le64s(d)) * 1e-9 + 210, "%d° %.9f %c", 'N'); break;
-    case 0xFED7: out.preciseLongitude = Coordinate(double(Le64s(d)) * 1e-9 + 210, "%d° %.9f %c", 'E'); break;
+    case 0xFED6: out.preciseLatitude = Coordinate(double(Le64s(d)) * 1e-9 + 210, 9, 'N'); break;
+    case 0xFED7: out.preciseLongitude = Coordinate(double(Le64s(d)) * 1e-9 + 210, 9, 'E'); break;
     case 0xFEE8: {
         const std::int16_t rawAngle = Le16s(d, 4);
         const double angle = rawAngle == 0 ? 0.0 : rawAngle / 128.0 + 200;

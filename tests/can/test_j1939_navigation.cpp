@@ -60,6 +60,14 @@ TEST(NavigationDecoding, FramesByPgnKey)
                                              int(u >> 24), 0, 0, 0, 0})}, out);
     EXPECT_EQ(out.latitude, QStringLiteral("55° 0.000000 N"));
     EXPECT_EQ(out.longitude, QStringLiteral("210° 0.000000 E"));
+    // A 64-bit precise coordinate far outside any degree count still prints
+    // its whole degrees; one just below zero prints "0", never "-0".
+    DecodeNavigationFrame({0x18FED600, Bytes({0, 0, 0, 0, 0, 0, 0, 0x80})}, out);
+    EXPECT_TRUE(out.preciseLatitude.startsWith(QStringLiteral("-9223371826° "))) << out.preciseLatitude.toStdString();
+    const std::int32_t belowZero = -2105000000; // -0.5 degrees
+    const auto b = static_cast<std::uint32_t>(belowZero);
+    DecodeNavigationFrame({0x18FEF300, Bytes({int(b & 0xFF), int((b >> 8) & 0xFF), int((b >> 16) & 0xFF), int(b >> 24), 0, 0, 0, 0})}, out);
+    EXPECT_EQ(out.latitude, QStringLiteral("0° -30.000000 N"));
     NavigationReadout untouched;
     DecodeNavigationFrame({0x18FEF100, Bytes({1, 2, 3})}, untouched);
     EXPECT_TRUE(untouched.course.isEmpty());

@@ -26,6 +26,13 @@ void ShowValue(QLabel* label, const QString& text)
 
 } // namespace
 
+// The edit loses its focus while the base class destroys the children; its
+// handlers must not run on a form that is already gone.
+TCANForm::~TCANForm()
+{
+    m_numberEdit->disconnect(this);
+}
+
 TCANForm::TCANForm(CanConverter& engine, QWidget* parent)
     : QWidget(parent)
     , m_engine(engine)

@@ -23,6 +23,7 @@ class TCANForm : public QWidget {
     Q_OBJECT
 public:
     explicit TCANForm(CanConverter& engine, QWidget* parent = nullptr);
+    ~TCANForm() override;
 
     // The value label of a row in a converter type's column.
     QLabel* valueLabel(int row, int type) const;
