@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang
+  cmake ninja-build g++ clang libclang-rt-dev
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-base-dev-tools
   libqcustomplot-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
