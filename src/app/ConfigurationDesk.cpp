@@ -75,6 +75,11 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     }, Qt::QueuedConnection);
     connect(&session, &TerminalSession::configReadFinished, this, &ConfigurationDesk::onVerificationRead);
     connect(&session, &TerminalSession::configImageReceived, this, &ConfigurationDesk::applyReadImage);
+    // Whatever broke the read, the pages still hold what they held: say so.
+    connect(&session, &TerminalSession::configReadFinished, this, [this](bool ok) {
+        if (!ok)
+            m_session.addMessage(QStringLiteral("конфигурация не считана: на страницах прежние значения"));
+    });
     // The view the link and the model give the pages is not an edit.
     connect(&session, &TerminalSession::modelDetected, this, [this] {
         m_pages->marks().takeOver([this] {

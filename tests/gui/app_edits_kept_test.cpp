@@ -209,5 +209,57 @@ TEST_F(EditsKeptTest, AutomaticReadAsksBeforeReplacingThePages)
     }
 }
 
+struct FailedReadCase {
+    const char* name;
+    int silenceAfterBytes; // -1: the terminal keeps talking
+    bool badCrc;
+    const char* reason; // the line that says why
+};
+
+sim::TerminalOptions WithFault(const FailedReadCase& c)
+{
+    sim::TerminalOptions options = MainWindowFixture::defaultTerminalOptions();
+    options.faults.silenceAfterBytes = c.silenceAfterBytes;
+    return options;
+}
+
+class FailedAutomaticRead : public EditsFixture, public ::testing::WithParamInterface<FailedReadCase> {
+protected:
+    FailedAutomaticRead()
+        : EditsFixture(WithFault(GetParam()))
+    {
+        if (GetParam().badCrc) {
+            QByteArray image = StoredImage(45);
+            image[4095] = char(image[4095] ^ 0xFF);
+            m_sim->device().setConfigImage(image);
+        }
+    }
+};
+
+// A read after connecting that fails, however it fails, says so in the
+// message list and leaves the pages and their marks as they were.
+TEST_P(FailedAutomaticRead, IsReportedAndKeepsTheEdits)
+{
+    edit("90");
+    connectTerminal();
+    m_prompts.answers = {true};
+    m_session->delayedConfigRead();
+    const QString failed = QStringLiteral("конфигурация не считана: на страницах прежние значения");
+    bool reported = false;
+    for (int tick = 0; tick < 10 && !reported; ++tick) {
+        tickAndSettle();
+        reported = m_main->messages().contains(failed);
+    }
+    EXPECT_TRUE(reported) << m_main->messages().join('\n').toStdString();
+    EXPECT_TRUE(m_main->messages().contains(QString::fromUtf8(GetParam().reason)));
+    EXPECT_EQ(course(), QStringLiteral("90"));
+    EXPECT_EQ(marked(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedAutomaticRead,
+                         ::testing::Values(FailedReadCase{"BadCrc", -1, true, "ошибка CRC"},
+                                           FailedReadCase{"Silent", 200, false, "устройство отключено"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace orbel::guitest
