@@ -1,6 +1,7 @@
 #include "app/DeviceReadsDesk.h"
 
 #include "app/TMainForm.h"
+#include "app/TransferProgress.h"
 #include "app/ToolWindows.h"
 #include "core/FileChooser.h"
 #include "device_files/ErrorLogReader.h"
@@ -9,8 +10,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QLabel>
-#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -45,21 +44,13 @@ DeviceReadsDesk::DeviceReadsDesk(TerminalSession& session, TMainForm& main, Prom
     m_form = new devicefiles::ui::TErrorLogForm(*m_reader, session, prompts, files, &main);
     MakeToolWindow(*m_form, main);
 
-    m_progress = new QLabel(&main);
-    m_progress->setObjectName(QStringLiteral("FileReadProgress"));
-    m_progress->hide();
+    m_progress = new TransferProgress(session, &main);
     main.statusBar()->addPermanentWidget(m_progress);
 
     if (QAction* item = main.menuAction(QStringLiteral("ErrorLogItem")))
         connect(item, &QAction::triggered, this, [this] { m_reader->request(); });
     if (QAction* item = main.menuAction(QStringLiteral("DataFolderItem")))
         connect(item, &QAction::triggered, this, &DeviceReadsDesk::chooseDataFolder);
-
-    connect(&session, &TerminalSession::fileReadProgress, this, &DeviceReadsDesk::showProgress);
-    connect(&session, &TerminalSession::transferEnded, this, &DeviceReadsDesk::hideProgress);
-    connect(&session, &TerminalSession::downloadFinished, this, &DeviceReadsDesk::hideProgress);
-    connect(&session, &TerminalSession::errorLogReceived, this, &DeviceReadsDesk::hideProgress);
-    connect(&session, &TerminalSession::disconnected, this, &DeviceReadsDesk::hideProgress);
 }
 
 DeviceReadsDesk::~DeviceReadsDesk() = default;
@@ -80,18 +71,6 @@ void DeviceReadsDesk::chooseDataFolder()
     ini.setValue(kDataFolderKey, chosen);
     m_session.setWorkingDirectory(chosen);
     m_main.statusBar()->showMessage(QStringLiteral("Файлы терминала сохраняются в папку ") + QDir::toNativeSeparators(chosen));
-}
-
-void DeviceReadsDesk::showProgress(qint64 bytes)
-{
-    m_progress->setText(QStringLiteral("Принято: %1 байт").arg(QLocale().toString(bytes)));
-    m_progress->setAccessibleName(m_progress->text());
-    m_progress->show();
-}
-
-void DeviceReadsDesk::hideProgress()
-{
-    m_progress->hide();
 }
 
 } // namespace orbel::app

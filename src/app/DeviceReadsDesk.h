@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class QLabel;
 
 namespace orbel {
 class FileChooser;
@@ -22,11 +21,12 @@ class TErrorLogForm;
 namespace orbel::app {
 
 class TMainForm;
+class TransferProgress;
 
 // The reads of the "Считывание данных" menu that land in files, and the error
 // log: the folder they go to (chosen once, kept in "Folders.ini" beside the
-// program settings), the error log window, and the received bytes in the
-// status bar while a read runs.
+// program settings), the error log window, and the progress of every
+// transfer in the status bar.
 class DeviceReadsDesk : public QObject {
     Q_OBJECT
 public:
@@ -41,11 +41,9 @@ public:
 
     devicefiles::ErrorLogReader& errorLogReader() { return *m_reader; }
     devicefiles::ui::TErrorLogForm* errorLogForm() const { return m_form; }
-    QLabel* progressLabel() const { return m_progress; }
+    TransferProgress* progress() const { return m_progress; }
 
 private:
-    void showProgress(qint64 bytes);
-    void hideProgress();
 
     TerminalSession& m_session;
     TMainForm& m_main;
@@ -53,7 +51,7 @@ private:
     QString m_foldersIni;
     std::unique_ptr<devicefiles::ErrorLogReader> m_reader;
     devicefiles::ui::TErrorLogForm* m_form = nullptr;
-    QLabel* m_progress = nullptr;
+    TransferProgress* m_progress = nullptr;
 };
 
 } // namespace orbel::app

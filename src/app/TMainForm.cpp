@@ -223,6 +223,14 @@ void TMainForm::connectSession()
     connect(s, &TerminalSession::menuStateChanged, this, &TMainForm::updateMenuStates);
     connect(s, &TerminalSession::disconnecting, this, [this] { setBusyLock(true); });
     connect(s, &TerminalSession::searchClosed, this, &TMainForm::onSearchClosed);
+    // The pages take no edits while a read is about to replace them.
+    const auto fill = [this](bool filling) {
+        m_pagesFilling = filling;
+        m_mainPanel->setEnabled(m_busyFree && !m_pagesFilling);
+    };
+    connect(s, &TerminalSession::configReadStarted, this, [fill] { fill(true); });
+    connect(s, &TerminalSession::configReadFinished, this, [fill] { fill(false); });
+    connect(s, &TerminalSession::disconnected, this, [fill] { fill(false); });
 }
 
 void TMainForm::connectMenus()
@@ -291,7 +299,7 @@ void TMainForm::applyModelView()
 void TMainForm::setBusyLock(bool free)
 {
     m_busyFree = free;
-    m_mainPanel->setEnabled(free);
+    m_mainPanel->setEnabled(m_busyFree && !m_pagesFilling);
     updateMenuStates();
 }
 

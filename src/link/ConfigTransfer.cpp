@@ -29,6 +29,7 @@ void ConfigTransfer::startRead(bool apply)
     m_applyRead = apply;
     m_reading = true;
     m_session.m_flags.configReadPending = true;
+    emit m_session.configReadStarted();
     m_session.sendPacket({0x02, kTypeConfig});
 }
 

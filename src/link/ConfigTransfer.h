@@ -34,6 +34,7 @@ public:
     void finishWrite(bool ok);
 
     int chunkCount() const { return m_chunkCount; }
+    bool writing() const { return m_writing; }
 
 private:
     void sendWriteChunk();

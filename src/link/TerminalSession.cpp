@@ -441,6 +441,35 @@ void TerminalSession::endStalledTransfer()
     emit transferEnded(m_dataArrived);
 }
 
+bool TerminalSession::transferCancellable() const
+{
+    return m_flags.accelProfileReadPending || m_flags.rawReadPending
+        || (m_configTransfer->writing() && m_flags.configWritePending);
+}
+
+void TerminalSession::cancelTransfer()
+{
+    if (!transferCancellable())
+        return;
+    if (m_flags.accelProfileReadPending || m_flags.rawReadPending) {
+        sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
+        m_flags.accelProfileReadPending = false;
+        m_flags.rawReadPending = false;
+        addMessage(QStringLiteral("чтение файлов прервано"));
+        m_fileReads->onTransferStalled();
+    }
+    if (m_configTransfer->writing()) {
+        // No further chunk goes out; the terminal keeps its configuration.
+        m_flags.configWritePending = false;
+        addMessage(QStringLiteral("запись конфигурации прервана"));
+        m_configTransfer->finishWrite(false);
+    }
+    m_flags.transferRunning = false;
+    m_flags.linkReady = !m_followingWriteRestart;
+    setTransferMenusEnabled(true, true);
+    emit transferEnded(m_dataArrived);
+}
+
 void TerminalSession::delayedConfigRead()
 {
     if (m_automaticReadCheck && !m_automaticReadCheck())

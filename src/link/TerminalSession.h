@@ -207,6 +207,12 @@ public:
     // Reads the fuel limits table into target (empty: the name the program
     // gives it in the working directory); fuelLimitsFileSaved follows.
     void readFuelLimits(const QString& target = {});
+    // Profile and raw measurement reads can be stopped (the terminal has a
+    // stop query for them), and a configuration write before its last chunk.
+    bool transferCancellable() const;
+    // Stops such a transfer: the files read so far are kept, a write leaves
+    // the terminal's configuration as it was; transferEnded follows.
+    void cancelTransfer();
 
     // --- service commands --------------------------------------------------
     // Asks for confirmation; sends 04 00 ff with the bit only on yes, and
@@ -247,6 +253,8 @@ signals:
     void configImageReceived(const QByteArray& image);
     // Bytes of a configuration read or write so far, of 4096.
     void configProgress(int bytes);
+    // A configuration read was asked for; configReadFinished ends it.
+    void configReadStarted();
     void configReadFinished(bool ok);
     void configWriteFinished(bool ok);
     // The terminal answers again after storing a written configuration
