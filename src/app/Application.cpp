@@ -5,6 +5,8 @@
 #include "app/DeviceFilesDesk.h"
 #include "app/EventLogDownloadDesk.h"
 #include "app/FirmwareDesk.h"
+#include "app/ToolWindows.h"
+#include "app/WindowGeometry.h"
 #include "app/TMainForm.h"
 #include "device_files/ui/TErrorLogForm.h"
 #include "link/PortCandidates.h"
@@ -13,6 +15,7 @@
 #include "sim/Simulator.h"
 #include "update/ProgramSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace orbel::app {
@@ -42,6 +45,10 @@ Application::Application(const LaunchOptions& options)
     m_firmware = std::make_unique<FirmwareDesk>(*m_session, *m_main, prompts, files);
     m_firmware->closeWhenSending(m_reads->errorLogForm());
     m_eventLogDownload = std::make_unique<EventLogDownloadDesk>(*m_session, *m_main, prompts, files);
+    // Every tool window opens where and as large as the user left it.
+    const QString windowsIni = QDir(QFileInfo(settingsPath).absolutePath()).filePath(QStringLiteral("Windows.ini"));
+    for (QWidget* window : ToolWindowsOf(*m_main))
+        RememberGeometry(*window, windowsIni);
 }
 
 Application::~Application()

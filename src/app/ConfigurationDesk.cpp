@@ -54,6 +54,8 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
 
     m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);
     MakeToolWindow(*m_eventLogViewer, main);
+    // Big enough for the record panels side by side, within the screen.
+    FitOnScreen(*m_eventLogViewer, QSize(1100, 700));
 
     main.setDiscardCheck([this] { return m_pages->confirmDiscard(); });
     main.setReadCheck([this] { return confirmReplace(); });

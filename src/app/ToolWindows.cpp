@@ -15,7 +15,18 @@ void MakeToolWindow(QWidget& window, QWidget& mainWindow)
     const bool wasVisible = window.isVisible();
     window.setParent(&mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window.setProperty("toolWindow", true);
     window.setVisible(wasVisible);
+}
+
+QList<QWidget*> ToolWindowsOf(const QWidget& mainWindow)
+{
+    QList<QWidget*> windows;
+    for (QWidget* child : mainWindow.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->property("toolWindow").toBool())
+            windows << child;
+    }
+    return windows;
 }
 
 void BringToFront(QWidget& window)

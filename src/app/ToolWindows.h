@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 
 class QWidget;
@@ -11,6 +12,9 @@ namespace orbel::app {
 // keeps a normal frame with minimise and maximise buttons, and opens inside
 // the main window's screen.
 void MakeToolWindow(QWidget& window, QWidget& mainWindow);
+
+// The tool windows made by MakeToolWindow for this main window.
+QList<QWidget*> ToolWindowsOf(const QWidget& mainWindow);
 
 // The menu item of a tool window: shows a hidden or minimised window and
 // brings it to the front; hides a window that is already in view.

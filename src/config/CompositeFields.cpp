@@ -50,10 +50,14 @@ bool EncodeServerAddress(const Descriptor& d, EncodeContext& ctx)
 void DecodeServerAddress(const Descriptor& d, DecodeContext& ctx)
 {
     const QString text = ReadText(ctx.image, d.offset, std::min(d.width, kServerTextLength));
+    // The zero digits an untouched address is stored as show as the empty
+    // masks, as after a reset; they build back to the same bytes.
     const QString ip = text.left(15);
     const QString port = text.mid(16, 5);
-    ctx.model.setText(d.name, ip.isEmpty() ? kEmptyIpMask : ip);
-    ctx.model.setText(d.joins[0], port.isEmpty() ? kEmptyPortMask : port);
+    const bool emptyIp = ip.isEmpty() || ip == BlanksToZeros(kEmptyIpMask);
+    const bool emptyPort = port.isEmpty() || port == BlanksToZeros(kEmptyPortMask);
+    ctx.model.setText(d.name, emptyIp ? kEmptyIpMask : ip);
+    ctx.model.setText(d.joins[0], emptyPort ? kEmptyPortMask : port);
 }
 
 bool EncodeNetworkEntry(const Descriptor& d, EncodeContext& ctx)

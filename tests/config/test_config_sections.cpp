@@ -173,6 +173,8 @@ TEST(ConfigSectionsDecode, ControlsFollowTheirFields)
          {{"TochkaDostupaAPN_SIM1Edit", QString(64, u'a')}}},
         {"server text", {{234, Padded("010.001.002.003:09000", 32)}}, {},
          {{"IPTelematServer1MaskEdit", "010.001.002.003"}, {"PortTelematServer1MaskEdit", "09000"}}},
+        {"untouched server shows the empty masks of a reset", {{715, Padded("000.000.000.000:00000", 32)}}, {},
+         {{"IPTelematServer2MaskEdit", "   .   .   .   "}, {"PortTelematServer2MaskEdit", "     "}}},
         {"zero ping keeps the spin", {{266, B({0, 0})}}, {{"IntervalPingSpinEdit", 77}},
          {{"PingServerCheckBox", false}, {"IntervalPingSpinEdit", 77}}},
         {"state message only for 1", {{268, B({2})}}, {}, {{"SendCurrentStateCheckBox", false}}},

@@ -1,5 +1,9 @@
 #include "app_gui_fixture.h"
 
+#include "app/Application.h"
+#include "app/ToolWindows.h"
+
+#include <QApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -33,6 +37,59 @@ TEST_F(WindowFitTest, MainWindowFitsTheScreenWithItsStatusBar)
     const QSize needed = m_main->minimumSizeHint();
     EXPECT_LE(needed.width(), scaled.width());
     EXPECT_LE(needed.height(), scaled.height());
+}
+
+// The event log viewer opens large enough for its panels, within the screen.
+TEST_F(WindowFitTest, EventLogViewerOpensWithRoomForItsPanels)
+{
+    QWidget* viewer = nullptr;
+    for (QWidget* w : app::ToolWindowsOf(*m_main))
+        if (w->objectName() == QLatin1String("TEventLogReaderForm"))
+            viewer = w;
+    ASSERT_NE(viewer, nullptr);
+    viewer->show();
+    const QSize needed = viewer->minimumSizeHint();
+    EXPECT_GE(viewer->width(), needed.width());
+    EXPECT_GE(viewer->height(), needed.height());
+    EXPECT_TRUE(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
+}
+
+// Every tool window opens again where and as large as it was left, maximised or not.
+TEST_F(WindowFitTest, ToolWindowsKeepTheirGeometryBetweenRuns)
+{
+    const QList<QWidget*> windows = app::ToolWindowsOf(*m_main);
+    ASSERT_GE(windows.size(), 8);
+    QHash<QString, QRect> left;
+    int n = 0;
+    for (QWidget* w : windows) {
+        w->show();
+        if (w->objectName() == QLatin1String("TLogForm")) {
+            w->showMaximized();
+        } else {
+            w->setGeometry(20 + 10 * n, 30 + 5 * n, 300 + 7 * n, 250 + 3 * n);
+            left.insert(w->objectName(), w->geometry());
+        }
+        ++n;
+        w->close();
+    }
+
+    app::LaunchOptions launch;
+    launch.prompts = &m_prompts;
+    launch.files = &m_files;
+    launch.clipboard = &m_clipboard;
+    launch.settingsPath = m_dir.filePath(QStringLiteral("SettingsUpdate.ini"));
+    launch.realTimers = false;
+    app::Application again(launch);
+    for (QWidget* w : app::ToolWindowsOf(again.mainForm())) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        if (w->objectName() == QLatin1String("TLogForm")) {
+            EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
+            continue;
+        }
+        ASSERT_TRUE(left.contains(w->objectName()));
+        EXPECT_EQ(w->size(), left.value(w->objectName()).size());
+        EXPECT_EQ(w->pos(), left.value(w->objectName()).topLeft());
+    }
 }
 
 } // namespace

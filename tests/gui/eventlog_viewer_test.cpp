@@ -265,6 +265,47 @@ TEST_F(EventLogViewer, PlotsZoomsAndCloses)
     EXPECT_EQ(page->chart()->graph(0)->data()->size(), 0);
 }
 
+// A constant parameter draws a flat line: the chart starts on the first one
+// that changes. Under the cursor the chart reads out the record's time and
+// value; Ctrl with the wheel zooms the time axis alone.
+TEST_F(EventLogViewer, ChartStartsOnAChangingParameterReadsValuesAndZoomsTimeWithCtrl)
+{
+    QByteArray file;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EventRecordValues r = Record(i + 1, 1700000000 + 60 * i);
+        r.groups[1] = {{11, 4512}, {66, std::uint16_t(12000 + 100 * i)}};
+        file += EncodeEventRecord(r);
+    }
+    ASSERT_TRUE(open(write("steady.bbx", file)));
+    QTest::mouseClick(form.plotButton(), Qt::LeftButton);
+    EventChartPage* page = form.chartPage();
+    QComboBox* list = page->parameterList();
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), U("Аналоговый вход №3")) << "the constant one sorts first";
+    EXPECT_GT(list->currentIndex(), 0);
+    auto data = page->chart()->graph(0)->data();
+    ASSERT_EQ(data->size(), 4);
+    EXPECT_NE(data->at(0)->value, data->at(3)->value);
+
+    QCustomPlot* chart = page->chart();
+    const QPointF at(chart->xAxis->coordToPixel(2.1), chart->rect().center().y());
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    const QString readout = page->valueReadout()->text();
+    EXPECT_TRUE(readout.startsWith(U("Запись 3: 14.11.2023 22:15:20, ") + list->currentText())) << readout.toStdString();
+    EXPECT_TRUE(readout.endsWith(QLocale().toString(data->at(2)->value, 'g', 10))) << readout.toStdString();
+
+    const QCPRange xBefore = chart->xAxis->range();
+    const QCPRange yBefore = chart->yAxis->range();
+    QWheelEvent ctrlWheel(at, chart->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &ctrlWheel);
+    EXPECT_NEAR(chart->xAxis->range().size(), xBefore.size() / 1.02, 1e-9);
+    EXPECT_EQ(chart->yAxis->range(), yBefore);
+    EXPECT_EQ(page->zoomInButton()->text(), "zoom+");
+    EXPECT_EQ(page->zoomOutButton()->text(), "zoom-");
+}
+
 TEST_F(EventLogViewer, ClosingReleasesTheRecords)
 {
     ASSERT_TRUE(open(write("a.bbx", FirstFile())));

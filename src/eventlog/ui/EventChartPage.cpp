@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -52,6 +54,7 @@ EventChartPage::EventChartPage(QWidget* parent)
     , chart_(new QCustomPlot)
     , list_(new QComboBox)
     , timeRange_(new QLabel)
+    , readout_(new QLabel)
     , refresh_(new QPushButton(QStringLiteral("Обновить")))
     , zoomIn_(new QPushButton(QStringLiteral("zoom+")))
     , zoomOut_(new QPushButton(QStringLiteral("zoom-")))
@@ -61,6 +64,9 @@ EventChartPage::EventChartPage(QWidget* parent)
     chart_->setObjectName("Chart1");
     list_->setObjectName("ParamListComboBox");
     timeRange_->setObjectName("LabelTime");
+    readout_->setObjectName("ValueReadoutLabel");
+    readout_->setAccessibleName(QStringLiteral("Значение под курсором"));
+    readout_->setToolTip(QStringLiteral("Время и значение записи под курсором; Ctrl + колесо мыши: масштаб по времени"));
     refresh_->setToolTip(QStringLiteral("Обновить график"));
 
     chart_->addGraph();
@@ -81,6 +87,7 @@ EventChartPage::EventChartPage(QWidget* parent)
         controls->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart_, 1);
+    layout->addWidget(readout_);
     layout->addLayout(controls);
 
     connect(list_, &QComboBox::currentIndexChanged, this, [this] { plotSelected(); });
@@ -89,6 +96,7 @@ EventChartPage::EventChartPage(QWidget* parent)
     connect(zoomOut_, &QPushButton::clicked, this, [this] { zoom(kZoomOutPercent); });
     connect(close_, &QPushButton::clicked, this, &EventChartPage::closeRequested);
     connect(chart_, &QCustomPlot::mouseWheel, this, &EventChartPage::Chart1MouseWheel);
+    connect(chart_, &QCustomPlot::mouseMove, this, &EventChartPage::Chart1MouseMove);
 }
 
 void EventChartPage::setLog(const EventLog* log, const QStringList& chartList)
@@ -106,6 +114,8 @@ void EventChartPage::plotSelected() { plot(ParameterIdByName(list_->currentText(
 
 void EventChartPage::plot(std::uint8_t id)
 {
+    plotted_ = id;
+    readout_->clear();
     QVector<QCPGraphData> points;
     if (log_) {
         points.resize(qsizetype(log_->size()));
@@ -140,9 +150,68 @@ void EventChartPage::zoom(double percent)
     chart_->replot();
 }
 
+void EventChartPage::zoomTime(double percent, double around)
+{
+    chart_->xAxis->scaleRange(100.0 / percent, around);
+    chart_->replot();
+}
+
+int EventChartPage::firstVaryingEntry() const
+{
+    if (!log_ || log_->size() < 2)
+        return 0;
+    // A sample of the records is enough to see a change, and keeps a
+    // million-record file quick.
+    constexpr std::size_t kSamples = 4096;
+    const std::size_t step = std::max<std::size_t>(1, log_->size() / kSamples);
+    for (int entry = 0; entry < list_->count(); ++entry) {
+        const std::uint8_t id = ParameterIdByName(list_->itemText(entry));
+        if (!id)
+            continue;
+        const auto first = log_->firstValue(0, id);
+        for (std::size_t i = step; i < log_->size(); i += step) {
+            if (log_->firstValue(i, id) != first)
+                return entry;
+        }
+        if (log_->firstValue(log_->size() - 1, id) != first)
+            return entry;
+    }
+    return 0;
+}
+
+void EventChartPage::showValueAt(double x)
+{
+    if (!log_ || log_->empty() || !plotted_) {
+        readout_->clear();
+        return;
+    }
+    const double nearest = std::round(x);
+    if (nearest < 0 || nearest >= double(log_->size())) {
+        readout_->clear();
+        return;
+    }
+    const auto record = std::size_t(nearest);
+    const auto value = log_->firstValue(record, plotted_);
+    const QString shown = value ? QLocale().toString(ChartValue(plotted_, *value), 'g', 10) : QStringLiteral("нет значения");
+    readout_->setText(QStringLiteral("Запись %1: %2, %3 = %4")
+                          .arg(record + 1)
+                          .arg(DateTimeText(log_->fixed(record).time), list_->currentText(), shown));
+    readout_->setAccessibleDescription(readout_->text());
+}
+
+void EventChartPage::Chart1MouseMove(QMouseEvent* event)
+{
+    showValueAt(chart_->xAxis->pixelToCoord(event->position().x()));
+}
+
 void EventChartPage::Chart1MouseWheel(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y();
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (delta != 0)
+            zoomTime(delta > 0 ? kZoomInPercent : kZoomOutPercent, chart_->xAxis->pixelToCoord(event->position().x()));
+        return;
+    }
     if (delta > 0)
         zoom(kZoomInPercent);
     else if (delta < 0)

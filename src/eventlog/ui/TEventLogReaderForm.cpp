@@ -283,7 +283,7 @@ void TEventLogReaderForm::Plot()
     pages_->setCurrentWidget(chart_);
     QComboBox* list = chart_->parameterList();
     const QSignalBlocker block(list);
-    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+    list->setCurrentIndex(list->count() > 0 ? chart_->firstVaryingEntry() : -1);
     chart_->plotSelected();
 }
 
