@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders the main windows of the demo under a virtual X server into
-# docs/images/ (search.png, main.png, main-graphite.png, log.png, csd.png,
-# debug.png, style.png, errorlog.png).
+# docs/images/ on a 1366 × 768 screen (search.png, main.png, main-graphite.png,
+# tab-N.png, log.png, csd.png, debug.png, style.png, errorlog.png, and one
+# picture of every other tool window: telemetria.png, can.png,
+# eventlogreader.png, accelprof.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -32,7 +34,7 @@ DISPLAY_NUM=99
 while [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] || [ -e "/tmp/.X$DISPLAY_NUM-lock" ]; do
   DISPLAY_NUM=$((DISPLAY_NUM + 1))
 done
-Xvfb ":$DISPLAY_NUM" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$DISPLAY_NUM" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 trap 'kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
 for _ in $(seq 50); do

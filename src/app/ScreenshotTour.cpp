@@ -3,6 +3,7 @@
 #include "app/Styles.h"
 #include "app/TMainForm.h"
 #include "app/TStyleForm.h"
+#include "app/ToolWindows.h"
 #include "link/TerminalSession.h"
 #include "link/ui/TCSDForm.h"
 #include "link/ui/TDebugForm.h"
@@ -21,6 +22,19 @@ namespace orbel::app {
 namespace {
 constexpr int kSettleMs = 700;
 constexpr int kGiveUpMs = 60000;
+const QStringList kPictured{QStringLiteral("TLogForm"), QStringLiteral("TCSDForm"), QStringLiteral("TDebugForm"),
+                            QStringLiteral("TErrorLogForm")};
+
+// "TTelemetriaForm" -> "telemetria.png", "CANForm" -> "can.png".
+QString PictureName(const QWidget& window)
+{
+    QString name = window.objectName();
+    if (name.endsWith(QLatin1String("Form")))
+        name.chop(4);
+    if (name.size() > 1 && name.front() == u'T' && name.at(1).isUpper())
+        name.remove(0, 1);
+    return name.toLower() + QStringLiteral(".png");
+}
 } // namespace
 
 ScreenshotTour::ScreenshotTour(TMainForm& main, TerminalSession& session, QString folder)
@@ -81,14 +95,35 @@ void ScreenshotTour::afterConfigRead()
                         grab(errorLog, QStringLiteral("errorlog.png"));
                         errorLog->hide();
                     }
-                    applyStyle(QStringLiteral("Graphite"));
-                    QTimer::singleShot(kSettleMs, this, [this] {
-                        grab(&m_main, QStringLiteral("main-graphite.png"));
-                        finish(0);
-                    });
+                    // The tool windows not pictured above.
+                    QList<QWidget*> rest;
+                    for (QWidget* w : ToolWindowsOf(m_main)) {
+                        if (!kPictured.contains(w->objectName()))
+                            rest << w;
+                    }
+                    visitToolWindows(rest);
                 });
             });
         });
+    });
+}
+
+void ScreenshotTour::visitToolWindows(QList<QWidget*> remaining)
+{
+    if (remaining.isEmpty()) {
+        applyStyle(QStringLiteral("Graphite"));
+        QTimer::singleShot(kSettleMs, this, [this] {
+            grab(&m_main, QStringLiteral("main-graphite.png"));
+            finish(0);
+        });
+        return;
+    }
+    QWidget* window = remaining.takeFirst();
+    BringToFront(*window);
+    QTimer::singleShot(kSettleMs, this, [this, window, remaining] {
+        grab(window, PictureName(*window));
+        window->close();
+        visitToolWindows(remaining);
     });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 namespace orbel {
 class TerminalSession;
 }
+
+class QWidget;
 
 namespace orbel::app {
 
@@ -22,6 +25,9 @@ public:
 private:
     void grab(QWidget* window, const QString& name);
     void afterConfigRead();
+    // Shows each window in turn, saves "<name>.png" of it and closes it; then
+    // the main window in another theme.
+    void visitToolWindows(QList<QWidget*> remaining);
     void finish(int status);
 
     TMainForm& m_main;

@@ -237,5 +237,16 @@ TEST_F(ConfigPagesTest, DeviceGroupsFollowThePortOfTheirDevice)
     EXPECT_EQ(left(pages.widget("VideoGroupBox")), left(com1)) << "a group no port placed stays under COM1";
 }
 
+// A 1-Wire identifier shows all of its 16 hexadecimal digits.
+TEST_F(ConfigPagesTest, KeyIdentifiersShowAllSixteenDigits)
+{
+    for (const char* name : {"iButtonIDCodeEdit1", "IDSensorEdit1"}) {
+        SCOPED_TRACE(name);
+        auto* edit = widget<QLineEdit>(name);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_GE(edit->minimumWidth(), edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000000")));
+    }
+}
+
 } // namespace
 } // namespace orbel::config::ui::test

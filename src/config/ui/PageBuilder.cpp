@@ -92,9 +92,9 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         edit->setMaximumWidth(d.kind == ControlKind::MaskEdit || d.edit.maxLength > 20 || d.width > 20 ? 320 : 160);
         if (d.kind == ControlKind::MaskEdit)
             edit->setFont(QFont(QStringLiteral("monospace")));
-        // Wide enough for a mask or a few characters, however tight the row.
+        // Wide enough for a mask or up to 16 characters (a 1-Wire identifier), however tight the row.
         const int chars = d.kind == ControlKind::MaskEdit ? int(d.initial.toString().size()) + 2
-                                                          : std::clamp(d.edit.maxLength, 5, 12);
+                                                          : std::clamp(d.edit.maxLength, 5, 16);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 8);
         if (IsSecret(d.name, d.caption))
             edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
