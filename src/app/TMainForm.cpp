@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,6 +181,9 @@ QWidget* TMainForm::buildInfoPanel()
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
+        // Room for the longest identity texts (an IMEI, a firmware version with its date), so
+        // the panel keeps its size when a terminal connects.
+        value->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QString(18, u'0')));
         grid->addWidget(name, i, 0);
         grid->addWidget(value, i, 1);
         m_identity[std::size_t(i)] = value;

@@ -70,7 +70,12 @@ TEST_F(MainWindowTest, FixedMenuStates)
 
 TEST_F(MainWindowTest, ConnectShowsIdentityAndReadsTheConfiguration)
 {
+    m_main->show();
+    QWidget* panel = m_main->findChild<QWidget*>(QStringLiteral("InfoPanel"));
+    const QSize before = panel->size();
     connectTerminal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->size(), before) << "the information panel keeps its size";
     EXPECT_EQ(m_main->windowTitle(), kInteractive);
     EXPECT_FALSE(m_main->startForm()->isVisible());
     EXPECT_TRUE(m_main->messages().contains(QStringLiteral("устройство подключено")));
