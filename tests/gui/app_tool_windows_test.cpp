@@ -114,7 +114,10 @@ TEST_F(ToolWindowsTest, DebugWindowOpensOnScreen)
         ASSERT_TRUE(debug->isVisible());
         EXPECT_TRUE(area.contains(debug->frameGeometry()));
         if (c.beside) {
-            EXPECT_EQ(debug->frameGeometry().left(), m_main->frameGeometry().right() + 1);
+            // Beside it, pushed back only as far as the screen's edge needs.
+            const int beside = m_main->frameGeometry().right() + 1;
+            EXPECT_EQ(debug->frameGeometry().left(), std::min(beside, area.right() + 1 - debug->frameGeometry().width()));
+            EXPECT_GT(debug->frameGeometry().left(), m_main->frameGeometry().center().x());
         }
         emit shortcut->activated();
         EXPECT_FALSE(debug->isVisible());
