@@ -80,6 +80,14 @@ TEST_F(ProfileFormTest, ShowsTheHeaderAndTheThreeAxes)
     EXPECT_EQ(marker->start->coords(), QPointF(300, -600));
     EXPECT_EQ(marker->end->coords(), QPointF(300, 600));
     EXPECT_EQ(marker->pen().width(), 2);
+    // Every tick is labelled in milliseconds from the event, between samples too.
+    QVector<double> ticks;
+    QVector<QString> labels;
+    chart->xAxis->ticker()->generate(QCPRange(299, 301), QLocale::c(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+    ASSERT_EQ(ticks.size(), labels.size());
+    ASSERT_GT(ticks.size(), 2);
+    for (int i = 0; i < ticks.size(); ++i)
+        EXPECT_DOUBLE_EQ(labels[i].toDouble(), ticks[i] * header.intervalMs - 3000) << ticks[i];
 
     // A file without a valid position and with the ignition off.
     header.positionValid = 0;

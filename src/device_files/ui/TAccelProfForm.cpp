@@ -43,9 +43,10 @@ public:
 protected:
     QString getTickLabel(double tick, const QLocale&, QChar, int) override
     {
-        if (!*m_profile || tick != std::floor(tick))
+        // A tick between two samples (a chart zoomed in) is a time too.
+        if (!*m_profile)
             return QString::number(tick);
-        return QString::number((*m_profile)->timeMs(int(tick)));
+        return QString::number(tick * (*m_profile)->intervalMs - 3000, 'g', 6);
     }
 
 private:
