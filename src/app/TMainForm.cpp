@@ -332,7 +332,7 @@ void TMainForm::hideUnhandledItems()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const auto* item = qobject_cast<const MenuItemAction*>(it.value());
-        if (!item || item->handled() || std::ranges::find(kDisabledByDesign, it.key()) != kDisabledByDesign.end())
+        if (!item || item->handled() || std::find(kDisabledByDesign.begin(), kDisabledByDesign.end(), it.key()) != kDisabledByDesign.end())
             continue;
         m_unhandled.insert(it.key());
         it.value()->setVisible(false);

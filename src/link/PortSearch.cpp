@@ -93,9 +93,7 @@ void PortSearch::watch()
     m_watchSteps = 0;
     const QStringList before = m_ports;
     m_ports = m_session.m_portCandidates ? m_session.m_portCandidates() : QStringList{};
-    const auto gone = std::ranges::remove_if(m_found, [&](const FoundTerminal& f) { return !m_ports.contains(f.port); });
-    const bool dropped = gone.begin() != m_found.end();
-    m_found.erase(gone.begin(), gone.end());
+    const bool dropped = std::erase_if(m_found, [&](const FoundTerminal& f) { return !m_ports.contains(f.port); }) > 0;
     m_candidates.clear();
     for (const QString& port : m_ports)
         if (!before.contains(port))
@@ -121,7 +119,7 @@ void PortSearch::watch()
 
 void PortSearch::recordAnswer(const QString& name, const QString& type, const QString& port)
 {
-    const bool known = std::ranges::any_of(m_found, [&](const FoundTerminal& f) { return f.port == port; });
+    const bool known = std::any_of(m_found.begin(), m_found.end(), [&](const FoundTerminal& f) { return f.port == port; });
     if (!known)
         m_found.push_back({name, type, port});
     m_foundFlag = true;
