@@ -3,7 +3,6 @@
 #include "app/ProgramVersion.h"
 #include "app/TMainForm.h"
 #include "app/ToolWindows.h"
-#include "app/TerminalModelOf.h"
 #include "can/CanConverter.h"
 #include "can/CanScan.h"
 #include "can/ui/TCANForm.h"
@@ -19,9 +18,11 @@
 #include "config/ui/ModifiedMarks.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "device_files/ConfigHistoryKeeper.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "link/Identity.h"
 #include "link/SafeName.h"
+#include "link/TerminalModelOf.h"
 #include "link/TerminalSession.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
         if (!ok)
             m_session.addMessage(QStringLiteral("конфигурация не считана: на страницах прежние значения"));
     });
+    m_historyKeeper = new ConfigHistoryKeeper(session, ConfigHistory(), this);
     // The view the link and the model give the pages is not an edit.
     connect(&session, &TerminalSession::modelDetected, this, [this] {
         m_pages->marks().takeOver([this] {

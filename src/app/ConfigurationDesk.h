@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace orbel {
+class ConfigHistoryKeeper;
 class FileChooser;
 class Prompts;
 class TerminalSession;
@@ -48,6 +49,8 @@ public:
     config::ui::ConfigPages& pages() { return *m_pages; }
     can::ui::TCANForm& canForm() { return *m_canForm; }
     can::CanConverter& canConverter() { return *m_canConverter; }
+    // Keeps every configuration read from a terminal.
+    ConfigHistoryKeeper& historyKeeper() { return *m_historyKeeper; }
 
     void applyReadImage(const QByteArray& image);
     void writeToDevice();
@@ -86,6 +89,7 @@ private:
     bool m_notTheTerminals = false;
     can::CanConverter* m_canConverter = nullptr;
     can::ui::TCANForm* m_canForm = nullptr;
+    ConfigHistoryKeeper* m_historyKeeper = nullptr;
 };
 
 } // namespace orbel::app

@@ -18,6 +18,7 @@ const QList<Command>& Commands()
             {"config build S.json [--base F.cfg] [--model M] -o F.cfg", "an image from the reset defaults (or the base) and the given settings"},
             {"config defaults [--model M] -o F.cfg", "the reset defaults as an image"},
             {"config diff A.cfg B.cfg [--model M]", "the settings that differ, one per line (exit 1 when they differ)"},
+            {"config history [IMEI]", "the configurations kept from the terminal: time, file, settings changed since the previous one (JSON); without IMEI the terminals kept"},
         }},
         {"errorlog", ErrorlogCommand, {
             {"errorlog --port P -o F.txt", "the terminal's error log, annotated as the error log window saves it"},

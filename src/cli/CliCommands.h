@@ -21,6 +21,8 @@ int FirmwareCommand(const QStringList& args);
 // "config read" and "config write": the terminal's image, byte for byte.
 int ConfigReadCommand(const QStringList& args);
 int ConfigWriteCommand(const QStringList& args);
+// "config history": the configurations kept from a terminal and what each changed.
+int ConfigHistoryCommand(const QStringList& args);
 // "fuel download" and "fuel upload": the fuel limits table, byte for byte.
 int FuelCommand(const QStringList& args);
 int IdentifyCommand(const QStringList& args);

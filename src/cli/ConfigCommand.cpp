@@ -24,25 +24,12 @@ using namespace orbel::config;
 
 int Wrong(const QString& problem) { return UsageError(QStringLiteral("config"), problem); }
 
-std::optional<TerminalModel> ModelByName(const QString& name)
-{
-    if (name == "2611")
-        return TerminalModel::M2611;
-    if (name == "2612")
-        return TerminalModel::M2612;
-    if (name == "2614")
-        return TerminalModel::M2614;
-    if (name == "other")
-        return TerminalModel::Other;
-    return std::nullopt;
-}
-
 struct Session {
     QString modelName = QStringLiteral("other");
     TerminalModel terminal = TerminalModel::Other;
     CliPrompts prompts;
     ConfigImage image{};
-    CodecOptions options() const { return {terminal == TerminalModel::M2612}; }
+    CodecOptions options() const { return CodecOptionsOf(terminal); }
 };
 
 // Decoded in the model's view: its lists decide what a stored code shows.
@@ -96,7 +83,7 @@ int Build(Session& s, const Arguments& a)
         return Fail(QStringLiteral("Неправильный файл параметров: %1").arg(error.errorString()));
     const QJsonObject json = doc.object();
     if (!a.has("--model") && json.contains("model")) {
-        const auto terminal = ModelByName(json.value("model").toString());
+        const auto terminal = TerminalModelByName(json.value("model").toString());
         if (!terminal)
             return Fail(QStringLiteral("Неизвестная модель «%1»").arg(json.value("model").toString()));
         s.modelName = json.value("model").toString();
@@ -153,6 +140,8 @@ int ConfigCommand(const QStringList& args)
         return ConfigReadCommand(args.mid(1));
     if (!args.isEmpty() && args.first() == QLatin1String("write"))
         return ConfigWriteCommand(args.mid(1));
+    if (!args.isEmpty() && args.first() == QLatin1String("history"))
+        return ConfigHistoryCommand(args.mid(1));
     const std::map<QString, int (*)(Session&, const Arguments&)> commands = {
         {"dump", Dump}, {"build", Build}, {"defaults", Defaults}, {"diff", Diff}};
     const auto command = args.isEmpty() ? commands.end() : commands.find(args.first());
@@ -165,7 +154,7 @@ int ConfigCommand(const QStringList& args)
         return Wrong(problem);
     Session session;
     if (parsed->has("--model")) {
-        const auto terminal = ModelByName(parsed->value("--model"));
+        const auto terminal = TerminalModelByName(parsed->value("--model"));
         if (!terminal)
             return Wrong(QStringLiteral("--model %1: 2611, 2612, 2614 or other expected").arg(parsed->value("--model")));
         session.modelName = parsed->value("--model");

@@ -3,6 +3,7 @@
 #include "cli/TransferRun.h"
 
 #include "config/ConfigImage.h"
+#include "device_files/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
 
 #include <QFile>
@@ -53,6 +54,7 @@ int ConfigReadCommand(const QStringList& args)
     TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())
         return 1;
+    const ConfigHistoryKeeper history(run.session());
     QObject::connect(&run.session(), &TerminalSession::configReadFinished, [&](bool ok) { run.finish(ok); });
     run.session().readConfig();
     const bool ok = run.run();

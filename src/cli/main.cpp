@@ -10,6 +10,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The window's name: one data and settings folder for both programs.
+    QCoreApplication::setApplicationName(QStringLiteral("orbelconf"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     using namespace orbel::cli;
 

@@ -18,7 +18,7 @@ QString ProposedConfigFileName(bool portOpen, const QString& safeDeviceType)
 }
 
 bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    const QString& proposedName, CodecOptions options)
+                    const QString& proposedName, CodecOptions options, QString* chosen)
 {
     if (!BuildConfigImage(model, image, prompts, options))
         return false;
@@ -36,41 +36,47 @@ bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& pro
         prompts.warning(kWarningTitle, QStringLiteral("Не могу сохранить файл!"));
         return false;
     }
+    if (chosen)
+        *chosen = path;
     return true;
 }
 
+QString ReadConfigFileImage(const QString& path, ConfigImage& image)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Не могу открыть файл!");
+    const qint64 read = file.read(reinterpret_cast<char*>(image.data()), qint64(image.size()));
+    file.close();
+    if (read < 0)
+        return QStringLiteral("Не могу открыть файл!");
+    switch (CheckConfigImage(image)) {
+    case ImageCheck::BadSignature:
+        return QStringLiteral("Неправильный файл конфигурации!");
+    case ImageCheck::BadVersion:
+        return VersionMismatchMessage(image);
+    case ImageCheck::BadCrc:
+        return QStringLiteral("Ошибка CRC файла конфигурации!");
+    case ImageCheck::Ok:
+        break;
+    }
+    return {};
+}
+
 bool LoadConfigFile(SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    CodecOptions options)
+                    CodecOptions options, QString* chosen)
 {
     const QString path = files.openFile(QStringLiteral("Открыть из файла"), kConfigFileFilter,
                                         QDir::currentPath());
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        prompts.warning(kWarningTitle, QStringLiteral("Не могу открыть файл!"));
+    if (const QString problem = ReadConfigFileImage(path, image); !problem.isEmpty()) {
+        prompts.warning(kWarningTitle, problem);
         return false;
-    }
-    const qint64 read = file.read(reinterpret_cast<char*>(image.data()), qint64(image.size()));
-    file.close();
-    if (read < 0) {
-        prompts.warning(kWarningTitle, QStringLiteral("Не могу открыть файл!"));
-        return false;
-    }
-    switch (CheckConfigImage(image)) {
-    case ImageCheck::BadSignature:
-        prompts.warning(kWarningTitle, QStringLiteral("Неправильный файл конфигурации!"));
-        return false;
-    case ImageCheck::BadVersion:
-        prompts.warning(kWarningTitle, VersionMismatchMessage(image));
-        return false;
-    case ImageCheck::BadCrc:
-        prompts.warning(kWarningTitle, QStringLiteral("Ошибка CRC файла конфигурации!"));
-        return false;
-    case ImageCheck::Ok:
-        break;
     }
     ApplyConfigImage(model, image, options);
+    if (chosen)
+        *chosen = path;
     return true;
 }
 

@@ -23,13 +23,20 @@ QString ProposedConfigFileName(bool portOpen, const QString& safeDeviceType);
 // Builds the image and saves it where the user chooses, replacing the file
 // only once all 4096 bytes are written. False when the build failed, the user
 // cancelled or the file could not be written (reported).
+// `chosen`, when given, receives the file's path on success.
 bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    const QString& proposedName, CodecOptions options = {});
+                    const QString& proposedName, CodecOptions options = {}, QString* chosen = nullptr);
+
+// Reads a configuration file into the image (up to 4096 bytes, overwriting
+// only what the file holds) and checks signature, version and CRC. Empty on
+// success, else the message the load shows.
+QString ReadConfigFileImage(const QString& path, ConfigImage& image);
 
 // Reads the chosen file into the image (up to 4096 bytes, overwriting only
 // what the file holds), checks signature, version and CRC, and decodes it
 // into the model. False on cancel or any failure (reported).
+// `chosen`, when given, receives the file's path on success.
 bool LoadConfigFile(SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    CodecOptions options = {});
+                    CodecOptions options = {}, QString* chosen = nullptr);
 
 } // namespace orbel::config

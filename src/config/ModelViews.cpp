@@ -152,4 +152,28 @@ ModelMenus ModelMenuView(TerminalModel terminal, const QString& hardware)
     return {};
 }
 
+QString TerminalModelName(TerminalModel model)
+{
+    switch (model) {
+    case TerminalModel::M2611:
+        return QStringLiteral("2611");
+    case TerminalModel::M2612:
+        return QStringLiteral("2612");
+    case TerminalModel::M2614:
+        return QStringLiteral("2614");
+    case TerminalModel::None:
+    case TerminalModel::Other:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+std::optional<TerminalModel> TerminalModelByName(const QString& name)
+{
+    for (const TerminalModel model : {TerminalModel::M2611, TerminalModel::M2612, TerminalModel::M2614, TerminalModel::Other})
+        if (name == TerminalModelName(model))
+            return model;
+    return std::nullopt;
+}
+
 } // namespace orbel::config

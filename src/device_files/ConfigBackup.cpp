@@ -1,13 +1,8 @@
 #include "device_files/ConfigBackup.h"
 
 #include "core/Prompts.h"
-#include "link/SafeName.h"
+#include "device_files/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace orbel {
 
@@ -15,8 +10,6 @@ ConfigBackup::ConfigBackup(TerminalSession& session, Prompts& prompts, QObject* 
     : QObject(parent)
     , m_session(session)
     , m_prompts(prompts)
-    // The window's and the command's data folder alike, whatever the program's name.
-    , m_folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orbelconf/backups"))
 {
     connect(&session, &TerminalSession::configReadFinished, this, &ConfigBackup::onReadFinished);
     connect(&session, &TerminalSession::configWriteFinished, this, &ConfigBackup::onWriteFinished);
@@ -41,16 +34,12 @@ void ConfigBackup::verify()
 
 bool ConfigBackup::writeFile()
 {
-    QString name = SafeNameComponent(m_session.imeiRaw());
-    if (name.isEmpty())
-        name = SafeNameComponent(m_session.deviceTypeRaw());
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const QString path = QDir(m_folder).filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".cfg"));
-    if (!QDir().mkpath(m_folder))
+    QString error;
+    const QString path = KeepSessionImage(m_history, m_session, m_image, &error);
+    if (path.isEmpty()) {
+        m_session.addMessage(QStringLiteral("конфигурация не сохранена: ") + error);
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_image) != m_image.size() || !file.commit())
-        return false;
+    }
     m_path = path;
     return true;
 }
@@ -71,6 +60,8 @@ void ConfigBackup::onReadFinished(bool ok)
         emit saved(savedOk);
         return;
     }
+    if (ok)
+        KeepSessionImageOrNotify(m_history, m_session, m_session.configImage());
     if (ok && m_session.configImage() == m_image) {
         m_session.addMessage(QStringLiteral("конфигурация терминала совпадает с сохранённой до обновления"));
         endVerify(true);

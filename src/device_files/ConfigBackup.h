@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device_files/ConfigHistory.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -10,17 +12,16 @@ class Prompts;
 class TerminalSession;
 
 // The terminal's configuration kept before a firmware update: read from the
-// terminal (without touching the pages), saved as "<IMEI>_<time>.cfg" in the
-// backup folder, and after the restart compared with what the terminal then
-// holds, offering to write the copy back when they differ.
+// terminal (without touching the pages), kept in the terminal's configuration
+// history, and after the restart read again (that read kept too), compared
+// with the copy, offering to write the copy back when they differ.
 class ConfigBackup : public QObject {
     Q_OBJECT
 public:
     ConfigBackup(TerminalSession& session, Prompts& prompts, QObject* parent = nullptr);
 
-    // "orbelconf/backups" in the user's data folder by default.
-    void setFolder(const QString& folder) { m_folder = folder; }
-    QString folder() const { return m_folder; }
+    void setHistory(const ConfigHistory& history) { m_history = history; }
+    const ConfigHistory& history() const { return m_history; }
     // The file of the last backup (empty before one was saved).
     QString path() const { return m_path; }
     QByteArray image() const { return m_image; }
@@ -47,7 +48,7 @@ private:
 
     TerminalSession& m_session;
     Prompts& m_prompts;
-    QString m_folder;
+    ConfigHistory m_history;
     QString m_path;
     QByteArray m_image;
     Step m_step = Step::Idle;

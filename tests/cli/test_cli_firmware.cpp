@@ -22,8 +22,8 @@ struct CliRun {
     QString err;
 };
 
-// Runs the CLI while this process serves the simulated terminal; backups go
-// into dataHome.
+// Runs the CLI while this process serves the simulated terminal; the
+// configuration history goes into dataHome.
 CliRun RunFirmware(const QStringList& args, const QString& dataHome)
 {
     QProcess process;
@@ -69,8 +69,8 @@ TEST(CliFirmware, UploadFollowsTheRestartAndPrintsTheNewVersion)
     EXPECT_TRUE(run.err.contains(QStringLiteral("версии 1.07  на версию 01.09?"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Обновление ПО терминала успешно завершено!")));
     EXPECT_EQ(simulator.device().lastFirmwareKind(), 0x0A);
-    // The configuration kept before the update, named by IMEI.
-    QDirIterator backups(dir.filePath("data/orbelconf/backups"), {QStringLiteral("861234567890123_*.cfg")});
+    // The configuration kept before the update, in the terminal's history.
+    QDirIterator backups(dir.filePath("data/orbelconf/history/861234567890123"), {QStringLiteral("*_2611.cfg")});
     ASSERT_TRUE(backups.hasNext());
     QFile kept(backups.next());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

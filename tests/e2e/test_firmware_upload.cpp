@@ -45,7 +45,7 @@ protected:
         QObject::connect(&session, &TerminalSession::notice, [this](const Notice& n) { notices.append(n.text); });
         QObject::connect(&load, &FirmwareLoad::finished, [this](bool ok) { outcome = ok; });
         ASSERT_TRUE(backups.isValid());
-        load.backup().setFolder(backups.path());
+        load.backup().setHistory(ConfigHistory(backups.path()));
     }
 
     void connectTo(sim::TerminalOptions options)
@@ -136,7 +136,7 @@ TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndThe
 
     // The configuration was kept before the first part went out.
     ASSERT_FALSE(load.backup().path().isEmpty());
-    EXPECT_TRUE(QFileInfo(load.backup().path()).fileName().startsWith(QStringLiteral("861234567890123_")));
+    EXPECT_EQ(QFileInfo(load.backup().path()).dir().path(), QDir(backups.path()).filePath(QStringLiteral("861234567890123")));
     QFile kept(load.backup().path());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), sim->device().configImage());

@@ -2,9 +2,13 @@
 #include "e2e/SessionTestKit.h"
 
 #include "config/ConfigImage.h"
+#include "device_files/ConfigHistoryKeeper.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,37 @@ TEST_F(SimConfigTest, ReadGivesTheTerminalsImage)
     ASSERT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, simulator->device().configImage());
     EXPECT_TRUE(log.messages.contains(QStringLiteral("файл конфигурации считан")));
+}
+
+// Every read lands in the terminal's history; a history that cannot be
+// written is told as a notice and the read still succeeds.
+TEST_F(SimConfigTest, ReadsAreKeptInTheTerminalsHistory)
+{
+    sim::TerminalOptions options;
+    options.baud = 0;
+    start(options);
+    QTemporaryDir dir;
+    ConfigHistoryKeeper keeper(session, ConfigHistory(dir.filePath("history")));
+    std::vector<bool> finished;
+    QObject::connect(&session, &TerminalSession::configReadFinished, [&](bool ok) { finished.push_back(ok); });
+
+    session.readConfig();
+    ASSERT_TRUE(WaitFor([&] { return finished.size() == 1; }));
+    const QList<HistoryEntry> entries = keeper.history().entries(QStringLiteral("861234567890123"));
+    ASSERT_EQ(entries.size(), 1);
+    QFile kept(entries.front().path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), simulator->device().configImage());
+    EXPECT_EQ(entries.front().model, config::TerminalModel::M2611);
+
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    keeper.setHistory(ConfigHistory(blocker.fileName()));
+    session.readConfig();
+    ASSERT_TRUE(WaitFor([&] { return finished.size() == 2; }));
+    EXPECT_TRUE(finished.back());
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_TRUE(prompts.boxes.front().text.startsWith(QStringLiteral("Конфигурация не сохранена в историю: ")));
 }
 
 TEST_F(SimConfigTest, WriteGoesOutInFiveAcknowledgedChunks)

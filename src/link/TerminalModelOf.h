@@ -3,7 +3,7 @@
 #include "config/ModelViews.h"
 #include "link/OperationFlags.h"
 
-namespace orbel::app {
+namespace orbel {
 
 // The terminal model the identity set in the operation flags.
 inline config::TerminalModel TerminalModelOf(const OperationFlags& f)
@@ -17,4 +17,4 @@ inline config::TerminalModel TerminalModelOf(const OperationFlags& f)
     return f.modelOther ? config::TerminalModel::Other : config::TerminalModel::None;
 }
 
-} // namespace orbel::app
+} // namespace orbel
