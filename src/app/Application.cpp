@@ -38,9 +38,9 @@ Application::Application(const LaunchOptions& options)
     m_main = std::make_unique<TMainForm>(*m_session, prompts, files, settingsPath);
     m_prompts.setParentWindow(m_main.get());
     m_files.setParentWindow(m_main.get());
+    m_files.setFoldersFile(QDir(m_main->settingsFolder()).filePath(QStringLiteral("Folders.ini")));
     m_desk = std::make_unique<ConfigurationDesk>(*m_session, *m_main, prompts, files);
-    m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, prompts, files,
-                                                QFileInfo(settingsPath).absolutePath());
+    m_reads = std::make_unique<DeviceReadsDesk>(*m_session, *m_main, prompts, files, m_main->settingsFolder());
     m_deviceFiles = std::make_unique<DeviceFilesDesk>(*m_session, *m_main, prompts, files);
     m_firmware = std::make_unique<FirmwareDesk>(*m_session, *m_main, prompts, files);
     m_firmware->closeWhenSending(m_reads->errorLogForm());

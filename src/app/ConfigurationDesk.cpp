@@ -19,6 +19,7 @@
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "device_files/ConfigHistoryKeeper.h"
+#include "device_files/ui/TConfigHistoryForm.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "link/Identity.h"
 #include "link/SafeName.h"
@@ -29,6 +30,9 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSaveFile>
 #include <QStatusBar>
 
@@ -49,6 +53,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     , m_prompts(prompts)
     , m_files(files)
     , m_form(m_model, prompts)
+    , m_recent(QDir(main.settingsFolder()).filePath(QStringLiteral("Folders.ini")), QStringLiteral("Recent/ConfigFiles"))
 {
     config::ResetToDefaults(m_form, config::TerminalModel::None, QString());
     m_pages = std::make_unique<config::ui::ConfigPages>(m_form, main.pageArea());
@@ -84,6 +89,17 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             m_session.addMessage(QStringLiteral("конфигурация не считана: на страницах прежние значения"));
     });
     m_historyKeeper = new ConfigHistoryKeeper(session, ConfigHistory(), this);
+    m_historyForm = new devicefiles::ui::TConfigHistoryForm(m_model, [this] { return codecOptions(); });
+    MakeToolWindow(*m_historyForm, main);
+    m_historyForm->setHistory(m_historyKeeper->history());
+    connect(m_historyKeeper, &ConfigHistoryKeeper::kept, m_historyForm, [this] {
+        if (m_historyForm->isVisible())
+            m_historyForm->refresh();
+    });
+    connect(m_historyForm, &devicefiles::ui::TConfigHistoryForm::openRequested, this,
+            &ConfigurationDesk::openHistoryEntry);
+    connect(&m_model, &config::SettingsModel::valueChanged, m_historyForm,
+            &devicefiles::ui::TConfigHistoryForm::pagesChanged);
     // The view the link and the model give the pages is not an edit.
     connect(&session, &TerminalSession::modelDetected, this, [this] {
         m_pages->marks().takeOver([this] {
@@ -136,6 +152,16 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     on("OpenFileConfigItem", [this] { openFile(); });
     on("SaveFileConfigItem", [this] { saveFile(); });
     on("DefaultItem", [this] { resetToDefaults(); });
+    if (auto* fileConfig = m_main.menuBar()->findChild<QMenu*>(QStringLiteral("FileConfig"))) {
+        m_recentMenu = fileConfig->addMenu(QStringLiteral("Недавние файлы"));
+        m_recentMenu->setObjectName(QStringLiteral("RecentConfigMenu"));
+        connect(m_recentMenu, &QMenu::aboutToShow, this, &ConfigurationDesk::fillRecentMenu);
+        fillRecentMenu();
+    }
+    on("ConfigHistoryItem", [this] {
+        m_historyForm->showFor(m_session.flags().portOpen ? SessionHistoryKey(m_session) : QString());
+        BringToFront(*m_historyForm);
+    });
     on("EventLogViewerItem", [this] { ToggleToolWindow(*m_eventLogViewer); });
 }
 
@@ -247,13 +273,47 @@ bool ConfigurationDesk::confirmReplace() const
 
 void ConfigurationDesk::openFile()
 {
+    loadFile(m_files);
+}
+
+void ConfigurationDesk::openRecentFile(const QString& path)
+{
+    GivenPath file(path);
+    loadFile(file);
+    if (!QFileInfo(path).isFile())
+        m_recent.remove(path);
+}
+
+void ConfigurationDesk::loadFile(FileChooser& files)
+{
     if (!m_pages->confirmDiscard())
         return;
     config::ConfigImage image{};
-    if (config::LoadConfigFile(m_model, image, m_prompts, m_files, codecOptions())) {
+    QString chosen;
+    if (config::LoadConfigFile(m_model, image, m_prompts, files, codecOptions(), &chosen)) {
         m_pages->marks().markSaved();
         m_notTheTerminals = true;
+        m_recent.add(chosen);
     }
+}
+
+void ConfigurationDesk::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList paths = m_recent.paths();
+    for (int i = 0; i < paths.size(); ++i) {
+        QAction* item = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(paths[i]).fileName()));
+        item->setToolTip(QDir::toNativeSeparators(paths[i]));
+        item->setStatusTip(item->toolTip());
+        connect(item, &QAction::triggered, this, [this, path = paths[i]] { openRecentFile(path); });
+    }
+    if (paths.isEmpty()) {
+        m_recentMenu->addAction(QStringLiteral("(нет)"))->setEnabled(false);
+        return;
+    }
+    m_recentMenu->addSeparator();
+    connect(m_recentMenu->addAction(QStringLiteral("Очистить список")), &QAction::triggered, this,
+            [this] { m_recent.clear(); });
 }
 
 void ConfigurationDesk::saveFile()
@@ -262,10 +322,34 @@ void ConfigurationDesk::saveFile()
     const QString proposed = config::ProposedConfigFileName(m_session.flags().portOpen,
                                                             SafeNameComponent(m_session.deviceTypeRaw()));
     const bool edited = m_pages->marks().count() > 0;
-    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, codecOptions())) {
+    QString chosen;
+    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, codecOptions(), &chosen)) {
+        m_recent.add(chosen);
         m_pages->marks().markSaved();
         m_notTheTerminals = m_notTheTerminals || edited;
     }
+}
+
+void ConfigurationDesk::setHistory(const ConfigHistory& history)
+{
+    m_historyKeeper->setHistory(history);
+    m_historyForm->setHistory(history);
+}
+
+void ConfigurationDesk::openHistoryEntry(const HistoryEntry& entry)
+{
+    if (!m_pages->confirmDiscard())
+        return;
+    config::ConfigImage image{};
+    if (const QString problem = config::ReadConfigFileImage(entry.path, image); !problem.isEmpty()) {
+        m_prompts.warning(kWarningTitle, problem);
+        return;
+    }
+    config::ApplyConfigImage(m_model, image, codecOptions());
+    m_pages->marks().markSaved();
+    // Written to the terminal only by "Загрузить в устройство".
+    m_notTheTerminals = true;
+    m_session.addMessage(QStringLiteral("конфигурация открыта из истории: ") + entry.path);
 }
 
 void ConfigurationDesk::resetToDefaults()

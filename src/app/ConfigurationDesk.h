@@ -3,10 +3,13 @@
 #include "config/ImageCodec.h"
 #include "config/ModelViews.h"
 #include "config/SettingsForm.h"
+#include "app/RecentFiles.h"
 #include "config/SettingsModel.h"
 
 #include <QDateTime>
 #include <QObject>
+
+class QMenu;
 #include <QVariant>
 
 #include <memory>
@@ -19,6 +22,11 @@ class Prompts;
 class TerminalSession;
 namespace eventlog {
 class TEventLogReaderForm;
+}
+class ConfigHistory;
+struct HistoryEntry;
+namespace devicefiles::ui {
+class TConfigHistoryForm;
 }
 namespace config::ui {
 class ConfigPages;
@@ -51,12 +59,21 @@ public:
     can::CanConverter& canConverter() { return *m_canConverter; }
     // Keeps every configuration read from a terminal.
     ConfigHistoryKeeper& historyKeeper() { return *m_historyKeeper; }
+    // Where reads are kept and the history window looks.
+    void setHistory(const ConfigHistory& history);
+    devicefiles::ui::TConfigHistoryForm& historyForm() { return *m_historyForm; }
 
     void applyReadImage(const QByteArray& image);
     void writeToDevice();
     void openFile();
     void saveFile();
     void resetToDefaults();
+    // "Открыть" of the history window: the kept configuration into the pages.
+    void openHistoryEntry(const HistoryEntry& entry);
+    // A file of "Недавние файлы": loaded as "Открыть из файла" loads; a file
+    // that is gone leaves the list.
+    void openRecentFile(const QString& path);
+    RecentFiles& recentFiles() { return m_recent; }
     // Before the pages are replaced by a read: over unsaved edits, or pages
     // that may not be the terminal's own (opened from a file, saved with
     // edits), asks "Изменённые параметры не сохранены. Продолжить?".
@@ -70,6 +87,8 @@ private:
     // "Сохранить скан": the last scan as CSV.
     void saveScan();
     void onVerificationRead(bool ok);
+    void fillRecentMenu();
+    void loadFile(FileChooser& files);
     QString hardwareVersion() const;
 
     TerminalSession& m_session;
@@ -89,7 +108,10 @@ private:
     bool m_notTheTerminals = false;
     can::CanConverter* m_canConverter = nullptr;
     can::ui::TCANForm* m_canForm = nullptr;
+    RecentFiles m_recent;
+    QMenu* m_recentMenu = nullptr;
     ConfigHistoryKeeper* m_historyKeeper = nullptr;
+    devicefiles::ui::TConfigHistoryForm* m_historyForm = nullptr;
 };
 
 } // namespace orbel::app

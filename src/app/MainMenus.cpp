@@ -33,6 +33,7 @@ constexpr std::array kItems{
     MenuItemRow{"FileConfig", nullptr, "OpenFileConfigItem", "Открыть из файла"},
     MenuItemRow{"FileConfig", nullptr, "SaveFileConfigItem", "Сохранить в файл"},
     MenuItemRow{"FileConfig", nullptr, "DefaultItem", "Значения по умолчанию"},
+    MenuItemRow{"FileConfig", nullptr, "ConfigHistoryItem", "История конфигураций"},
 
     MenuItemRow{"ControlMenu", nullptr, "TelemetriaItem", "Телеметрия"},
     MenuItemRow{"ControlMenu", nullptr, "ViewLogItem", "Просмотр лога"},

@@ -39,12 +39,16 @@ void QtPrompts::notify(const Notice& notice)
 
 QString QtFileChooser::openFile(const QString& title, const QString& filter, const QString& proposedPath)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, proposedPath, filter);
+    const QString chosen = QFileDialog::getOpenFileName(m_parent, title, m_folders.proposal(title, filter, proposedPath), filter);
+    m_folders.remember(title, filter, chosen);
+    return chosen;
 }
 
 QString QtFileChooser::saveFile(const QString& title, const QString& filter, const QString& proposedPath)
 {
-    return QFileDialog::getSaveFileName(m_parent, title, proposedPath, filter);
+    const QString chosen = QFileDialog::getSaveFileName(m_parent, title, m_folders.proposal(title, filter, proposedPath), filter);
+    m_folders.remember(title, filter, chosen);
+    return chosen;
 }
 
 QString QtFileChooser::chooseFolder(const QString& title, const QString& proposedPath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DialogFolders.h"
 #include "core/Clipboard.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
@@ -23,15 +24,18 @@ private:
     QPointer<QWidget> m_parent;
 };
 
+// Qt's dialogs, each opening in the folder it was last used in.
 class QtFileChooser : public FileChooser {
 public:
     void setParentWindow(QWidget* window) { m_parent = window; }
+    void setFoldersFile(const QString& iniPath) { m_folders.setIniPath(iniPath); }
     QString openFile(const QString& title, const QString& filter, const QString& proposedPath) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) override;
     QString chooseFolder(const QString& title, const QString& proposedPath) override;
 
 private:
     QPointer<QWidget> m_parent;
+    DialogFolders m_folders;
 };
 
 class QtClipboard : public Clipboard {

@@ -6,6 +6,7 @@
 #include "app/Styles.h"
 #include "app/TStyleForm.h"
 #include "app/ToolWindows.h"
+#include "app/WindowGeometry.h"
 #include "config/ModelViews.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
@@ -26,6 +27,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,6 +133,8 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     setCentralWidget(central);
     // 1366 × 768 with a panel, and the same at 1.5× scaling, keep the status bar in view.
     FitOnScreen(*this, QSize(1100, 700));
+    // The size and place the user left it in, where that still fits.
+    RememberGeometry(*this, QDir(settingsFolder()).filePath(QStringLiteral("Windows.ini")));
 
     buildMenus();
 
@@ -161,6 +166,11 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
 }
 
 TMainForm::~TMainForm() = default;
+
+QString TMainForm::settingsFolder() const
+{
+    return QFileInfo(m_settingsFile.filePath()).absolutePath();
+}
 
 QWidget* TMainForm::buildInfoPanel()
 {

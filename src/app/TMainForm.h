@@ -89,6 +89,10 @@ public:
     // left usable by the busy lock.
     void addOperationPanel(QWidget* panel);
 
+    // The folder of the program's settings files (window geometry, dialog
+    // folders, recent files beside the settings file).
+    QString settingsFolder() const;
+
     QString styleName() const { return m_styleName; }
     const ProgramSettingsValues& programSettings() const { return m_settings->values(); }
     // Rewrites the settings file from the held values.

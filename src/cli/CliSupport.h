@@ -13,6 +13,8 @@
 
 namespace orbel::cli {
 
+using orbel::GivenPath;
+
 // Command arguments: options that take a value ("--port P", "-o F"; some may
 // repeat), plain flags ("--images") and the positional rest.
 struct Arguments {
@@ -102,20 +104,6 @@ private:
     bool shown_ = false;
     QElapsedTimer started_;
     QElapsedTimer lastLine_;
-};
-
-// The dialogs answered by the path given on the command line.
-class GivenPath : public FileChooser {
-public:
-    explicit GivenPath(QString path)
-        : path_(std::move(path))
-    {
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
-
-private:
-    QString path_;
 };
 
 } // namespace orbel::cli

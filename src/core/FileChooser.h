@@ -14,4 +14,19 @@ public:
     virtual QString chooseFolder(const QString& /*title*/, const QString& proposedPath) { return proposedPath; }
 };
 
+// The dialogs answered by a path known beforehand (a recent file, the
+// command line's argument).
+class GivenPath : public FileChooser {
+public:
+    explicit GivenPath(QString path)
+        : path_(std::move(path))
+    {
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
+
 } // namespace orbel
