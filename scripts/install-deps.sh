@@ -9,6 +9,7 @@ PACKAGES=(
   libqcustomplot-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core qt6-translations-l10n
+  desktop-file-utils appstream
 )
 
 missing=()
