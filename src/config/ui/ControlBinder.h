@@ -54,8 +54,8 @@ private:
     SettingsForm& form_;
     SettingsModel& model_;
     std::vector<Binding> bindings_;
-    QHash<const QTabWidget*, int> switchOf_;
-    QSet<QString> readOnly_; // the lists shown read-only // page control -> the control naming its shown page
+    QHash<const QTabWidget*, int> switchOf_; // page control -> the control naming its shown page
+    QSet<QString> readOnly_;                 // the lists shown read-only
 };
 
 } // namespace orbel::config::ui
