@@ -248,6 +248,7 @@ void ConfigurationDesk::onVerificationRead(bool ok)
         return;
     }
     const QByteArray read = m_session.configImage();
+    m_historyKeeper->keep(read);
     if (read == written) {
         m_session.addMessage(QStringLiteral("конфигурация в устройстве совпадает с записанной"));
         return;

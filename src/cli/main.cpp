@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The window's name: one data and settings folder for both programs.
+    // The window's name: both programs keep their data in one folder.
     QCoreApplication::setApplicationName(QStringLiteral("orbelconf"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     using namespace orbel::cli;

@@ -28,12 +28,14 @@ public:
 
     const ConfigHistory& history() const { return m_history; }
     void setHistory(const ConfigHistory& history) { m_history = history; }
+    // Keeps an image just read from the session's terminal (reads that do
+    // not go to the pages: a check after a write).
+    void keep(const QByteArray& image);
 
 signals:
     void kept(const QString& path);
 
 private:
-    void keep(const QByteArray& image);
 
     TerminalSession& m_session;
     ConfigHistory m_history;

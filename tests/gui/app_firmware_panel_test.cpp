@@ -58,7 +58,7 @@ protected:
         : MainWindowFixture(options)
         , m_desk(*m_session, *m_main, m_prompts, m_files)
     {
-        m_desk.load().backup().setFolder(m_dir.path());
+        m_desk.load().backup().setHistory(ConfigHistory(m_dir.path()));
         QObject::connect(&m_sim->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& payload) {
             ++m_requests;
             if (payload.startsWith('\x03'))
