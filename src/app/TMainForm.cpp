@@ -169,7 +169,7 @@ TMainForm::~TMainForm() = default;
 
 QString TMainForm::settingsFolder() const
 {
-    return QFileInfo(m_settingsFile.filePath()).absolutePath();
+    return QFileInfo(m_settings->file().filePath()).absolutePath();
 }
 
 QWidget* TMainForm::buildInfoPanel()
