@@ -2,9 +2,14 @@
 
 #include "link/LinkLog.h"
 
+#include <QFile>
 #include <QSerialPort>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace orbel {
 
@@ -16,6 +21,22 @@ SerialComm::SerialComm(QObject* parent)
     connect(m_port, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError error) { onError(int(error)); });
 }
+
+namespace {
+
+// Whether the device itself refuses this user, as open() decides (file
+// system identity included); otherwise the port is missing or taken.
+SerialComm::OpenError DeviceAccessError(const QString& port)
+{
+    const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return SerialComm::OpenError::Busy;
+    }
+    return errno == EACCES || errno == EPERM ? SerialComm::OpenError::PermissionDenied : SerialComm::OpenError::NotFound;
+}
+
+} // namespace
 
 SerialComm::~SerialComm() = default;
 
@@ -32,7 +53,9 @@ bool SerialComm::open(const QString& port, qint32 baudRate)
             m_openError = OpenError::NotFound;
             break;
         case QSerialPort::PermissionError:
-            m_openError = OpenError::PermissionDenied;
+            // Qt reports a lock held by another program the same way: only a
+            // device this user may not open is a matter of access rights.
+            m_openError = DeviceAccessError(port);
             break;
         default:
             m_openError = OpenError::Refused;
