@@ -184,10 +184,7 @@ QString ConfigurationDesk::hardwareVersion() const
 
 void ConfigurationDesk::applyReadImage(const QByteArray& image)
 {
-    config::ConfigImage bytes{};
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(image.constData()),
-                std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(image.size())), bytes.begin());
-    config::ApplyConfigImage(m_model, bytes, codecOptions());
+    config::ApplyConfigImage(m_model, config::ConfigImageFrom(image), codecOptions());
     m_pages->marks().markSaved();
     m_notTheTerminals = false;
     // The bus scan needs the terminal's own CAN settings first.
@@ -253,11 +250,8 @@ void ConfigurationDesk::onVerificationRead(bool ok)
         m_session.addMessage(QStringLiteral("конфигурация в устройстве совпадает с записанной"));
         return;
     }
-    config::ConfigImage a{};
-    config::ConfigImage b{};
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(written.constData()), std::min<qsizetype>(written.size(), a.size()), a.begin());
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(read.constData()), std::min<qsizetype>(read.size(), b.size()), b.begin());
-    const QStringList lines = config::DiffConfigImages(a, b, TerminalModelOf(m_session.flags()), hardwareVersion(), codecOptions());
+    const QStringList lines = config::DiffConfigImages(config::ConfigImageFrom(written), config::ConfigImageFrom(read),
+                                                       TerminalModelOf(m_session.flags()), hardwareVersion(), codecOptions());
     for (const QString& line : lines)
         m_session.addMessage(QStringLiteral("отличается: ") + line);
     m_session.notify(Notice::warning(

@@ -18,21 +18,17 @@ std::vector<config::CanFrame> SnapshotFrames(const ReplyRecord& record)
 
 void ScanStarted(config::SettingsModel& model) { model.setCaption(kScanMemo, QStringLiteral("Запрос...")); }
 
-namespace {
-
-QString DataText(const config::FrameData& d)
+QString FrameDataText(const config::FrameData& d)
 {
     return QString::asprintf("%02X %02X %02X %02X %02X %02X %02X %02X", d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
 }
-
-} // namespace
 
 QStringList ScanMemoLines(const std::vector<config::CanFrame>& frames)
 {
     QStringList lines;
     for (const config::CanFrame& f : frames) {
         const J1939Id j = SplitJ1939(f.id);
-        lines << config::CanIdText(f.id) + " - " + DataText(f.data)
+        lines << config::CanIdText(f.id) + " - " + FrameDataText(f.data)
                      + QString::asprintf("   P%u PGN %u SA %02X", j.priority, j.pgn, j.source);
     }
     lines << QStringLiteral("Сканирование завершено");
@@ -44,7 +40,7 @@ QByteArray ScanCsv(const std::vector<config::CanFrame>& frames, const QDateTime&
     const QByteArray time = scannedAt.toUTC().toString(Qt::ISODate).toLatin1();
     QByteArray csv = "time;id;data\r\n";
     for (const config::CanFrame& f : frames)
-        csv += time + ';' + config::CanIdText(f.id).toLatin1() + ';' + DataText(f.data).toLatin1() + "\r\n";
+        csv += time + ';' + config::CanIdText(f.id).toLatin1() + ';' + FrameDataText(f.data).toLatin1() + "\r\n";
     return csv;
 }
 

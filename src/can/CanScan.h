@@ -24,6 +24,9 @@ std::vector<config::CanFrame> SnapshotFrames(const ReplyRecord& record);
 // A scan is requested: the memo is cleared and shows "Запрос...".
 void ScanStarted(config::SettingsModel& model);
 
+// A frame's eight data bytes as the memo and the JSON show them: "0A 0B ... 11".
+QString FrameDataText(const config::FrameData& data);
+
 // The memo lines of a finished scan: one per frame (identifier, data bytes,
 // then its J1939 priority, PGN and source address), then "Сканирование завершено".
 QStringList ScanMemoLines(const std::vector<config::CanFrame>& frames);

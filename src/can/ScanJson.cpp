@@ -55,9 +55,8 @@ QByteArray ScanJson(const std::vector<config::CanFrame>& frames, config::CanFilt
         memo.append(line);
     QJsonArray list;
     for (const config::CanFrame& frame : frames) {
-        const QByteArray data(reinterpret_cast<const char*>(frame.data.data()), qsizetype(frame.data.size()));
         const QString id = config::CanIdText(frame.id);
-        list.append(QJsonObject{{"id", id}, {"data", QString::fromLatin1(data.toHex(' ').toUpper())},
+        list.append(QJsonObject{{"id", id}, {"data", FrameDataText(frame.data)},
                                 {"pgn", id.mid(2, 4)}});
     }
     QJsonObject json{{"memo", memo}, {"frames", list}};

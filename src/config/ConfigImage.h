@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,15 @@ inline constexpr std::uint8_t kFormatMajor = 2;
 inline const QString kFormatVersionText = QStringLiteral("2.3");
 
 using ConfigImage = std::array<std::uint8_t, kConfigImageSize>;
+
+// An image from received or stored bytes: at most the first 4096, the rest zero.
+inline ConfigImage ConfigImageFrom(const QByteArray& bytes)
+{
+    ConfigImage image{};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                std::min(image.size(), std::size_t(bytes.size())), image.begin());
+    return image;
+}
 
 enum class ImageCheck { Ok, BadSignature, BadVersion, BadCrc };
 
