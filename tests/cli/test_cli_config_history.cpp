@@ -1,3 +1,4 @@
+#include "common/ServedCli.h"
 #include "config/ConfigImage.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -17,30 +18,9 @@
 namespace orbel {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using CliRun = test::ServedCliRun;
 
-// Runs the CLI with its data folder in dataHome while this process serves
-// the simulated terminal.
-CliRun RunCli(const QStringList& args, const QString& dataHome)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ORBELCONF_CLI), args);
-    EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
+CliRun RunCli(const QStringList& args, const QString& dataHome) { return test::RunServedCli(args, dataHome); }
 
 QByteArray ImageWithCourse(int course)
 {

@@ -1,3 +1,4 @@
+#include "common/ServedCli.h"
 #include "device_files/FirmwareFile.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -16,30 +17,11 @@
 namespace orbel {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CliRun = test::ServedCliRun;
 
-// Runs the CLI while this process serves the simulated terminal; the
-// configuration history goes into dataHome.
 CliRun RunFirmware(const QStringList& args, const QString& dataHome)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{"firmware"} + args);
-    EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::RunServedCli(QStringList{QStringLiteral("firmware")} + args, dataHome);
 }
 
 QString WriteFirmware(const QTemporaryDir& dir, const QString& name, const QByteArray& block)
@@ -65,7 +47,7 @@ TEST(CliFirmware, UploadFollowsTheRestartAndPrintsTheNewVersion)
     const CliRun run = RunFirmware({"upload", "--port", simulator.slavePath(), "--kind", "terminal", "--yes", file},
                                    dir.filePath("data"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("01.09\n")) << run.err.toStdString();
+    EXPECT_EQ(run.out, QByteArray("01.09\n")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("версии 1.07  на версию 01.09?"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Обновление ПО терминала успешно завершено!")));
     EXPECT_EQ(simulator.device().lastFirmwareKind(), 0x0A);
