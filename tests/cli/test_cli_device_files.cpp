@@ -1,3 +1,4 @@
+#include "common/ServedCli.h"
 #include "device_files/ErrorLog.h"
 #include "link/Packet.h"
 #include "sim/DeviceFiles.h"
@@ -18,27 +19,8 @@ namespace {
 
 constexpr std::int64_t kStart = 1797084333; // 2026-12-11 14:05:33
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the CLI while this process serves the simulated terminal.
-CliRun RunCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ORBELCONF_CLI), args);
-    EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using CliRun = test::ServedCliRun;
+using test::RunServedCli;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -60,7 +42,7 @@ TEST(CliErrorlog, SavesTheAnnotatedLinesAsTheWindowDoes)
     sim::Scheduler clock;
     sim::Simulator simulator(Options(), clock);
     const QString out = dir.filePath(QStringLiteral("log.txt"));
-    const CliRun run = RunCli({"errorlog", "--port", simulator.slavePath(), "-o", out});
+    const CliRun run = RunServedCli({"errorlog", "--port", simulator.slavePath(), "-o", out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray saved = ReadAll(out);
     using namespace devicefiles;
@@ -78,11 +60,11 @@ TEST(CliErrorlog, SilentTerminalLeavesNoFile)
     options.faults.silenceAfterBytes = FramePacket(QByteArray(89, '\0')).size();
     sim::Simulator simulator(options, clock);
     const QString out = dir.filePath(QStringLiteral("log.txt"));
-    const CliRun run = RunCli({"errorlog", "--port", simulator.slavePath(), "-o", out});
+    const CliRun run = RunServedCli({"errorlog", "--port", simulator.slavePath(), "-o", out});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_EQ(RunCli({"errorlog", "--port", simulator.slavePath()}).exitCode, 2);
+    EXPECT_EQ(RunServedCli({"errorlog", "--port", simulator.slavePath()}).exitCode, 2);
 }
 
 TEST(CliFiles, DownloadsIntoTheGivenFolder)
@@ -107,10 +89,10 @@ TEST(CliFiles, DownloadsIntoTheGivenFolder)
         options.rawFiles = 0;
         sim::Simulator simulator(options, clock);
         const QString folder = dir.filePath(QStringLiteral("reads"));
-        const CliRun run = RunCli({"files", "download", "--port", simulator.slavePath(), "--kind", c.kind, "-o", folder});
+        const CliRun run = RunServedCli({"files", "download", "--port", simulator.slavePath(), "--kind", c.kind, "-o", folder});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
-        const QStringList paths = run.out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList paths = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(paths.size(), c.files) << run.out.toStdString();
         for (const QString& path : paths) {
             EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
@@ -118,7 +100,7 @@ TEST(CliFiles, DownloadsIntoTheGivenFolder)
             EXPECT_TRUE(QFileInfo(path).dir().dirName().endsWith(QString::fromUtf8(c.suffix)));
         }
     }
-    EXPECT_EQ(RunCli({"files", "download", "--port", "/dev/null", "--kind", "images", "-o", "x"}).exitCode, 2);
+    EXPECT_EQ(RunServedCli({"files", "download", "--port", "/dev/null", "--kind", "images", "-o", "x"}).exitCode, 2);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/ServedCli.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
@@ -15,25 +16,9 @@
 namespace orbel {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString err;
-};
+using CliRun = test::ServedCliRun;
 
-// Runs the CLI while this process's event loop serves the simulated terminal.
-CliRun RunFuel(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{QStringLiteral("fuel")} + args);
-    EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        process.waitForFinished(5);
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
+CliRun RunFuel(const QStringList& args) { return test::RunServedCli(QStringList{QStringLiteral("fuel")} + args); }
 
 QByteArray Read(const QString& path)
 {
