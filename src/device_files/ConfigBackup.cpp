@@ -48,9 +48,6 @@ void ConfigBackup::onReadFinished(bool ok)
 {
     if (m_step != Step::Saving && m_step != Step::Verifying)
         return;
-    // The read is over: the stall count must not end it a second time later.
-    m_session.flags().transferRunning = false;
-    m_session.setTransferMenusEnabled(true, true);
     if (m_step == Step::Saving) {
         m_step = Step::Idle;
         m_image = ok ? m_session.configImage() : QByteArray();
@@ -83,8 +80,6 @@ void ConfigBackup::onWriteFinished(bool ok)
 {
     if (m_step != Step::Restoring)
         return;
-    m_session.flags().transferRunning = false;
-    m_session.setTransferMenusEnabled(true, true);
     if (!ok) {
         m_session.addMessage(QStringLiteral("конфигурация не восстановлена, резервная копия: ") + m_path);
         endVerify(false);
