@@ -1,5 +1,6 @@
 // Writes a seed corpus of real inputs for every fuzz target: the reset images
-// of each model, event logs, the error log as the terminal stores them, and the
+// of each model, event logs, the error log and an acceleration profile as the
+// terminal stores them, version lists as the update server holds them, and the
 // bytes of every reply family the simulated terminal sends. Long runs start
 // from these and so reach the real sizes and code paths at once.
 //
@@ -193,6 +194,12 @@ std::map<QString, Seeds> AllSeeds()
         seeds["fuzz_config_image"].append({"defaults_" + name, DefaultImage(terminal)});
 
     seeds["fuzz_error_log"].append({"error_log", orbel::sim::ErrorLogText(kStart)});
+    seeds["fuzz_accel_profile"].append({"profile", orbel::sim::AccelProfile(1, kStart, 7)});
+
+    // The first line is the current version, the rest a list as the update server holds it.
+    seeds["fuzz_version_lists"].append({"program", QByteArray("2.3.55\n2.3.55\r\n2.4.0\r\n")});
+    seeds["fuzz_version_lists"].append({"firmware", QByteArray("1.23 2.1\n20:2.00\r\n21:1.23\r\n21:1.30\r\n")});
+    seeds["fuzz_version_lists"].append({"modules", QByteArray("CSM23 1.05\nCSM23:1.06\r\n2:3.04\r\n2:0.07\r\n")});
 
     for (const int count : {1, 3, 40}) {
         const orbel::sim::BlackBox box(count, kStart + 60 * std::uint32_t(count), kStart);
@@ -208,6 +215,10 @@ std::map<QString, Seeds> AllSeeds()
                     seeds["fuzz_identity"].append({family, payload.mid(1)});
                 else if (code == orbel::kReplyCanScan)
                     seeds["fuzz_can_scan"].append({family, payload.mid(1)});
+                else if (code == orbel::kReplyCanValues)
+                    seeds["fuzz_can_converter"].append({family, payload.mid(1)});
+                else if (code == orbel::kReplyTelemetry1 || code == orbel::kReplyTelemetry2)
+                    seeds["fuzz_telemetry"].append({family, payload.mid(1)});
             }
         }
     }
