@@ -18,6 +18,7 @@
 #include "config/ui/ModifiedMarks.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "core/SaveWhole.h"
 #include "device_files/ConfigHistoryKeeper.h"
 #include "device_files/ui/TConfigHistoryForm.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
@@ -33,7 +34,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -213,8 +213,7 @@ void ConfigurationDesk::saveScan()
     if (path.isEmpty())
         return;
     const QByteArray csv = can::ScanCsv(config::StateOf(m_model).can.snapshot, m_scannedAt);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+    if (!SaveWhole(path, csv)) {
         m_session.notify(Notice::warning(QStringLiteral("Не могу сохранить файл!")));
         return;
     }

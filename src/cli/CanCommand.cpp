@@ -5,11 +5,11 @@
 #include "can/CanConverter.h"
 #include "can/CanScan.h"
 #include "can/ScanJson.h"
+#include "core/SaveWhole.h"
 #include "link/TerminalSession.h"
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -118,9 +118,10 @@ int Scan(const QStringList& args)
         const auto frames = can::SnapshotFrames(run.session().replies());
         if (parsed->has(QStringLiteral("--csv"))) {
             const QByteArray csv = can::ScanCsv(frames, QDateTime::currentDateTimeUtc());
-            QSaveFile file(parsed->value(QStringLiteral("--csv")));
-            if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-                run.finish(1, QStringLiteral("Не могу сохранить файл! %1: %2").arg(file.fileName(), file.errorString()));
+            const QString path = parsed->value(QStringLiteral("--csv"));
+            QString error;
+            if (!SaveWhole(path, csv, &error)) {
+                run.finish(1, QStringLiteral("Не могу сохранить файл! %1: %2").arg(path, error));
                 return;
             }
         }

@@ -3,11 +3,11 @@
 #include "cli/TransferRun.h"
 
 #include "config/ConfigImage.h"
+#include "core/SaveWhole.h"
 #include "device_files/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace orbel::cli {
@@ -67,8 +67,7 @@ int ConfigReadCommand(const QStringList& args)
     run.close();
 
     // Nothing is written unless the whole image passed its checks.
-    QSaveFile file(parsed->value(QStringLiteral("-o")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+    if (!SaveWhole(parsed->value(QStringLiteral("-o")), image))
         return Fail(QStringLiteral("Не могу сохранить файл!"));
     return 0;
 }

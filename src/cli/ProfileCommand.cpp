@@ -1,10 +1,10 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 
+#include "core/SaveWhole.h"
 #include "device_files/AccelProfile.h"
 
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace orbel::cli {
@@ -28,9 +28,7 @@ int ProfileCommand(const QStringList& args)
     if (!profile)
         return Fail(kProfileOpenError);
     if (parsed->has(QStringLiteral("--csv"))) {
-        QSaveFile csv(parsed->value(QStringLiteral("--csv")));
-        const QByteArray lines = ProfileCsv(*profile);
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(lines) != lines.size() || !csv.commit())
+        if (!SaveWhole(parsed->value(QStringLiteral("--csv")), ProfileCsv(*profile)))
             return Fail(QStringLiteral("Не могу сохранить файл!"));
     }
     QTextStream(stdout) << QJsonDocument(ProfileJson(*profile)).toJson(QJsonDocument::Indented);

@@ -4,11 +4,11 @@
 #include "config/SettingsModel.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "core/SaveWhole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace orbel::config {
 
@@ -28,11 +28,9 @@ bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& pro
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".cfg");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size())) != qint64(image.size())
-        || !file.commit()) {
-        qCDebug(lcConfig) << "cannot save" << path << file.errorString();
+    QString error;
+    if (!SaveWhole(path, QByteArrayView(image.data(), qsizetype(image.size())), &error)) {
+        qCDebug(lcConfig) << "cannot save" << path << error;
         prompts.warning(kWarningTitle, QStringLiteral("Не могу сохранить файл!"));
         return false;
     }

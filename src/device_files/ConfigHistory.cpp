@@ -1,11 +1,11 @@
 #include "device_files/ConfigHistory.h"
 
+#include "core/SaveWhole.h"
 #include "link/SafeName.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -85,9 +85,8 @@ QString ConfigHistory::keep(const QString& key, config::TerminalModel model, con
         at = at.addMSecs(1);
         path = QDir(folder).filePath(EntryName(at, model));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (QString reason; !SaveWhole(path, image, &reason))
+        return fail(QStringLiteral("%1: %2").arg(path, reason));
     prune(key, path);
     return path;
 }

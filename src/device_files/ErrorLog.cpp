@@ -1,9 +1,9 @@
 #include "device_files/ErrorLog.h"
 
+#include "core/SaveWhole.h"
 #include "link/SafeName.h"
 #include "link/TerminalText.h"
 
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <array>
@@ -194,13 +194,7 @@ QByteArray ErrorLogFileText(const QStringList& lines)
 
 bool WriteErrorLogFile(const QString& path, const QStringList& lines, QString* error)
 {
-    const QByteArray text = ErrorLogFileText(lines);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWhole(path, ErrorLogFileText(lines), error);
 }
 
 QString SuggestedErrorLogName(const QString& imei)
