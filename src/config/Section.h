@@ -30,6 +30,14 @@ struct SectionLayout {
     std::vector<std::vector<int>> gateFields; // per gate control: the fields decoding it
     std::vector<std::vector<int>> radioPeers; // per radio button: the others of its group
 };
+// Builds the layout once; a layout with conflicts stops the program.
 const SectionLayout& ConfigLayout();
+
+// What is wrong with the stored fields of these descriptors, one line each:
+// a field outside the image before the CRC, or two fields sharing bytes (or
+// the same bit of a byte) without saying so. Sharing is declared by `joins`
+// (one codec writes the joined controls), or by the two model scopes that
+// keep different controls in the same bytes. Empty when the layout is sound.
+QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors);
 
 } // namespace orbel::config

@@ -130,6 +130,7 @@ Section GeozonesSection()
                         .caption("долгота 1т."));
         d.push_back(Field::label("SecondPointLabel" + s).on(kPage).caption("широта 2т."));
         d.push_back(Field::mask("MaskSH" + s).custom(r + 25, 8, EncodeSecondPoint, DecodeSecondPoint)
+                        .joining({"RadEdit" + s, "MaskDL" + s})
                         .value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage).caption("широта 2т."));
         d.push_back(Field::edit("RadEdit" + s).part(r + 25, 4).value("").filter(KeyFilter::Digits, 5)
                         .clamp(65000).exit("0").on(kPage).caption("радиус").unit("м").hidden());

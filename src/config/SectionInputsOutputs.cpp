@@ -319,6 +319,17 @@ bool EncodeDigitalMask(const Descriptor& d, EncodeContext& ctx)
     return true;
 }
 
+// The controls other than the first whose bits one codec keeps in a byte.
+QStringList BitControls(bool labels)
+{
+    QStringList names;
+    for (bool model2612 : {false, true})
+        for (const BitSource& b : LevelBits(model2612, labels))
+            names << b.control;
+    names.removeFirst();
+    return names;
+}
+
 Descriptor Scoped(const Field& field, ModelScope scope)
 {
     Descriptor d = field;
@@ -417,18 +428,23 @@ Section InputsOutputsSection()
                                .caption("Назначение входа"), scope));
     }
     d.push_back(Field::check("DigitalInIGNCheckBox").custom(kDigitalMask, 1, EncodeDigitalMask, DecodeDigitalMask)
+                    .joining({"DigitalInCheckBox1", "DigitalInCheckBox2", "DigitalInCheckBox3", "DigitalInCheckBox4",
+                              "DigitalInCheckBox5", "DigitalInCheckBox6", "DigitalInCheckBox7", "UseIGNCheckBox",
+                              "UsePCheckBox"})
                     .except2612().on(kDigitalPage).caption("Вход DIN_IGN"));
     for (int n = 1; n <= 7; ++n)
         d.push_back(Field::check(N("DigitalInCheckBox", n)).part(kDigitalMask, 1).except2612().on(kDigitalPage)
                         .caption(N("Вход  DIN", n)));
     d.push_back(ToggleLabel(Field::toggleButton("ActiveStateDigInIGNLabel", kLevels)
-                                .custom(3122, 1, EncodeLevelBits, DecodeLevelBits).value("1").except2612()
+                                .custom(3122, 1, EncodeLevelBits, DecodeLevelBits).joining(BitControls(true)).value("1")
+                                .except2612()
                                 .on(kDigitalPage)
                                 .caption("Активный уровень")));
     for (int n = 1; n <= 7; ++n)
         d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigInLabel", n), kLevels).part(3122, 1)
                                     .value("1").except2612().on(kDigitalPage)));
     d.push_back(Field::check("ControlRestoreStateDigInIGNCheckBox").custom(3123, 1, EncodeLevelBits, DecodeLevelBits)
+                    .joining(BitControls(false))
                     .except2612().on(kDigitalPage).caption("Контроль восстановления"));
     for (int n = 1; n <= 7; ++n)
         d.push_back(Field::check(N("ControlRestoreStateDigInCheckBox", n)).part(3123, 1).except2612()
@@ -465,7 +481,8 @@ Section InputsOutputsSection()
                                   : n == 2 ? QStringList{"Analog", "Digital", "Count2"}
                                            : QStringList{"Analog", "Digital"};
         d.push_back(Field::check(N("UseUINCheckBox", n))
-                        .custom(kTypes + n - 1, 1, EncodeUniversalType, DecodeUniversalType).only2612()
+                        .custom(kTypes + n - 1, 1, EncodeUniversalType, DecodeUniversalType)
+                        .joining({N("TypeInLabel", n)}).only2612()
                         .on(kUniversalPage)
                         .caption(N("Вход ", n)));
         d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).part(kTypes + n - 1, 1)
@@ -502,6 +519,8 @@ Section InputsOutputsSection()
                         .caption("Назначение"));
     }
     d.push_back(Field::group("OutputStatesByte").custom(3161, 1, EncodeOutputStates, DecodeOutputStates)
+                    .joining({"ActiveStateDigOutLabel1", "ActiveStateDigOutLabel2", "ActiveStateDigOutLabel3",
+                              "ActiveStateDigOutLabel4"})
                     .on(kOutputPage));
     Section section{QStringLiteral("inputs and outputs"), kAnalogMask, std::move(d)};
     section.lateEncode = EncodeUniversalMasks;

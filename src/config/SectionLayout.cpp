@@ -1,12 +1,27 @@
 #include "config/Section.h"
 
+#include <QSet>
+
+#include <utility>
+
 namespace orbel::config {
 namespace {
+
+constexpr int kFirstFieldByte = 6; // signature and format version come before
 
 void Require(bool condition, const char* what, const QString& name)
 {
     if (!condition)
         qFatal("configuration descriptor %s: %s", qPrintable(name), what);
+}
+
+// A field of its own, or bytes that another control's codec writes for it.
+bool IsStored(const Descriptor& d) { return d.encoding != Encoding::None || d.offset >= 0; }
+
+bool OtherModels(ModelScope a, ModelScope b)
+{
+    return (a == ModelScope::Only2612 && b == ModelScope::Except2612)
+        || (a == ModelScope::Except2612 && b == ModelScope::Only2612);
 }
 
 SectionLayout MakeLayout()
@@ -15,12 +30,13 @@ SectionLayout MakeLayout()
     for (const Section& section : ConfigSections()) {
         for (const Descriptor& d : section.descriptors) {
             Require(!layout.indexByName.contains(d.name), "declared twice", d.name);
-            if (d.encoding != Encoding::None)
-                Require(d.offset >= 6 && d.offset + d.width <= int(kConfigCrcOffset), "outside the image", d.name);
             layout.indexByName.insert(d.name, int(layout.descriptors.size()));
             layout.descriptors.push_back(&d);
         }
     }
+    const QStringList conflicts = LayoutConflicts(layout.descriptors);
+    if (!conflicts.isEmpty())
+        qFatal("configuration layout: %s", qPrintable(conflicts.join(QStringLiteral("; "))));
     const std::size_t n = layout.descriptors.size();
     layout.gateIndex.assign(n, -1);
     layout.gateFields.resize(n);
@@ -47,6 +63,68 @@ SectionLayout MakeLayout()
 }
 
 } // namespace
+
+QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors)
+{
+    QStringList conflicts;
+    QSet<QString> names;
+    for (const Descriptor* d : descriptors)
+        names.insert(d->name);
+    // The control whose codec writes each joined control.
+    QHash<QString, QString> writer;
+    for (const Descriptor* d : descriptors) {
+        for (const QString& joined : d->joins) {
+            if (!names.contains(joined))
+                conflicts << QStringLiteral("%1 joins %2, which is not a control").arg(d->name, joined);
+            else if (writer.contains(joined))
+                conflicts << QStringLiteral("%1 is joined by both %2 and %3").arg(joined, writer[joined], d->name);
+            else
+                writer.insert(joined, d->name);
+        }
+    }
+    const auto writerOf = [&](const Descriptor& d) { return writer.value(d.name, d.name); };
+
+    std::vector<std::vector<const Descriptor*>> onByte(kConfigImageSize);
+    for (const Descriptor* d : descriptors) {
+        if (!IsStored(*d))
+            continue;
+        const int end = d->offset + d->width;
+        if (d->offset < kFirstFieldByte || d->width < 1 || end > int(kConfigCrcOffset)) {
+            conflicts << QStringLiteral("%1 lies outside the image (bytes %2 to %3)")
+                             .arg(d->name).arg(d->offset).arg(end - 1);
+            continue;
+        }
+        if (d->encoding == Encoding::Bit && (d->bit < 0 || d->bit > 7 || d->width != 1)) {
+            conflicts << QStringLiteral("%1 is bit %2 of %3 bytes").arg(d->name).arg(d->bit).arg(d->width);
+            continue;
+        }
+        for (int k = d->offset; k < end; ++k)
+            onByte[std::size_t(k)].push_back(d);
+    }
+    QSet<std::pair<const Descriptor*, const Descriptor*>> reported;
+    for (std::size_t byte = 0; byte < onByte.size(); ++byte) {
+        const auto& fields = onByte[byte];
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            for (std::size_t j = i + 1; j < fields.size(); ++j) {
+                const Descriptor& a = *fields[i];
+                const Descriptor& b = *fields[j];
+                if (a.encoding == Encoding::Bit && b.encoding == Encoding::Bit && a.bit != b.bit)
+                    continue;
+                if (OtherModels(a.scope, b.scope) || writerOf(a) == writerOf(b))
+                    continue;
+                const std::pair<const Descriptor*, const Descriptor*> pair{&a, &b};
+                if (reported.contains(pair))
+                    continue;
+                reported.insert(pair);
+                const QString where = a.encoding == Encoding::Bit && b.encoding == Encoding::Bit
+                    ? QStringLiteral("bit %1 of byte %2").arg(a.bit).arg(byte)
+                    : QStringLiteral("byte %1").arg(byte);
+                conflicts << QStringLiteral("%1 and %2 share %3").arg(a.name, b.name, where);
+            }
+        }
+    }
+    return conflicts;
+}
 
 const SectionLayout& ConfigLayout()
 {

@@ -90,7 +90,9 @@ Field Identifier(const QString& name, int offset, const QString& page)
 Section OneWireSection()
 {
     std::vector<Descriptor> d{
-        Field::groupBox("iButtonGroupBox").custom(kMode, 1, EncodeMode, DecodeMode).on(kKeys)
+        Field::groupBox("iButtonGroupBox").custom(kMode, 1, EncodeMode, DecodeMode)
+            .joining({"WireGroupBox", "UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"})
+            .on(kKeys)
             .caption("ключи iButton "),
         Field::groupBox("WireGroupBox").part(kMode, 1).on(kSensors).caption("Датчики "),
         Field::group("WirePanel").on(kSensors).disabled(),
