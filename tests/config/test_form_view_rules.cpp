@@ -310,3 +310,62 @@ TEST(RtkPage, ModeFrameAndCasterAddressShapeThePage)
     for (const char* name : {"ProtocolNtripComboBox", "DnAddressEdit", "RTKIPMaskEdit"})
         EXPECT_EQ(decoded.model.control(name).enabled, f.model.control(name).enabled) << name;
 }
+
+// The modem type sets the speed of whichever port holds the modem.
+TEST(PortDevices, SatelliteModemTypeSetsTheSpeedOfItsPort)
+{
+    for (const char* port : {"1", "2"}) {
+        FormFixture f;
+        const QString device = QStringLiteral("InterfaceCOM%1ComboBox").arg(port);
+        const QString speed = QStringLiteral("BaudRateCOM%1ComboBox").arg(port);
+        const QString otherSpeed = QStringLiteral("BaudRateCOM%1ComboBox").arg(port == QLatin1String("1") ? 2 : 1);
+        f.form.select(device, "Спутниковый модем");
+        const QString untouched = Selected(f.model, otherSpeed);
+        f.form.select("TypeSattelitModemComboBox", " Iridium");
+        EXPECT_EQ(Selected(f.model, speed), QStringLiteral("19200 бит/с")) << port;
+        f.form.select("TypeSattelitModemComboBox", " IDP690");
+        EXPECT_EQ(Selected(f.model, speed), QStringLiteral("9600 бит/с")) << port;
+        EXPECT_EQ(Selected(f.model, otherSpeed), untouched) << port;
+    }
+}
+
+// Each 1-Wire temperature sensor enables its panel; the temperature event needs at least one.
+TEST(OneWireSensors, SensorsEnableTheirPanelAndTheTemperatureEvent)
+{
+    FormFixture f;
+    EXPECT_FALSE(f.model.control("EventSattelitCheckBox17").enabled);
+    f.form.click("UseWireSensorGroupBox2");
+    EXPECT_TRUE(f.model.control("SensorPanel2").enabled);
+    EXPECT_FALSE(f.model.control("SensorPanel1").enabled);
+    EXPECT_TRUE(f.model.control("EventSattelitCheckBox17").enabled);
+    f.form.click("EventSattelitCheckBox17");
+    f.form.click("UseWireSensorGroupBox3");
+    f.form.click("UseWireSensorGroupBox2");
+    EXPECT_TRUE(f.model.checked("EventSattelitCheckBox17")) << "sensor 3 still on";
+    f.form.click("UseWireSensorGroupBox3");
+    EXPECT_FALSE(f.model.control("SensorPanel3").enabled);
+    EXPECT_FALSE(f.model.control("EventSattelitCheckBox17").enabled);
+    EXPECT_FALSE(f.model.checked("EventSattelitCheckBox17"));
+}
+
+// A zone's "switch RTK off" box is usable only for an enabled zone in the combined mode.
+TEST(Geozones, RtkBoxFollowsTheZoneAndTheCombinedMode)
+{
+    struct Case {
+        bool combined;
+        bool zoneOn;
+        bool enabled;
+    };
+    const Case cases[] = {{false, false, false}, {false, true, false}, {true, true, true}, {true, false, false}};
+    for (const Case& c : cases) {
+        FormFixture f;
+        f.model.setChecked("SendDataGeoZoneCheckBox1", true);
+        if (c.combined)
+            f.form.click("СombinedЬodeRTKCheckBox");
+        f.form.click("NumberGeoZoneCheckBox1");
+        if (!c.zoneOn)
+            f.form.click("NumberGeoZoneCheckBox1");
+        EXPECT_EQ(f.model.control("SendDataGeoZoneCheckBox1").enabled, c.enabled) << c.combined << c.zoneOn;
+        EXPECT_EQ(f.model.checked("SendDataGeoZoneCheckBox1"), c.zoneOn) << "a zone switched off clears its box";
+    }
+}
