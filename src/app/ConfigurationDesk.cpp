@@ -197,7 +197,7 @@ void ConfigurationDesk::writeToDevice()
     if (!config::BuildConfigImage(m_model, image, m_prompts, codecOptions()))
         return;
     // FMS rows take their identifiers from the scanned frames: say how many there were.
-    const auto& snapshot = config::StateOf(m_model).can.snapshot;
+    const auto& snapshot = m_model.formState().can.snapshot;
     if (config::CurrentCanFilterMode(m_model) == config::CanFilterMode::Fms && !snapshot.empty())
         m_session.addDebugLine(QStringLiteral("Полученно %1").arg(snapshot.size()));
     m_writing = m_pages->marks().values();
@@ -212,7 +212,7 @@ void ConfigurationDesk::saveScan()
     const QString path = m_files.saveFile(QStringLiteral("Сохранить скан"), QStringLiteral("CSV (*.csv)"), proposed);
     if (path.isEmpty())
         return;
-    const QByteArray csv = can::ScanCsv(config::StateOf(m_model).can.snapshot, m_scannedAt);
+    const QByteArray csv = can::ScanCsv(m_model.formState().can.snapshot, m_scannedAt);
     if (!SaveWhole(path, csv)) {
         m_session.notify(Notice::warning(QStringLiteral("Не могу сохранить файл!")));
         return;

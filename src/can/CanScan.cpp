@@ -47,7 +47,7 @@ QByteArray ScanCsv(const std::vector<config::CanFrame>& frames, const QDateTime&
 void ScanCompleted(config::SettingsModel& model, const std::vector<config::CanFrame>& frames)
 {
     using config::CanFilterMode;
-    config::StateOf(model).can.snapshot = frames;
+    model.formState().can.snapshot = frames;
     QStringList memo = model.control(kScanMemo).caption.split(u'\n', Qt::SkipEmptyParts);
     model.setCaption(kScanMemo, (memo << ScanMemoLines(frames)).join(u'\n'));
     model.setEnabled(kSaveScanButton, true);

@@ -69,7 +69,7 @@ std::uint8_t CanByteMaskFromLabels(const SettingsModel& model, int row)
 void UpdateCanRowValue(SettingsModel& model, int row)
 {
     const QString id = model.text(CanIdBoxName(row));
-    for (const CanFrame& frame : StateOf(model).can.snapshot) {
+    for (const CanFrame& frame : model.formState().can.snapshot) {
         if (CanIdText(frame.id) == id) {
             model.setText(CanValueEditName(row), ByteRunValue(CanByteMaskFromLabels(model, row), frame.data));
             return;
@@ -80,7 +80,7 @@ void UpdateCanRowValue(SettingsModel& model, int row)
 void FillCanIdLists(SettingsModel& model)
 {
     QStringList ids;
-    for (const CanFrame& frame : StateOf(model).can.snapshot)
+    for (const CanFrame& frame : model.formState().can.snapshot)
         ids << CanIdText(frame.id);
     for (int r = 0; r < kCanRows; ++r)
         model.setItems(CanIdBoxName(r), ids);
@@ -88,7 +88,7 @@ void FillCanIdLists(SettingsModel& model)
 
 void DecodeFmsSnapshot(SettingsModel& model)
 {
-    for (const CanFrame& frame : StateOf(model).can.snapshot) {
+    for (const CanFrame& frame : model.formState().can.snapshot) {
         for (int r = 0; r < kCanRows; ++r) {
             if (PgnKey(frame.id) == FmsRows()[std::size_t(r)].pgn)
                 model.setText(CanValueEditName(r), DecodeFmsValue(r, frame.data));
@@ -99,7 +99,7 @@ void DecodeFmsSnapshot(SettingsModel& model)
 void ApplyCanFilterMode(SettingsModel& model)
 {
     const CanFilterMode mode = CurrentCanFilterMode(model);
-    CanTable& table = StateOf(model).can;
+    CanTable& table = model.formState().can;
     model.setEnabled("CANPanel", mode != CanFilterMode::Off);
     model.setEnabled("CANNavPanel", mode != CanFilterMode::Off);
     switch (mode) {
@@ -142,9 +142,9 @@ void CanByteLabelClicked(SettingsModel& model, int row, int byte)
     model.setText(name, model.text(name) == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
     const std::uint8_t mask = CanByteMaskFromLabels(model, row);
     ShowCanByteMask(model, row, mask);
-    if (!StateOf(model).can.snapshot.empty())
+    if (!model.formState().can.snapshot.empty())
         UpdateCanRowValue(model, row);
-    StateOf(model).can.rows[std::size_t(row)].byteMask = mask;
+    model.formState().can.rows[std::size_t(row)].byteMask = mask;
 }
 
 void CanIdBoxLeft(SettingsModel& model, int row, Prompts& prompts)
@@ -156,12 +156,12 @@ void CanIdBoxLeft(SettingsModel& model, int row, Prompts& prompts)
         return;
     }
     model.setText(CanIdBoxName(row), r.text);
-    StateOf(model).can.rows[std::size_t(row)].id = r.id;
+    model.formState().can.rows[std::size_t(row)].id = r.id;
 }
 
 void ResetCanTab(SettingsModel& model)
 {
-    CanTable& table = StateOf(model).can;
+    CanTable& table = model.formState().can;
     table.rows = {};
     model.setIndex("CANFilterComboBox", 0);
     model.setIndex("SpeedCANComboBox", 0);

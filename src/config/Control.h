@@ -36,6 +36,7 @@ struct Control {
     QString color;      // text colour a rule gives the control, empty for the default
     bool enabled = true;
     bool visible = true;
+    bool readOnly = false; // lists: shown, but the user cannot choose another entry
 };
 
 } // namespace orbel::config

@@ -34,7 +34,7 @@ int SlotOfRow(const SettingsModel& model, int row)
     const QStringList lines = model.control("CPListBox").items;
     if (row < 0 || row >= lines.size())
         return -1;
-    const auto& entries = StateOf(model).points.entries;
+    const auto& entries = model.formState().points.entries;
     for (int i = 0; i < kControlPointSlots; ++i) {
         if (!entries[i].number.isEmpty() && ControlPointLine(entries[i].number, entries[i].comment) == lines[row])
             return i;
@@ -56,7 +56,7 @@ void ControlPointNumberChanged(SettingsModel& model)
 
 void AddControlPoint(SettingsModel& model, Prompts& prompts)
 {
-    ControlPointTable& t = StateOf(model).points;
+    ControlPointTable& t = model.formState().points;
     const QString number = model.text("InputNumberCPEdit");
     if (UsedCount(t) >= kControlPointSlots) {
         prompts.warning(kWarningTitle, kPointsFull);
@@ -87,7 +87,7 @@ void AddControlPoint(SettingsModel& model, Prompts& prompts)
 
 void SelectControlPoint(SettingsModel& model, int listRow)
 {
-    ControlPointTable& t = StateOf(model).points;
+    ControlPointTable& t = model.formState().points;
     const int i = SlotOfRow(model, listRow);
     if (i < 0)
         return;
@@ -100,7 +100,7 @@ void SelectControlPoint(SettingsModel& model, int listRow)
 
 void DeleteControlPoint(SettingsModel& model)
 {
-    ControlPointTable& t = StateOf(model).points;
+    ControlPointTable& t = model.formState().points;
     if (t.selected < 0)
         return;
     const ControlPointSlot slot = t.entries[t.selected];
@@ -116,7 +116,7 @@ void DeleteControlPoint(SettingsModel& model)
 
 void ShowControlPoints(SettingsModel& model)
 {
-    ControlPointTable& t = StateOf(model).points;
+    ControlPointTable& t = model.formState().points;
     QStringList lines;
     int first = -1;
     for (int i = 0; i < kControlPointSlots; ++i) {

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "config/CanTable.h"
+#include "config/PortDevices.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
 namespace orbel::config {
-
-class SettingsModel;
 
 inline constexpr int kControlPointSlots = 32;
 
@@ -41,13 +39,7 @@ struct FormState {
     bool connected = false;        // interactive view: a terminal is connected
     QString keyDrivenOutput;       // the output function list handed to the iButton keys
     QString lastSensorCount = QStringLiteral("1"); // DGVEdit while its box was checked
-    QSet<QString> readOnly;        // speed lists the user cannot change
-    QHash<QString, int> groupLeft;   // device groups: left edge on the RS-232 page
-    QHash<QString, int> groupHeight;
+    QHash<QString, Port> groupPort; // device groups: the port whose device placed them
 };
-
-// The form state kept with a model (created with it on first use).
-FormState& StateOf(SettingsModel& model);
-const FormState& StateOf(const SettingsModel& model);
 
 } // namespace orbel::config

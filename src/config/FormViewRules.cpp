@@ -17,9 +17,6 @@ namespace {
 
 Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
 
-constexpr int kCameraHeight = 77;
-constexpr int kRecorderHeight = 115;
-
 struct GroupDevices {
     const char* group;
     QStringList devices;
@@ -76,15 +73,6 @@ void SelectSpeed(SettingsModel& model, const QString& list, const QString& entry
     model.setIndex(list, int(model.control(list).items.indexOf(entry)));
 }
 
-void SetReadOnly(SettingsModel& model, const QString& list, bool readOnly)
-{
-    QSet<QString>& set = StateOf(model).readOnly;
-    if (readOnly)
-        set.insert(list);
-    else
-        set.remove(list);
-}
-
 QString ModemSpeed(const SettingsModel& model)
 {
     return model.index("TypeSattelitModemComboBox") == 1 ? QStringLiteral("19200 бит/с")
@@ -123,7 +111,7 @@ QString ListText(const SettingsModel& model, const QString& name)
 
 } // namespace
 
-int VideoDeviceKind(const SettingsModel& model) { return StateOf(model).videoDeviceKind; }
+int VideoDeviceKind(const SettingsModel& model) { return model.formState().videoDeviceKind; }
 
 void UpdateDeviceGroups(SettingsModel& model)
 {
@@ -135,7 +123,7 @@ void UpdateDeviceGroups(SettingsModel& model)
 
 void ApplyPortDevice(SettingsModel& model, Port port)
 {
-    FormState& state = StateOf(model);
+    FormState& state = model.formState();
     const QString device = PortDevice(model, port);
     const QString other = PortDevice(model, Other(port));
     const QString speedList = SpeedListName(port);
@@ -151,7 +139,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
     if (IsSdDevice(device)) {
         model.setItems(speedList, SdSpeedList());
         model.setIndex(speedList, 0);
-        SetReadOnly(model, speedList, false);
+        model.setReadOnly(speedList, false);
     } else if (port == Port::Com1 && model.control(speedList).items == SdSpeedList()) {
         model.setItems(speedList, StandardSpeedList());
         model.setIndex(speedList, 0);
@@ -164,14 +152,12 @@ void ApplyPortDevice(SettingsModel& model, Port port)
         if (!speed.isEmpty())
             SelectSpeed(model, speedList, speed);
         if (v.readOnly)
-            SetReadOnly(model, speedList, *v.readOnly);
+            model.setReadOnly(speedList, *v.readOnly);
         if (*v.group) {
             const QString group = QString::fromLatin1(v.group);
-            state.groupLeft[group] = port == Port::Com1 ? kCom1GroupLeft : kCom2GroupLeft;
-            if (group == QLatin1String("VideoGroupBox")) {
-                state.groupHeight[group] = device == VideoCamera() ? kCameraHeight : kRecorderHeight;
+            model.placeGroup(group, port);
+            if (group == QLatin1String("VideoGroupBox"))
                 model.setVisible("SelectCameraComboBox", device == VideoRecorder());
-            }
         }
     }
     if (device == SatelliteModem())
@@ -184,8 +170,8 @@ void ApplyPortDevice(SettingsModel& model, Port port)
 
 void SatelliteModemTypeChanged(SettingsModel& model)
 {
-    const int left = StateOf(model).groupLeft.value(QStringLiteral("SattModemGroupBox"), kCom1GroupLeft);
-    SelectSpeed(model, SpeedListName(left == kCom2GroupLeft ? Port::Com2 : Port::Com1), ModemSpeed(model));
+    const Port port = model.formState().groupPort.value(QStringLiteral("SattModemGroupBox"), Port::Com1);
+    SelectSpeed(model, SpeedListName(port), ModemSpeed(model));
 }
 
 void VideoPeriodLeft(SettingsModel& model, const QString& edit)
@@ -251,13 +237,13 @@ void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
     constexpr int kCrashSensor = 2;
     if (model.index(typeList) == kCrashSensor) {
         model.setIndex("BaudRateRS485ComboBox", 3);
-        SetReadOnly(model, "BaudRateRS485ComboBox", true);
+        model.setReadOnly("BaudRateRS485ComboBox", true);
         return;
     }
     for (int n = 1; n <= 5; ++n)
         if (model.index(N("UseSensorRS485ComboBox", n)) == kCrashSensor)
             return;
-    SetReadOnly(model, "BaudRateRS485ComboBox", false);
+    model.setReadOnly("BaudRateRS485ComboBox", false);
 }
 
 void UpdateFuelLevelOptionalData(SettingsModel& model)
@@ -439,7 +425,7 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
         else
             HandOutputToKeys(model, 0);
         for (int b = 1; b <= 4; ++b)
-            model.setEnabled(N("IDSensorButton", b), checked && StateOf(model).connected);
+            model.setEnabled(N("IDSensorButton", b), checked && model.formState().connected);
     } else {
         model.setEnabled("WirePanel", checked);
     }
@@ -472,7 +458,7 @@ void UpdateTemperatureEvent(SettingsModel& model)
 
 void SensorCountBoxClicked(SettingsModel& model)
 {
-    FormState& state = StateOf(model);
+    FormState& state = model.formState();
     const bool on = model.checked("DGVCheckBox");
     model.setEnabled("DGVEdit", on);
     if (on) {
@@ -518,7 +504,7 @@ void ApplyCasterAddress(SettingsModel& model)
 
 void SetEmergencyServiceView(SettingsModel& model, bool on)
 {
-    StateOf(model).emergencyServiceOn = on;
+    model.formState().emergencyServiceOn = on;
     QStringList whenOn;
     for (int n = 1; n <= 8; ++n)
         whenOn << N("ERAPanel", n);
@@ -566,7 +552,7 @@ void ProtocolChanged(SettingsModel& model)
     if (!model.contains("ProtokolComboBox"))
         return;
     const QString protocol = ListText(model, "ProtokolComboBox");
-    const bool on = StateOf(model).emergencyServiceOn;
+    const bool on = model.formState().emergencyServiceOn;
     if (protocol == QLatin1String("ORBEL-Track") && on) {
         ShowEmergencyButton(model, false, false);
     } else if (protocol == QLatin1String("EGTS") && !on) {

@@ -90,7 +90,7 @@ void View2611(SettingsModel& model, bool hardware21)
 
 void SetConfigurationView(SettingsModel& model, bool connected, const QString& captionBase)
 {
-    StateOf(model).connected = connected;
+    model.formState().connected = connected;
     if (connected) {
         const bool keys = model.checked("iButtonGroupBox");
         for (int b = 1; b <= 4; ++b)

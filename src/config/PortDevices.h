@@ -9,10 +9,6 @@ namespace orbel::config {
 
 enum class Port { Com1, Com2 };
 
-// Left edges of the RS-232 page's device groups under each port's settings.
-inline constexpr int kCom1GroupLeft = 22;
-inline constexpr int kCom2GroupLeft = 338;
-
 // The port's device list in display order (COM2 lacks the two SD devices).
 QStringList PortDeviceList(Port port);
 

@@ -40,13 +40,13 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     }
 
     ResetCanTab(model);
-    StateOf(model).points = {};
+    model.formState().points = {};
     ShowControlPoints(model);
     for (int zone = 1; zone <= kGeozoneCount; ++zone)
         UpdateGeozoneRow(model, zone);
     for (int input = 1; input <= 4; ++input)
         ApplyUniversalInputType(model, input);
-    StateOf(model).lastSensorCount = QStringLiteral("1");
+    model.formState().lastSensorCount = QStringLiteral("1");
     SensorCountBoxClicked(model);
     UpdateSatelliteTimers(model);
     UpdateTemperatureEvent(model);

@@ -17,7 +17,7 @@ const QStringList kPeriodItems{"0", "100", "200", "500", "1000"};
 
 bool EncodeTable(const Descriptor&, EncodeContext& ctx)
 {
-    CanTable table = StateOf(ctx.model).can;
+    CanTable table = ctx.model.formState().can;
     if (CurrentCanFilterMode(ctx.model) == CanFilterMode::Fms)
         AssignFmsIdentifiers(table);
     for (int r = 0; r < kCanRows; ++r) {
@@ -33,7 +33,7 @@ bool EncodeTable(const Descriptor&, EncodeContext& ctx)
 
 void DecodeTable(const Descriptor&, DecodeContext& ctx)
 {
-    CanTable& table = StateOf(ctx.model).can;
+    CanTable& table = ctx.model.formState().can;
     table.rows = {};
     for (int r = 0; r < kCanRows; ++r) {
         const int at = kTable + kRowSize * r;

@@ -18,7 +18,7 @@ constexpr int kRecordSize = 16;
 
 bool EncodePoints(const Descriptor&, EncodeContext& ctx)
 {
-    const ControlPointTable& t = StateOf(ctx.model).points;
+    const ControlPointTable& t = ctx.model.formState().points;
     std::uint32_t used = 0;
     for (int i = 0; i < kControlPointSlots; ++i) {
         const ControlPointSlot& slot = t.entries[i];
@@ -37,7 +37,7 @@ bool EncodePoints(const Descriptor&, EncodeContext& ctx)
 
 void DecodePoints(const Descriptor&, DecodeContext& ctx)
 {
-    ControlPointTable& t = StateOf(ctx.model).points;
+    ControlPointTable& t = ctx.model.formState().points;
     t = {};
     const std::uint32_t used = ReadUnsigned(ctx.image, kMaskOffset, 4);
     for (int i = 0; i < kControlPointSlots; ++i) {

@@ -252,7 +252,7 @@ void DecodeOutputFunction(const Descriptor& d, DecodeContext& ctx)
         HandOutputToKeys(ctx.model, output);
         return;
     }
-    if (StateOf(ctx.model).keyDrivenOutput == d.name)
+    if (ctx.model.formState().keyDrivenOutput == d.name)
         HandOutputToKeys(ctx.model, 0);
     ctx.model.setIndex(d.name, OutputFunctionIndex(ctx.model.control(d.name).items, code));
 }
@@ -388,7 +388,7 @@ int UniversalInputType(const SettingsModel& model, int input)
 
 void HandOutputToKeys(SettingsModel& model, int output)
 {
-    QString& handed = StateOf(model).keyDrivenOutput;
+    QString& handed = model.formState().keyDrivenOutput;
     if (!handed.isEmpty()) {
         model.setItems(handed, OutputFunctionList());
         model.setIndex(handed, 0);

@@ -72,7 +72,7 @@ SettingsForm::SettingsForm(SettingsModel& model, Prompts& prompts)
 
 int SettingsForm::caret(const QString& name) const { return carets_.value(name, int(model_.text(name).size())); }
 
-void SettingsForm::copyPasteShortcut() { StateOf(model_).passNextKey = true; }
+void SettingsForm::copyPasteShortcut() { model_.formState().passNextKey = true; }
 
 bool SettingsForm::keyPress(const QString& name, QChar key, int caret, int selectionLength)
 {
@@ -87,7 +87,7 @@ bool SettingsForm::keyPress(const QString& name, QChar key)
     if (!c.enabled)
         return false;
     const Descriptor& d = model_.descriptor(name);
-    FormState& state = StateOf(model_);
+    FormState& state = model_.formState();
     QChar accepted = key;
     if (state.passNextKey) {
         state.passNextKey = false;
@@ -179,7 +179,7 @@ void SettingsForm::paste(const QString& name, const QString& text)
 {
     copyPasteShortcut();
     // Ctrl+V arrives as a key press of its own, which the pass flag lets through.
-    StateOf(model_).passNextKey = false;
+    model_.formState().passNextKey = false;
     carets_[name] = 0;
     insert(name, text, int(model_.text(name).size()));
 }
@@ -281,7 +281,7 @@ void SettingsForm::leave(const QString& name)
     else if (name == QLatin1String("VideoShootingPeriodEdit") || name == QLatin1String("PeriodSendFrameToServerEdit"))
         VideoPeriodLeft(model_, name);
     else if (name == QLatin1String("DGVEdit") && model_.checked("DGVCheckBox"))
-        StateOf(model_).lastSensorCount = model_.text(name);
+        model_.formState().lastSensorCount = model_.text(name);
 }
 
 namespace {
@@ -429,7 +429,7 @@ void SettingsForm::select(const QString& name, const QString& entry)
 void SettingsForm::select(const QString& name, int index)
 {
     const Control& c = model_.control(name);
-    if (!c.enabled || StateOf(model_).readOnly.contains(name))
+    if (!c.enabled || c.readOnly)
         return;
     if (name == QLatin1String("CPListBox")) {
         SelectControlPoint(model_, index);

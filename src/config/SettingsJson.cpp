@@ -78,7 +78,7 @@ bool SelectEntry(SettingsModel& model, int i, const QJsonValue& v)
     }
     const QString entry = v.toString();
     if (const int output = OutputOf(name)) {
-        QString& handed = StateOf(model).keyDrivenOutput;
+        QString& handed = model.formState().keyDrivenOutput;
         if (entry == KeyDrivenOutputEntry()) {
             HandOutputToKeys(model, output);
             model.setIndex(kKeyOutputChoice, output);
@@ -161,7 +161,7 @@ void DeriveDriven(SettingsModel& model, const Given& given)
     }
     if (has(kKeyOutputChoice)) {
         const int chosen = model.index(kKeyOutputChoice);
-        const QString handed = StateOf(model).keyDrivenOutput;
+        const QString handed = model.formState().keyDrivenOutput;
         if (chosen >= 1 && chosen <= 4 && !has(OutputListName(chosen)))
             HandOutputToKeys(model, chosen);
         else if (chosen <= 0 && !handed.isEmpty() && !has(handed))

@@ -138,6 +138,24 @@ void SettingsModel::setVisible(const QString& name, bool visible)
     emit stateChanged(indexOf(name));
 }
 
+void SettingsModel::setReadOnly(const QString& name, bool readOnly)
+{
+    Control& c = mutableControl(name);
+    if (c.readOnly == readOnly)
+        return;
+    c.readOnly = readOnly;
+    emit stateChanged(indexOf(name));
+}
+
+void SettingsModel::placeGroup(const QString& group, Port port)
+{
+    const auto at = state_.groupPort.constFind(group);
+    if (at != state_.groupPort.cend() && *at == port)
+        return;
+    state_.groupPort.insert(group, port);
+    emit formStateChanged();
+}
+
 QVariant SettingsModel::value(int i) const
 {
     const Control& c = control(i);
@@ -175,6 +193,7 @@ void SettingsModel::restoreInitial()
         c.color.clear();
         c.enabled = d.initiallyEnabled;
         c.visible = d.initiallyVisible;
+        c.readOnly = false;
         if (d.initial.isValid())
             setValue(i, d.initial);
         emit stateChanged(i);

@@ -2,6 +2,7 @@
 
 #include "config/Control.h"
 #include "config/Descriptor.h"
+#include "config/FormState.h"
 
 #include <QObject>
 #include <QVariant>
@@ -46,6 +47,14 @@ public:
     void setColor(const QString& name, const QString& color);
     void setEnabled(const QString& name, bool enabled);
     void setVisible(const QString& name, bool visible);
+    // A list the user cannot change; the rules still select its entries.
+    void setReadOnly(const QString& name, bool readOnly);
+
+    // What the form holds beyond its controls (tables, what the rules remember).
+    FormState& formState() { return state_; }
+    const FormState& formState() const { return state_; }
+    // Places a device group of the RS-232 page under the settings of `port`.
+    void placeGroup(const QString& group, Port port);
 
     // The value as JSON and the reset table see it: QString for edits, mask
     // edits and toggles, bool for checks, int for lists and spins.
@@ -57,13 +66,15 @@ public:
 
 signals:
     void valueChanged(int index);
-    void stateChanged(int index); // items, caption, colour, enabled or visible
+    void stateChanged(int index); // items, caption, colour, enabled, visible or read-only
+    void formStateChanged();      // where the device groups stand
 
 private:
     int require(const QString& name) const;
     Control& mutableControl(const QString& name) { return controls_[std::size_t(require(name))]; }
 
     std::vector<Control> controls_;
+    FormState state_;
 };
 
 // Whether the kind keeps its value in `text`, `checked`, `index` or `number`.

@@ -36,7 +36,7 @@ std::optional<qint64> Integer(const QJsonValue& v, qint64 min, qint64 max)
 QJsonArray ControlPointsToJson(const SettingsModel& model)
 {
     QJsonArray points;
-    for (const ControlPointSlot& slot : StateOf(model).points.entries) {
+    for (const ControlPointSlot& slot : model.formState().points.entries) {
         if (slot.number.isEmpty())
             continue;
         points.append(QJsonObject{{"number", slot.number.toInt()},
@@ -50,7 +50,7 @@ QJsonArray ControlPointsToJson(const SettingsModel& model)
 QJsonArray CanTableToJson(const SettingsModel& model)
 {
     QJsonArray rows;
-    for (const CanRow& row : StateOf(model).can.rows)
+    for (const CanRow& row : model.formState().can.rows)
         rows.append(QJsonObject{{"id", double(row.id)}, {"byteMask", row.byteMask}});
     return rows;
 }
@@ -75,7 +75,7 @@ QString ControlPointsFromJson(SettingsModel& model, const QJsonArray& points)
             return QStringLiteral("controlPoints: комментарий точки %1 длиннее 7 символов").arg(*number);
         slot = {QString::number(*number), latitude, longitude, comment};
     }
-    StateOf(model).points = table;
+    model.formState().points = table;
     ShowControlPoints(model);
     return {};
 }
@@ -94,13 +94,13 @@ QString CanTableFromJson(SettingsModel& model, const QJsonArray& rows)
         table[std::size_t(r)].id = std::uint32_t(*id);
         table[std::size_t(r)].byteMask = std::uint8_t(*mask);
     }
-    StateOf(model).can.rows = table;
+    model.formState().can.rows = table;
     for (int r = 0; r < kCanRows; ++r)
         ShowCanByteMask(model, r, table[std::size_t(r)].byteMask);
     ApplyCanFilterMode(model);
     // The FMS mode gives its own byte masks only to rows the table leaves without one.
     for (int r = 0; r < rows.size(); ++r)
-        StateOf(model).can.rows[std::size_t(r)].byteMask = table[std::size_t(r)].byteMask;
+        model.formState().can.rows[std::size_t(r)].byteMask = table[std::size_t(r)].byteMask;
     return {};
 }
 

@@ -84,7 +84,7 @@ TEST(CanScan, CompletionByFilterMode)
     user.setIndex("CANFilterComboBox", 1);
     ScanCompleted(user, frames);
     EXPECT_EQ(user.control("CANComboBox9").items, (QStringList{"18FEE600", "18FED800"}));
-    EXPECT_EQ(config::StateOf(user).can.snapshot.size(), 2u);
+    EXPECT_EQ(user.formState().can.snapshot.size(), 2u);
 
     config::SettingsModel empty;
     empty.setIndex("CANFilterComboBox", 1);

@@ -17,7 +17,7 @@ QString Selected(const SettingsModel& model, const QString& name)
     return c.items.value(c.index);
 }
 
-bool ReadOnly(const SettingsModel& model, const QString& name) { return StateOf(model).readOnly.contains(name); }
+bool ReadOnly(const SettingsModel& model, const QString& name) { return model.control(name).readOnly; }
 
 } // namespace
 
@@ -40,13 +40,13 @@ TEST(PortDevices, RecorderOnCom2ReplacesCameraOnCom1)
     FormFixture f;
     f.form.select("InterfaceCOM1ComboBox", "Видеокамера");
     EXPECT_EQ(VideoDeviceKind(f.model), 1);
-    EXPECT_EQ(StateOf(f.model).groupHeight.value("VideoGroupBox"), 77);
+    EXPECT_FALSE(f.model.control("SelectCameraComboBox").visible) << "a camera has no camera choice";
     f.form.select("InterfaceCOM2ComboBox", "Видеорегистратор");
     EXPECT_EQ(Selected(f.model, "InterfaceCOM1ComboBox"), QStringLiteral("Отключен"));
     EXPECT_EQ(VideoDeviceKind(f.model), 2);
     EXPECT_TRUE(f.model.control("VideoGroupBox").visible);
-    EXPECT_EQ(StateOf(f.model).groupLeft.value("VideoGroupBox"), 338);
-    EXPECT_EQ(StateOf(f.model).groupHeight.value("VideoGroupBox"), 115);
+    EXPECT_EQ(f.model.formState().groupPort.value("VideoGroupBox"), Port::Com2);
+    EXPECT_TRUE(f.model.control("SelectCameraComboBox").visible);
     EXPECT_EQ(Selected(f.model, "BaudRateCOM2ComboBox"), QStringLiteral("115200 бит/с"));
     EXPECT_FALSE(ReadOnly(f.model, "BaudRateCOM2ComboBox"));
 }

@@ -48,7 +48,7 @@ TEST(CanSection, FilterModesGiveTheirIdMask)
 TEST(CanSection, FmsModeWritesPgnIdentifiersAndSnapshotFrames)
 {
     FormFixture f;
-    StateOf(f.model).can.snapshot = {{0x0CF00300, {0, 100, 55}}};
+    f.model.formState().can.snapshot = {{0x0CF00300, {0, 100, 55}}};
     f.form.select("CANFilterComboBox", "FMS");
     EXPECT_EQ(f.model.text("CANComboBox0"), QStringLiteral("xxFEE9xx"));
     EXPECT_EQ(f.model.text("CANValueEdit6"), QStringLiteral("40"));
@@ -64,14 +64,14 @@ TEST(CanSection, FmsModeWritesPgnIdentifiersAndSnapshotFrames)
 TEST(CanSection, RowValueFromSnapshotUsesFirstRun)
 {
     FormFixture f;
-    StateOf(f.model).can.snapshot = {{0x18FEE600, {0x11, 0x22, 0x33, 0x44, 0x55}}};
+    f.model.formState().can.snapshot = {{0x18FEE600, {0x11, 0x22, 0x33, 0x44, 0x55}}};
     f.form.select("CANFilterComboBox", "Пользовательский");
     EXPECT_EQ(f.model.control("CANComboBox3").items, QStringList{"18FEE600"});
     f.form.type("CANComboBox3", "18FEE600");
     for (const char* label : {"BitCAN3Label1", "BitCAN3Label2", "BitCAN3Label4"})
         f.form.click(label);
     EXPECT_EQ(f.model.text("CANValueEdit3"), QString::number(0x3322));
-    EXPECT_EQ(StateOf(f.model).can.rows[3].byteMask, 0x16);
+    EXPECT_EQ(f.model.formState().can.rows[3].byteMask, 0x16);
     EXPECT_EQ(f.model.control("BitCAN3Label2").color, kHighlightColor);
     EXPECT_TRUE(f.model.control("BitCAN3Label4").color.isEmpty());
 }
@@ -92,7 +92,7 @@ TEST(CanSection, IdBoxOnLeaving)
         f.form.type("CANComboBox1", QString::fromLatin1(c.typed));
         f.form.leave("CANComboBox1");
         EXPECT_EQ(f.model.text("CANComboBox1"), QString::fromLatin1(c.shown));
-        EXPECT_EQ(StateOf(f.model).can.rows[1].id, c.stored);
+        EXPECT_EQ(f.model.formState().can.rows[1].id, c.stored);
     }
     FormFixture pasted;
     pasted.form.select("CANFilterComboBox", "Пользовательский");
@@ -100,7 +100,7 @@ TEST(CanSection, IdBoxOnLeaving)
     pasted.form.leave("CANComboBox1");
     pasted.form.paste("CANComboBox1", "1Z");
     pasted.form.leave("CANComboBox1");
-    EXPECT_EQ(StateOf(pasted.model).can.rows[1].id, 0x12u); // the row keeps its identifier
+    EXPECT_EQ(pasted.model.formState().can.rows[1].id, 0x12u); // the row keeps its identifier
     EXPECT_EQ(pasted.prompts.shown.size(), 1);
 }
 

@@ -68,7 +68,7 @@ TEST(TablesJson, BadInputChangesNothing)
         ASSERT_TRUE(ControlPointsFromJson(model, Array(R"([{"number":1,"latitude":"01°00.0000N",
             "longitude":"001°00.0000E","comment":"x"}])")).isEmpty());
         EXPECT_FALSE(ControlPointsFromJson(model, Array(json)).isEmpty()) << json;
-        EXPECT_EQ(StateOf(model).points.entries[0].comment, QStringLiteral("x")) << json;
+        EXPECT_EQ(model.formState().points.entries[0].comment, QStringLiteral("x")) << json;
     }
     const char* badRows[] = {
         R"([{"id":-1,"byteMask":0}])",
@@ -79,8 +79,8 @@ TEST(TablesJson, BadInputChangesNothing)
     };
     for (const char* json : badRows) {
         SettingsModel model;
-        StateOf(model).can.rows[0].id = 7;
+        model.formState().can.rows[0].id = 7;
         EXPECT_FALSE(CanTableFromJson(model, Array(json)).isEmpty()) << json;
-        EXPECT_EQ(StateOf(model).can.rows[0].id, 7u) << json;
+        EXPECT_EQ(model.formState().can.rows[0].id, 7u) << json;
     }
 }

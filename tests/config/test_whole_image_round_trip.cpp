@@ -85,7 +85,7 @@ TEST(WholeImage, RoundTripForEachModel)
             ASSERT_EQ(again[i], image[i]) << "model " << int(c.terminal) << " byte " << i;
         EXPECT_EQ(g.model.text("NameGeoEdit4"), QStringLiteral("Зона"));
         EXPECT_EQ(g.model.text("SensorComent2"), QStringLiteral("кабина"));
-        EXPECT_EQ(StateOf(g.model).points.entries[8].comment, QStringLiteral("КТ9"));
+        EXPECT_EQ(g.model.formState().points.entries[8].comment, QStringLiteral("КТ9"));
     }
 }
 

@@ -65,24 +65,6 @@ ControlBinder::ControlBinder(SettingsForm& form, QObject* parent)
 {
     connect(&model_, &SettingsModel::valueChanged, this, &ControlBinder::showValue);
     connect(&model_, &SettingsModel::stateChanged, this, &ControlBinder::showState);
-    // The rules lock lists in the form state without a signal of their own.
-    connect(&model_, &SettingsModel::valueChanged, this, &ControlBinder::showReadOnly);
-    connect(&model_, &SettingsModel::stateChanged, this, &ControlBinder::showReadOnly);
-}
-
-void ControlBinder::showReadOnly()
-{
-    const QSet<QString>& now = StateOf(model_).readOnly;
-    if (now == readOnly_)
-        return;
-    for (const QSet<QString>* names : std::initializer_list<const QSet<QString>*>{&now, &readOnly_}) {
-        for (const QString& name : *names) {
-            const int i = model_.indexOf(name);
-            if (auto* box = i < 0 ? nullptr : qobject_cast<ChoiceBox*>(bindings_[std::size_t(i)].widget))
-                box->setReadOnly(now.contains(name));
-        }
-    }
-    readOnly_ = now;
 }
 
 QWidget* ControlBinder::widget(int index) const { return bindings_[std::size_t(index)].widget; }
@@ -174,11 +156,6 @@ void ControlBinder::connectWidget(int index, QWidget* widget)
 
 void ControlBinder::showAll()
 {
-    readOnly_.clear();
-    for (auto& b : bindings_)
-        if (auto* box = qobject_cast<ChoiceBox*>(b.widget))
-            box->setReadOnly(false);
-    showReadOnly();
     for (int i = 0; i < model_.size(); ++i) {
         showValue(i);
         showState(i);
@@ -212,6 +189,8 @@ void ControlBinder::showValue(int index)
         if (c.kind == ControlKind::ToggleButton)
             button->setText(c.text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (auto* choice = qobject_cast<ChoiceBox*>(combo))
+            choice->setReadOnly(c.readOnly);
         SetItems(combo, c.items);
         combo->setCurrentIndex(c.index);
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -49,13 +48,11 @@ private:
     void showValue(int index);
     void showState(int index);
     void showPageState(int index, const Binding& b);
-    void showReadOnly();
 
     SettingsForm& form_;
     SettingsModel& model_;
     std::vector<Binding> bindings_;
     QHash<const QTabWidget*, int> switchOf_; // page control -> the control naming its shown page
-    QSet<QString> readOnly_;                 // the lists shown read-only
 };
 
 } // namespace orbel::config::ui

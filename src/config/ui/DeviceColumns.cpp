@@ -17,8 +17,7 @@ DeviceColumns::DeviceColumns(const SettingsModel& model, const ColumnDeclaration
     , columns_(std::move(columns))
     , groups_(std::move(groups))
 {
-    connect(&model_, &SettingsModel::valueChanged, this, &DeviceColumns::schedule);
-    connect(&model_, &SettingsModel::stateChanged, this, &DeviceColumns::schedule);
+    connect(&model_, &SettingsModel::formStateChanged, this, &DeviceColumns::schedule);
     arrange();
 }
 
@@ -35,10 +34,8 @@ void DeviceColumns::arrange()
     pending_ = false;
     // A group that no port has placed stands in the first column.
     std::vector<int> wanted;
-    for (const QString& name : declaration_.movable) {
-        const int left = StateOf(model_).groupLeft.value(name, declaration_.leftEdges.value(0));
-        wanted.push_back(std::max(0, int(declaration_.leftEdges.indexOf(left))));
-    }
+    for (const QString& name : declaration_.movable)
+        wanted.push_back(model_.formState().groupPort.value(name, Port::Com1) == Port::Com2 ? 1 : 0);
     if (wanted == placed_)
         return;
     for (QWidget* group : groups_)

@@ -120,10 +120,8 @@ QHash<QString, QString> MakeCaptionLabels()
 
 std::vector<ColumnDeclaration> MakeColumns()
 {
-    // The left edges are those the port device rules give the groups.
     return {{"Периферия > RS-232",
              {" Настройки COM1 ", " Настройки COM2 "},
-             {kCom1GroupLeft, kCom2GroupLeft},
              {"IDGroupBox", "SattModemGroupBox", "CANGroupBox", "GarminGroupBox", "VideoGroupBox", "CANlogGroupBox"}}};
 }
 

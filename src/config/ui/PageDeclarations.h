@@ -72,12 +72,11 @@ bool IsMemo(const QString& name);
 bool ShowsClearIcon(const QString& name);
 
 // A page laid out in columns: each column is headed by a group box (caption
-// as in the descriptors), and the movable groups stand in the column whose
-// left edge the form state gives them (FormState::groupLeft).
+// as in the descriptors), and the movable groups stand in the column of the
+// port that placed them (FormState::groupPort): COM1 first, then COM2.
 struct ColumnDeclaration {
     QString page;
     QStringList heads;     // left to right
-    QList<int> leftEdges;  // per column
     QStringList movable;   // group controls, top to bottom within a column
 };
 const ColumnDeclaration* ColumnsOf(const QString& page);
