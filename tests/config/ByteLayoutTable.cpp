@@ -367,45 +367,59 @@ void Geozones(std::vector<LayoutRow>& t)
     }
 }
 
-// Point 5 at 01°02.0304N 003°04.0506E with the comment "КТ5".
-void AddControlPoint(SettingsForm& form)
+// Point 5 at 01°02.0304N 003°04.0506E "КТ5", and the last point, 32, at 89°59.9999S 179°59.9999W "конец".
+void AddControlPoints(SettingsForm& form)
 {
     form.type("InputNumberCPEdit", "5");
     form.type("MaskEdit_sh", "01020304N");
     form.type("MaskEdit_dl", "003040506E");
     form.type("CPCommentEdit", "КТ5");
     form.click("AddCP");
+    form.type("InputNumberCPEdit", "32");
+    form.type("MaskEdit_sh", "89599999S");
+    form.type("MaskEdit_dl", "179599999W");
+    form.type("CPCommentEdit", "конец");
+    form.click("AddCP");
 }
 
 QByteArray ControlPointBytes()
 {
-    QByteArray bytes = Le(1 << 4, 4) + QByteArray(512, '\0');
-    const QByteArray record = Le((1 * 60 + 2) * 10000 + 304, 4) + Le((3 * 60 + 4) * 10000 + 506, 4)
-        + Cp1251("КТ5", 8);
-    bytes.replace(4 + 16 * 4, 16, record);
+    QByteArray bytes = Le(0x80000010, 4) + QByteArray(512, '\0');
+    bytes.replace(4 + 16 * 4, 16, Le((1 * 60 + 2) * 10000 + 304, 4) + Le((3 * 60 + 4) * 10000 + 506, 4)
+                                      + Cp1251("КТ5", 8));
+    bytes.replace(4 + 16 * 31, 16, Le(-((89 * 60 + 59) * 10000 + 9999), 4)
+                                       + Le(-((179 * 60 + 59) * 10000 + 9999), 4) + Cp1251("конец", 8));
     return bytes;
 }
 
 void ControlPoints(std::vector<LayoutRow>& t)
 {
-    t.push_back(Act("CPListBox", 2110, AddControlPoint, ControlPointBytes()));
+    t.push_back(Act("CPListBox", 2110, AddControlPoints, ControlPointBytes()));
     t.push_back(Number("RadEdit", 2626, 2, "120", 120));
 }
 
-// Row 0 watches 0x18FEF100, data bytes 0 and 1; the user mode compares every identifier bit.
-void FillCanRow(SettingsForm& form)
+// Row 0 watches 0x18FEF100, data bytes 0 and 1; row 9 watches 0x0CF00400, data bytes 3 and 4.
+// The user mode compares every identifier bit.
+void FillCanRows(SettingsForm& form)
 {
     form.type("CANComboBox0", "18fef100");
     form.leave("CANComboBox0");
     form.click("BitCAN0Label0");
     form.click("BitCAN0Label1");
+    form.type("CANComboBox9", "0cf00400");
+    form.leave("CANComboBox9");
+    form.click("BitCAN9Label3");
+    form.click("BitCAN9Label4");
 }
 
 QByteArray CanTableBytes()
 {
     QByteArray bytes;
-    for (int m = 0; m < 10; ++m)
-        bytes += Le(1, 1) + Le(m == 0 ? 0x18FEF100 : 0, 4) + Le(m == 0 ? 0x03 : 0, 1) + Le(0xFFFFFFFF, 4);
+    for (int m = 0; m < 10; ++m) {
+        const std::int64_t id = m == 0 ? 0x18FEF100 : m == 9 ? 0x0CF00400 : 0;
+        const int byteMask = m == 0 ? 0x03 : m == 9 ? 0x18 : 0;
+        bytes += Le(1, 1) + Le(id, 4) + Le(byteMask, 1) + Le(0xFFFFFFFF, 4);
+    }
     return bytes;
 }
 
@@ -418,7 +432,7 @@ void Can(std::vector<LayoutRow>& t)
             idMasks.push_back(2922 + 10 * m + k);
     t.push_back(Pick("CANFilterComboBox", 2920, "Пользовательский", 1).alsoWrites(idMasks));
     t.push_back(Pick("SpeedCANComboBox", 2921, 4, 4));
-    t.push_back(Act("CANPanel", 2922, FillCanRow, CanTableBytes()).with("CANFilterComboBox", 1));
+    t.push_back(Act("CANPanel", 2922, FillCanRows, CanTableBytes()).with("CANFilterComboBox", 1));
     const char* periods[] = {"1000", "500", "200", "100", "1000", "500"};
     for (int k = 0; k < 6; ++k)
         t.push_back(Raw(Num("CanPeriodComboBox", k), 3022 + 2 * k, 2, periods[k], Le(QString(periods[k]).toInt(), 2)));
@@ -470,14 +484,16 @@ void InputsOutputs(std::vector<LayoutRow>& t)
     t.push_back(Bit("ControlRestoreStateUPCheckBox", 3123, 7).only2612());
     t.push_back(Number("TimeActiveSignalDigInIGNEdit", 3124, 1, "4,5", 45).except2612());
     t.push_back(Number("TimeActiveUInIGNEdit", 3124, 1, "3,5", 35).only2612());
-    // Delays in tenths (no input counts here), functions as codes.
+    // Delays in tenths, but in hundredths for a counting input (DIN6 here); functions as codes.
     const char* functions[] = {"концевик (двери)", "кнопка паники", "датчик движения", "постановка на охрану",
                                "снятие с охраны", "концевик (багажник)", "контроль груза"};
     const int codes[] = {3, 12, 11, 1, 2, 5, 13};
     for (int n = 1; n <= 7; ++n) {
         const int r = 3125 + 2 * (n - 1);
-        LayoutRow delay = Number(Num("TimeActiveSignalDigInEdit", n), r, 1, Num("4,", n), 40 + n);
-        if (n >= 4)
+        LayoutRow delay = n == 6 ? Number(Num("TimeActiveSignalDigInEdit", n), r, 1, "0,25", 25)
+                                         .with(Num("UseDigInComboBox", n), "счетный вход 1")
+                                 : Number(Num("TimeActiveSignalDigInEdit", n), r, 1, Num("4,", n), 40 + n);
+        if (n >= 4 && n != 6)
             delay.with(Num("UseDigInComboBox", n), 0);
         LayoutRow function = Pick(Num("UseDigInComboBox", n), r + 1, functions[n - 1], codes[n - 1]);
         t.push_back(n == 5 || n == 6 ? delay : delay.except2612());
@@ -512,7 +528,9 @@ void SerialPorts(std::vector<LayoutRow>& t)
 {
     // A device brings its own port speed.
     t.push_back(Pick("InterfaceCOM1ComboBox", 3190, "Датчик PAYD", 10).alsoWrites({3191}));
-    t.push_back(Pick("BaudRateCOM1ComboBox", 3191, 3, 3));
+    // With a device that writes to the SD card, the two speeds are stored as 7 and 9.
+    t.push_back(Pick("BaudRateCOM1ComboBox", 3191, "460800 бит/с", 9)
+                    .with("InterfaceCOM1ComboBox", "GNSS NMEA LOG + SD"));
     t.push_back(Pick("TypeDataRS232ComboBox", 3192, 4, 4));
     for (int n = 1; n <= 9; ++n)
         t.push_back(SetBit(Num("CANMessCheckBox", n), 3193, n));
@@ -556,7 +574,8 @@ void OneWire(std::vector<LayoutRow>& t)
     t.push_back(Flag("iButtonGroupBox", 3290, true, 0x01));
     t.push_back(Flag("WireGroupBox", 3290, true, 0x03));
     for (int s = 1; s <= 3; ++s)
-        t.push_back(Flag(Num("UseWireSensorGroupBox", s), 3290, true, 0x03 | (4 << (s - 1))).with("WireGroupBox", true));
+        t.push_back(Flag(Num("UseWireSensorGroupBox", s), 3290, true, 0x03 | (4 << (s - 1)))
+                        .with("WireGroupBox", true));
     for (int k = 1; k <= 4; ++k) {
         const int r = 3291 + 17 * (k - 1);
         t.push_back(Raw(Num("iButtonIDCodeEdit", k), r, 8, Num("010203040506070", k),
