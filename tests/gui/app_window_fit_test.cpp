@@ -1,11 +1,17 @@
 #include "app_gui_fixture.h"
 
 #include "app/Application.h"
+#include "app/ConfigurationDesk.h"
 #include "app/ToolWindows.h"
+#include "config/ui/ConfigPages.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace orbel::guitest {
@@ -37,6 +43,59 @@ TEST_F(WindowFitTest, MainWindowFitsTheScreenWithItsStatusBar)
     const QSize needed = m_main->minimumSizeHint();
     EXPECT_LE(needed.width(), scaled.width());
     EXPECT_LE(needed.height(), scaled.height());
+}
+
+// At 1366 × 768 no page scrolls sideways, and no tab caption or button beside
+// the tabs is cut, even in the narrowest window the program allows.
+TEST_F(WindowFitTest, PagesFitTheWidthAndTabsKeepTheirCaptions)
+{
+    config::ui::ConfigPages& pages = m_app->configuration().pages();
+    m_main->resize(1366, 768 - 30);
+    m_main->show();
+    for (const QString& path : pages.pagePaths()) {
+        if (!pages.showPage(path))
+            continue;
+        QApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(pages.page(path));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << path.toStdString();
+    }
+
+    m_main->resize(m_main->minimumSizeHint());
+    QApplication::processEvents();
+    for (const QString& path : pages.pagePaths()) {
+        if (!pages.showPage(path))
+            continue;
+        QApplication::processEvents();
+        for (QTabWidget* tabs : m_main->pageArea()->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const QTabBar* bar = tabs->tabBar();
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                    << bar->tabText(i).toStdString();
+            }
+        }
+        // The button beside the emergency call tabs, and the search field beside the main tabs.
+        QTabBar* eraTabs = pages.pageControl(QStringLiteral("ЭРА ГЛОНАСС"))->tabBar();
+        for (QWidget* beside : {m_main->findChild<QWidget*>(QStringLiteral("ERAButton")),
+                                m_main->pageArea()->cornerWidget(Qt::TopRightCorner)}) {
+            ASSERT_NE(beside, nullptr);
+            if (!beside->isVisible())
+                continue;
+            EXPECT_GE(beside->width(), beside->sizeHint().width()) << path.toStdString();
+            EXPECT_GE(beside->height(), beside->minimumSizeHint().height()) << path.toStdString();
+            const QTabBar* bar = beside->isAncestorOf(static_cast<QWidget*>(pages.searchField())) ? m_main->pageArea()->tabBar() : eraTabs;
+            QRect barRect; // the tabs themselves: a bar may reach under its neighbours
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    barRect |= bar->tabRect(i).intersected(bar->rect()).translated(bar->mapTo(m_main.get(), QPoint(0, 0)));
+            const QRect besideRect(beside->mapTo(m_main.get(), QPoint(0, 0)), beside->size());
+            EXPECT_FALSE(barRect.intersects(besideRect)) << path.toStdString() << " " << beside->objectName().toStdString();
+        }
+    }
 }
 
 // The event log viewer opens large enough for its panels, within the screen.

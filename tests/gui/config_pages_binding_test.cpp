@@ -210,9 +210,16 @@ TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)
 // Tab goes through a geozone row in the order of its shape's fields.
 TEST_F(ConfigPagesTest, GeozoneRowTabOrderFollowsTheShape)
 {
+    // What Tab reaches next: labels and panels between take no focus.
+    const auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
     const auto follows = [&](const QStringList& order) {
         for (qsizetype k = 1; k < order.size(); ++k)
-            if (pages.widget(order[k - 1])->nextInFocusChain() != pages.widget(order[k]))
+            if (nextTabStop(pages.widget(order[k - 1])) != pages.widget(order[k]))
                 return false;
         return true;
     };

@@ -38,6 +38,15 @@ const QString kBoxGateSheet = QStringLiteral("QCheckBox { border: 2px solid #e07
 const QString kNothingFound = QStringLiteral("ничего не найдено");
 constexpr int kGateHighlightMs = 3000;
 
+// The tab of `tabs` that shows `child`, directly or inside a holder page.
+int TabOf(const QTabWidget* tabs, const QWidget* child)
+{
+    for (const QWidget* w = child; w && w != tabs; w = w->parentWidget())
+        if (const int at = tabs->indexOf(const_cast<QWidget*>(w)); at >= 0)
+            return at;
+    return -1;
+}
+
 bool UncheckedGate(const QWidget* w)
 {
     if (const auto* box = qobject_cast<const QGroupBox*>(w))
@@ -200,7 +209,7 @@ QList<int> ConfigPages::pageRank(const QString& path) const
         QTabWidget* tabs = built_.pageControls.value(node);
         node = node.isEmpty() ? part : node + kPathSeparator + part;
         QWidget* child = built_.pageControls.contains(node) ? built_.pageControls.value(node) : page(node);
-        rank << (tabs ? tabs->indexOf(child) : -1);
+        rank << (tabs ? TabOf(tabs, child) : -1);
     }
     return rank;
 }
@@ -214,7 +223,7 @@ bool ConfigPages::showPage(const QString& path)
         QTabWidget* tabs = built_.pageControls.value(node);
         node = node.isEmpty() ? part : node + kPathSeparator + part;
         QWidget* child = built_.pageControls.contains(node) ? built_.pageControls.value(node) : page(node);
-        const int at = tabs->indexOf(child);
+        const int at = TabOf(tabs, child);
         if (at < 0 || !tabs->isTabVisible(at))
             return false;
         tabs->setCurrentIndex(at);

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -190,7 +191,6 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         auto* spin = new SpinButtons;
         spin->setObjectName(d.name + QStringLiteral("SpinButtons"));
         row->addWidget(spin);
-        row->addStretch();
         *field = box;
     }
     if (!d.hint.isEmpty())
@@ -205,7 +205,45 @@ struct Container {
     QGridLayout* grid = nullptr;   // caption | control | unit
     QBoxLayout* row = nullptr;     // one after another: side by side, or down a column
     int rows = 0;
+    const PanelDeclaration* table = nullptr; // cells of a table instead of rows
 };
+
+// A group box made for a group caption shows while any of its rows does: a
+// group whose settings are all hidden leaves no empty frame.
+class ShownWithRows : public QObject {
+public:
+    ShownWithRows(QWidget* box, QWidget* content)
+        : QObject(box)
+        , box_(box)
+        , content_(content)
+    {
+        for (QWidget* w : rows())
+            w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            const QList<QWidget*> shown = rows();
+            box_->setVisible(std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return !w->isHidden(); }));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QWidget*> rows() const { return content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
+
+    QWidget* box_;
+    QWidget* content_;
+};
+
+void KeepTabTexts(QTabWidget* tabs)
+{
+    // Scroll the tabs rather than shorten their captions when the window is narrow.
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
+    tabs->setUsesScrollButtons(true);
+}
 
 class Builder {
 public:
@@ -214,6 +252,7 @@ public:
     {
         result_.controls.resize(std::size_t(model.size()));
         result_.pageControls.insert(QString(), area);
+        KeepTabTexts(area);
         for (const PanelDeclaration& p : PanelDeclarations()) {
             panels_.insert(p.name, &p);
             for (const QString& m : p.members)
@@ -231,12 +270,21 @@ public:
         for (int i = 0; i < model_.size(); ++i)
             place(i);
         // Rows keep their widgets' own widths, so the columns of a table line up.
+        // A last empty column takes the width left, so captions, fields and units
+        // keep their places in every group.
         for (auto& [key, box] : containers_) {
-            if (box.grid)
+            if (box.table) {
+                box.grid->setColumnStretch(2 * box.table->columns, 1);
+                box.grid->setRowStretch(box.grid->rowCount(), 1);
+            } else if (box.grid) {
                 box.grid->setRowStretch(box.rows, 1);
-            else if (box.row)
+                box.grid->setColumnStretch(3, 1);
+            } else if (box.row) {
                 box.row->addStretch();
+            }
         }
+        for (auto [box, content] : madeBoxes_)
+            new ShownWithRows(box, content);
         arrangeColumns();
         return std::move(result_);
     }
@@ -297,6 +345,7 @@ private:
             if (!result_.pageControls.contains(node)) {
                 auto* tabs = new QTabWidget;
                 tabs->setDocumentMode(true);
+                KeepTabTexts(tabs);
                 result_.pageControls.value(parent)->addTab(tabs, parts[k]);
                 result_.pageControls.insert(node, tabs);
             }
@@ -329,6 +378,18 @@ private:
                 auto* column = new QVBoxLayout;
                 columnsRow->addLayout(column, 1);
                 containers_[columnKey(path, k)] = Container{panel, nullptr, column};
+            }
+            addRow(page, panel, nullptr, {}, {});
+        } else if (const QStringList& breaks = ColumnBreaks(path); !breaks.isEmpty()) {
+            auto* panel = new QWidget;
+            auto* columnsRow = new QHBoxLayout(panel);
+            columnsRow->setContentsMargins(0, 0, 0, 0);
+            for (int k = 0; k <= breaks.size(); ++k) {
+                auto* column = new QWidget;
+                auto* grid = new QGridLayout(column);
+                grid->setContentsMargins(0, 0, 0, 0);
+                columnsRow->addWidget(column, 0, Qt::AlignTop);
+                containers_[columnKey(path, k)] = Container{column, grid};
             }
             addRow(page, panel, nullptr, {}, {});
         }
@@ -383,14 +444,20 @@ private:
         return box;
     }
 
-    // Where a container of the page goes: the column it heads, or the page.
-    Container& pageSlot(const QString& page, const QString& caption)
+    // Where a container or control of the page goes (`key`: a group caption or a
+    // control name): the column it heads or follows, or the page.
+    Container& pageSlot(const QString& page, const QString& key)
     {
         if (const ColumnDeclaration* columns = ColumnsOf(page)) {
-            if (const int k = int(columns->heads.indexOf(caption)); k >= 0)
+            if (const int k = int(columns->heads.indexOf(key)); k >= 0)
                 return containers_.at(columnKey(page, k));
         }
-        return containers_.at(pageKey(page));
+        const QStringList& breaks = ColumnBreaks(page);
+        if (breaks.isEmpty())
+            return containers_.at(pageKey(page));
+        if (const int k = int(breaks.indexOf(key.trimmed())); k >= 0)
+            column_[page] = k + 1;
+        return containers_.at(columnKey(page, column_.value(page)));
     }
 
     // A model container or declared panel by name.
@@ -409,9 +476,28 @@ private:
             return containerNamed(panel, d.page);
         if (const PanelDeclaration* decl = panels_.value(d.name); decl && !decl->parent.isEmpty())
             return containerNamed(decl->parent, d.page);
+        return homeOf(d);
+    }
+
+    // The group box or page column the descriptor names.
+    Container& homeOf(const Descriptor& d)
+    {
         if (!d.group.isEmpty())
             return groupContainer(d.page, d.group, d.name);
-        return pageSlot(d.page, IsContainer(d) ? d.caption : QString());
+        return pageSlot(d.page, IsContainer(d) ? d.caption : d.name);
+    }
+
+    // The first model control a panel holds, looking into its panels.
+    const Descriptor* firstControl(const PanelDeclaration& decl) const
+    {
+        for (const QString& member : decl.members) {
+            if (const int j = model_.indexOf(member); j >= 0 && !panels_.contains(member))
+                return &model_.descriptor(j);
+            if (const PanelDeclaration* inner = panels_.value(member))
+                if (const Descriptor* d = firstControl(*inner))
+                    return d;
+        }
+        return nullptr;
     }
 
     // The box of a group path ("outer > inner"): a model box of that caption,
@@ -427,6 +513,7 @@ private:
         Container& parent = cut < 0 ? pageSlot(page, path) : groupContainer(page, path.left(cut), {});
         addNote(parent, page, path);
         auto* box = new QGroupBox(InnerGroup(path));
+        madeBoxes_.push_back({box, box});
         Container made{box};
         if (SideBySide(page, path))
             made.row = new QHBoxLayout(box);
@@ -458,10 +545,15 @@ private:
                 box.row = new QHBoxLayout(panel);
             else
                 box.grid = new QGridLayout(panel);
+            if (decl->columns > 0)
+                box.table = decl;
             if (decl->caption.isEmpty())
                 panel->layout()->setContentsMargins(0, 0, 0, 0);
             containers_[name] = box;
-            Container& parent = decl->parent.isEmpty() ? pageSlot(page, {}) : containerNamed(decl->parent, page);
+            const Descriptor* first = decl->parent.isEmpty() ? firstControl(*decl) : nullptr;
+            Container& parent = !decl->parent.isEmpty() ? containerNamed(decl->parent, page)
+                : first                                 ? homeOf(*first)
+                                                        : pageSlot(page, {});
             addRow(parent, panel, nullptr, {}, {});
         }
         for (const QString& member : decl->members) {
@@ -483,7 +575,7 @@ private:
         placed_.insert(i);
         QWidget* field = fields_.value(i);
         if (BesideTabs(d.name)) {
-            tabsOf(d.page)->setCornerWidget(field, Qt::TopRightCorner);
+            placeBesideTabs(tabsOf(d.page), field);
             return;
         }
         if (const ColumnDeclaration* columns = ColumnsOf(d.page); columns && columns->movable.contains(d.name)) {
@@ -493,14 +585,42 @@ private:
         Container& parent = parentOf(d);
         addNote(parent, d.page, d.name);
         const QString captionLabel = CaptionLabelOf(d.name);
+        // A panel's title already names the member of the same caption.
+        const PanelDeclaration* panel = panels_.value(panelOf_.value(d.name));
+        const bool titled = panel && !panel->caption.isEmpty() && panel->caption == d.caption;
         std::vector<QWidget*> companions;
-        if (!captionLabel.isEmpty())
+        if (parent.table)
+            companions = addCell(parent, d, field, c.widget);
+        else if (!captionLabel.isEmpty())
             companions = addBesideLabel(parent, field, c.widget, captionLabel, d.unit);
         else
-            companions = addRow(parent, field, c.widget, OwnCaption(d) ? QString() : d.caption, d.unit);
+            companions = addRow(parent, field, c.widget, OwnCaption(d) || titled ? QString() : d.caption, d.unit);
         if (field != c.widget)
             companions.push_back(field);
         result_.controls[std::size_t(i)].companions = std::move(companions);
+    }
+
+    // Above the tab bar, at its own size: a corner widget would be cut to the
+    // height of the tabs. The tabs and the control share the page of the outer tabs.
+    void placeBesideTabs(QTabWidget* tabs, QWidget* field)
+    {
+        for (auto it = result_.pageControls.cbegin(); it != result_.pageControls.cend(); ++it) {
+            QTabWidget* outer = it.value();
+            const int at = outer->indexOf(tabs);
+            if (at < 0)
+                continue;
+            const QString caption = outer->tabText(at);
+            auto* holder = new QWidget;
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            outer->removeTab(at);
+            column->addWidget(field, 0, Qt::AlignRight);
+            column->addWidget(tabs, 1);
+            tabs->show(); // the outer tabs hid it as a page not shown
+            outer->insertTab(at, holder, caption);
+            return;
+        }
     }
 
     // An edit whose caption a label control shows: beside that label, with no
@@ -525,6 +645,30 @@ private:
         auto* unitLabel = new QLabel(unit);
         box.grid->addWidget(unitLabel, row, 2);
         return {unitLabel};
+    }
+
+    // A member of a table in its cell; its caption heads its column unless a
+    // row above has put one there.
+    static std::vector<QWidget*> addCell(Container& box, const Descriptor& d, QWidget* field, QWidget* control)
+    {
+        const int at = int(box.table->members.indexOf(d.name));
+        const int row = at / box.table->columns + 1;
+        const int column = 2 * (at % box.table->columns);
+        box.grid->addWidget(field, row, column);
+        std::vector<QWidget*> made;
+        if (!OwnCaption(d) && !d.caption.trimmed().isEmpty() && !box.grid->itemAtPosition(0, column)) {
+            auto* heading = new QLabel(d.caption.trimmed());
+            heading->setBuddy(control);
+            heading->setToolTip(control->toolTip());
+            box.grid->addWidget(heading, 0, column);
+            made.push_back(heading);
+        }
+        if (!d.unit.isEmpty()) {
+            auto* unit = new QLabel(d.unit);
+            box.grid->addWidget(unit, row, column + 1);
+            made.push_back(unit);
+        }
+        return made;
     }
 
     void addNote(Container& box, const QString& page, const QString& before)
@@ -584,9 +728,15 @@ private:
         }
         if (label)
             box.grid->addWidget(label, r, 0);
-        box.grid->addWidget(field, r, 1);
-        if (unitLabel)
-            box.grid->addWidget(unitLabel, r, 2);
+        if (!unitLabel) {
+            box.grid->addWidget(field, r, 1);
+            return made;
+        }
+        // The unit right after the field, however wide the other fields of the column.
+        auto* withUnit = new QHBoxLayout;
+        withUnit->addWidget(field);
+        withUnit->addWidget(unitLabel, 1);
+        box.grid->addLayout(withUnit, r, 1, 1, 2);
         return made;
     }
 
@@ -600,6 +750,8 @@ private:
     QSet<QString> opened_;                 // panels whose members are laid out
     QSet<int> placed_;
     QHash<QString, QWidget*> movable_;     // page + group -> the widget the column page places
+    QHash<QString, int> column_;           // page -> the column its next items go to
+    std::vector<std::pair<QWidget*, QWidget*>> madeBoxes_; // group boxes made for captions, and their content
 };
 
 } // namespace
@@ -624,6 +776,27 @@ std::vector<QString> AccessibleNames(const SettingsModel& model)
         heading[std::size_t(i)] = lastHeading.value(d.page);
         if ((d.kind == ControlKind::CheckBox || IsContainer(d)) && !d.caption.trimmed().isEmpty())
             lastHeading.insert(d.page, d.caption.trimmed());
+    }
+    // A table cell is named by its row and its column: "Вход  DIN3: Активный уровень".
+    for (const PanelDeclaration& table : PanelDeclarations()) {
+        if (table.columns <= 0)
+            continue;
+        const auto captionAt = [&](qsizetype at) {
+            const int j = at < table.members.size() ? model.indexOf(table.members[at]) : -1;
+            return j < 0 ? QString() : model.descriptor(j).caption.trimmed();
+        };
+        for (qsizetype at = 0; at < table.members.size(); ++at) {
+            const int i = model.indexOf(table.members[at]);
+            const qsizetype column = at % table.columns;
+            if (i < 0 || column == 0)
+                continue;
+            QString heading;
+            for (qsizetype above = column; above < table.members.size() && heading.isEmpty(); above += table.columns)
+                heading = captionAt(above);
+            const QString row = captionAt(at - column);
+            if (!row.isEmpty() && !heading.isEmpty())
+                names[std::size_t(i)] = row + QStringLiteral(": ") + heading;
+        }
     }
     // Two controls of a page with one name get their group's caption, then
     // the caption of the box or check above them.

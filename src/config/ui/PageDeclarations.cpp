@@ -34,12 +34,17 @@ const QHash<QString, QString>& PageControls()
 std::vector<PanelDeclaration> MakePanels()
 {
     std::vector<PanelDeclaration> panels;
+    // A zone on two lines beside its check box: what it is, then where.
     for (int n = 1; n <= 5; ++n) {
         const QString s = QString::number(n);
-        panels.push_back({N("GeoZonePanel", n), {},
-                          {"NameGeoEdit" + s, "TypeGeoZoneLabel" + s, "MaskSH" + s + "_t", "MaskDL" + s + "_t",
-                           "SecondPointLabel" + s, "MaskSH" + s, "RadEdit" + s, "SecondLongitudeLabel" + s,
-                           "MaskDL" + s, "DopuskGeoEdit" + s},
+        const QString zone = N("GeoZonePanel", n);
+        panels.push_back({N("GeoZoneRow", n), {}, {N("NumberGeoZoneCheckBox", n), zone}, true});
+        panels.push_back({zone, {}, {N("GeoZoneKindRow", n), N("GeoZonePointsRow", n)}});
+        panels.push_back({N("GeoZoneKindRow", n), zone,
+                          {"TypeGeoZoneLabel" + s, "NameGeoEdit" + s, "DopuskGeoEdit" + s}, true});
+        panels.push_back({N("GeoZonePointsRow", n), zone,
+                          {"MaskSH" + s + "_t", "MaskDL" + s + "_t", "SecondPointLabel" + s, "MaskSH" + s,
+                           "RadEdit" + s, "SecondLongitudeLabel" + s, "MaskDL" + s},
                           true});
     }
     for (int n = 1; n <= 4; ++n)
@@ -52,6 +57,37 @@ std::vector<PanelDeclaration> MakePanels()
                            N("UseiButtonSecurityCheckBox", k), N("UseiButtonControlDigOutCheckBox", k),
                            N("iButtonCommentEdit", k)},
                           true});
+    // The RTK page: each set of radio buttons on a line of its own, the caster's
+    // two address forms together, the receiver list beside the calibration it sets.
+    panels.push_back({"RtkModeRow", {}, {"RoverRadioButton", "BaseRadioButton", "BaseAvrRadioButton"}, true});
+    panels.push_back({"RtkFrameRow", {}, {"BlhRadioButton", "EcefRadioButton"}, true});
+    panels.push_back({"CasterAddressPanel", {}, {"CasterIpRow", "CasterDnRow"}});
+    panels.push_back({"CasterIpRow", "CasterAddressPanel", {"IpAddressRadioButton", "RTKIPMaskEdit", "RTKPortMaskEdit"},
+                      true});
+    panels.push_back({"CasterDnRow", "CasterAddressPanel", {"DNRadioButton", "DnAddressEdit"}, true});
+    panels.push_back({"GgaPeriodRow", {}, {"PeriodicallyRadioButton", "TimeSendGGASpinEdit"}, true});
+    panels.push_back({"GgaDistanceRow", {}, {"MaxDistanceRadioButton", "MaxDistToBaseStationRTKEdit"}, true});
+    panels.push_back({"CalibrationPanel", {}, {"CalibrationComboBox", "CalibrationEdit"}, true,
+                      "Калибровка ГЛОНАСС (ICB)"});
+    // Numbered inputs and sensors: one row each, the captions heading the columns.
+    QStringList analog;
+    for (int n = 1; n <= 5; ++n)
+        analog << N("AnalogInCheckBox", n) << N("LowerLimitSignalEdit", n) << N("UpperLimitSignalEdit", n)
+               << N("LimitValueSignalChangesEdit", n) << N("AveragingIntervalEdit", n)
+               << N("UseAnalogInputComboBox", n);
+    panels.push_back({"AnalogInputsTable", {}, analog, false, {}, 6});
+    QStringList digital{"DigitalInIGNCheckBox", "ActiveStateDigInIGNLabel", "ControlRestoreStateDigInIGNCheckBox",
+                        "TimeActiveSignalDigInIGNEdit", ""};
+    for (int n = 1; n <= 7; ++n)
+        digital << N("DigitalInCheckBox", n) << N("ActiveStateDigInLabel", n) << N("ControlRestoreStateDigInCheckBox", n)
+                << N("TimeActiveSignalDigInEdit", n) << N("UseDigInComboBox", n);
+    panels.push_back({"DigitalInputsTable", {}, digital, false, {}, 5});
+    QStringList sensors;
+    for (int n = 1; n <= 5; ++n)
+        sensors << N("ConnectedSensorCheckBox", n) << N("UseSensorRS485ComboBox", n) << N("AdressSensorHexEdit", n)
+                << N("AdressSensorDecEdit", n);
+    panels.push_back({"Rs485SensorsTable", {}, sensors, false, {}, 4});
+    panels.push_back({"SensorCountRow", {}, {"DGVCheckBox", "DGVEdit"}, true});
     panels.push_back({"BaseGroupBox", {},
                       {"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
                        "LcoordBlhEditText", "HcoordBlhEditText"}});
@@ -184,6 +220,19 @@ const std::vector<PanelDeclaration>& PanelDeclarations()
 {
     static const std::vector<PanelDeclaration> panels = MakePanels();
     return panels;
+}
+
+const QStringList& ColumnBreaks(const QString& page)
+{
+    static const QHash<QString, QStringList> breaks{
+        {"Общие > Режимы", {"Режим экономии энергии (переход в режим)"}},
+        {"GSM > Параметры GPRS", {"PingServerCheckBox"}},
+        {"GSM > Параметры связи", {"SMS"}},
+        {"GNSS > RTK", {"Выключать режим RTK в геозонах"}},
+    };
+    static const QStringList none;
+    const auto it = breaks.find(page);
+    return it == breaks.end() ? none : it.value();
 }
 
 bool SideBySide(const QString& page, const QString& group)

@@ -37,17 +37,23 @@ bool IsSecret(const QString& name, const QString& caption);
 // A container that no descriptor's group caption makes, and the controls it
 // holds. A panel that is also a model control takes its place from here too.
 struct PanelDeclaration {
-    PanelDeclaration(QString n, QString p, QStringList m, bool r = false, QString c = {})
-        : name(std::move(n)), parent(std::move(p)), members(std::move(m)), row(r), caption(std::move(c))
+    PanelDeclaration(QString n, QString p, QStringList m, bool r = false, QString c = {}, int t = 0)
+        : name(std::move(n)), parent(std::move(p)), members(std::move(m)), row(r), caption(std::move(c)), columns(t)
     {
     }
     QString name;
-    QString parent;      // a container control or panel, or empty for the page itself
+    QString parent;      // a container control or panel; empty: where its first control's group is
     QStringList members; // controls and panels, in the order they are laid out
     bool row = false;    // members side by side (table rows) instead of one per line
-    QString caption;     // a frame with this title; empty: no frame
+    QString caption;     // a frame with this title (members with this caption show no label); empty: no frame
+    int columns = 0;     // a table: members fill rows of this many cells ("" leaves one empty), their
+                         // captions head the columns
 };
 const std::vector<PanelDeclaration>& PanelDeclarations();
+
+// What starts a further column of a page laid out in columns side by side: a
+// top-level group caption (trimmed) or a control name. Empty: one column.
+const QStringList& ColumnBreaks(const QString& page);
 
 // Group captions (page and group path, as in the descriptors) whose contents
 // stand side by side, as the columns of a table.
