@@ -105,10 +105,13 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
         m_pages->marks().takeOver([this] {
             config::ApplyModelView(m_model, TerminalModelOf(m_session.flags()), hardwareVersion());
         });
+        m_pages->setModelView(TerminalModelOf(m_session.flags()), hardwareVersion());
     });
     // A disconnection goes back to the general view; the "ID" buttons work only on a link.
     connect(&session, &TerminalSession::configurationViewEnabled, this, [this](bool connected) {
         m_pages->marks().takeOver([&] { config::SetConfigurationView(m_model, connected, captionBase()); });
+        if (!connected)
+            m_pages->setModelView(config::TerminalModel::None, {});
     });
     for (int target = 1; target <= kKeyIdTargets; ++target) {
         if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(config::N("IDSensorButton", target))))

@@ -218,11 +218,49 @@ TEST_F(ConfigPagesTest, SearchShowsTheBoxThatDisablesASetting)
     EXPECT_TRUE(gate->isVisibleTo(&area));
     EXPECT_TRUE(gate->property("searchGate").toBool());
     EXPECT_TRUE(pages.searchNote()->isVisible());
-    EXPECT_TRUE(pages.searchNote()->text().contains(gate->title()));
+    EXPECT_TRUE(pages.searchNote()->text().contains(gate->title().trimmed()));
 
     gate->setChecked(true);
     EXPECT_EQ(pages.gateOf("ValueBalanceSIMEdit"), nullptr);
 }
+
+struct GateCase {
+    const char* setting;
+    const char* gate;                // nullptr: none to show, only a reason
+    const char* note;
+};
+
+class ConfigPagesGate : public ConfigPagesTest, public ::testing::WithParamInterface<GateCase> {};
+
+// A found setting switched off from elsewhere: by the switch beside its page's
+// tabs, or by the terminal's view, which has no switch to show but is named.
+TEST_P(ConfigPagesGate, SearchNamesWhatDisablesASetting)
+{
+    const GateCase& c = GetParam();
+    if (QString::fromUtf8(c.note).contains(QStringLiteral("2611"))) {
+        ApplyModelView(model(), TerminalModel::M2611, {});
+        pages.setModelView(TerminalModel::M2611, {});
+    }
+    const QString setting = QString::fromLatin1(c.setting);
+    ASSERT_FALSE(pages.widget(setting)->isEnabled());
+    ASSERT_TRUE(pages.showControl(setting));
+    QWidget* expected = c.gate ? pages.widget(QString::fromLatin1(c.gate)) : nullptr;
+    EXPECT_EQ(pages.gateOf(setting), expected);
+    if (expected) {
+        EXPECT_EQ(area.window()->focusWidget(), expected);
+        EXPECT_TRUE(expected->property("searchGate").toBool());
+    }
+    EXPECT_TRUE(pages.searchNote()->isVisible());
+    EXPECT_EQ(pages.searchNote()->text(), QString::fromUtf8(c.note));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, ConfigPagesGate,
+    ::testing::Values(
+        GateCase{"BenzinCheckBox", "ERAButton", "нажмите «Разрешить услугу ЭРА»"},
+        // Not the unchecked box of the row above it in its table.
+        GateCase{"AnalogInCheckBox3", nullptr, "недоступно для терминала 2611"},
+        GateCase{"LowerLimitSignalEdit4", nullptr, "недоступно для терминала 2611"}));
 
 } // namespace
 } // namespace orbel::config::ui::test

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ const QString kCalibrationEdit = QStringLiteral("CalibrationEdit");
 const QString kGroupGateSheet = QStringLiteral(
     "QGroupBox { border: 2px solid #e07000; border-radius: 3px; margin-top: 1.1em; padding-top: 2px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
-const QString kBoxGateSheet = QStringLiteral("QCheckBox { border: 2px solid #e07000; border-radius: 3px; }");
+const QString kButtonGateSheet = QStringLiteral("QAbstractButton { border: 2px solid #e07000; border-radius: 3px; }");
 const QString kNothingFound = QStringLiteral("ничего не найдено");
 constexpr int kGateHighlightMs = 3000;
 
@@ -54,6 +55,18 @@ bool UncheckedGate(const QWidget* w)
     if (const auto* check = qobject_cast<const QCheckBox*>(w))
         return !check->isChecked() && check->isEnabled();
     return false;
+}
+
+// The first control of the table row that holds `name`, or empty.
+QString TableRowHead(const QString& name)
+{
+    for (const PanelDeclaration& table : PanelDeclarations()) {
+        if (table.columns <= 0)
+            continue;
+        if (const qsizetype at = table.members.indexOf(name); at >= 0)
+            return table.members.at(at - at % table.columns);
+    }
+    return {};
 }
 
 } // namespace
@@ -146,7 +159,7 @@ bool ConfigPages::showControl(const QString& name)
         highlightGate(gate);
         gate->setFocus(Qt::OtherFocusReason);
     } else if (!w->isEnabled()) {
-        searchNote_->setText(QStringLiteral("параметр сейчас недоступен"));
+        searchNote_->setText(disabledReason(name));
         searchNote_->setAccessibleName(searchNote_->text());
         searchNote_->show();
     }
@@ -165,26 +178,73 @@ QWidget* ConfigPages::gateOf(const QString& name) const
         if (up->isWindow())
             break;
     }
-    QWidget* gate = nullptr;
-    for (QObject* sibling : w->parentWidget()->children()) {
-        if (sibling == w)
-            break;
-        if (auto* box = qobject_cast<QWidget*>(sibling); box && UncheckedGate(box) && !box->isHidden())
-            gate = box;
+    // In a table only the check box that starts its row; elsewhere the last
+    // check box before it (a group box governs what it holds, not what follows).
+    const QString rowHead = TableRowHead(name);
+    if (!rowHead.isEmpty()) {
+        QWidget* head = rowHead == name ? nullptr : widget(rowHead);
+        if (head && UncheckedGate(head) && !head->isHidden())
+            return head;
+    } else {
+        QWidget* gate = nullptr;
+        for (QObject* sibling : w->parentWidget()->children()) {
+            if (sibling == w)
+                break;
+            if (auto* box = qobject_cast<QCheckBox*>(sibling); box && UncheckedGate(box) && !box->isHidden())
+                gate = box;
+        }
+        if (gate)
+            return gate;
     }
-    return gate;
+    // A switch beside the tabs enables the pages under them.
+    for (int j = 0; j < model_.size(); ++j) {
+        if (!BesideTabs(model_.control(j).name))
+            continue;
+        QWidget* button = built_.controls[std::size_t(j)].widget;
+        if (button && button->isEnabled() && !button->isHidden() && button->parentWidget()->isAncestorOf(w))
+            return button;
+    }
+    return nullptr;
+}
+
+QString ConfigPages::disabledReason(const QString& name) const
+{
+    QWidget* w = widget(name);
+    bool byModel = offInModelView_.contains(name);
+    for (QWidget* up = w ? w->parentWidget() : nullptr; up && !byModel && !up->isWindow(); up = up->parentWidget())
+        byModel = offInModelView_.contains(up->objectName());
+    if (byModel)
+        return QStringLiteral("недоступно для терминала %1").arg(TerminalModelName(terminal_));
+    return QStringLiteral("параметр сейчас недоступен");
+}
+
+void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
+{
+    terminal_ = terminal;
+    offInModelView_.clear();
+    if (terminal == TerminalModel::None || terminal == TerminalModel::Other)
+        return;
+    // The views applied to untouched forms: what the terminal's view alone switches off.
+    SettingsModel general;
+    ApplyModelView(general, TerminalModel::None, {});
+    SettingsModel viewed;
+    ApplyModelView(viewed, terminal, hardware);
+    for (int i = 0; i < general.size(); ++i)
+        if (general.control(i).enabled && !viewed.control(i).enabled)
+            offInModelView_.insert(general.control(i).name);
 }
 
 void ConfigPages::highlightGate(QWidget* gate)
 {
     const QString caption = qobject_cast<QGroupBox*>(gate) ? static_cast<QGroupBox*>(gate)->title()
-                                                           : static_cast<QCheckBox*>(gate)->text();
-    searchNote_->setText(QStringLiteral("включите «%1»").arg(caption));
+                                                           : static_cast<QAbstractButton*>(gate)->text();
+    const QString verb = qobject_cast<QPushButton*>(gate) ? QStringLiteral("нажмите") : QStringLiteral("включите");
+    searchNote_->setText(QStringLiteral("%1 «%2»").arg(verb, caption.trimmed()));
     searchNote_->setAccessibleName(searchNote_->text());
     searchNote_->show();
     gate->setProperty("searchGate", true);
     const QString sheet = gate->styleSheet();
-    gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet : kBoxGateSheet);
+    gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet : kButtonGateSheet);
     QTimer::singleShot(kGateHighlightMs, gate, [gate, sheet] {
         gate->setProperty("searchGate", false);
         gate->setStyleSheet(sheet);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "config/ModelViews.h"
 #include "config/ui/PageBuilder.h"
 #include "config/ui/PageSearch.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -46,8 +48,15 @@ public:
     // focuses it; false when it is hidden or on a hidden page. A disabled
     // control's gate (the box that switches it off) is highlighted.
     bool showControl(const QString& name);
-    // The box whose check enables the disabled control, or nullptr.
+    // The control that enables the disabled control, or nullptr: a box with a
+    // check box around it, the check box before it in its group (in a table:
+    // the one that starts its row), or the switch beside the tabs of its page.
     QWidget* gateOf(const QString& name) const;
+    // Why a disabled control with no gate is disabled, as the search says it.
+    QString disabledReason(const QString& name) const;
+    // The terminal model whose view the form shows (None: the general view):
+    // the settings it switches off are named as such by the search.
+    void setModelView(TerminalModel terminal, const QString& hardware);
     // Every page control back to its first page (the window's reset).
     void showFirstPages();
     // The ninth click on the message list: shows the hidden RTK calibration
@@ -84,6 +93,8 @@ private:
     QLabel* searchNote_ = nullptr;
     QCompleter* completer_ = nullptr;
     QStringListModel* hits_ = nullptr;
+    TerminalModel terminal_ = TerminalModel::None;
+    QSet<QString> offInModelView_; // enabled in the general view, disabled in the terminal's
 };
 
 } // namespace orbel::config::ui
