@@ -2,6 +2,7 @@
 
 #include "config/FormState.h"
 #include "config/Numbered.h"
+#include "config/Rules.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
 
@@ -157,6 +158,62 @@ void CanIdBoxLeft(SettingsModel& model, int row, Prompts& prompts)
     }
     model.setText(CanIdBoxName(row), r.text);
     model.formState().can.rows[std::size_t(row)].id = r.id;
+}
+
+namespace {
+
+QStringList NavigationLayoutControls()
+{
+    QStringList names{"CANNavPanel", "CanReadNavLabel"};
+    for (int i = 0; i < 6; ++i)
+        names << N("CanPeriodComboBox", i);
+    return names << "DataTimeCanLabel" << "LatCanLabel" << "LngCanLabel" << "PrecisionLatCanLabel"
+                 << "PrecisionLngCanLabel" << "CourseCanLabel" << "SatelliteCanLabel" << "TypeCanLabel"
+                 << "AgeCanLabel" << "DistanceCanLabel";
+}
+
+QStringList ByteLabels(int row)
+{
+    QStringList names;
+    for (int k = 0; k < 8; ++k)
+        names << CanByteLabelName(row, k);
+    return names;
+}
+
+} // namespace
+
+Rule CanFilterModeRule()
+{
+    Rule rule(ApplyCanFilterMode);
+    rule.writes({"CANPanel", "CANNavPanel"}, Aspect::Enabled).writes(NavigationLayoutControls(), Aspect::Visible);
+    for (int r = 0; r < kCanRows; ++r)
+        rule.writes({CanIdBoxName(r)}, Aspect::Items | Aspect::Value)
+            .writes({CanValueEditName(r)}, Aspect::Value)
+            .writes(ByteLabels(r) << N("LSBLabel", r) << N("MSBLabel", r) << N("CANFMSLabel", r), Aspect::Visible);
+    return rule;
+}
+
+Rule CanRowValueRule(int row)
+{
+    return Rule([row](RuleContext& r) { UpdateCanRowValue(r.model, row); })
+        .reads(ByteLabels(row))
+        .writes({CanValueEditName(row)}, Aspect::Value);
+}
+
+Rule CanIdLeftRule(int row)
+{
+    return Rule([row](RuleContext& r) {
+               if (r.prompts)
+                   CanIdBoxLeft(r.model, row, *r.prompts);
+           })
+        .writes({CanIdBoxName(row)}, Aspect::Value);
+}
+
+Rule CanByteLabelClickRule(int row, int byte)
+{
+    return Rule([row, byte](RuleContext& r) { CanByteLabelClicked(r.model, row, byte); })
+        .writes(ByteLabels(row), Aspect::Value | Aspect::Caption)
+        .writes({CanValueEditName(row)}, Aspect::Value);
 }
 
 void ResetCanTab(SettingsModel& model)

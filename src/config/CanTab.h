@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/Rule.h"
+
 #include "config/CanTable.h"
 
 #include <QString>
@@ -35,6 +37,12 @@ std::uint8_t CanByteMaskFromLabels(const SettingsModel& model, int row);
 
 // Back to the tab's start: mode off, labels "0", values "0", empty rows.
 void ResetCanTab(SettingsModel& model);
+
+// The CAN page's rules as declared on its controls.
+Rule CanFilterModeRule();
+Rule CanRowValueRule(int row);
+Rule CanIdLeftRule(int row);
+Rule CanByteLabelClickRule(int row, int byte);
 
 QString CanIdBoxName(int row);
 QString CanByteLabelName(int row, int byte);

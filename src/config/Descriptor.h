@@ -2,6 +2,7 @@
 
 #include "config/Control.h"
 #include "config/ConfigImage.h"
+#include "config/Rule.h"
 
 #include <QString>
 #include <QVariant>
@@ -80,6 +81,10 @@ struct EditRules {
     double spinMin = 0;
     double spinMax = 0;
     bool spinWraps = true;
+    std::optional<QString> spinUpFromEmpty;   // what the spin buttons show in an empty edit
+    std::optional<QString> spinDownFromEmpty; // (unset: the low and high end)
+    int countingInput = 0;              // the delay of this input is limited to 1 s while it counts
+    bool universalInput = false;        // countingInput is a universal input
 };
 
 struct EncodeContext {
@@ -130,6 +135,9 @@ struct Descriptor {
     bool initiallyVisible = true;
     EncodeFn encode = nullptr; // Custom
     DecodeFn decode = nullptr; // Custom
+    std::vector<Rule> onChange; // after the user changes the value
+    std::vector<Rule> onLeave;  // when the user leaves the edit, after its exit rule
+    std::vector<Rule> handler;  // handles a click or a choice instead of the form (at most one)
 };
 
 } // namespace orbel::config

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Descriptor.h"
+#include "config/SettingsModel.h"
 
 // A compact way to write descriptors in section files:
 //   Field::edit("CourseEdit").uint(50, 1).value("10").clamp(180).exit("10", 5)
@@ -177,6 +178,20 @@ public:
         return *this;
     }
 
+    Field& spinFromEmpty(const QString& up, const QString& down)
+    {
+        d_.edit.spinUpFromEmpty = up;
+        d_.edit.spinDownFromEmpty = down;
+        return *this;
+    }
+    // The delay edit of a discrete (or universal) input that may count pulses.
+    Field& countingDelay(int input, bool universal)
+    {
+        d_.edit.countingInput = input;
+        d_.edit.universalInput = universal;
+        return *this;
+    }
+
     Field& on(const QString& page, const QString& group = {})
     {
         d_.page = page;
@@ -207,6 +222,38 @@ public:
     {
         d_.initiallyEnabled = false;
         return *this;
+    }
+
+    // Rules declared on the setting they react to.
+    Field& onChange(const Rule& rule)
+    {
+        d_.onChange.push_back(rule);
+        return *this;
+    }
+    Field& onLeave(const Rule& rule)
+    {
+        d_.onLeave.push_back(rule);
+        return *this;
+    }
+    // The rule handles a click (buttons, toggles with rules of their own) or a
+    // choice (lists) instead of the form's own handling.
+    Field& handledBy(const Rule& rule)
+    {
+        d_.handler = {rule};
+        return *this;
+    }
+    // The controls are enabled while this check box, group box or radio button is checked.
+    Field& enables(const QStringList& controls, bool whenChecked = true)
+    {
+        const QString self = d_.name;
+        return onChange(Rule([self, controls, whenChecked](RuleContext& r) {
+                            const bool on = r.model.checked(self) == whenChecked;
+                            for (const QString& c : controls)
+                                r.model.setEnabled(c, on);
+                        })
+                            .reads({self})
+                            .writes(controls, Aspect::Enabled)
+                            .derived());
     }
 
     operator Descriptor() const { return d_; }

@@ -470,12 +470,6 @@ void SensorCountBoxClicked(SettingsModel& model)
     }
 }
 
-void UpdateSatelliteTimers(SettingsModel& model)
-{
-    model.setEnabled("TimeMesageOnIgnEdit", model.checked("EventSattelitCheckBox1"));
-    model.setEnabled("TimeMesageOffIgnEdit", model.checked("EventSattelitCheckBox2"));
-}
-
 void ApplyRtkMode(SettingsModel& model)
 {
     const bool rover = model.checked("RoverRadioButton");
@@ -495,29 +489,31 @@ void ApplyRtkFrame(SettingsModel& model)
         model.setVisible(QLatin1String(axis) + QStringLiteral("coordBlhEditText"), !ecef);
 }
 
-void ApplyCasterAddress(SettingsModel& model)
+namespace {
+
+// The settings the emergency service uses, and those it takes over.
+QStringList EmergencyOn()
 {
-    const bool domainName = model.checked("DNRadioButton");
-    model.setEnabled("RTKIPMaskEdit", !domainName);
-    model.setEnabled("DnAddressEdit", domainName);
+    QStringList names = Numbered("ERAPanel", 1, 8) + Numbered("ValueSpeedUpEdit", 2, 5)
+        + Numbered("ValueSpeedDownEdit", 2, 5);
+    return names << "TimeWaitFromServerEdit" << "NumberAttemptsResendPacketsEdit";
 }
+
+QStringList EmergencyOff()
+{
+    return {"ReportMessageEdit",     "MinimalRecordSpinEdit", "CodeCheckBalanceSIM1Edit", "TimeGoSleepModeEdit",
+            "MinimalSpeedOffServiceModeEdit", "TimeOffServiceModeEdit", "TimeEnableGNSSEdit", "MaxTimeEnableGNSSEdit",
+            "TimeEnableGSMEdit",     "MaxTimeEnableGSMEdit"};
+}
+
+} // namespace
 
 void SetEmergencyServiceView(SettingsModel& model, bool on)
 {
     model.formState().emergencyServiceOn = on;
-    QStringList whenOn;
-    for (int n = 1; n <= 8; ++n)
-        whenOn << N("ERAPanel", n);
-    for (int n = 2; n <= 5; ++n)
-        whenOn << N("ValueSpeedUpEdit", n) << N("ValueSpeedDownEdit", n);
-    whenOn << "TimeWaitFromServerEdit" << "NumberAttemptsResendPacketsEdit";
-    const QStringList whenOff{"ReportMessageEdit",          "MinimalRecordSpinEdit",   "CodeCheckBalanceSIM1Edit",
-                              "TimeGoSleepModeEdit",        "MinimalSpeedOffServiceModeEdit",
-                              "TimeOffServiceModeEdit",     "TimeEnableGNSSEdit",      "MaxTimeEnableGNSSEdit",
-                              "TimeEnableGSMEdit",          "MaxTimeEnableGSMEdit"};
-    for (const QString& name : whenOn)
+    for (const QString& name : EmergencyOn())
         SetIfPresent(model, name, on);
-    for (const QString& name : whenOff)
+    for (const QString& name : EmergencyOff())
         SetIfPresent(model, name, !on);
 }
 
@@ -558,6 +554,255 @@ void ProtocolChanged(SettingsModel& model)
     } else if (protocol == QLatin1String("EGTS") && !on) {
         ShowEmergencyButton(model, true, true);
     }
+}
+
+QStringList Numbered(const char* name, int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names << N(name, n);
+    return names;
+}
+
+namespace {
+
+QStringList DeviceGroupNames()
+{
+    QStringList names;
+    for (const GroupDevices& g : DeviceGroups())
+        names << QString::fromLatin1(g.group);
+    return names;
+}
+
+// What handing an output to the 1-Wire keys and switching the key groups write.
+Rule& KeyGroupWrites(Rule& rule)
+{
+    return rule.writes({"iButtonGroupBox", "WireGroupBox"}, Aspect::Value)
+        .writes(Numbered("IDSensorButton", 1, 4) << "WirePanel", Aspect::Enabled)
+        .writes({OutputListName(1), OutputListName(2), OutputListName(3), OutputListName(4)},
+                Aspect::Items | Aspect::Value);
+}
+
+Rule& PortDeviceWrites(Rule& rule)
+{
+    rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), "VideoShootingPeriodEdit"}, Aspect::Value)
+        .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)}, Aspect::Items | Aspect::Value | Aspect::ReadOnly)
+        .writes(DeviceGroupNames() << "SelectCameraComboBox" << kSatellitePage, Aspect::Visible)
+        .reads({"TypeSattelitModemComboBox", "SelectCameraComboBox"});
+    return KeyGroupWrites(rule);
+}
+
+QStringList MessageContentSources()
+{
+    return Numbered("AnalogInCheckBox", 1, 5) + Numbered("UseAnalogInputComboBox", 1, 5)
+        + Numbered("UseDigOutCheckBox", 1, 4) + Numbered("ConnectedSensorCheckBox", 1, 5)
+        + Numbered("UseSensorRS485ComboBox", 1, 5) + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)};
+}
+
+} // namespace
+
+Rule PortDeviceRule(Port port)
+{
+    Rule rule([port](RuleContext& r) {
+        ApplyPortDevice(r.model, port);
+        UpdateFuelSensorBox(r.model);
+    });
+    return PortDeviceWrites(rule).writes({"LiquidLevelSensorCheckBox"}, Aspect::Value).reads(MessageContentSources());
+}
+
+Rule SatelliteModemTypeRule()
+{
+    return Rule(SatelliteModemTypeChanged)
+        .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)}, Aspect::Value);
+}
+
+Rule VideoPeriodRule(const QString& edit)
+{
+    return Rule([edit](RuleContext& r) { VideoPeriodLeft(r.model, edit); })
+        .reads({"SelectCameraComboBox"})
+        .writes({edit}, Aspect::Value);
+}
+
+Rule SensorAddressRule(const QString& edit)
+{
+    return Rule([edit](RuleContext& r) { SensorAddressChanged(r.model, edit, r.prompts); })
+        .writes(Numbered("AdressSensorHexEdit", 1, 5) + Numbered("AdressSensorDecEdit", 1, 5), Aspect::Value);
+}
+
+Rule Rs485TypeRule(const QString& typeList)
+{
+    return Rule([typeList](RuleContext& r) { UpdateRs485SpeedLock(r.model, typeList); })
+        .reads(Numbered("UseSensorRS485ComboBox", 1, 5))
+        .writes({"BaudRateRS485ComboBox"}, Aspect::Value | Aspect::ReadOnly);
+}
+
+Rule FuelLevelOptionalDataRule()
+{
+    return Rule(UpdateFuelLevelOptionalData)
+        .reads(Numbered("ConnectedSensorCheckBox", 1, 4) + Numbered("UseSensorRS485ComboBox", 1, 4))
+        .writes(Numbered("OptionalDataCheckBox", 2, 5), Aspect::Value | Aspect::Enabled)
+        .derived();
+}
+
+Rule AnalogOutputBoxRule()
+{
+    return Rule(UpdateAnalogOutputBox).reads(MessageContentSources()).writes({"AnalogDigicCheckBox"}, Aspect::Value);
+}
+
+Rule FuelSensorBoxRule()
+{
+    return Rule(UpdateFuelSensorBox).reads(MessageContentSources()).writes({"LiquidLevelSensorCheckBox"}, Aspect::Value);
+}
+
+Rule PassengerCounterBoxRule()
+{
+    return Rule(UpdatePassengerCounterBox)
+        .reads(MessageContentSources())
+        .writes({"PassengersCountersCheckBox"}, Aspect::Value);
+}
+
+Rule CountingValuesRule()
+{
+    return Rule(UpdateCountingValuesBox)
+        .reads(Numbered("DigitalInCheckBox", 4, 7) + Numbered("UseDigInComboBox", 4, 7))
+        .writes({"ValueCounterInCheckBox"}, Aspect::Value);
+}
+
+Rule CountingOptionalDataRule()
+{
+    return Rule(UpdateCountingOptionalData)
+        .reads(Numbered("UseDigInComboBox", 4, 7))
+        .writes(Numbered("OptionalDataCheckBox", 11, 13), Aspect::Value | Aspect::Enabled)
+        .derived();
+}
+
+Rule CountingTimeRule(int input)
+{
+    return Rule([input](RuleContext& r) { CountingTimeChanged(r.model, input); })
+        .reads({N("UseDigInComboBox", input)})
+        .writes({N("TimeActiveSignalDigInEdit", input)}, Aspect::Value);
+}
+
+Rule InputFunctionRule(int input)
+{
+    Rule rule([input](RuleContext& r) { InputFunctionChanged(r.model, input); });
+    rule.writes({N("TimeActiveSignalDigInEdit", input), "ValueCounterInCheckBox"}, Aspect::Value)
+        .writes(Numbered("UseDigInComboBox", 4, 7), Aspect::Value)
+        .writes(Numbered("OptionalDataCheckBox", 11, 13), Aspect::Value | Aspect::Enabled)
+        .reads(Numbered("DigitalInCheckBox", 4, 7));
+    return PortDeviceWrites(rule);
+}
+
+Rule GeozoneRowRule(int zone)
+{
+    Rule rule([zone](RuleContext& r) { UpdateGeozoneRow(r.model, zone); });
+    rule.reads(Numbered("NumberGeoZoneCheckBox", 1, 5) << "СombinedЬodeRTKCheckBox")
+        .writes({N("GeoZonePanel", zone)}, Aspect::Enabled)
+        .writes({"EventSattelitCheckBox14"}, Aspect::Value | Aspect::Enabled)
+        .writes({N("MaskDL", zone), N("SecondLongitudeLabel", zone)}, Aspect::Enabled)
+        .writes({N("SecondPointLabel", zone)}, Aspect::Caption)
+        .writes({N("MaskSH", zone), N("RadEdit", zone)}, Aspect::Visible);
+    if (zone <= 4)
+        rule.writes({N("SendDataGeoZoneCheckBox", zone)}, Aspect::Value | Aspect::Enabled);
+    return rule.derived();
+}
+
+Rule GeozoneShapeRule(int zone)
+{
+    return Rule([zone](RuleContext& r) { ApplyGeozoneShape(r.model, zone); })
+        .reads({N("TypeGeoZoneLabel", zone), N("NumberGeoZoneCheckBox", zone)})
+        .writes({N("SecondPointLabel", zone)}, Aspect::Caption)
+        .writes({N("MaskSH", zone), N("RadEdit", zone)}, Aspect::Visible)
+        .writes({N("MaskDL", zone), N("SecondLongitudeLabel", zone)}, Aspect::Enabled)
+        .derived();
+}
+
+Rule UniversalInputTypeRule(int input)
+{
+    return Rule([input](RuleContext& r) { ApplyUniversalInputType(r.model, input); })
+        .writes({N("DigPanel", input)}, Aspect::Visible)
+        .writes({N("InAssignComboBox", input)}, Aspect::Enabled)
+        .derived();
+}
+
+Rule UniversalInputTypeClickRule(int input)
+{
+    return Rule([input](RuleContext& r) {
+               CycleUniversalInputType(r.model, input);
+               ApplyUniversalInputType(r.model, input);
+           })
+        .writes({N("TypeInLabel", input)}, Aspect::Value)
+        .writes({N("DigPanel", input)}, Aspect::Visible)
+        .writes({N("InAssignComboBox", input)}, Aspect::Enabled);
+}
+
+Rule KeyGroupClickRule(const QString& group)
+{
+    Rule rule([group](RuleContext& r) { KeyGroupChecked(r.model, group, !r.model.checked(group)); });
+    return KeyGroupWrites(rule).reads({"SelectDIgOutControlComboBox"});
+}
+
+Rule KeyOutputChoiceRule()
+{
+    Rule rule(KeyOutputChoiceChanged);
+    return KeyGroupWrites(rule);
+}
+
+Rule TemperatureEventRule()
+{
+    return Rule(UpdateTemperatureEvent)
+        .reads(Numbered("UseWireSensorGroupBox", 1, 3))
+        .writes(Numbered("SensorPanel", 1, 3), Aspect::Enabled)
+        .writes({"EventSattelitCheckBox17"}, Aspect::Value | Aspect::Enabled)
+        .derived();
+}
+
+Rule SensorCountRule()
+{
+    return Rule(SensorCountBoxClicked).writes({"DGVEdit"}, Aspect::Value | Aspect::Enabled).derived();
+}
+
+Rule SensorCountLeaveRule()
+{
+    // The count entered while the box is checked comes back when it is checked again.
+    return Rule([](RuleContext& r) {
+               if (r.model.checked("DGVCheckBox"))
+                   r.model.formState().lastSensorCount = r.model.text("DGVEdit");
+           })
+        .reads({"DGVCheckBox"});
+}
+
+Rule RtkModeRule()
+{
+    return Rule(ApplyRtkMode)
+        .reads({"RoverRadioButton", "BaseAvrRadioButton"})
+        .writes({"ProtocolNtripComboBox"}, Aspect::Enabled)
+        .writes({"BaseGroupBox", "TimeAvaregingLabel", "TimeAvaregingEditText"}, Aspect::Visible)
+        .derived();
+}
+
+Rule RtkFrameRule()
+{
+    return Rule(ApplyRtkFrame)
+        .reads({"EcefRadioButton"})
+        .writes({"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
+                 "LcoordBlhEditText", "HcoordBlhEditText"},
+                Aspect::Visible)
+        .derived();
+}
+
+Rule EmergencyButtonRule()
+{
+    return Rule(EmergencyButtonClicked)
+        .writes({"ERAButton"}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
+        .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
+}
+
+Rule ProtocolRule()
+{
+    return Rule(ProtocolChanged)
+        .writes({"ERAButton"}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
+        .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
 }
 
 } // namespace orbel::config

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/PortDevices.h"
+#include "config/Rule.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,14 +58,11 @@ QString KeyIdentifierEdit(int target);
 void KeyOutputChoiceChanged(SettingsModel& model);
 void UpdateTemperatureEvent(SettingsModel& model);
 void SensorCountBoxClicked(SettingsModel& model);
-void UpdateSatelliteTimers(SettingsModel& model);
 
 // RTK page: the mode decides the caster protocol and which base settings show,
-// the coordinate system which base edits show, the caster address kind which
-// address field is edited. Hidden and disabled fields keep their values.
+// the coordinate system which base edits show. Hidden and disabled fields keep their values.
 void ApplyRtkMode(SettingsModel& model);
 void ApplyRtkFrame(SettingsModel& model);
-void ApplyCasterAddress(SettingsModel& model);
 
 // The emergency-call service view and its callers.
 void SetEmergencyServiceView(SettingsModel& model, bool on);
@@ -75,5 +73,40 @@ void ProtocolChanged(SettingsModel& model);
 
 inline const QString kAllowEmergencyCaption = QStringLiteral("Разрешить услугу ЭРА");
 inline const QString kForbidEmergencyCaption = QStringLiteral("Запретить услугу ЭРА");
+
+} // namespace orbel::config
+
+// The rules above as declared on the settings they react to, each with the
+// controls it reads and writes.
+namespace orbel::config {
+
+QStringList Numbered(const char* name, int first, int last);
+
+Rule PortDeviceRule(Port port);
+Rule SatelliteModemTypeRule();
+Rule VideoPeriodRule(const QString& edit);
+Rule SensorAddressRule(const QString& edit);
+Rule Rs485TypeRule(const QString& typeList);
+Rule FuelLevelOptionalDataRule();
+Rule AnalogOutputBoxRule();
+Rule FuelSensorBoxRule();
+Rule PassengerCounterBoxRule();
+Rule CountingValuesRule();
+Rule CountingOptionalDataRule();
+Rule CountingTimeRule(int input);
+Rule InputFunctionRule(int input);
+Rule GeozoneRowRule(int zone);
+Rule GeozoneShapeRule(int zone);
+Rule UniversalInputTypeRule(int input);      // the view of the input's type
+Rule UniversalInputTypeClickRule(int input); // handler: the next type
+Rule KeyGroupClickRule(const QString& group);
+Rule KeyOutputChoiceRule();
+Rule TemperatureEventRule();
+Rule SensorCountRule();
+Rule SensorCountLeaveRule();
+Rule RtkModeRule();
+Rule RtkFrameRule();
+Rule EmergencyButtonRule();
+Rule ProtocolRule();
 
 } // namespace orbel::config

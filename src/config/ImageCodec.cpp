@@ -2,6 +2,7 @@
 
 #include "config/ConfigLog.h"
 #include "config/Encodings.h"
+#include "config/Rules.h"
 #include "config/Section.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
@@ -217,6 +218,7 @@ void ApplyConfigImage(SettingsModel& model, const ConfigImage& image, CodecOptio
         }
         DecodeField(i, d, ctx);
     }
+    RecomputeDerived(model, false);
 }
 
 } // namespace orbel::config

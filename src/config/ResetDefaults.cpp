@@ -4,7 +4,7 @@
 #include "config/ControlPoints.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
-#include "config/Geozones.h"
+#include "config/Rules.h"
 #include "config/Section.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsForm.h"
@@ -42,16 +42,8 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     ResetCanTab(model);
     model.formState().points = {};
     ShowControlPoints(model);
-    for (int zone = 1; zone <= kGeozoneCount; ++zone)
-        UpdateGeozoneRow(model, zone);
-    for (int input = 1; input <= 4; ++input)
-        ApplyUniversalInputType(model, input);
     model.formState().lastSensorCount = QStringLiteral("1");
-    SensorCountBoxClicked(model);
-    UpdateSatelliteTimers(model);
-    UpdateTemperatureEvent(model);
-    UpdateFuelLevelOptionalData(model);
-    UpdateCountingOptionalData(model);
+    RecomputeDerived(model, true);
     if (model.text("ERAButton") != kAllowEmergencyCaption)
         EmergencyButtonClicked(model);
     SetEmergencyServiceView(model, false);

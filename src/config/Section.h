@@ -22,6 +22,18 @@ struct Section {
 // Every section in image order. The list itself is in SectionList.cpp.
 const std::vector<Section>& ConfigSections();
 
+// When a declared rule runs.
+enum class Trigger { Change, Leave, Handler };
+
+// A declared rule with its control names resolved into indices of the layout.
+struct ResolvedRule {
+    const Rule* rule = nullptr;
+    int source = -1; // the setting it is declared on
+    Trigger trigger = Trigger::Change;
+    std::vector<int> reads;
+    std::vector<std::pair<int, unsigned>> writes; // control, aspects
+};
+
 // The descriptors of all sections flattened, with the links resolved once.
 struct SectionLayout {
     std::vector<const Descriptor*> descriptors;
@@ -29,9 +41,13 @@ struct SectionLayout {
     std::vector<int> gateIndex;               // per descriptor: its gate control, or -1
     std::vector<std::vector<int>> gateFields; // per gate control: the fields decoding it
     std::vector<std::vector<int>> radioPeers; // per radio button: the others of its group
+    std::vector<ResolvedRule> rules;          // every declared rule, in descriptor order
 };
-// Builds the layout once; a layout with conflicts stops the program.
+// Builds the layout once; a layout with conflicts or a rule naming no control stops the program.
 const SectionLayout& ConfigLayout();
+
+// The rules that name a control that does not exist, one line each; empty when all resolve.
+QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors);
 
 // What is wrong with the stored fields of these descriptors, one line each:
 // a field outside the image before the CRC, or two fields sharing bytes (or

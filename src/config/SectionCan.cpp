@@ -68,6 +68,7 @@ Section CanSection()
     const QStringList units{"литров", "км", "%", "км/час", "мин-1", "°C", "%", "км", "час", "%"};
     std::vector<Descriptor> d{
         Field::combo("CANFilterComboBox", {"Отключен", "Пользовательский", "FMS", "CAN NAVIGATION", "CAN NAV READ"})
+            .onChange(CanFilterModeRule())
             .choice(2920).value(0).on(kPage).caption("CAN Filter"),
         Field::combo("SpeedCANComboBox", {"Авто", "50", "100", "125", "250", "500", "1000"})
             .choice(2921).value(0).on(kPage).caption("Скорость шины").unit("Кбод"),
@@ -75,9 +76,11 @@ Section CanSection()
     };
     for (int r = 0; r < kCanRows; ++r) {
         const QString s = QString::number(r);
-        d.push_back(Field::edit(CanIdBoxName(r)).value("").filter(KeyFilter::Hex).on(kPage));
+        d.push_back(Field::edit(CanIdBoxName(r)).value("").filter(KeyFilter::Hex).on(kPage)
+                        .onChange(CanRowValueRule(r)).onLeave(CanIdLeftRule(r)));
         for (int k = 0; k < 8; ++k)
-            d.push_back(ToggleLabel(Field::toggleButton(CanByteLabelName(r, k), {"0", "1"}).value("0").on(kPage)));
+            d.push_back(ToggleLabel(Field::toggleButton(CanByteLabelName(r, k), {"0", "1"}).value("0").on(kPage)
+                                        .handledBy(CanByteLabelClickRule(r, k))));
         d.push_back(Field::label("LSBLabel" + s).on(kPage).caption("LSB").hidden());
         d.push_back(Field::label("MSBLabel" + s).on(kPage).caption("MSB").hidden());
         d.push_back(Field::edit(CanValueEditName(r)).value("0").filter(KeyFilter::None).on(kPage));

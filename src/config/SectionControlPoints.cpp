@@ -51,16 +51,53 @@ void DecodePoints(const Descriptor&, DecodeContext& ctx)
     ShowControlPoints(ctx.model);
 }
 
+// The list, the editor group and the buttons of the page.
+Rule& PointListWrites(Rule& rule)
+{
+    return rule.reads({"InputNumberCPEdit", "MaskEdit_sh", "MaskEdit_dl", "CPCommentEdit"})
+        .writes({"CPListBox"}, Aspect::Items | Aspect::Value)
+        .writes({"NumbPointEdit", "InputNumberCPEdit", "MaskEdit_sh", "MaskEdit_dl", "CPCommentEdit"}, Aspect::Value)
+        .writes({"CPGroupBox"}, Aspect::Caption)
+        .writes({"DeleteCPButton"}, Aspect::Enabled);
+}
+
+Rule AddPointRule()
+{
+    Rule rule([](RuleContext& r) {
+        if (r.prompts)
+            AddControlPoint(r.model, *r.prompts);
+    });
+    return PointListWrites(rule);
+}
+
+Rule DeletePointRule()
+{
+    Rule rule([](RuleContext& r) { DeleteControlPoint(r.model); });
+    return PointListWrites(rule);
+}
+
+Rule SelectPointRule()
+{
+    Rule rule([](RuleContext& r) { SelectControlPoint(r.model, r.chosen); });
+    return PointListWrites(rule);
+}
+
+Rule PointNumberRule()
+{
+    return Rule(ControlPointNumberChanged).writes({"CPGroupBox"}, Aspect::Caption);
+}
+
 } // namespace
 
 Section ControlPointsSection()
 {
     return {QStringLiteral("control points"), kMaskOffset, {
         Field::combo("CPListBox", {}).custom(kMaskOffset, 516, EncodePoints, DecodePoints).on(kPage)
+            .handledBy(SelectPointRule())
             .caption("Список контрольных точек"),
         Field::edit("NumbPointEdit").value("0").on(kPage).disabled(),
         Field::edit("InputNumberCPEdit").value("").filter(KeyFilter::Digits, 2).clamp(32, 1).on(kPage)
-            .caption("Контрольная точка №"),
+            .onChange(PointNumberRule()).caption("Контрольная точка №"),
         Field::group("CPGroupBox").on(kPage).caption(kPointGroup),
         Field::mask("MaskEdit_sh").value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage, kPointGroup)
             .caption("Широта"),
@@ -68,8 +105,8 @@ Section ControlPointsSection()
             .caption("Долгота"),
         Field::edit("CPCommentEdit").value("").filter(KeyFilter::None, 7).on(kPage, kPointGroup)
             .caption("Комментарий"),
-        Field::label("AddCP").on(kPage).caption("Добавить"),
-        Field::label("DeleteCPButton").on(kPage).caption("Удалить").disabled(),
+        Field::label("AddCP").handledBy(AddPointRule()).on(kPage).caption("Добавить"),
+        Field::label("DeleteCPButton").handledBy(DeletePointRule()).on(kPage).caption("Удалить").disabled(),
         Field::edit("RadEdit").uint(2626, 2).value("").filter(KeyFilter::Digits, 5).clamp(65000).on(kPage)
             .caption("Допуск").unit("метры"),
     }};

@@ -48,6 +48,7 @@ Section EmergencyCallSection()
     const QString stop = QStringLiteral("кнопки Дополнительные Функции");
     std::vector<Descriptor> d = {
         Field::toggleButton("ERAButton", {kForbidEmergencyCaption, kAllowEmergencyCaption}).custom(1530, 1, EncodeToggle, DecodeServiceButton)
+            .handledBy(EmergencyButtonRule())
             .value(kAllowEmergencyCaption).on(kCall),
         Field::radio("UseInAccelerometerRadioButton", "CrashSensor").flag(1531, FlagDecode::NonZero).value(false)
             .on(kSensor).caption("для определения события аварии использ. встроенный измеритель ускорения"),

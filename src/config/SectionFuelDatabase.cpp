@@ -11,7 +11,7 @@ Section FuelDatabaseSection()
         Field::edit("AdressBDLimitsFuelEdit").text(3770, 100).value("http://").notReset().filter(KeyFilter::None)
             .on(page).caption("Адрес БД лимитов отгрузки топлива"),
         Field::edit("TimeValidBDEdit").uint(3870, 1).value("24").notReset().clamp(48).exit("24")
-            .spinButtons(1, 1, 48).on(page).caption("Время валидности БД, час"),
+            .spinButtons(1, 1, 48).spinFromEmpty("48", "1").on(page).caption("Время валидности БД, час"),
     }};
 }
 

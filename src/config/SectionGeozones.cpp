@@ -116,11 +116,12 @@ Section GeozonesSection()
     for (int n = 1; n <= 5; ++n) {
         const QString s = QString::number(n);
         const int r = Record(n);
-        d.push_back(Field::check("NumberGeoZoneCheckBox" + s).bit(kMask, n - 1).on(kPage).caption("№" + s));
+        d.push_back(Field::check("NumberGeoZoneCheckBox" + s).bit(kMask, n - 1).onChange(GeozoneRowRule(n)).on(kPage).caption("№" + s));
         d.push_back(Field::group("GeoZonePanel" + s).on(kPage).disabled());
         d.push_back(Field::edit("NameGeoEdit" + s).text(r, 16).value("").filter(KeyFilter::None, 15)
                         .on(kPage).caption("Название "));
         d.push_back(ToggleLabel(Field::toggleButton("TypeGeoZoneLabel" + s, {kRectangle, kCircle})
+                                    .onChange(GeozoneShapeRule(n))
                                     .custom(r + 16, 1, EncodeType, DecodeType).value(kRectangle)
                                     .on(kPage).caption("Тип")));
         d.push_back(Field::mask("MaskSH" + s + "_t").custom(r + 17, 4, EncodeCoordinate, DecodeCoordinate)

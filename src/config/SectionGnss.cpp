@@ -3,6 +3,7 @@
 #include "config/Field.h"
 #include "config/FormViewRules.h"
 #include "config/Sections.h"
+#include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 
 namespace orbel::config {
@@ -69,12 +70,16 @@ Field Coordinate(const QString& name, int offset, const QString& caption, const 
                          .on(kRtk, " RTK ").caption(caption).unit(unit));
 }
 
-// The radio groups of the RTK page shape it when decoded as when clicked.
-template <void (*Rule)(SettingsModel&)>
-void DecodeShapingRadio(const Descriptor& d, DecodeContext& ctx)
+// Receiver presets; the calibration edit's own range then applies ("Ручной ввод" keeps the value).
+Rule CalibrationPresetRule()
 {
-    DecodeRadioCode(d, ctx);
-    Rule(ctx.model);
+    return Rule([](RuleContext& r) {
+               static const QStringList presets{QStringLiteral("0"), QStringLiteral("0,165"), QStringLiteral("65535")};
+               const int i = r.model.index("CalibrationComboBox");
+               if (r.form && i >= 0 && i < presets.size())
+                   r.form->setValue(QStringLiteral("CalibrationEdit"), presets[i]);
+           })
+        .writes({"CalibrationEdit"}, Aspect::Value);
 }
 
 } // namespace
@@ -166,7 +171,7 @@ Section GnssSection()
             .decimalClamp(1).exit("0").spinButtons(0.001, -1, 1).hidden().on(kRtk)
             .caption("Калибровка ГЛОНАСС (ICB)"),
         Field::combo("CalibrationComboBox", {"NV08, Leica, Novatel", "Trimble", "автокалибровка"}).value(0)
-            .on(kRtk),
+            .onChange(CalibrationPresetRule()).on(kRtk),
         Field::combo("SecondFilterComboBox", {"Отключен", "Retain", "Transition", "Hybrid"}).choice(1434).value(3)
             .hidden().on(kRtk).caption("Вторичный фильтр"),
         Field::edit("SpeedTransitionEdit").scaled(1435, 2, 2).value("0,05").filter(KeyFilter::ShortDecimal)
@@ -175,22 +180,26 @@ Section GnssSection()
         Field::combo("ProtocolNtripComboBox", {"NTRIP 1"}).choice(1438).value(0).disabled().on(kRtk, ntrip)
             .caption("Протокол"),
         Field::radio("IpAddressRadioButton", "CasterAddress")
-            .custom(1439, 1, EncodeRadioCode, DecodeShapingRadio<ApplyCasterAddress>)
+            .custom(1439, 1, EncodeRadioCode, DecodeRadioCode)
+            .enables({"RTKIPMaskEdit"}).enables({"DnAddressEdit"}, false)
             .joining({"DNRadioButton"}).value(true).on(kRtk, ntrip).caption("IP адрес"),
-        Field::radio("DNRadioButton", "CasterAddress").part(1439, 1).on(kRtk, ntrip).caption("DN"),
+        Field::radio("DNRadioButton", "CasterAddress").part(1439, 1).enables({"DnAddressEdit"})
+            .enables({"RTKIPMaskEdit"}, false).on(kRtk, ntrip).caption("DN"),
     }, nullptr};
 }
 
 Section RtkBaseSection()
 {
     return {QStringLiteral("rtk base"), 3871, {
-        Field::radio("RoverRadioButton", "RtkMode").custom(3871, 1, EncodeRadioCode, DecodeShapingRadio<ApplyRtkMode>)
+        Field::radio("RoverRadioButton", "RtkMode").custom(3871, 1, EncodeRadioCode, DecodeRadioCode)
+            .onChange(RtkModeRule())
             .joining({"BaseRadioButton", "BaseAvrRadioButton"}).value(true).on(kRtk, " RTK ").caption("Rover"),
-        Field::radio("BaseRadioButton", "RtkMode").part(3871, 1).on(kRtk, " RTK ").caption("Base"),
-        Field::radio("BaseAvrRadioButton", "RtkMode").part(3871, 1).on(kRtk, " RTK ").caption("Base with Averaging"),
-        Field::radio("BlhRadioButton", "RtkFrame").custom(3872, 1, EncodeRadioCode, DecodeShapingRadio<ApplyRtkFrame>)
+        Field::radio("BaseRadioButton", "RtkMode").part(3871, 1).onChange(RtkModeRule()).on(kRtk, " RTK ").caption("Base"),
+        Field::radio("BaseAvrRadioButton", "RtkMode").part(3871, 1).onChange(RtkModeRule()).on(kRtk, " RTK ").caption("Base with Averaging"),
+        Field::radio("BlhRadioButton", "RtkFrame").custom(3872, 1, EncodeRadioCode, DecodeRadioCode)
+            .onChange(RtkFrameRule())
             .joining({"EcefRadioButton"}).value(true).on(kRtk, " RTK ").caption("BLH"),
-        Field::radio("EcefRadioButton", "RtkFrame").part(3872, 1).on(kRtk, " RTK ").caption("ECEF"),
+        Field::radio("EcefRadioButton", "RtkFrame").part(3872, 1).onChange(RtkFrameRule()).on(kRtk, " RTK ").caption("ECEF"),
         Field::group("BaseGroupBox").hidden().on(kRtk, " RTK "),
         Coordinate("XcoordECEFEditText", 3873, "X", "м").hidden(),
         Coordinate("YcoordECEFEditText", 3881, "Y", "м").hidden(),

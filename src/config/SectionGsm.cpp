@@ -1,6 +1,7 @@
 #include "config/CompositeFields.h"
 #include "config/Encodings.h"
 #include "config/Field.h"
+#include "config/FormViewRules.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 
@@ -66,7 +67,7 @@ Section GsmSection()
             .caption("Передавать вместо пинга, сообщение о текущем состоянии"),
         Field::check("EnableGPRSRoumingSIM1CheckBox").inverted(269).value(true).on(kGprs, " SIM 1 ")
             .caption("Запретить GPRS в роуминге"),
-        Field::combo("ProtokolComboBox", {"EGTS", "ORBEL-Track"}).choice(270).value(1).on(kGprs)
+        Field::combo("ProtokolComboBox", {"EGTS", "ORBEL-Track"}).choice(270).value(1).onChange(ProtocolRule()).on(kGprs)
             .caption("Протокол обмена с телематическим сервером"),
         Field::combo("MethodUseServicesComboBox", {"- с подтверждением  ", "- простой метод", ""}).choice(271)
             .value(1).on(kEraLink).caption("Метод использования услуг"),

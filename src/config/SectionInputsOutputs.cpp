@@ -1,6 +1,7 @@
 #include "config/Encodings.h"
 #include "config/Field.h"
 #include "config/FormState.h"
+#include "config/FormViewRules.h"
 #include "config/FunctionCodes.h"
 #include "config/InputsOutputs.h"
 #include "config/Numbered.h"
@@ -414,6 +415,7 @@ Section InputsOutputsSection()
         const int r = 3051 + 8 * (n - 1);
         const ModelScope scope = n <= 4 ? ModelScope::Except2612 : ModelScope::AllModels;
         d.push_back(Field::check(N("AnalogInCheckBox", n)).bit(kAnalogMask, n - 1).except2612().on(kAnalogPage)
+                        .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule())
                         .caption(N("Вход АIN", n)));
         d.push_back(Scoped(Volts(N("LowerLimitSignalEdit", n), kAnalogPage, "Нижняя граница, В")
                                .custom(r, 2, EncodeAnalog, DecodeAnalog), scope));
@@ -424,6 +426,7 @@ Section InputsOutputsSection()
         d.push_back(Scoped(Averaging(N("AveragingIntervalEdit", n), kAnalogPage, "0,5")
                                .custom(r + 6, 1, EncodeAnalog, DecodeAnalog), scope));
         d.push_back(Scoped(Field::combo(N("UseAnalogInputComboBox", n), kAnalogFunctions).value(0)
+                               .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule())
                                .custom(r + 7, 1, EncodeAnalog, DecodeAnalog).on(kAnalogPage)
                                .caption("Назначение входа"), scope));
     }
@@ -434,6 +437,7 @@ Section InputsOutputsSection()
                     .except2612().on(kDigitalPage).caption("Вход DIN_IGN"));
     for (int n = 1; n <= 7; ++n)
         d.push_back(Field::check(N("DigitalInCheckBox", n)).part(kDigitalMask, 1).except2612().on(kDigitalPage)
+                        .onChange(CountingValuesRule())
                         .caption(N("Вход  DIN", n)));
     d.push_back(ToggleLabel(Field::toggleButton("ActiveStateDigInIGNLabel", kLevels)
                                 .custom(3122, 1, EncodeLevelBits, DecodeLevelBits).joining(BitControls(true)).value("1")
@@ -454,12 +458,19 @@ Section InputsOutputsSection()
     // Inputs 5 and 6 have no universal counterpart; 2612 stores inputs 1 to 4 and P instead of the others.
     for (int n = 1; n <= 7; ++n) {
         const ModelScope scope = n == 5 || n == 6 ? ModelScope::AllModels : ModelScope::Except2612;
-        d.push_back(Scoped(Delay(N("TimeActiveSignalDigInEdit", n), kDigitalPage,
-                                 n >= 4 ? KeyFilter::OneSeparatorDecimal : KeyFilter::Decimal)
-                               .custom(3125 + 2 * (n - 1), 1, EncodeDelay, DecodeDelay), scope));
+        Field delay = Delay(N("TimeActiveSignalDigInEdit", n), kDigitalPage,
+                            n >= 4 ? KeyFilter::OneSeparatorDecimal : KeyFilter::Decimal);
+        delay.custom(3125 + 2 * (n - 1), 1, EncodeDelay, DecodeDelay);
+        if (n >= 4)
+            delay.countingDelay(n, false).onChange(CountingTimeRule(n));
+        d.push_back(Scoped(std::move(delay), scope));
         const QStringList items = n == 4 || n == 5 ? GeneralInputFunctionList() : FullInputFunctionList();
         const int initial = n == 6 ? kCountingEntry1 : n == 7 ? kCountingEntry2 : 0;
-        d.push_back(Scoped(Field::combo(N("UseDigInComboBox", n), items)
+        Field function = Field::combo(N("UseDigInComboBox", n), items);
+        function.onChange(InputFunctionRule(n));
+        if (n >= 4)
+            function.onChange(CountingOptionalDataRule());
+        d.push_back(Scoped(function
                                .custom(3126 + 2 * (n - 1), 1, EncodeFunction, DecodeFunction).value(initial)
                                .on(kDigitalPage).caption("Назначение входа"), scope));
     }
@@ -486,6 +497,7 @@ Section InputsOutputsSection()
                         .on(kUniversalPage)
                         .caption(N("Вход ", n)));
         d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).part(kTypes + n - 1, 1)
+                                    .handledBy(UniversalInputTypeClickRule(n)).onChange(UniversalInputTypeRule(n))
                                     .value("Analog").only2612().on(kUniversalPage).caption("Тип входа")));
         d.push_back(Field::group(N("DigPanel", n)).on(kUniversalPage).hidden());
         d.push_back(Volts(N("uLowerLimitSignalEdit", n), kUniversalPage, "Нижняя граница, В").part(r, 2).only2612());
@@ -497,6 +509,7 @@ Section InputsOutputsSection()
         d.push_back(Field::combo(N("InputAssignComboBox", n), kAnalogFunctions).value(0).part(r + 7, 1).only2612()
                         .on(kUniversalPage).caption("Назначение входа"));
         d.push_back(Delay(N("TimeActiveUInEdit", n), kUniversalPage, KeyFilter::Decimal).part(3125 + 2 * (n - 1), 1)
+                        .countingDelay(n <= 2 ? n : 0, true)
                         .only2612());
         d.push_back(Field::combo(N("InAssignComboBox", n), FullInputFunctionList()).value(0)
                         .part(3126 + 2 * (n - 1), 1).only2612().on(kUniversalPage).caption("Назначение входа"));
@@ -508,7 +521,8 @@ Section InputsOutputsSection()
     // Discrete outputs.
     for (int k = 1; k <= 4; ++k) {
         const int r = 3162 + 3 * (k - 1);
-        d.push_back(Field::check(N("UseDigOutCheckBox", k)).bit(3160, k - 1).on(kOutputPage).caption(N("Выход ", k)));
+        d.push_back(Field::check(N("UseDigOutCheckBox", k)).bit(3160, k - 1)
+                        .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule()).on(kOutputPage).caption(N("Выход ", k)));
         d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigOutLabel", k), kOutputStates).part(3161, 1)
                                     .value("ON").on(kOutputPage).caption("Активное состояние")));
         d.push_back(Field::edit(N("TimeActiveStateDigOutEdit", k)).scaled(r, 2, 1).value("0")

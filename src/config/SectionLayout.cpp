@@ -54,6 +54,25 @@ SectionLayout MakeLayout()
         if (!d.radioGroup.isEmpty())
             radioGroups[d.radioGroup].push_back(int(i));
     }
+    const QStringList ruleErrors = RuleErrors(layout.descriptors);
+    if (!ruleErrors.isEmpty())
+        qFatal("configuration rules: %s", qPrintable(ruleErrors.join(QStringLiteral("; "))));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Descriptor& d = *layout.descriptors[i];
+        const auto resolve = [&](const std::vector<Rule>& rules, Trigger trigger) {
+            for (const Rule& rule : rules) {
+                ResolvedRule r{&rule, int(i), trigger, {}, {}};
+                for (const QString& name : rule.reads())
+                    r.reads.push_back(layout.indexByName.value(name));
+                for (const RuleWrite& w : rule.writes())
+                    r.writes.emplace_back(layout.indexByName.value(w.control), w.aspects);
+                layout.rules.push_back(std::move(r));
+            }
+        };
+        resolve(d.onChange, Trigger::Change);
+        resolve(d.onLeave, Trigger::Leave);
+        resolve(d.handler, Trigger::Handler);
+    }
     for (const auto& group : std::as_const(radioGroups))
         for (int member : group)
             for (int peer : group)
@@ -63,6 +82,29 @@ SectionLayout MakeLayout()
 }
 
 } // namespace
+
+QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors)
+{
+    QSet<QString> names;
+    for (const Descriptor* d : descriptors)
+        names.insert(d->name);
+    QStringList errors;
+    for (const Descriptor* d : descriptors) {
+        if (d->handler.size() > 1)
+            errors << QStringLiteral("%1 has more than one handler").arg(d->name);
+        for (const std::vector<Rule>* rules : {&d->onChange, &d->onLeave, &d->handler}) {
+            for (const Rule& rule : *rules) {
+                for (const QString& name : rule.reads())
+                    if (!names.contains(name))
+                        errors << QStringLiteral("a rule of %1 reads %2, which is not a control").arg(d->name, name);
+                for (const RuleWrite& w : rule.writes())
+                    if (!names.contains(w.control))
+                        errors << QStringLiteral("a rule of %1 writes %2, which is not a control").arg(d->name, w.control);
+            }
+        }
+    }
+    return errors;
+}
 
 QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors)
 {

@@ -1,5 +1,6 @@
 #include "config/Encodings.h"
 #include "config/Field.h"
+#include "config/FormViewRules.h"
 #include "config/Numbered.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
@@ -91,10 +92,11 @@ Section OneWireSection()
 {
     std::vector<Descriptor> d{
         Field::groupBox("iButtonGroupBox").custom(kMode, 1, EncodeMode, DecodeMode)
+            .handledBy(KeyGroupClickRule("iButtonGroupBox"))
             .joining({"WireGroupBox", "UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"})
             .on(kKeys)
             .caption("ключи iButton "),
-        Field::groupBox("WireGroupBox").part(kMode, 1).on(kSensors).caption("Датчики "),
+        Field::groupBox("WireGroupBox").part(kMode, 1).handledBy(KeyGroupClickRule("WireGroupBox")).on(kSensors).caption("Датчики "),
         Field::group("WirePanel").on(kSensors).disabled(),
     };
     for (int k = 1; k <= 4; ++k) {
@@ -108,12 +110,13 @@ Section OneWireSection()
                         .filter(KeyFilter::None, 7).on(kKeys).caption("Комментарий"));
     }
     d.push_back(Field::combo("SelectDIgOutControlComboBox", {"откл.", "Выход 1", "Выход 2", "Выход 3", "Выход 4"})
+                    .onChange(KeyOutputChoiceRule())
                     .choice(3359).value(0).on(kKeys).caption("Цифровой выход для управления "));
     d.push_back(Field::check("SendKeyiButtonOnServerCheckBox").flag(3360, FlagDecode::One).value(true).on(kKeys)
                     .caption("Передавать значение ключа на сервер"));
     for (int s = 1; s <= 3; ++s) {
         const int r = kSensorRecords + kSensorSize * (s - 1);
-        d.push_back(Field::groupBox(N("UseWireSensorGroupBox", s)).part(kMode, 1).on(kSensors).caption(N("Датчик №", s) + " "));
+        d.push_back(Field::groupBox(N("UseWireSensorGroupBox", s)).part(kMode, 1).onChange(TemperatureEventRule()).on(kSensors).caption(N("Датчик №", s) + " "));
         d.push_back(Field::group(N("SensorPanel", s)).on(kSensors).disabled());
         d.push_back(Identifier(N("IDSensorEdit", s), r, kSensors));
         d.push_back(Field::edit(N("DownLimitValueTemperatEdit", s)).scaled(r + 8, 2, 1).signedValue().value("0")
@@ -133,7 +136,10 @@ Section OneWireSection()
     for (int b = 1; b <= 7; ++b) {
         d.push_back(Field::label(N("IDSensorButton", b)).on(b <= 4 ? kKeys : kSensors).caption("ID")
                         .hint("Запрос ID датчика").disabled());
-        d.push_back(Field::label(N("ClearIDSensor", b)).on(b <= 4 ? kKeys : kSensors).hint("удалить ID"));
+        const QString identifier = KeyIdentifierEdit(b);
+        d.push_back(Field::label(N("ClearIDSensor", b))
+                        .handledBy(Rule([identifier](RuleContext& r) { r.model.setText(identifier, QStringLiteral("0")); })
+                                       .writes({identifier}, Aspect::Value)).on(b <= 4 ? kKeys : kSensors).hint("удалить ID"));
     }
     return {QStringLiteral("1-Wire"), kMode, std::move(d)};
 }

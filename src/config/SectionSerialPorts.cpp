@@ -175,7 +175,7 @@ Section SerialPortsSection()
     std::vector<Descriptor> d{
         Field::group("COM2GroupBox").on(kRs232).caption(" Настройки COM2 "),
         Field::combo("InterfaceCOM1ComboBox", PortDeviceList(Port::Com1)).custom(3190, 1, EncodeCom1, DecodeCom1)
-            .value(0).on(kRs232, " Настройки COM1 ").caption("Выбор устройства"),
+            .value(0).onChange(PortDeviceRule(Port::Com1)).on(kRs232, " Настройки COM1 ").caption("Выбор устройства"),
         Field::combo("BaudRateCOM1ComboBox", StandardSpeedList()).custom(3191, 1, EncodeCom1Speed, DecodeCom1Speed)
             .value(kSpeed115200).on(kRs232, " Настройки COM1 ").caption("Скорость передачи данных"),
         Field::combo("TypeDataRS232ComboBox", DataFormatList()).choice(3192).value(2).notReset().hidden()
@@ -194,8 +194,10 @@ Section SerialPortsSection()
     d.push_back(Field::check("GarminFMICheckBox1").bit(3195, 0).on(kRs232, " GARMIN FMI ").caption("FMI Ping"));
     d.push_back(Field::check("GarminFMICheckBox2").bit(3195, 1).on(kRs232, " GARMIN FMI ").caption("FMI Unicode"));
     d.push_back(Field::edit("VideoShootingPeriodEdit").uint(3196, 2).value("600").clamp(3600)
+                    .onLeave(VideoPeriodRule("VideoShootingPeriodEdit"))
                     .on(kRs232, " Параметры видеосъемки ").caption("Период сьемки ").unit("секунд"));
     d.push_back(Field::edit("PeriodSendFrameToServerEdit").uint(3198, 2).value("0").clamp(3600)
+                    .onLeave(VideoPeriodRule("PeriodSendFrameToServerEdit"))
                     .on(kRs232, " Параметры видеосъемки ").caption("Период отправки на сервер").unit("секунд"));
     d.push_back(Field::combo("SelectCameraComboBox", CameraList()).custom(3200, 1, EncodeCamera, DecodeCamera)
                     .value(4).notReset().on(kRs232, " Параметры видеосъемки ")
@@ -203,11 +205,11 @@ Section SerialPortsSection()
     d.push_back(Field::edit("IDLabelEdit").text(3201, 8).value("").filter(KeyFilter::Digits, 8)
                     .on(kRs232, " Идентификатор ").caption("Идентификатор считывателя РЧИД меток"));
     d.push_back(Field::combo("InterfaceCOM2ComboBox", PortDeviceList(Port::Com2))
-                    .custom(3209, 1, EncodeCom2, DecodeCom2).value(0).on(kRs232, " Настройки COM2 ")
+                    .custom(3209, 1, EncodeCom2, DecodeCom2).value(0).onChange(PortDeviceRule(Port::Com2)).on(kRs232, " Настройки COM2 ")
                     .caption("Выбор устройства"));
     d.push_back(Field::combo("BaudRateCOM2ComboBox", StandardSpeedList()).choice(3210).value(kSpeed115200)
                     .on(kRs232, " Настройки COM2 ").caption("Скорость передачи данных"));
-    d.push_back(Field::combo("TypeSattelitModemComboBox", {" IDP690", " Iridium"}).choice(3212).value(0)
+    d.push_back(Field::combo("TypeSattelitModemComboBox", {" IDP690", " Iridium"}).choice(3212).value(0).onChange(SatelliteModemTypeRule())
                     .on(kRs232, " Спутниковый модем ").caption("Тип подключенного спутникового модема"));
     // Nothing is ticked at start: the geozone (14) and temperature (17) events and the fuel level data of
     // RS-485 sensors 1 to 4 wait for a zone, a sensor row or a fuel sensor.
@@ -218,6 +220,10 @@ Section SerialPortsSection()
         box.on(kSatellite, " События для формирования сообщений ").caption(events[n - 1]);
         if (n == 14 || n == 17)
             box.disabled();
+        if (n == 1)
+            box.enables({"TimeMesageOnIgnEdit"});
+        if (n == 2)
+            box.enables({"TimeMesageOffIgnEdit"});
         d.push_back(box);
     }
     for (int n = 1; n <= 13; ++n) {
@@ -242,26 +248,32 @@ Section SerialPortsSection()
     d.push_back(Field::label("CANViewButton").on(kRs232, " Передавать на сервер параметры CAN ").caption("Анализ")
                     .hint("Окно CAN"));
     for (int n = 1; n <= 5; ++n)
-        d.push_back(Field::check(N("ConnectedSensorCheckBox", n)).bit(3240, n - 1).on(kRs485, " Настройки RS-485 ")
+        d.push_back(Field::check(N("ConnectedSensorCheckBox", n)).bit(3240, n - 1)
+                        .onChange(FuelSensorBoxRule()).onChange(PassengerCounterBoxRule())
+                        .onChange(FuelLevelOptionalDataRule()).on(kRs485, " Настройки RS-485 ")
                         .caption(N("Датчик ", n)));
     for (int n = 1; n <= 5; ++n)
         d.push_back(Field::combo(N("UseSensorRS485ComboBox", n), Rs485DeviceTypes()).choice(3241 + n - 1).value(0)
+                        .onChange(Rs485TypeRule(N("UseSensorRS485ComboBox", n))).onChange(FuelSensorBoxRule())
+                        .onChange(PassengerCounterBoxRule()).onChange(FuelLevelOptionalDataRule())
                         .on(kRs485, " Настройки RS-485 ").caption("Тип устройства"));
     for (int n = 1; n <= 5; ++n) {
         d.push_back(Field::edit(N("AdressSensorHexEdit", n)).custom(3246 + n - 1, 1, EncodeAddress, DecodeAddress)
+                        .onChange(SensorAddressRule(N("AdressSensorHexEdit", n)))
                         .value("0").filter(KeyFilter::Hex, 2).exit("0").on(kRs485, " Настройки RS-485 ")
                         .caption("Сетевой адрес устройства"));
-        d.push_back(Field::edit(N("AdressSensorDecEdit", n)).value("0").filter(KeyFilter::Digits, 3).exit("0")
+        d.push_back(Field::edit(N("AdressSensorDecEdit", n)).onChange(SensorAddressRule(N("AdressSensorDecEdit", n))).value("0").filter(KeyFilter::Digits, 3).exit("0")
                         .on(kRs485, " Настройки RS-485 ").caption("h ->"));
     }
     d.push_back(Field::combo("BaudRateRS485ComboBox", StandardSpeedList()).choice(3251).value(kSpeed115200)
                     .on(kRs485, " Настройки RS-485 ").caption("Скорость передачи данных"));
     d.push_back(Field::combo("TypeDataRS485ComboBox", DataFormatList()).choice(3252).value(2).notReset().hidden()
                     .on(kRs485).caption("Тип данных"));
-    d.push_back(Field::check("DGVCheckBox").on(kRs485).caption("      Количество ДИР на шине RS485"));
+    d.push_back(Field::check("DGVCheckBox").onChange(SensorCountRule()).on(kRs485).caption("      Количество ДИР на шине RS485"));
     // The count is stored only while its box is checked; decoding checks the box for a non-zero count.
     d.push_back(Field::edit("DGVEdit").custom(3253, 1, EncodeSensorCount, DecodeSensorCount).value("0").clamp(32)
-                    .exit("1", 1).spinButtons(1, 1, 32).gated("DGVCheckBox", WhenOff::Value).on(kRs485).disabled());
+                    .exit("1", 1).spinButtons(1, 1, 32).gated("DGVCheckBox", WhenOff::Value).on(kRs485).disabled()
+                    .onLeave(SensorCountLeaveRule()));
     return {QStringLiteral("serial ports"), 3190, std::move(d)};
 }
 

@@ -1,15 +1,11 @@
 #include "config/SettingsForm.h"
 
-#include "config/CanTab.h"
 #include "config/ConfigLog.h"
-#include "config/ControlPoints.h"
 #include "config/EditingRules.h"
-#include "config/Encodings.h"
-#include "config/FormState.h"
-#include "config/FormViewRules.h"
 #include "config/Geozones.h"
+#include "config/Encodings.h"
 #include "config/InputsOutputs.h"
-#include "config/SerialPorts.h"
+#include "config/Rules.h"
 #include "config/SettingsModel.h"
 
 #include <cmath>
@@ -19,16 +15,6 @@ namespace {
 
 using editing::kBackspace;
 
-// The trailing number of a control name ("UseDigInComboBox7" -> 7), or -1.
-int Suffix(const QString& name, const QString& prefix)
-{
-    if (!name.startsWith(prefix) || name.size() == prefix.size())
-        return -1;
-    bool ok = false;
-    const int n = name.mid(prefix.size()).toInt(&ok);
-    return ok ? n : -1;
-}
-
 bool IsLiteral(QChar c) { return c == u'°' || c == u'.' || c == u':'; }
 
 bool UpperCase(KeyFilter f) { return f == KeyFilter::Hex || f == KeyFilter::Vin; }
@@ -36,11 +22,11 @@ bool UpperCase(KeyFilter f) { return f == KeyFilter::Hex || f == KeyFilter::Vin;
 // Delays of counting inputs are limited to one second in hundredths.
 bool CountingDelay(const SettingsModel& model, const QString& name)
 {
-    const int n = Suffix(name, QStringLiteral("TimeActiveSignalDigInEdit"));
-    if (n >= 4)
-        return IsCountingInput(model, n);
-    const int u = Suffix(name, QStringLiteral("TimeActiveUInEdit"));
-    return u >= 1 && u <= 2 && IsCountingUniversalInput(model, u);
+    const EditRules& rules = model.descriptor(name).edit;
+    if (rules.countingInput == 0)
+        return false;
+    return rules.universalInput ? IsCountingUniversalInput(model, rules.countingInput)
+                                : IsCountingInput(model, rules.countingInput);
 }
 
 std::optional<Axis> CoordinateAxis(KeyFilter f)
@@ -218,14 +204,13 @@ void SettingsForm::clamp(const QString& name)
 void SettingsForm::textChanged(const QString& name)
 {
     clamp(name);
-    if (const int row = Suffix(name, QStringLiteral("CANComboBox")); row >= 0)
-        UpdateCanRowValue(model_, row);
-    else if (name == QLatin1String("InputNumberCPEdit"))
-        ControlPointNumberChanged(model_);
-    else if (name.startsWith(u"AdressSensorHexEdit") || name.startsWith(u"AdressSensorDecEdit"))
-        SensorAddressChanged(model_, name, &prompts_);
-    else if (const int n = Suffix(name, QStringLiteral("TimeActiveSignalDigInEdit")); n >= 4)
-        CountingTimeChanged(model_, n);
+    changed(name);
+}
+
+void SettingsForm::changed(const QString& name)
+{
+    RuleContext context{model_, this, &prompts_};
+    RunChangeRules(context, model_.indexOf(name));
 }
 
 QString SettingsForm::exitText(const QString& name, const QString& text) const
@@ -276,12 +261,8 @@ void SettingsForm::leave(const QString& name)
         model_.setText(name, result);
         textChanged(name);
     }
-    if (Suffix(name, QStringLiteral("CANComboBox")) >= 0)
-        CanIdBoxLeft(model_, Suffix(name, QStringLiteral("CANComboBox")), prompts_);
-    else if (name == QLatin1String("VideoShootingPeriodEdit") || name == QLatin1String("PeriodSendFrameToServerEdit"))
-        VideoPeriodLeft(model_, name);
-    else if (name == QLatin1String("DGVEdit") && model_.checked("DGVCheckBox"))
-        model_.formState().lastSensorCount = model_.text(name);
+    RuleContext context{model_, this, &prompts_};
+    RunLeaveRules(context, model_.indexOf(name));
 }
 
 namespace {
@@ -294,10 +275,8 @@ editing::SpinRule SpinOf(const SettingsModel& model, const QString& name)
         rule.step = 0.01;
         rule.high = 1;
     }
-    if (name == QLatin1String("TimeValidBDEdit")) {
-        rule.upFromEmpty = QStringLiteral("48");
-        rule.downFromEmpty = QStringLiteral("1");
-    }
+    rule.upFromEmpty = d.edit.spinUpFromEmpty;
+    rule.downFromEmpty = d.edit.spinDownFromEmpty;
     return rule;
 }
 
@@ -346,79 +325,29 @@ void SettingsForm::click(const QString& name)
     const Control& c = model_.control(name);
     if (!c.enabled)
         return;
-    if (const int row = Suffix(name.left(7), QStringLiteral("BitCAN")); row >= 0 && name.contains(u"Label")) {
-        CanByteLabelClicked(model_, row, name.back().digitValue());
+    const int i = model_.indexOf(name);
+    RuleContext context{model_, this, &prompts_};
+    if (RunHandler(context, i))
         return;
-    }
-    if (const int n = Suffix(name, QStringLiteral("TypeInLabel")); n >= 1) {
-        CycleUniversalInputType(model_, n);
-        ApplyUniversalInputType(model_, n);
-        return;
-    }
-    if (name == QLatin1String("ERAButton")) {
-        EmergencyButtonClicked(model_);
-        return;
-    }
-    if (name == QLatin1String("iButtonGroupBox") || name == QLatin1String("WireGroupBox")) {
-        KeyGroupChecked(model_, name, !c.checked);
-        return;
-    }
     switch (c.kind) {
     case ControlKind::CheckBox:
     case ControlKind::GroupBox:
-        model_.setChecked(model_.indexOf(name), !c.checked);
-        checkChanged(name);
-        return;
+        model_.setChecked(i, !c.checked);
+        break;
     case ControlKind::RadioButton:
-        model_.setChecked(model_.indexOf(name), true);
-        checkChanged(name);
-        return;
+        model_.setChecked(i, true);
+        break;
     case ControlKind::ToggleLabel:
     case ControlKind::ToggleButton: {
-        const qsizetype i = c.items.indexOf(c.text);
+        const qsizetype at = c.items.indexOf(c.text);
         if (!c.items.isEmpty())
-            model_.setText(name, c.items[(i + 1) % c.items.size()]);
-        if (const int zone = Suffix(name, QStringLiteral("TypeGeoZoneLabel")); zone >= 1)
-            ApplyGeozoneShape(model_, zone);
+            model_.setText(i, c.items[(at + 1) % c.items.size()]);
+        break;
+    }
+    default:
         return;
     }
-    default: break;
-    }
-    if (name == QLatin1String("AddCP"))
-        AddControlPoint(model_, prompts_);
-    else if (name == QLatin1String("DeleteCPButton"))
-        DeleteControlPoint(model_);
-    else if (const int b = Suffix(name, QStringLiteral("ClearIDSensor")); b >= 1)
-        model_.setText(KeyIdentifierEdit(b), QStringLiteral("0"));
-}
-
-void SettingsForm::checkChanged(const QString& name)
-{
-    if (const int zone = Suffix(name, QStringLiteral("NumberGeoZoneCheckBox")); zone >= 1) {
-        UpdateGeozoneRow(model_, zone);
-    } else if (Suffix(name, QStringLiteral("UseWireSensorGroupBox")) >= 1) {
-        UpdateTemperatureEvent(model_);
-    } else if (name == QLatin1String("DGVCheckBox")) {
-        SensorCountBoxClicked(model_);
-    } else if (name == QLatin1String("EventSattelitCheckBox1") || name == QLatin1String("EventSattelitCheckBox2")) {
-        UpdateSatelliteTimers(model_);
-    } else if (Suffix(name, QStringLiteral("ConnectedSensorCheckBox")) >= 1) {
-        UpdateFuelSensorBox(model_);
-        UpdatePassengerCounterBox(model_);
-        UpdateFuelLevelOptionalData(model_);
-    } else if (Suffix(name, QStringLiteral("AnalogInCheckBox")) >= 1
-               || Suffix(name, QStringLiteral("UseDigOutCheckBox")) >= 1) {
-        UpdateAnalogOutputBox(model_);
-        UpdateFuelSensorBox(model_);
-    } else if (Suffix(name, QStringLiteral("DigitalInCheckBox")) >= 1) {
-        UpdateCountingValuesBox(model_);
-    } else if (const QString group = model_.descriptor(name).radioGroup; group == QLatin1String("RtkMode")) {
-        ApplyRtkMode(model_);
-    } else if (group == QLatin1String("RtkFrame")) {
-        ApplyRtkFrame(model_);
-    } else if (group == QLatin1String("CasterAddress")) {
-        ApplyCasterAddress(model_);
-    }
+    RunChangeRules(context, i);
 }
 
 void SettingsForm::select(const QString& name, const QString& entry)
@@ -431,12 +360,12 @@ void SettingsForm::select(const QString& name, int index)
     const Control& c = model_.control(name);
     if (!c.enabled || c.readOnly)
         return;
-    if (name == QLatin1String("CPListBox")) {
-        SelectControlPoint(model_, index);
+    const int i = model_.indexOf(name);
+    RuleContext context{model_, this, &prompts_, index};
+    if (RunHandler(context, i))
         return;
-    }
-    model_.setIndex(model_.indexOf(name), index);
-    listChanged(name);
+    model_.setIndex(i, index);
+    RunChangeRules(context, i);
 }
 
 void SettingsForm::setValue(const QString& name, const QVariant& value)
@@ -447,48 +376,10 @@ void SettingsForm::setValue(const QString& name, const QVariant& value)
     if (model_.value(i) == before)
         return;
     const ControlKind kind = model_.control(i).kind;
-    if (kind == ControlKind::ComboBox)
-        listChanged(name);
-    else if (HoldsCheck(kind))
-        checkChanged(name);
-    else if (kind == ControlKind::Edit || kind == ControlKind::MaskEdit)
+    if (kind == ControlKind::Edit || kind == ControlKind::MaskEdit)
         textChanged(name);
-}
-
-void SettingsForm::listChanged(const QString& name)
-{
-    if (name == QLatin1String("InterfaceCOM1ComboBox")) {
-        ApplyPortDevice(model_, Port::Com1);
-        UpdateFuelSensorBox(model_);
-    } else if (name == QLatin1String("InterfaceCOM2ComboBox")) {
-        ApplyPortDevice(model_, Port::Com2);
-        UpdateFuelSensorBox(model_);
-    } else if (name == QLatin1String("TypeSattelitModemComboBox")) {
-        SatelliteModemTypeChanged(model_);
-    } else if (Suffix(name, QStringLiteral("UseSensorRS485ComboBox")) >= 1) {
-        UpdateRs485SpeedLock(model_, name);
-        UpdateFuelSensorBox(model_);
-        UpdatePassengerCounterBox(model_);
-        UpdateFuelLevelOptionalData(model_);
-    } else if (Suffix(name, QStringLiteral("UseAnalogInputComboBox")) >= 1) {
-        UpdateAnalogOutputBox(model_);
-        UpdateFuelSensorBox(model_);
-    } else if (const int n = Suffix(name, QStringLiteral("UseDigInComboBox")); n >= 1) {
-        InputFunctionChanged(model_, n);
-    } else if (name == QLatin1String("SelectDIgOutControlComboBox")) {
-        KeyOutputChoiceChanged(model_);
-    } else if (name == QLatin1String("CANFilterComboBox")) {
-        ApplyCanFilterMode(model_);
-    } else if (name == QLatin1String("ProtokolComboBox")) {
-        ProtocolChanged(model_);
-    } else if (name == QLatin1String("CalibrationComboBox")) {
-        // Receiver presets; the calibration edit's own range then applies ("Ручной ввод" keeps the value).
-        static const QStringList presets{QStringLiteral("0"), QStringLiteral("0,165"), QStringLiteral("65535")};
-        if (const int i = model_.index(name); i >= 0 && i < presets.size()) {
-            model_.setText(QStringLiteral("CalibrationEdit"), presets[i]);
-            textChanged(QStringLiteral("CalibrationEdit"));
-        }
-    }
+    else
+        changed(name);
 }
 
 } // namespace orbel::config

@@ -58,12 +58,11 @@ public:
 private:
     void insert(const QString& name, const QString& text, int replacing);
     bool overwrite(const QString& name, QChar key);
-    void textChanged(const QString& name);
+    void textChanged(const QString& name); // clamps, then runs the change rules
+    void changed(const QString& name);
     QString clampedText(const QString& name, const QString& text) const;
     QString exitText(const QString& name, const QString& text) const;
     void clamp(const QString& name);
-    void listChanged(const QString& name);
-    void checkChanged(const QString& name);
 
     SettingsModel& model_;
     Prompts& prompts_;

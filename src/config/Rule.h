@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace orbel {
+class Prompts;
+}
+
+namespace orbel::config {
+
+class SettingsForm;
+class SettingsModel;
+
+// What a rule changes of a control (flags).
+struct Aspect {
+    enum : unsigned {
+        Value = 1,
+        Items = 2,
+        Enabled = 4,
+        Visible = 8,
+        ReadOnly = 16,
+        Caption = 32, // caption and colour
+    };
+};
+
+// Where a rule runs: the model always; the form and its prompts when a user
+// event started it (null when decoding or importing).
+struct RuleContext {
+    SettingsModel& model;
+    SettingsForm* form = nullptr;
+    Prompts* prompts = nullptr;
+    int chosen = -1; // the list position chosen, for a rule that handles a choice
+};
+
+// A control a rule writes and what it changes of it.
+struct RuleWrite {
+    QString control;
+    unsigned aspects = 0;
+};
+
+// A rule declared on the setting it reacts to. It states the other controls
+// it reads and the controls it writes; the section layout resolves every name
+// when the program starts, so a misspelt one stops the start, not a click.
+class Rule {
+public:
+    using Run = std::function<void(RuleContext&)>;
+
+    explicit Rule(Run run)
+        : run_(std::move(run))
+    {
+    }
+    // Plain view rules over the model.
+    explicit Rule(void (*run)(SettingsModel&))
+        : run_([run](RuleContext& r) { run(r.model); })
+    {
+    }
+
+    Rule& reads(const QStringList& controls)
+    {
+        reads_ += controls;
+        return *this;
+    }
+    Rule& writes(const QStringList& controls, unsigned aspects)
+    {
+        for (const QString& c : controls)
+            writes_.push_back({c, aspects});
+        return *this;
+    }
+
+    // The rule's writes follow from what it reads alone, so it may run again
+    // at any time: after a reset, and after decoding when it writes no values.
+    Rule& derived()
+    {
+        derived_ = true;
+        return *this;
+    }
+
+    void operator()(RuleContext& r) const { run_(r); }
+    bool isDerived() const { return derived_; }
+    bool writesValues() const
+    {
+        for (const RuleWrite& w : writes_)
+            if (w.aspects & Aspect::Value)
+                return true;
+        return false;
+    }
+    const QStringList& reads() const { return reads_; }
+    const std::vector<RuleWrite>& writes() const { return writes_; }
+
+private:
+    Run run_;
+    QStringList reads_;
+    std::vector<RuleWrite> writes_;
+    bool derived_ = false;
+};
+
+} // namespace orbel::config

@@ -1,0 +1,130 @@
+#include "FormTestSupport.h"
+
+#include "config/Field.h"
+#include "config/ModelViews.h"
+#include "config/Section.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbel::config;
+using namespace orbel::config::test;
+
+namespace {
+
+// What differs between two states of a control, as rule aspects.
+unsigned Changed(const Control& before, const Control& after)
+{
+    unsigned changed = 0;
+    if (before.text != after.text || before.checked != after.checked || before.index != after.index
+        || before.number != after.number)
+        changed |= Aspect::Value;
+    if (before.items != after.items)
+        changed |= Aspect::Items;
+    if (before.enabled != after.enabled)
+        changed |= Aspect::Enabled;
+    if (before.visible != after.visible)
+        changed |= Aspect::Visible;
+    if (before.readOnly != after.readOnly)
+        changed |= Aspect::ReadOnly;
+    if (before.caption != after.caption || before.color != after.color)
+        changed |= Aspect::Caption;
+    return changed;
+}
+
+// Values a user can give the setting a rule is declared on.
+std::vector<QVariant> ValuesOf(const Control& c, const Descriptor& d)
+{
+    switch (c.kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox:
+        return {true, false, true};
+    case ControlKind::ComboBox: {
+        std::vector<QVariant> values{-1};
+        for (int i = 0; i < c.items.size(); ++i)
+            values.push_back(i);
+        return values;
+    }
+    case ControlKind::ToggleLabel:
+    case ControlKind::ToggleButton: {
+        std::vector<QVariant> values;
+        for (const QString& item : c.items)
+            values.push_back(item);
+        return values;
+    }
+    case ControlKind::Edit:
+    case ControlKind::MaskEdit:
+        return {d.reset.value_or(QVariant(QString())), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("255"),
+                QString()};
+    default:
+        return {QVariant()};
+    }
+}
+
+std::vector<const Descriptor*> Pointers(const std::vector<Descriptor>& descriptors)
+{
+    std::vector<const Descriptor*> out;
+    for (const Descriptor& d : descriptors)
+        out.push_back(&d);
+    return out;
+}
+
+} // namespace
+
+// Every declared rule runs on every model's view, from every value a user can
+// give its setting, and changes nothing of a control but what it declares.
+TEST(DeclaredRules, EveryRuleOnEveryModelWritesOnlyWhatItDeclares)
+{
+    const SectionLayout& layout = ConfigLayout();
+    ASSERT_GT(layout.rules.size(), 100u);
+    const TerminalModel terminals[] = {TerminalModel::None, TerminalModel::M2611, TerminalModel::M2612,
+                                       TerminalModel::M2614};
+    for (const TerminalModel terminal : terminals) {
+        for (const ResolvedRule& rule : layout.rules) {
+            FormFixture f;
+            ApplyModelView(f.model, terminal, QStringLiteral("2.1"));
+            std::vector<unsigned> allowed(std::size_t(f.model.size()), 0);
+            for (const auto& [control, aspects] : rule.writes)
+                allowed[std::size_t(control)] |= aspects;
+            const QString source = f.model.control(rule.source).name;
+            for (const QVariant& value : ValuesOf(f.model.control(rule.source), *layout.descriptors[std::size_t(rule.source)])) {
+                if (value.isValid())
+                    f.model.setValue(rule.source, value);
+                std::vector<Control> before;
+                for (int i = 0; i < f.model.size(); ++i)
+                    before.push_back(f.model.control(i));
+                RuleContext context{f.model, &f.form, &f.prompts, value.isValid() ? value.toInt() : -1};
+                (*rule.rule)(context);
+                for (int i = 0; i < f.model.size(); ++i) {
+                    const unsigned undeclared = Changed(before[std::size_t(i)], f.model.control(i)) & ~allowed[std::size_t(i)];
+                    EXPECT_EQ(undeclared, 0u) << "a rule of " << source.toStdString() << " at "
+                                              << value.toString().toStdString() << " on "
+                                              << TerminalModelName(terminal).toStdString() << " changes "
+                                              << f.model.control(i).name.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// A rule that names a control that does not exist is found before anything runs.
+TEST(DeclaredRules, MisspeltControlsAreReported)
+{
+    std::vector<Descriptor> descriptors{
+        Field::check("Box").onChange(Rule([](RuleContext&) {}).reads({"Box", "Boks"}).writes({"Edit"}, Aspect::Enabled)),
+        Field::edit("Edit").onLeave(Rule([](RuleContext&) {}).writes({"Edti"}, Aspect::Value)),
+        Field::label("Button").handledBy(Rule([](RuleContext&) {})),
+    };
+    descriptors.back().handler.push_back(Rule([](RuleContext&) {}));
+    const QStringList errors = RuleErrors(Pointers(descriptors));
+    ASSERT_EQ(errors.size(), 3) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(u"Box") && errors[0].contains(u"Boks")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains(u"Edit") && errors[1].contains(u"Edti")) << errors[1].toStdString();
+    EXPECT_TRUE(errors[2].contains(u"Button")) << errors[2].toStdString();
+
+    std::vector<const Descriptor*> all;
+    for (const Section& section : ConfigSections())
+        for (const Descriptor& d : section.descriptors)
+            all.push_back(&d);
+    EXPECT_TRUE(RuleErrors(all).isEmpty()) << RuleErrors(all).join(u'\n').toStdString();
+}
