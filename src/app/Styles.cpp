@@ -151,6 +151,9 @@ bool applyStyle(const QString& name)
     const QString sheet = themeSheet(*theme);
     if (sheet.isEmpty())
         return false;
+    // Clearing the old theme's sheet first is several times faster than
+    // replacing one sheet by another over every widget.
+    qApp->setStyleSheet(QString());
     setBaseStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(themePalette(*theme));
     qApp->setStyleSheet(sheet);
