@@ -284,7 +284,7 @@ void TMainForm::start()
 
 void TMainForm::startButtonClick()
 {
-    if (m_startButton->text() == kConnectCaption)
+    if (m_session.connectionState() != ConnectionState::Connected)
         m_startForm->show();
     else if ((!m_busyCheck || m_busyCheck()) && (!m_discardCheck || m_discardCheck()))
         m_session.disconnectTerminal();

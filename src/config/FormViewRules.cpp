@@ -394,22 +394,9 @@ QStringList GeozoneTabOrder(const SettingsModel& model, int zone)
             "DopuskGeoEdit" + s};
 }
 
-void CycleUniversalInputType(SettingsModel& model, int input)
-{
-    const QString label = N("TypeInLabel", input);
-    const QString type = model.text(label);
-    QString next = QStringLiteral("Analog");
-    if (type == QLatin1String("Analog"))
-        next = QStringLiteral("Digital");
-    else if (type == QLatin1String("Digital") && input <= 2)
-        next = N("Count", input);
-    model.setText(label, next);
-}
-
 void ApplyUniversalInputType(SettingsModel& model, int input)
 {
-    const QString type = model.text(N("TypeInLabel", input));
-    model.setVisible(N("DigPanel", input), type != QLatin1String("Analog"));
+    model.setVisible(N("DigPanel", input), UniversalTypeOf(model, input) != UniversalType::Analog);
     model.setEnabled(N("InAssignComboBox", input), !IsCountingUniversalInput(model, input));
 }
 
@@ -517,6 +504,12 @@ void SetEmergencyServiceView(SettingsModel& model, bool on)
         SetIfPresent(model, name, !on);
 }
 
+bool EmergencySwitchOn(const SettingsModel& model)
+{
+    const Control& button = model.control("ERAButton");
+    return button.items.indexOf(button.text) == kEmergencySwitchOnEntry;
+}
+
 void ShowEmergencyService(SettingsModel& model, bool on)
 {
     if (model.contains("ERAButton")) {
@@ -539,8 +532,7 @@ void ShowEmergencyButton(SettingsModel& model, bool serviceOn, bool enabled)
 
 void EmergencyButtonClicked(SettingsModel& model)
 {
-    const bool on = model.text("ERAButton") == kAllowEmergencyCaption;
-    ShowEmergencyButton(model, on, true);
+    ShowEmergencyButton(model, !EmergencySwitchOn(model), true);
 }
 
 void ProtocolChanged(SettingsModel& model)
@@ -720,20 +712,10 @@ Rule GeozoneShapeRule(int zone)
 Rule UniversalInputTypeRule(int input)
 {
     return Rule([input](RuleContext& r) { ApplyUniversalInputType(r.model, input); })
+        .reads({N("TypeInLabel", input)})
         .writes({N("DigPanel", input)}, Aspect::Visible)
         .writes({N("InAssignComboBox", input)}, Aspect::Enabled)
         .derived();
-}
-
-Rule UniversalInputTypeClickRule(int input)
-{
-    return Rule([input](RuleContext& r) {
-               CycleUniversalInputType(r.model, input);
-               ApplyUniversalInputType(r.model, input);
-           })
-        .writes({N("TypeInLabel", input)}, Aspect::Value)
-        .writes({N("DigPanel", input)}, Aspect::Visible)
-        .writes({N("InAssignComboBox", input)}, Aspect::Enabled);
 }
 
 Rule KeyGroupClickRule(const QString& group)

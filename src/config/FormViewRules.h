@@ -47,8 +47,7 @@ void UpdateGeozoneRow(SettingsModel& model, int zone);
 void ApplyGeozoneShape(SettingsModel& model, int zone);
 QStringList GeozoneTabOrder(const SettingsModel& model, int zone);
 
-// Universal inputs.
-void CycleUniversalInputType(SettingsModel& model, int input);
+// Universal inputs: the digital settings show for a digital or counting type.
 void ApplyUniversalInputType(SettingsModel& model, int input);
 
 // 1-Wire: the two group boxes exclude each other; a key can drive an output.
@@ -69,6 +68,9 @@ void SetEmergencyServiceView(SettingsModel& model, bool on);
 // The switch's caption and colour for the service state, and its view.
 void ShowEmergencyService(SettingsModel& model, bool on);
 void EmergencyButtonClicked(SettingsModel& model);
+// Whether the switch stands at "on" (its first entry, stored as 1).
+bool EmergencySwitchOn(const SettingsModel& model);
+inline constexpr int kEmergencySwitchOnEntry = 0;
 void ProtocolChanged(SettingsModel& model);
 
 inline const QString kAllowEmergencyCaption = QStringLiteral("Разрешить услугу ЭРА");
@@ -97,8 +99,7 @@ Rule CountingTimeRule(int input);
 Rule InputFunctionRule(int input);
 Rule GeozoneRowRule(int zone);
 Rule GeozoneShapeRule(int zone);
-Rule UniversalInputTypeRule(int input);      // the view of the input's type
-Rule UniversalInputTypeClickRule(int input); // handler: the next type
+Rule UniversalInputTypeRule(int input);
 Rule KeyGroupClickRule(const QString& group);
 Rule KeyOutputChoiceRule();
 Rule TemperatureEventRule();

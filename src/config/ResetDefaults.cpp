@@ -44,7 +44,7 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     ShowControlPoints(model);
     model.formState().lastSensorCount = QStringLiteral("1");
     RecomputeDerived(model, true);
-    if (model.text("ERAButton") != kAllowEmergencyCaption)
+    if (EmergencySwitchOn(model))
         EmergencyButtonClicked(model);
     SetEmergencyServiceView(model, false);
     ApplyModelView(model, terminal, hardware);

@@ -369,22 +369,20 @@ bool IsCountingInput(const SettingsModel& model, int input)
         && (c.items[c.index] == CountingEntryText(1) || c.items[c.index] == CountingEntryText(2));
 }
 
+UniversalType UniversalTypeOf(const SettingsModel& model, int input)
+{
+    const Control& label = model.control(N("TypeInLabel", input));
+    return UniversalType(std::max(0, int(label.items.indexOf(label.text))) + 1);
+}
+
 bool IsCountingUniversalInput(const SettingsModel& model, int input)
 {
-    const QString type = model.text(N("TypeInLabel", input));
-    return type == QLatin1String("Count1") || type == QLatin1String("Count2");
+    return UniversalTypeOf(model, input) == UniversalType::Counting;
 }
 
 int UniversalInputType(const SettingsModel& model, int input)
 {
-    if (!model.checked(N("UseUINCheckBox", input)))
-        return 0;
-    const QString type = model.text(N("TypeInLabel", input));
-    if (type == QLatin1String("Analog"))
-        return 1;
-    if (type == QLatin1String("Digital"))
-        return 2;
-    return 3;
+    return model.checked(N("UseUINCheckBox", input)) ? int(UniversalTypeOf(model, input)) : 0;
 }
 
 void HandOutputToKeys(SettingsModel& model, int output)
@@ -497,7 +495,7 @@ Section InputsOutputsSection()
                         .on(kUniversalPage)
                         .caption(N("Вход ", n)));
         d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).part(kTypes + n - 1, 1)
-                                    .handledBy(UniversalInputTypeClickRule(n)).onChange(UniversalInputTypeRule(n))
+                                    .onChange(UniversalInputTypeRule(n))
                                     .value("Analog").only2612().on(kUniversalPage).caption("Тип входа")));
         d.push_back(Field::group(N("DigPanel", n)).on(kUniversalPage).hidden());
         d.push_back(Volts(N("uLowerLimitSignalEdit", n), kUniversalPage, "Нижняя граница, В").part(r, 2).only2612());

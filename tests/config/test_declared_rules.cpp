@@ -1,3 +1,4 @@
+#include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
 #include "config/Field.h"
@@ -127,4 +128,34 @@ TEST(DeclaredRules, MisspeltControlsAreReported)
         for (const Descriptor& d : section.descriptors)
             all.push_back(&d);
     EXPECT_TRUE(RuleErrors(all).isEmpty()) << RuleErrors(all).join(u'\n').toStdString();
+}
+
+// Decoding shapes the view from the decoded values as a click would: a
+// timer's edit, a universal input's digital settings, the caster address.
+TEST(DeclaredRules, DecodedValuesShapeTheirView)
+{
+    struct Case {
+        const char* click;
+        const char* control;
+        bool visibleAspect; // else enabled
+    };
+    const Case cases[] = {
+        {"EventSattelitCheckBox1", "TimeMesageOnIgnEdit", false},
+        {"EventSattelitCheckBox2", "TimeMesageOffIgnEdit", false},
+        {"TypeInLabel2", "DigPanel2", true},
+        {"DNRadioButton", "DnAddressEdit", false},
+    };
+    const CodecOptions model2612{true};
+    for (const Case& c : cases) {
+        FormFixture source;
+        source.form.click("UseUINCheckBox2");
+        source.form.click(c.click);
+        const auto shown = [&](const SettingsModel& m) {
+            return c.visibleAspect ? m.control(c.control).visible : m.control(c.control).enabled;
+        };
+        ASSERT_TRUE(shown(source.model)) << c.click;
+        SettingsModel decoded;
+        ApplyConfigImage(decoded, Build(source.model, model2612), model2612);
+        EXPECT_TRUE(shown(decoded)) << c.click;
+    }
 }
