@@ -226,17 +226,21 @@ TEST_F(ConfigPagesTest, SearchShowsTheBoxThatDisablesASetting)
 
 struct GateCase {
     const char* setting;
+    bool ntrip; // the NTRIP group checked first
     const char* gate;                // nullptr: none to show, only a reason
     const char* note;
 };
 
 class ConfigPagesGate : public ConfigPagesTest, public ::testing::WithParamInterface<GateCase> {};
 
-// A found setting switched off from elsewhere: by the switch beside its page's
-// tabs, or by the terminal's view, which has no switch to show but is named.
+// A found setting switched off from elsewhere: by a control whose rules switch
+// it or its page (the switch above the emergency call tabs, a radio button of
+// another group), or by the terminal's view, which has no switch to show but is named.
 TEST_P(ConfigPagesGate, SearchNamesWhatDisablesASetting)
 {
     const GateCase& c = GetParam();
+    if (c.ntrip)
+        f.form.click(QStringLiteral("NTRIPGroupBox"));
     if (QString::fromUtf8(c.note).contains(QStringLiteral("2611"))) {
         ApplyModelView(model(), TerminalModel::M2611, {});
         pages.setModelView(TerminalModel::M2611, {});
@@ -257,10 +261,11 @@ TEST_P(ConfigPagesGate, SearchNamesWhatDisablesASetting)
 INSTANTIATE_TEST_SUITE_P(
     Gates, ConfigPagesGate,
     ::testing::Values(
-        GateCase{"BenzinCheckBox", "ERAButton", "нажмите «Разрешить услугу ЭРА»"},
+        GateCase{"BenzinCheckBox", false, "ERAButton", "нажмите «Разрешить услугу ЭРА»"},
         // Not the unchecked box of the row above it in its table.
-        GateCase{"AnalogInCheckBox3", nullptr, "недоступно для терминала 2611"},
-        GateCase{"LowerLimitSignalEdit4", nullptr, "недоступно для терминала 2611"}));
+        GateCase{"AnalogInCheckBox3", false, nullptr, "недоступно для терминала 2611"},
+        GateCase{"LowerLimitSignalEdit4", false, nullptr, "недоступно для терминала 2611"},
+        GateCase{"ProtocolNtripComboBox", true, "BaseRadioButton", "выберите «Base»"}));
 
 } // namespace
 } // namespace orbel::config::ui::test

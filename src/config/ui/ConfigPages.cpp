@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ const QString kCalibrationEdit = QStringLiteral("CalibrationEdit");
 const QString kGroupGateSheet = QStringLiteral(
     "QGroupBox { border: 2px solid #e07000; border-radius: 3px; margin-top: 1.1em; padding-top: 2px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
+const QString kFieldGateSheet = QStringLiteral("QComboBox, QLineEdit { border: 2px solid #e07000; }");
 const QString kButtonGateSheet = QStringLiteral("QAbstractButton { border: 2px solid #e07000; border-radius: 3px; }");
 const QString kNothingFound = QStringLiteral("ничего не найдено");
 constexpr int kGateHighlightMs = 3000;
@@ -54,6 +56,24 @@ bool UncheckedGate(const QWidget* w)
         return box->isCheckable() && !box->isChecked() && box->isEnabled();
     if (const auto* check = qobject_cast<const QCheckBox*>(w))
         return !check->isChecked() && check->isEnabled();
+    return false;
+}
+
+// A box or button that the user sets to switch what its rules govern.
+bool UnsetSwitch(const QWidget* w)
+{
+    const auto* radio = qobject_cast<const QRadioButton*>(w);
+    return UncheckedGate(w) || qobject_cast<const QPushButton*>(w) || (radio && !radio->isChecked());
+}
+
+// Whether the descriptor's rules enable and disable one of `targets`.
+bool SwitchesOneOf(const Descriptor& d, const QSet<QString>& targets)
+{
+    for (const std::vector<Rule>* rules : {&d.onChange, &d.handler})
+        for (const Rule& rule : *rules)
+            for (const RuleWrite& write : rule.writes())
+                if ((write.aspects & Aspect::Enabled) && targets.contains(write.control))
+                    return true;
     return false;
 }
 
@@ -156,6 +176,14 @@ bool ConfigPages::showControl(const QString& name)
     w->setFocus(Qt::OtherFocusReason);
     // A disabled setting cannot take the focus; the box that enables it does.
     if (QWidget* gate = gateOf(name)) {
+        // A gate on another page: that page is shown, with the gate in view.
+        for (int j = 0; j < model_.size(); ++j) {
+            const BuiltControl& c = built_.controls[std::size_t(j)];
+            if (c.widget != gate || c.path == path || !showPage(c.path))
+                continue;
+            if (auto* scroll = qobject_cast<QScrollArea*>(page(c.path)))
+                scroll->ensureWidgetVisible(gate);
+        }
         highlightGate(gate);
         gate->setFocus(Qt::OtherFocusReason);
     } else if (!w->isEnabled()) {
@@ -171,40 +199,54 @@ QWidget* ConfigPages::gateOf(const QString& name) const
     QWidget* w = widget(name);
     if (!w || w->isEnabled())
         return nullptr;
-    // A checkable group around it, else an unchecked box placed before it in its own group.
+    // A checkable group around it.
     for (QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
         if (UncheckedGate(up))
             return up;
         if (up->isWindow())
             break;
     }
-    // In a table only the check box that starts its row; elsewhere the last
-    // check box before it (a group box governs what it holds, not what follows).
-    const QString rowHead = TableRowHead(name);
-    if (!rowHead.isEmpty()) {
-        QWidget* head = rowHead == name ? nullptr : widget(rowHead);
-        if (head && UncheckedGate(head) && !head->isHidden())
-            return head;
-    } else {
-        QWidget* gate = nullptr;
-        for (QObject* sibling : w->parentWidget()->children()) {
-            if (sibling == w)
-                break;
-            if (auto* box = qobject_cast<QCheckBox*>(sibling); box && UncheckedGate(box) && !box->isHidden())
-                gate = box;
-        }
-        if (gate)
-            return gate;
+    // The switch its setting is declared to be gated by.
+    const Descriptor& d = model_.descriptor(model_.indexOf(name));
+    if (d.gate && !d.gate->control.isEmpty()) {
+        if (QWidget* g = widget(d.gate->control); g && g != w && !g->isHidden() && g->isEnabled() && UnsetSwitch(g))
+            return g;
     }
-    // A switch beside the tabs enables the pages under them.
+    // A control whose declared rules switch it, or a container around it, on
+    // and off, wherever it stands: one the user can turn first.
+    QSet<QString> targets{name};
     for (int j = 0; j < model_.size(); ++j) {
-        if (!BesideTabs(model_.control(j).name))
-            continue;
-        QWidget* button = built_.controls[std::size_t(j)].widget;
-        if (button && button->isEnabled() && !button->isHidden() && button->parentWidget()->isAncestorOf(w))
-            return button;
+        QWidget* c = built_.controls[std::size_t(j)].widget;
+        if (c && c != w && c->isAncestorOf(w))
+            targets.insert(model_.control(j).name);
     }
-    return nullptr;
+    QWidget* other = nullptr;
+    for (int j = 0; j < model_.size(); ++j) {
+        const BuiltControl& c = built_.controls[std::size_t(j)];
+        if (c.as != BoundAs::Widget || !c.widget || c.widget == w || c.widget->isHidden() || !c.widget->isEnabled()
+            || !SwitchesOneOf(model_.descriptor(j), targets))
+            continue;
+        if (UnsetSwitch(c.widget))
+            return c.widget;
+        if (!other)
+            other = c.widget;
+    }
+    if (other)
+        return other;
+    // Else a guess: in a table the check box that starts its row; elsewhere the
+    // last check box before it (a group box governs what it holds, not what follows).
+    if (const QString rowHead = TableRowHead(name); !rowHead.isEmpty()) {
+        QWidget* head = rowHead == name ? nullptr : widget(rowHead);
+        return head && UncheckedGate(head) && !head->isHidden() ? head : nullptr;
+    }
+    QWidget* gate = nullptr;
+    for (QObject* sibling : w->parentWidget()->children()) {
+        if (sibling == w)
+            break;
+        if (auto* box = qobject_cast<QCheckBox*>(sibling); box && UncheckedGate(box) && !box->isHidden())
+            gate = box;
+    }
+    return gate;
 }
 
 QString ConfigPages::disabledReason(const QString& name) const
@@ -236,15 +278,22 @@ void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
 
 void ConfigPages::highlightGate(QWidget* gate)
 {
+    const auto* button = qobject_cast<QAbstractButton*>(gate);
     const QString caption = qobject_cast<QGroupBox*>(gate) ? static_cast<QGroupBox*>(gate)->title()
-                                                           : static_cast<QAbstractButton*>(gate)->text();
-    const QString verb = qobject_cast<QPushButton*>(gate) ? QStringLiteral("нажмите") : QStringLiteral("включите");
+        : button && !button->text().trimmed().isEmpty()    ? button->text()
+                                                           : gate->accessibleName();
+    const QString verb = !UnsetSwitch(gate)                  ? QStringLiteral("зависит от")
+        : qobject_cast<QPushButton*>(gate)                  ? QStringLiteral("нажмите")
+        : qobject_cast<QRadioButton*>(gate)                 ? QStringLiteral("выберите")
+                                                            : QStringLiteral("включите");
     searchNote_->setText(QStringLiteral("%1 «%2»").arg(verb, caption.trimmed()));
     searchNote_->setAccessibleName(searchNote_->text());
     searchNote_->show();
     gate->setProperty("searchGate", true);
     const QString sheet = gate->styleSheet();
-    gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet : kButtonGateSheet);
+    gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet
+                        : button                         ? kButtonGateSheet
+                                                         : kFieldGateSheet);
     QTimer::singleShot(kGateHighlightMs, gate, [gate, sheet] {
         gate->setProperty("searchGate", false);
         gate->setStyleSheet(sheet);

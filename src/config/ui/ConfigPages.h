@@ -49,8 +49,10 @@ public:
     // control's gate (the box that switches it off) is highlighted.
     bool showControl(const QString& name);
     // The control that enables the disabled control, or nullptr: a box with a
-    // check box around it, the check box before it in its group (in a table:
-    // the one that starts its row), or the switch beside the tabs of its page.
+    // check box around it, the switch its setting is declared to be gated by,
+    // a control whose declared rules switch it or a container around it (an
+    // unset one first) wherever it stands, else the check box before it in its
+    // group (in a table: the one that starts its row).
     QWidget* gateOf(const QString& name) const;
     // Why a disabled control with no gate is disabled, as the search says it.
     QString disabledReason(const QString& name) const;
