@@ -1,5 +1,6 @@
 #include "config_pages_fixture.h"
 
+#include "config/ModelViews.h"
 #include "config/ui/SettingWidgets.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,20 @@ TEST_F(ArrangementTest, NumberedRowsHoldTheirOwnControls)
     open("AnalogInCheckBox1");
     for (int n = 1; n <= 5; ++n)
         expectSameRow(QStringLiteral("AnalogInCheckBox%1").arg(n), QStringLiteral("UseAnalogInputComboBox%1").arg(n));
+    open("UseDigOutCheckBox1");
+    for (int n = 1; n <= 4; ++n)
+        expectSameRow(QStringLiteral("UseDigOutCheckBox%1").arg(n), QStringLiteral("ActiveStateDigOutLabel%1").arg(n));
+
+    // The universal inputs of model 2612: each level toggle beside its input's delay.
+    ApplyModelView(model(), TerminalModel::M2612, {});
+    open("UseIGNCheckBox");
+    expectSameRow("UseIGNCheckBox", "ActiveStateUIGNLabel");
+    expectSameRow("UsePCheckBox", "ActiveStateUPLabel");
+    for (int n = 1; n <= 4; ++n) {
+        model().setVisible(QStringLiteral("DigPanel%1").arg(n), true);
+        QCoreApplication::processEvents();
+        expectSameRow(QStringLiteral("ActiveStateUInLabel%1").arg(n), QStringLiteral("TimeActiveUInEdit%1").arg(n));
+    }
 }
 
 // The column captions are said once, above the first row, and name the controls below.

@@ -49,8 +49,9 @@ std::vector<PanelDeclaration> MakePanels()
     }
     for (int n = 1; n <= 4; ++n)
         panels.push_back({N("DigPanel", n), {},
-                          {N("TimeActiveUInEdit", n), N("InAssignComboBox", n), N("ActiveStateUInLabel", n),
-                           N("ControlRestoreStateUINCheckBox", n)}});
+                          {N("ActiveStateUInLabel", n), N("ControlRestoreStateUINCheckBox", n),
+                           N("TimeActiveUInEdit", n), N("InAssignComboBox", n)},
+                          true});
     for (int k = 1; k <= 4; ++k)
         panels.push_back({N("KeyRowPanel", k), "iButtonGroupBox",
                           {N("iButtonIDCodeEdit", k), N("IDSensorButton", k), N("ClearIDSensor", k),
@@ -87,6 +88,15 @@ std::vector<PanelDeclaration> MakePanels()
         sensors << N("ConnectedSensorCheckBox", n) << N("UseSensorRS485ComboBox", n) << N("AdressSensorHexEdit", n)
                 << N("AdressSensorDecEdit", n);
     panels.push_back({"Rs485SensorsTable", {}, sensors, false, {}, 4});
+    QStringList outputs;
+    for (int n = 1; n <= 4; ++n)
+        outputs << N("UseDigOutCheckBox", n) << N("ActiveStateDigOutLabel", n) << N("TimeActiveStateDigOutEdit", n)
+                << N("UseDigOutComboBox", n);
+    panels.push_back({"DigitalOutputsTable", {}, outputs, false, {}, 4});
+    panels.push_back({"UniversalIgnitionTable", {},
+                      {"UseIGNCheckBox", "ActiveStateUIGNLabel", "ControlRestoreStateUIGNCheckBox", "TimeActiveUInIGNEdit",
+                       "UsePCheckBox", "ActiveStateUPLabel", "ControlRestoreStateUPCheckBox", "TimeActiveUInPEdit"},
+                      false, {}, 4});
     panels.push_back({"SensorCountRow", {}, {"DGVCheckBox", "DGVEdit"}, true});
     panels.push_back({"BaseGroupBox", {},
                       {"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
