@@ -1,6 +1,6 @@
 // Parser throughput over a long stream of valid packets with some noise,
 // beside plain table Crc16 over the same bytes (the parser's necessary work).
-#include "link/Crc16.h"
+#include "core/Crc16.h"
 #include "link/Packet.h"
 #include "link/PacketParser.h"
 #include "link/ReplyRecord.h"

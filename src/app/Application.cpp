@@ -11,14 +11,25 @@
 #include "device_files/ui/TErrorLogForm.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
+#ifdef ORBELCONF_DEMO
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
+#endif
 #include "update/ProgramSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace orbel::app {
+
+#ifdef ORBELCONF_DEMO
+struct Application::DemoTerminal {
+    sim::Scheduler clock{sim::Scheduler::Clock::Real};
+    sim::Simulator simulator{sim::TerminalOptions{}, clock};
+};
+#else
+struct Application::DemoTerminal {};
+#endif
 
 Application::Application(const LaunchOptions& options)
 {
@@ -27,12 +38,13 @@ Application::Application(const LaunchOptions& options)
     const QString settingsPath = options.settingsPath.isEmpty() ? ProgramSettings::defaultPath() : options.settingsPath;
     m_session = std::make_unique<TerminalSession>(prompts, options.realTimers);
     QStringList extra = options.extraPorts;
+#ifdef ORBELCONF_DEMO
     if (options.demo) {
-        m_simClock = std::make_unique<sim::Scheduler>(sim::Scheduler::Clock::Real);
-        m_simulator = std::make_unique<sim::Simulator>(sim::TerminalOptions{}, *m_simClock);
-        if (m_simulator->isOpen())
-            extra << m_simulator->slavePath();
+        m_demo = std::make_unique<DemoTerminal>();
+        if (m_demo->simulator.isOpen())
+            extra << m_demo->simulator.slavePath();
     }
+#endif
     m_session->setClipboard(options.clipboard ? options.clipboard : &m_clipboard);
     m_session->setPortCandidates([extra] { return PortCandidates(extra); });
     m_main = std::make_unique<TMainForm>(*m_session, prompts, files, settingsPath);
@@ -49,6 +61,15 @@ Application::Application(const LaunchOptions& options)
     const QString windowsIni = QDir(QFileInfo(settingsPath).absolutePath()).filePath(QStringLiteral("Windows.ini"));
     for (QWidget* window : ToolWindowsOf(*m_main))
         RememberGeometry(*window, windowsIni);
+}
+
+bool Application::demoBuiltIn()
+{
+#ifdef ORBELCONF_DEMO
+    return true;
+#else
+    return false;
+#endif
 }
 
 Application::~Application()

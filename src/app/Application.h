@@ -8,10 +8,6 @@
 
 namespace orbel {
 class TerminalSession;
-namespace sim {
-class Scheduler;
-class Simulator;
-} // namespace sim
 } // namespace orbel
 
 namespace orbel::app {
@@ -43,6 +39,9 @@ public:
     explicit Application(const LaunchOptions& options);
     ~Application();
 
+    // Whether this build has the simulated terminal of LaunchOptions::demo.
+    static bool demoBuiltIn();
+
     TMainForm& mainForm() { return *m_main; }
     TerminalSession& session() { return *m_session; }
     ConfigurationDesk& configuration() { return *m_desk; }
@@ -56,8 +55,9 @@ private:
     QtPrompts m_prompts;
     QtFileChooser m_files;
     QtClipboard m_clipboard;
-    std::unique_ptr<sim::Scheduler> m_simClock;
-    std::unique_ptr<sim::Simulator> m_simulator;
+    // The simulated terminal of LaunchOptions::demo and its clock.
+    struct DemoTerminal;
+    std::unique_ptr<DemoTerminal> m_demo;
     std::unique_ptr<TerminalSession> m_session;
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<ConfigurationDesk> m_desk;

@@ -1,6 +1,6 @@
 #include "app/ConfigurationDesk.h"
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "app/TMainForm.h"
 #include "app/ToolWindows.h"
 #include "can/CanConverter.h"

@@ -2,7 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "app/OperatorManual.h"
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "app/Styles.h"
 #include "app/TStyleForm.h"
 #include "app/ToolWindows.h"

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QTextStream>
 
 #include <exception>
 #include <memory>
@@ -48,6 +49,10 @@ int main(int argc, char** argv)
     parser.addOption(screenshots);
     parser.process(app);
 
+    if ((parser.isSet(demo) || parser.isSet(screenshots)) && !orbel::app::Application::demoBuiltIn()) {
+        QTextStream(stderr) << QStringLiteral("Имитатор терминала не включён в эту сборку программы\n");
+        return 1;
+    }
     orbel::app::applyStyle(orbel::app::kDefaultStyleName);
     orbel::app::LaunchOptions options;
     options.demo = parser.isSet(demo) || parser.isSet(screenshots);

@@ -165,27 +165,27 @@ bool CliPrompts::question(const QString& title, const QString& text)
 }
 
 ProgressLine::ProgressLine()
-    : tty_(::isatty(STDERR_FILENO))
+    : m_tty(::isatty(STDERR_FILENO))
 {
-    started_.start();
+    m_started.start();
 }
 
 void ProgressLine::show(double fraction, const QString& detail)
 {
     constexpr qint64 kLineEveryMs = 5000;
-    if (!tty_ && lastLine_.isValid() && lastLine_.elapsed() < kLineEveryMs)
+    if (!m_tty && m_lastLine.isValid() && m_lastLine.elapsed() < kLineEveryMs)
         return;
-    lastLine_.start();
+    m_lastLine.start();
     fraction = std::clamp(fraction, 0.0, 1.0);
     QString line = QStringLiteral("%1% %2").arg(int(fraction * 100), 3).arg(detail);
     if (fraction > 0 && fraction < 1) {
-        const qint64 leftS = qint64(double(started_.elapsed()) * (1 - fraction) / fraction / 1000);
+        const qint64 leftS = qint64(double(m_started.elapsed()) * (1 - fraction) / fraction / 1000);
         line += QStringLiteral(", осталось %1:%2").arg(leftS / 60).arg(leftS % 60, 2, 10, QLatin1Char('0'));
     }
     QTextStream err(stderr);
-    if (tty_) {
+    if (m_tty) {
         err << '\r' << line << "\x1b[K" << Qt::flush;
-        shown_ = true;
+        m_shown = true;
     } else {
         err << line << '\n';
     }
@@ -193,9 +193,9 @@ void ProgressLine::show(double fraction, const QString& detail)
 
 void ProgressLine::finish()
 {
-    if (shown_)
+    if (m_shown)
         QTextStream(stderr) << '\n';
-    shown_ = false;
+    m_shown = false;
 }
 
 } // namespace orbel::cli

@@ -100,10 +100,10 @@ public:
     void finish();
 
 private:
-    bool tty_;
-    bool shown_ = false;
-    QElapsedTimer started_;
-    QElapsedTimer lastLine_;
+    bool m_tty;
+    bool m_shown = false;
+    QElapsedTimer m_started;
+    QElapsedTimer m_lastLine;
 };
 
 } // namespace orbel::cli

@@ -1,4 +1,4 @@
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args.value(0) == QLatin1String("--version")) {
-        QTextStream(stdout) << "orbelconf-cli " << orbel::app::versionText() << '\n';
+        QTextStream(stdout) << "orbelconf-cli " << orbel::versionText() << '\n';
         return 0;
     }
     if (args.isEmpty())

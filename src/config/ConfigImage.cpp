@@ -1,6 +1,6 @@
 #include "config/ConfigImage.h"
 
-#include "link/Crc16.h"
+#include "core/Crc16.h"
 
 #include <algorithm>
 

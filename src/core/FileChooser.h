@@ -19,14 +19,14 @@ public:
 class GivenPath : public FileChooser {
 public:
     explicit GivenPath(QString path)
-        : path_(std::move(path))
+        : m_path(std::move(path))
     {
     }
-    QString openFile(const QString&, const QString&, const QString&) override { return path_; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return path_; }
+    QString openFile(const QString&, const QString&, const QString&) override { return m_path; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return m_path; }
 
 private:
-    QString path_;
+    QString m_path;
 };
 
 } // namespace orbel

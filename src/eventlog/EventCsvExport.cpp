@@ -46,66 +46,66 @@ void AppendHeader(std::string& buffer, const std::vector<std::uint8_t>& columns)
 class RowWriter {
 public:
     RowWriter(const std::vector<std::uint8_t>& columns, QIODevice& out)
-        : columns_(columns)
-        , out_(out)
+        : m_columns(columns)
+        , m_out(out)
     {
-        buffer_.reserve(kFlushBytes + 4096);
-        AppendHeader(buffer_, columns_);
+        m_buffer.reserve(kFlushBytes + 4096);
+        AppendHeader(m_buffer, m_columns);
     }
 
     bool add(const EventLog& log, std::size_t r)
     {
         const EventFixedFields& f = log.fixed(r);
-        AppendUnsigned(buffer_, f.number);
-        Cell(buffer_);
-        AppendDateTime(buffer_, f.time);
-        Cell(buffer_);
-        AppendUnsigned(buffer_, f.event);
-        Cell(buffer_);
-        AppendCoordinate(buffer_, f.latitude, Axis::Latitude);
-        Cell(buffer_);
-        AppendCoordinate(buffer_, f.longitude, Axis::Longitude);
-        Cell(buffer_);
-        AppendUnsigned(buffer_, f.height);
-        Cell(buffer_);
-        AppendUnsigned(buffer_, f.course);
-        Cell(buffer_);
-        AppendUnsigned(buffer_, f.satellites);
-        Cell(buffer_);
-        AppendUnsigned(buffer_, f.speed);
-        Cell(buffer_);
-        buffer_ += FixStatusText1251(f.fixStatus);
-        Cell(buffer_);
-        buffer_ += NavSystemsText1251(f.navSystems);
-        Cell(buffer_);
+        AppendUnsigned(m_buffer, f.number);
+        Cell(m_buffer);
+        AppendDateTime(m_buffer, f.time);
+        Cell(m_buffer);
+        AppendUnsigned(m_buffer, f.event);
+        Cell(m_buffer);
+        AppendCoordinate(m_buffer, f.latitude, Axis::Latitude);
+        Cell(m_buffer);
+        AppendCoordinate(m_buffer, f.longitude, Axis::Longitude);
+        Cell(m_buffer);
+        AppendUnsigned(m_buffer, f.height);
+        Cell(m_buffer);
+        AppendUnsigned(m_buffer, f.course);
+        Cell(m_buffer);
+        AppendUnsigned(m_buffer, f.satellites);
+        Cell(m_buffer);
+        AppendUnsigned(m_buffer, f.speed);
+        Cell(m_buffer);
+        m_buffer += FixStatusText1251(f.fixStatus);
+        Cell(m_buffer);
+        m_buffer += NavSystemsText1251(f.navSystems);
+        Cell(m_buffer);
 
         // The value of each id from the first group holding it, marked by a stamp.
-        ++row_;
+        ++m_row;
         for (std::size_t g = kGroupCount; g-- > 0;) {
             const auto group = log.group(r, g);
             for (std::size_t k = 0; k < group.size(); ++k) {
-                values_[group.ids[k]] = group.values[k];
-                stamp_[group.ids[k]] = row_;
+                m_values[group.ids[k]] = group.values[k];
+                m_stamp[group.ids[k]] = m_row;
             }
         }
-        for (const std::uint8_t id : columns_) {
-            if (stamp_[id] == row_)
-                AppendCsv(buffer_, id, values_[id]);
-            Cell(buffer_);
+        for (const std::uint8_t id : m_columns) {
+            if (m_stamp[id] == m_row)
+                AppendCsv(m_buffer, id, m_values[id]);
+            Cell(m_buffer);
         }
-        buffer_ += "\r\n";
-        return buffer_.size() < kFlushBytes || Flush(out_, buffer_);
+        m_buffer += "\r\n";
+        return m_buffer.size() < kFlushBytes || Flush(m_out, m_buffer);
     }
 
-    bool finish() { return Flush(out_, buffer_); }
+    bool finish() { return Flush(m_out, m_buffer); }
 
 private:
-    const std::vector<std::uint8_t>& columns_;
-    QIODevice& out_;
-    std::string buffer_;
-    std::array<std::uint64_t, 256> values_{};
-    std::array<std::size_t, 256> stamp_{};
-    std::size_t row_ = 0;
+    const std::vector<std::uint8_t>& m_columns;
+    QIODevice& m_out;
+    std::string m_buffer;
+    std::array<std::uint64_t, 256> m_values{};
+    std::array<std::size_t, 256> m_stamp{};
+    std::size_t m_row = 0;
 };
 
 // The CSV through a save file, so a failed or cancelled export leaves whatever was at `path` untouched.

@@ -86,11 +86,11 @@ std::optional<std::uint64_t> ParameterGroupView::find(std::uint8_t id) const
 
 ParameterGroupView EventLog::group(std::size_t record, std::size_t group) const
 {
-    std::size_t begin = paramBegin_[record];
-    const auto& sizes = groupSizes_[record];
+    std::size_t begin = m_paramBegin[record];
+    const auto& sizes = m_groupSizes[record];
     for (std::size_t g = 0; g < group; ++g)
         begin += sizes[g];
-    return {std::span(ids_).subspan(begin, sizes[group]), std::span(values_).subspan(begin, sizes[group])};
+    return {std::span(m_ids).subspan(begin, sizes[group]), std::span(m_values).subspan(begin, sizes[group])};
 }
 
 std::optional<std::uint64_t> EventLog::firstValue(std::size_t record, std::uint8_t id) const
@@ -111,9 +111,9 @@ std::optional<std::uint64_t> EventLog::lastValue(std::size_t record, std::uint8_
 
 std::size_t EventLog::memoryBytes() const
 {
-    return fixed_.capacity() * sizeof(EventFixedFields) + paramBegin_.capacity() * sizeof(std::uint64_t)
-        + groupSizes_.capacity() * kGroupCount + ids_.capacity() + values_.capacity() * sizeof(std::uint64_t)
-        + cutRecords_.capacity() * sizeof(std::size_t);
+    return m_fixed.capacity() * sizeof(EventFixedFields) + m_paramBegin.capacity() * sizeof(std::uint64_t)
+        + m_groupSizes.capacity() * kGroupCount + m_ids.capacity() + m_values.capacity() * sizeof(std::uint64_t)
+        + m_cutRecords.capacity() * sizeof(std::size_t);
 }
 
 class EventLogBuilder {
@@ -122,9 +122,9 @@ public:
     {
         const std::size_t records = bytes.size() / kRecordSize;
         EventLog log;
-        log.fixed_.resize(records);
-        log.paramBegin_.resize(records + 1);
-        log.groupSizes_.resize(records);
+        log.m_fixed.resize(records);
+        log.m_paramBegin.resize(records + 1);
+        log.m_groupSizes.resize(records);
 
         // Sizing pass: the store is allocated once, so no growth slack stays resident.
         std::uint64_t entries = 0;
@@ -133,8 +133,8 @@ public:
             for (const std::size_t c : layout.count)
                 entries += c;
         }
-        log.ids_.reserve(entries);
-        log.values_.reserve(entries);
+        log.m_ids.reserve(entries);
+        log.m_values.reserve(entries);
 
         constexpr std::size_t kProgressStep = 1 << 16;
         std::array<std::uint8_t, kRecordSize> ids{};
@@ -143,11 +143,11 @@ public:
             if (progress && r % kProgressStep == 0 && !progress(r, records))
                 return std::nullopt;
             const std::uint8_t* rec = bytes.data() + r * kRecordSize;
-            log.fixed_[r] = ReadFixed(rec);
-            log.paramBegin_[r] = log.ids_.size();
+            log.m_fixed[r] = ReadFixed(rec);
+            log.m_paramBegin[r] = log.m_ids.size();
             const auto layout = LayOutGroups(rec);
             if (layout.cut) {
-                log.cutRecords_.push_back(r);
+                log.m_cutRecords.push_back(r);
                 qCDebug(lcEventlog) << "record" << r << "runs past 512 bytes; kept its whole entries";
             }
             for (std::size_t g = 0; g < kGroupCount; ++g) {
@@ -171,12 +171,12 @@ public:
                     values[pos] = value;
                     ++n;
                 }
-                log.groupSizes_[r][g] = std::uint8_t(n);
-                log.ids_.insert(log.ids_.end(), ids.begin(), ids.begin() + n);
-                log.values_.insert(log.values_.end(), values.begin(), values.begin() + n);
+                log.m_groupSizes[r][g] = std::uint8_t(n);
+                log.m_ids.insert(log.m_ids.end(), ids.begin(), ids.begin() + n);
+                log.m_values.insert(log.m_values.end(), values.begin(), values.begin() + n);
             }
         }
-        log.paramBegin_[records] = log.ids_.size();
+        log.m_paramBegin[records] = log.m_ids.size();
         if (progress)
             progress(records, records);
         return log;
@@ -203,12 +203,12 @@ std::vector<std::uint8_t> ParameterIdList(const EventLog& log)
 void ParameterIdCollector::add(const EventLog& piece)
 {
     for (const std::uint8_t id : piece.allIds()) {
-        if (list_.size() == seen_.size())
+        if (m_list.size() == m_seen.size())
             return;
-        if (seen_[id])
+        if (m_seen[id])
             continue;
-        seen_[id] = true;
-        list_.push_back(id);
+        m_seen[id] = true;
+        m_list.push_back(id);
     }
 }
 

@@ -26,10 +26,10 @@ struct ParameterGroupView {
 // record order, then group order, then ascending id.
 class EventLog {
 public:
-    std::size_t size() const { return fixed_.size(); }
-    bool empty() const { return fixed_.empty(); }
+    std::size_t size() const { return m_fixed.size(); }
+    bool empty() const { return m_fixed.empty(); }
 
-    const EventFixedFields& fixed(std::size_t record) const { return fixed_[record]; }
+    const EventFixedFields& fixed(std::size_t record) const { return m_fixed[record]; }
     ParameterGroupView group(std::size_t record, std::size_t group) const;
     // The value of `id` in the first group (1, 2, 4, 8 bytes) that holds it.
     std::optional<std::uint64_t> firstValue(std::size_t record, std::uint8_t id) const;
@@ -37,23 +37,23 @@ public:
     std::optional<std::uint64_t> lastValue(std::size_t record, std::uint8_t id) const;
 
     // Records whose counts ran past their 512 bytes; they keep their whole entries only.
-    const std::vector<std::size_t>& cutRecords() const { return cutRecords_; }
+    const std::vector<std::size_t>& cutRecords() const { return m_cutRecords; }
 
     // Every id of the whole log, in one flat run (record, group, ascending id).
-    std::span<const std::uint8_t> allIds() const { return ids_; }
+    std::span<const std::uint8_t> allIds() const { return m_ids; }
 
     std::size_t memoryBytes() const;
 
 private:
     friend class EventLogBuilder;
 
-    std::vector<EventFixedFields> fixed_;
-    // Start of each record's parameters in ids_/values_; one extra entry closes the last.
-    std::vector<std::uint64_t> paramBegin_;
-    std::vector<std::array<std::uint8_t, kGroupCount>> groupSizes_;
-    std::vector<std::uint8_t> ids_;
-    std::vector<std::uint64_t> values_;
-    std::vector<std::size_t> cutRecords_;
+    std::vector<EventFixedFields> m_fixed;
+    // Start of each record's parameters in m_ids/m_values; one extra entry closes the last.
+    std::vector<std::uint64_t> m_paramBegin;
+    std::vector<std::array<std::uint8_t, kGroupCount>> m_groupSizes;
+    std::vector<std::uint8_t> m_ids;
+    std::vector<std::uint64_t> m_values;
+    std::vector<std::size_t> m_cutRecords;
 };
 
 // Reports records decoded so far and the total; returns false to cancel.
@@ -70,11 +70,11 @@ std::vector<std::uint8_t> ParameterIdList(const EventLog& log);
 class ParameterIdCollector {
 public:
     void add(const EventLog& piece);
-    const std::vector<std::uint8_t>& list() const { return list_; }
+    const std::vector<std::uint8_t>& list() const { return m_list; }
 
 private:
-    std::array<bool, 256> seen_{};
-    std::vector<std::uint8_t> list_;
+    std::array<bool, 256> m_seen{};
+    std::vector<std::uint8_t> m_list;
 };
 
 // 2000-01-01 00:00:00 UTC: no terminal's record is older; an unset clock or junk is.

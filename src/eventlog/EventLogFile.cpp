@@ -15,54 +15,54 @@ QString BrokenRecordText(std::size_t read, std::size_t inFile)
 }
 
 MappedEventLog::MappedEventLog(const QString& path)
-    : file_(path)
+    : m_file(path)
 {
     // Devices, pipes and folders have no size to trust: /dev/zero never ends.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        error_ = QStringLiteral("not a regular file");
+        m_error = QStringLiteral("not a regular file");
         return;
     }
-    if (!file_.open(QIODevice::ReadOnly)) {
-        error_ = file_.errorString();
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_error = m_file.errorString();
         return;
     }
-    const qint64 size = file_.size();
+    const qint64 size = m_file.size();
     if (size > kMaxEventLogFileSize) {
-        error_ = QStringLiteral("larger than %1 MiB").arg(kMaxEventLogFileSize >> 20);
+        m_error = QStringLiteral("larger than %1 MiB").arg(kMaxEventLogFileSize >> 20);
         return;
     }
     const qint64 whole = size - size % qint64(kRecordSize);
     if (whole > 0) {
-        mapped_ = file_.map(0, whole);
-        if (!mapped_) {
-            error_ = file_.errorString();
+        m_mapped = m_file.map(0, whole);
+        if (!m_mapped) {
+            m_error = m_file.errorString();
             return;
         }
-        records_ = {mapped_, std::size_t(whole)};
+        m_records = {m_mapped, std::size_t(whole)};
     }
-    open_ = true;
+    m_open = true;
 }
 
 MappedEventLog::~MappedEventLog()
 {
-    if (mapped_)
-        file_.unmap(mapped_);
+    if (m_mapped)
+        m_file.unmap(m_mapped);
 }
 
 void MappedEventLog::release(std::size_t offset) const
 {
     static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-    const std::size_t length = std::min(offset, records_.size()) / page * page;
+    const std::size_t length = std::min(offset, m_records.size()) / page * page;
     if (length > 0)
-        ::madvise(mapped_, length, MADV_DONTNEED);
+        ::madvise(m_mapped, length, MADV_DONTNEED);
 }
 
 std::size_t MappedEventLog::leadingRecords() const
 {
     constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
-    for (std::size_t at = 0; at < records_.size(); at += kPieceBytes) {
-        const auto piece = records_.subspan(at, std::min(kPieceBytes, records_.size() - at));
+    for (std::size_t at = 0; at < m_records.size(); at += kPieceBytes) {
+        const auto piece = m_records.subspan(at, std::min(kPieceBytes, m_records.size() - at));
         const std::size_t valid = LeadingEventRecords(piece);
         release(at + piece.size());
         if (valid * kRecordSize < piece.size())

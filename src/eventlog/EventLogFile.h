@@ -27,11 +27,11 @@ public:
     MappedEventLog(const MappedEventLog&) = delete;
     MappedEventLog& operator=(const MappedEventLog&) = delete;
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return m_open; }
     // Why the file could not be opened, in the system's words.
-    QString errorString() const { return error_; }
-    std::span<const std::uint8_t> records() const { return records_; }
-    std::size_t recordCount() const { return records_.size() / kRecordSize; }
+    QString errorString() const { return m_error; }
+    std::span<const std::uint8_t> records() const { return m_records; }
+    std::size_t recordCount() const { return m_records.size() / kRecordSize; }
     // How many records from the start pass IsEventRecord; checked a piece at a
     // time, each piece released behind.
     std::size_t leadingRecords() const;
@@ -40,11 +40,11 @@ public:
     void release(std::size_t offset) const;
 
 private:
-    QFile file_;
-    uchar* mapped_ = nullptr;
-    std::span<const std::uint8_t> records_;
-    bool open_ = false;
-    QString error_;
+    QFile m_file;
+    uchar* m_mapped = nullptr;
+    std::span<const std::uint8_t> m_records;
+    bool m_open = false;
+    QString m_error;
 };
 
 enum class LoadStatus { Loaded, CannotOpen, NotAnEventLog, Cancelled };

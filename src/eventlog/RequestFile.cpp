@@ -68,16 +68,16 @@ QString SuggestedEventLogName(const QDateTime& now)
 
 RequestFile::RequestFile(TerminalSession& session, Prompts& prompts, FileChooser& files, QObject* parent)
     : QObject(parent)
-    , session_(session)
-    , prompts_(prompts)
-    , files_(files)
-    , clock_([] { return QDateTime::currentDateTime(); })
+    , m_session(session)
+    , m_prompts(prompts)
+    , m_files(files)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    session_.dispatch().addRoute(kReplyEventLogChunk, [this] { OnFileChunk(); });
-    session_.setEventLogTickHook([this] { OnTimerTick(); });
+    m_session.dispatch().addRoute(kReplyEventLogChunk, [this] { OnFileChunk(); });
+    m_session.setEventLogTickHook([this] { OnTimerTick(); });
     // Without a port no chunk and no tick will come: the download cannot finish.
-    connect(&session_, &TerminalSession::disconnecting, this, [this] {
-        if (inProgress_)
+    connect(&m_session, &TerminalSession::disconnecting, this, [this] {
+        if (m_inProgress)
             fail(kWarningTitle, QStringLiteral("Связь с устройством потеряна!\rЗагрузка файла отменена..."), false);
     });
 }
@@ -86,31 +86,31 @@ RequestFile::~RequestFile() = default;
 
 void RequestFile::openPanel(DownloadKind kind)
 {
-    kind_ = kind;
-    session_.flags().eventLogReadPending = kind == DownloadKind::EventLog;
-    session_.flags().imageReadPending = kind == DownloadKind::Images;
+    m_kind = kind;
+    m_session.flags().eventLogReadPending = kind == DownloadKind::EventLog;
+    m_session.flags().imageReadPending = kind == DownloadKind::Images;
 }
 
 // Data goes to a temporary file beside the target; the target is replaced only
 // by a complete file.
 bool RequestFile::openTarget(const QString& path)
 {
-    target_ = std::make_unique<QSaveFile>(path);
-    if (target_->open(QIODevice::WriteOnly))
+    m_target = std::make_unique<QSaveFile>(path);
+    if (m_target->open(QIODevice::WriteOnly))
         return true;
-    qCDebug(lcEventlog) << "cannot create" << path << target_->errorString();
-    target_.reset();
+    qCDebug(lcEventlog) << "cannot create" << path << m_target->errorString();
+    m_target.reset();
     return false;
 }
 
 bool RequestFile::commitTarget()
 {
-    const bool ok = target_ && target_->commit();
-    if (!ok && target_)
-        qCDebug(lcEventlog) << "cannot save" << currentFile_ << target_->errorString();
-    target_.reset();
+    const bool ok = m_target && m_target->commit();
+    if (!ok && m_target)
+        qCDebug(lcEventlog) << "cannot save" << m_currentFile << m_target->errorString();
+    m_target.reset();
     if (ok)
-        emit saved(currentFile_);
+        emit saved(m_currentFile);
     return ok;
 }
 
@@ -122,50 +122,50 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
         const QDateTime a(from.date(), from.time(), Qt::UTC);
         const QDateTime b(to.date(), to.time(), Qt::UTC);
         if (a >= b) {
-            prompts_.warning(kWarningTitle, QStringLiteral("Конечное время должно быть больше чем начальное!"));
+            m_prompts.warning(kWarningTitle, QStringLiteral("Конечное время должно быть больше чем начальное!"));
             return;
         }
         start = UnixLow32(from);
         end = UnixLow32(to);
     }
     // A request during a download starts afresh; the unfinished file is dropped.
-    target_.reset();
+    m_target.reset();
 
-    if (kind_ == DownloadKind::EventLog) {
-        QString path = files_.saveFile(QStringLiteral("Сохранить"), QStringLiteral("файл \"журнала событий\" (*.bbx)"),
-                                       SuggestedEventLogName(clock_()));
+    if (m_kind == DownloadKind::EventLog) {
+        QString path = m_files.saveFile(QStringLiteral("Сохранить"), QStringLiteral("файл \"журнала событий\" (*.bbx)"),
+                                       SuggestedEventLogName(m_clock()));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".bx");
         if (!openTarget(path)) {
-            prompts_.warning(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"));
+            m_prompts.warning(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"));
             return;
         }
-        currentFile_ = path;
+        m_currentFile = path;
     } else {
-        const QString path = files_.saveFile(QStringLiteral("Сохранить"), QStringLiteral("Image (*.jpg *.avi)"), QStringLiteral("Image"));
+        const QString path = m_files.saveFile(QStringLiteral("Сохранить"), QStringLiteral("Image (*.jpg *.avi)"), QStringLiteral("Image"));
         if (path.isEmpty())
             return;
-        imageBase_ = path;
-        currentFile_.clear();
+        m_imageBase = path;
+        m_currentFile.clear();
     }
 
     QByteArray payload;
     payload.append(char(7));
-    payload.append(char(kind_));
+    payload.append(char(m_kind));
     PutLe32(payload, start);
     PutLe32(payload, end);
-    session_.flags().linkReady = false;
-    firstChunkPending_ = true;
-    inProgress_ = true;
-    receivedTotal_ = 0;
-    lastImageNumber_ = 0;
-    fileSize_ = filePosition_ = 0;
-    imageCount_ = 0;
-    timeoutCount_ = 0;
+    m_session.flags().linkReady = false;
+    m_firstChunkPending = true;
+    m_inProgress = true;
+    m_receivedTotal = 0;
+    m_lastImageNumber = 0;
+    m_fileSize = m_filePosition = 0;
+    m_imageCount = 0;
+    m_timeoutCount = 0;
     qCDebug(lcEventlog) << "download request" << payload.toHex(' ');
-    session_.sendPacket(payload);
+    m_session.sendPacket(payload);
 }
 
 // Each chunk must continue its file exactly where the last one ended: a chunk
@@ -175,22 +175,22 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
 bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std::uint32_t size,
                                   std::uint32_t position, std::uint32_t length)
 {
-    const bool images = kind_ == DownloadKind::Images;
-    const bool newImage = images && number != lastImageNumber_;
-    if (firstChunkPending_)
-        imageCount_ = count;
-    const bool newFile = firstChunkPending_ || newImage;
-    const std::uint32_t expected = newFile ? length : filePosition_ + length;
-    bool ok = position == expected && position <= size && (newFile || size == fileSize_);
+    const bool images = m_kind == DownloadKind::Images;
+    const bool newImage = images && number != m_lastImageNumber;
+    if (m_firstChunkPending)
+        m_imageCount = count;
+    const bool newFile = m_firstChunkPending || newImage;
+    const std::uint32_t expected = newFile ? length : m_filePosition + length;
+    bool ok = position == expected && position <= size && (newFile || size == m_fileSize);
     if (images) {
         // Images arrive one after the other, each complete before the next.
-        const bool previousComplete = lastImageNumber_ == 0 || filePosition_ == fileSize_;
-        ok = ok && count == imageCount_ && number >= 1 && number <= count
-            && (!newImage || (number == lastImageNumber_ + 1 && previousComplete));
+        const bool previousComplete = m_lastImageNumber == 0 || m_filePosition == m_fileSize;
+        ok = ok && count == m_imageCount && number >= 1 && number <= count
+            && (!newImage || (number == m_lastImageNumber + 1 && previousComplete));
     }
     if (ok) {
-        fileSize_ = size;
-        filePosition_ = position;
+        m_fileSize = size;
+        m_filePosition = position;
         return true;
     }
     qCDebug(lcEventlog) << "chunk out of sequence: image" << number << "of" << count << "size" << size << "position"
@@ -201,27 +201,27 @@ bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std
 
 void RequestFile::OnFileChunk()
 {
-    const OperationFlags& flags = session_.flags();
-    const ReplyRecord& reply = session_.replies();
+    const OperationFlags& flags = m_session.flags();
+    const ReplyRecord& reply = m_session.replies();
     const std::uint8_t* head = reply.eventLogChunk.data();
     const bool kindMatches = (head[0] == 1 && flags.eventLogReadPending) || (head[0] == 2 && flags.imageReadPending);
-    if (!inProgress_ || !kindMatches)
+    if (!m_inProgress || !kindMatches)
         return;
 
-    timeoutCount_ = 0;
+    m_timeoutCount = 0;
     const std::uint16_t count = Le16(head + 1);
     const std::uint16_t number = Le16(head + 3);
     const std::uint32_t size = Le32(head + 5);
-    const bool images = kind_ == DownloadKind::Images;
+    const bool images = m_kind == DownloadKind::Images;
     // A chunk without data, or shorter than its head, only restarts the time-out,
     // unless it is the terminal's first answer and says that nothing matched.
     const int length = reply.eventLogChunkLength;
     if (length <= 0) {
-        if (length == 0 && firstChunkPending_ && size == 0 && (!images || count == 0)) {
-            target_.reset();
+        if (length == 0 && m_firstChunkPending && size == 0 && (!images || count == 0)) {
+            m_target.reset();
             emit message(QStringLiteral("записей нет"));
             end(true);
-            session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("записей нет")));
+            m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("записей нет")));
         }
         return;
     }
@@ -230,36 +230,36 @@ void RequestFile::OnFileChunk()
 
     if (!checkContinuity(count, number, size, position, std::uint32_t(length)))
         return;
-    if (firstChunkPending_) {
-        firstChunkPending_ = false;
-        bar1_ = {images ? (size >= 5 ? size - 5 : 0) : size, 0, false};
-        bar2_ = {100, 0, false};
+    if (m_firstChunkPending) {
+        m_firstChunkPending = false;
+        m_bar1 = {images ? (size >= 5 ? size - 5 : 0) : size, 0, false};
+        m_bar2 = {100, 0, false};
     }
-    receivedTotal_ += std::uint32_t(length);
+    m_receivedTotal += std::uint32_t(length);
 
     if (!images) {
-        bar1_.value = position;
+        m_bar1.value = position;
     } else {
-        if (number != lastImageNumber_) {
+        if (number != m_lastImageNumber) {
             const bool jpeg = length >= 2 && std::uint8_t(data[0]) == 0xFF && std::uint8_t(data[1]) == 0xD8;
-            currentFile_ = imageBase_ + QStringLiteral("_%1").arg(number, 5, 10, QLatin1Char('0'))
+            m_currentFile = m_imageBase + QStringLiteral("_%1").arg(number, 5, 10, QLatin1Char('0'))
                 + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".avi"));
-            lastImageNumber_ = number;
-            if (!openTarget(currentFile_)) {
+            m_lastImageNumber = number;
+            if (!openTarget(m_currentFile)) {
                 fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
                 return;
             }
         }
-        bar1_.value = position;
-        bar2_.value = std::uint32_t(std::trunc(100.0 / count * (number - 1) + 100.0 / count * position / size));
+        m_bar1.value = position;
+        m_bar2.value = std::uint32_t(std::trunc(100.0 / count * (number - 1) + 100.0 / count * position / size));
     }
 
-    if (!target_ || target_->write(data, length) != length) {
+    if (!m_target || m_target->write(data, length) != length) {
         fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
         return;
     }
 
-    receivedText_ = images ? ReceivedText(number, count, receivedTotal_) : ReceivedText(position, size, receivedTotal_);
+    m_receivedText = images ? ReceivedText(number, count, m_receivedTotal) : ReceivedText(position, size, m_receivedTotal);
     emit progressChanged();
 
     if (position != size)
@@ -269,37 +269,37 @@ void RequestFile::OnFileChunk()
         return;
     }
     if (!images) {
-        bar1_.marquee = true;
+        m_bar1.marquee = true;
         emit message(QStringLiteral("считан \"журнал событий\""));
         end(true);
-        session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Файл журнала событий считан!")));
+        m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Файл журнала событий считан!")));
     } else if (number == count) {
-        bar1_.marquee = bar2_.marquee = true;
+        m_bar1.marquee = m_bar2.marquee = true;
         emit message(QStringLiteral("изображения считаны"));
         end(true);
-        session_.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Изображения считаны!")));
+        m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Изображения считаны!")));
     }
 }
 
 void RequestFile::OnTimerTick()
 {
-    if (inProgress_ && timeoutCount_ > kTimeoutTicks)
+    if (m_inProgress && m_timeoutCount > kTimeoutTicks)
         fail(kWarningTitle, QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена..."), false);
-    if (inProgress_)
-        ++timeoutCount_;
+    if (m_inProgress)
+        ++m_timeoutCount;
 }
 
 void RequestFile::closePanel()
 {
-    bar1_ = {};
-    bar2_ = {};
-    if (inProgress_) {
-        session_.sendPacket(QByteArray::fromHex("0189000000"));
-        target_.reset();
+    m_bar1 = {};
+    m_bar2 = {};
+    if (m_inProgress) {
+        m_session.sendPacket(QByteArray::fromHex("0189000000"));
+        m_target.reset();
         end(false);
     }
-    session_.flags().eventLogReadPending = false;
-    session_.flags().imageReadPending = false;
+    m_session.flags().eventLogReadPending = false;
+    m_session.flags().imageReadPending = false;
     emit progressChanged();
 }
 
@@ -307,17 +307,17 @@ void RequestFile::closePanel()
 // terminal still streaming is told to stop, so the next request finds it quiet.
 void RequestFile::fail(const QString& title, const QString& text, bool stopTerminal)
 {
-    target_.reset();
+    m_target.reset();
     if (stopTerminal)
-        session_.sendPacket(QByteArray::fromHex("0189000000"));
+        m_session.sendPacket(QByteArray::fromHex("0189000000"));
     end(false);
-    session_.notify(Notice::warning(text, title));
+    m_session.notify(Notice::warning(text, title));
 }
 
 void RequestFile::end(bool complete)
 {
-    inProgress_ = false;
-    session_.flags().linkReady = true;
+    m_inProgress = false;
+    m_session.flags().linkReady = true;
     emit progressChanged();
     emit finished(complete);
 }

@@ -49,15 +49,15 @@ public:
     void OnFileChunk();
     void OnTimerTick();
 
-    bool inProgress() const { return inProgress_; }
-    DownloadKind kind() const { return kind_; }
-    QString receivedText() const { return receivedText_; }
-    Bar bar1() const { return bar1_; }
-    Bar bar2() const { return bar2_; }
+    bool inProgress() const { return m_inProgress; }
+    DownloadKind kind() const { return m_kind; }
+    QString receivedText() const { return m_receivedText; }
+    Bar bar1() const { return m_bar1; }
+    Bar bar2() const { return m_bar2; }
     // The file being received (still a temporary file beside it until complete).
-    QString currentFilePath() const { return currentFile_; }
+    QString currentFilePath() const { return m_currentFile; }
     // The clock behind the suggested file name (the PC's local time by default).
-    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 signals:
     // A line of the main message list.
@@ -77,28 +77,28 @@ private:
     void fail(const QString& title, const QString& text, bool stopTerminal);
     void end(bool complete);
 
-    TerminalSession& session_;
-    Prompts& prompts_;
-    FileChooser& files_;
-    std::function<QDateTime()> clock_;
+    TerminalSession& m_session;
+    Prompts& m_prompts;
+    FileChooser& m_files;
+    std::function<QDateTime()> m_clock;
 
-    DownloadKind kind_ = DownloadKind::EventLog;
-    bool firstChunkPending_ = false;
-    QString currentFile_;
-    QString imageBase_;
-    std::uint32_t receivedTotal_ = 0;
-    std::int32_t timeoutCount_ = 0;
-    std::uint16_t lastImageNumber_ = 0;
+    DownloadKind m_kind = DownloadKind::EventLog;
+    bool m_firstChunkPending = false;
+    QString m_currentFile;
+    QString m_imageBase;
+    std::uint32_t m_receivedTotal = 0;
+    std::int32_t m_timeoutCount = 0;
+    std::uint16_t m_lastImageNumber = 0;
     // Continuity of the file being received: its announced size and the
     // position its last chunk reached; the image count of the download.
-    std::uint32_t fileSize_ = 0;
-    std::uint32_t filePosition_ = 0;
-    std::uint16_t imageCount_ = 0;
-    std::unique_ptr<QSaveFile> target_;
-    bool inProgress_ = false;
-    QString receivedText_ = QStringLiteral("0/0");
-    Bar bar1_;
-    Bar bar2_;
+    std::uint32_t m_fileSize = 0;
+    std::uint32_t m_filePosition = 0;
+    std::uint16_t m_imageCount = 0;
+    std::unique_ptr<QSaveFile> m_target;
+    bool m_inProgress = false;
+    QString m_receivedText = QStringLiteral("0/0");
+    Bar m_bar1;
+    Bar m_bar2;
 };
 
 } // namespace orbel::eventlog

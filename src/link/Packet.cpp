@@ -1,6 +1,6 @@
 #include "link/Packet.h"
 
-#include "link/Crc16.h"
+#include "core/Crc16.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Crc16.h"
+#include "core/Crc16.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 

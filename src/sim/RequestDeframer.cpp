@@ -1,6 +1,6 @@
 #include "sim/RequestDeframer.h"
 
-#include "link/Crc16.h"
+#include "core/Crc16.h"
 #include "link/Packet.h"
 
 namespace orbel::sim {

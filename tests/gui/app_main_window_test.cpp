@@ -1,6 +1,6 @@
 #include "app_gui_fixture.h"
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "link/ui/TDebugForm.h"
 #include "link/ui/TStartForm.h"
 

@@ -1,6 +1,6 @@
 #include "app_gui_fixture.h"
 
-#include "app/ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "config/ModelViews.h"
 #include "link/DataCall.h"
 #include "link/ui/PhoneNumberEdit.h"
@@ -85,7 +85,7 @@ TEST_F(DataCallWindowTest, CallConnectsIdentifiesAndSaysGoodbyeOnClose)
 
     tickAndSettle(); // the identity poll goes through the call
     ASSERT_TRUE(until([&] { return label("labelIMEI") != QStringLiteral("---"); }));
-    EXPECT_EQ(m_main->windowTitle(), app::captionBase() + config::kInteractiveSuffix);
+    EXPECT_EQ(m_main->windowTitle(), captionBase() + config::kInteractiveSuffix);
     EXPECT_EQ(button(m_main.get(), "StartButton")->text(), QStringLiteral("Отключить устройство"));
 
     m_main->close();

@@ -22,7 +22,7 @@ namespace {
 class RecordTimeTicker : public QCPAxisTicker {
 public:
     explicit RecordTimeTicker(const EventLog* const* log)
-        : log_(log)
+        : m_log(log)
     {
         // Few ticks: a date and time label is wide.
         setTickCount(4);
@@ -33,7 +33,7 @@ protected:
 
     QString getTickLabel(double tick, const QLocale&, QChar, int) override
     {
-        const EventLog* log = *log_;
+        const EventLog* log = *m_log;
         if (!log || tick < 0 || tick >= double(log->size()) || tick != std::floor(tick))
             return {};
         const QString text = DateTimeText(log->fixed(std::size_t(tick)).time);
@@ -41,7 +41,7 @@ protected:
     }
 
 private:
-    const EventLog* const* log_;
+    const EventLog* const* m_log;
 };
 
 constexpr double kZoomInPercent = 102;
@@ -51,129 +51,129 @@ constexpr double kZoomOutPercent = 98;
 
 EventChartPage::EventChartPage(QWidget* parent)
     : QWidget(parent)
-    , chart_(new QCustomPlot)
-    , list_(new QComboBox)
-    , timeRange_(new QLabel)
-    , readout_(new QLabel)
-    , refresh_(new QPushButton(QStringLiteral("Обновить")))
-    , zoomIn_(new QPushButton(QStringLiteral("zoom+")))
-    , zoomOut_(new QPushButton(QStringLiteral("zoom-")))
-    , close_(new QPushButton(QStringLiteral("Закрыть")))
+    , m_chart(new QCustomPlot)
+    , m_list(new QComboBox)
+    , m_timeRange(new QLabel)
+    , m_readout(new QLabel)
+    , m_refresh(new QPushButton(QStringLiteral("Обновить")))
+    , m_zoomIn(new QPushButton(QStringLiteral("zoom+")))
+    , m_zoomOut(new QPushButton(QStringLiteral("zoom-")))
+    , m_close(new QPushButton(QStringLiteral("Закрыть")))
 {
     setObjectName("GraficPanel");
-    chart_->setObjectName("Chart1");
-    list_->setObjectName("ParamListComboBox");
-    timeRange_->setObjectName("LabelTime");
-    readout_->setObjectName("ValueReadoutLabel");
-    readout_->setAccessibleName(QStringLiteral("Значение под курсором"));
-    readout_->setToolTip(QStringLiteral("Время и значение записи под курсором; Ctrl + колесо мыши: масштаб по времени"));
-    refresh_->setToolTip(QStringLiteral("Обновить график"));
+    m_chart->setObjectName("Chart1");
+    m_list->setObjectName("ParamListComboBox");
+    m_timeRange->setObjectName("LabelTime");
+    m_readout->setObjectName("ValueReadoutLabel");
+    m_readout->setAccessibleName(QStringLiteral("Значение под курсором"));
+    m_readout->setToolTip(QStringLiteral("Время и значение записи под курсором; Ctrl + колесо мыши: масштаб по времени"));
+    m_refresh->setToolTip(QStringLiteral("Обновить график"));
 
-    chart_->addGraph();
-    chart_->graph(0)->setAdaptiveSampling(true);
-    chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new RecordTimeTicker(&log_)));
-    chart_->setInteraction(QCP::iRangeDrag, true);
-    chart_->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    m_chart->addGraph();
+    m_chart->graph(0)->setAdaptiveSampling(true);
+    m_chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new RecordTimeTicker(&m_log)));
+    m_chart->setInteraction(QCP::iRangeDrag, true);
+    m_chart->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     // A million points redraw within a frame only as plain polylines.
-    chart_->setNotAntialiasedElements(QCP::aeAll);
-    chart_->setPlottingHint(QCP::phFastPolylines, true);
+    m_chart->setNotAntialiasedElements(QCP::aeAll);
+    m_chart->setPlottingHint(QCP::phFastPolylines, true);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QStringLiteral("Время (ось X)")));
-    controls->addWidget(timeRange_, 1);
+    controls->addWidget(m_timeRange, 1);
     controls->addWidget(new QLabel(QStringLiteral("Параметр (ось Y)")));
-    controls->addWidget(list_, 1);
-    for (QPushButton* b : {refresh_, zoomIn_, zoomOut_, close_})
+    controls->addWidget(m_list, 1);
+    for (QPushButton* b : {m_refresh, m_zoomIn, m_zoomOut, m_close})
         controls->addWidget(b);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chart_, 1);
-    layout->addWidget(readout_);
+    layout->addWidget(m_chart, 1);
+    layout->addWidget(m_readout);
     layout->addLayout(controls);
 
-    connect(list_, &QComboBox::currentIndexChanged, this, [this] { plotSelected(); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { plotSelected(); });
-    connect(zoomIn_, &QPushButton::clicked, this, [this] { zoom(kZoomInPercent); });
-    connect(zoomOut_, &QPushButton::clicked, this, [this] { zoom(kZoomOutPercent); });
-    connect(close_, &QPushButton::clicked, this, &EventChartPage::closeRequested);
-    connect(chart_, &QCustomPlot::mouseWheel, this, &EventChartPage::Chart1MouseWheel);
-    connect(chart_, &QCustomPlot::mouseMove, this, &EventChartPage::Chart1MouseMove);
+    connect(m_list, &QComboBox::currentIndexChanged, this, [this] { plotSelected(); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { plotSelected(); });
+    connect(m_zoomIn, &QPushButton::clicked, this, [this] { zoom(kZoomInPercent); });
+    connect(m_zoomOut, &QPushButton::clicked, this, [this] { zoom(kZoomOutPercent); });
+    connect(m_close, &QPushButton::clicked, this, &EventChartPage::closeRequested);
+    connect(m_chart, &QCustomPlot::mouseWheel, this, &EventChartPage::Chart1MouseWheel);
+    connect(m_chart, &QCustomPlot::mouseMove, this, &EventChartPage::Chart1MouseMove);
 }
 
 void EventChartPage::setLog(const EventLog* log, const QStringList& chartList)
 {
     // The ticker must never see a log that is about to go.
-    log_ = nullptr;
+    m_log = nullptr;
     clearSeries();
-    log_ = log;
-    const QSignalBlocker block(list_);
-    list_->clear();
-    list_->addItems(chartList);
+    m_log = log;
+    const QSignalBlocker block(m_list);
+    m_list->clear();
+    m_list->addItems(chartList);
 }
 
-void EventChartPage::plotSelected() { plot(ParameterIdByName(list_->currentText())); }
+void EventChartPage::plotSelected() { plot(ParameterIdByName(m_list->currentText())); }
 
 void EventChartPage::plot(std::uint8_t id)
 {
-    plotted_ = id;
-    readout_->clear();
+    m_plotted = id;
+    m_readout->clear();
     QVector<QCPGraphData> points;
-    if (log_) {
-        points.resize(qsizetype(log_->size()));
-        for (std::size_t i = 0; i < log_->size(); ++i) {
-            const auto value = id ? log_->firstValue(i, id) : std::nullopt;
+    if (m_log) {
+        points.resize(qsizetype(m_log->size()));
+        for (std::size_t i = 0; i < m_log->size(); ++i) {
+            const auto value = id ? m_log->firstValue(i, id) : std::nullopt;
             points[qsizetype(i)] = {double(i), value ? ChartValue(id, *value) : 0.0};
         }
     }
-    chart_->graph(0)->data()->set(points, true);
-    chart_->rescaleAxes();
-    if (log_ && !log_->empty()) {
-        timeRange_->setText(DateTimeText(log_->fixed(0).time) + QStringLiteral(" - ")
-                            + DateTimeText(log_->fixed(log_->size() - 1).time)
-                            + QStringLiteral(" (%1 записей)").arg(log_->size()));
+    m_chart->graph(0)->data()->set(points, true);
+    m_chart->rescaleAxes();
+    if (m_log && !m_log->empty()) {
+        m_timeRange->setText(DateTimeText(m_log->fixed(0).time) + QStringLiteral(" - ")
+                            + DateTimeText(m_log->fixed(m_log->size() - 1).time)
+                            + QStringLiteral(" (%1 записей)").arg(m_log->size()));
     } else {
-        timeRange_->clear();
+        m_timeRange->clear();
     }
-    chart_->replot();
+    m_chart->replot();
 }
 
 void EventChartPage::clearSeries()
 {
-    chart_->graph(0)->data()->clear();
-    chart_->replot();
+    m_chart->graph(0)->data()->clear();
+    m_chart->replot();
 }
 
 void EventChartPage::zoom(double percent)
 {
     const double factor = 100.0 / percent;
-    chart_->xAxis->scaleRange(factor, chart_->xAxis->range().center());
-    chart_->yAxis->scaleRange(factor, chart_->yAxis->range().center());
-    chart_->replot();
+    m_chart->xAxis->scaleRange(factor, m_chart->xAxis->range().center());
+    m_chart->yAxis->scaleRange(factor, m_chart->yAxis->range().center());
+    m_chart->replot();
 }
 
 void EventChartPage::zoomTime(double percent, double around)
 {
-    chart_->xAxis->scaleRange(100.0 / percent, around);
-    chart_->replot();
+    m_chart->xAxis->scaleRange(100.0 / percent, around);
+    m_chart->replot();
 }
 
 int EventChartPage::firstVaryingEntry() const
 {
-    if (!log_ || log_->size() < 2)
+    if (!m_log || m_log->size() < 2)
         return 0;
     // A sample of the records is enough to see a change, and keeps a
     // million-record file quick.
     constexpr std::size_t kSamples = 4096;
-    const std::size_t step = std::max<std::size_t>(1, log_->size() / kSamples);
-    for (int entry = 0; entry < list_->count(); ++entry) {
-        const std::uint8_t id = ParameterIdByName(list_->itemText(entry));
+    const std::size_t step = std::max<std::size_t>(1, m_log->size() / kSamples);
+    for (int entry = 0; entry < m_list->count(); ++entry) {
+        const std::uint8_t id = ParameterIdByName(m_list->itemText(entry));
         if (!id)
             continue;
-        const auto first = log_->firstValue(0, id);
-        for (std::size_t i = step; i < log_->size(); i += step) {
-            if (log_->firstValue(i, id) != first)
+        const auto first = m_log->firstValue(0, id);
+        for (std::size_t i = step; i < m_log->size(); i += step) {
+            if (m_log->firstValue(i, id) != first)
                 return entry;
         }
-        if (log_->firstValue(log_->size() - 1, id) != first)
+        if (m_log->firstValue(m_log->size() - 1, id) != first)
             return entry;
     }
     return 0;
@@ -181,27 +181,27 @@ int EventChartPage::firstVaryingEntry() const
 
 void EventChartPage::showValueAt(double x)
 {
-    if (!log_ || log_->empty() || !plotted_) {
-        readout_->clear();
+    if (!m_log || m_log->empty() || !m_plotted) {
+        m_readout->clear();
         return;
     }
     const double nearest = std::round(x);
-    if (nearest < 0 || nearest >= double(log_->size())) {
-        readout_->clear();
+    if (nearest < 0 || nearest >= double(m_log->size())) {
+        m_readout->clear();
         return;
     }
     const auto record = std::size_t(nearest);
-    const auto value = log_->firstValue(record, plotted_);
-    const QString shown = value ? QLocale().toString(ChartValue(plotted_, *value), 'g', 10) : QStringLiteral("нет значения");
-    readout_->setText(QStringLiteral("Запись %1: %2, %3 = %4")
+    const auto value = m_log->firstValue(record, m_plotted);
+    const QString shown = value ? QLocale().toString(ChartValue(m_plotted, *value), 'g', 10) : QStringLiteral("нет значения");
+    m_readout->setText(QStringLiteral("Запись %1: %2, %3 = %4")
                           .arg(record + 1)
-                          .arg(DateTimeText(log_->fixed(record).time), list_->currentText(), shown));
-    readout_->setAccessibleDescription(readout_->text());
+                          .arg(DateTimeText(m_log->fixed(record).time), m_list->currentText(), shown));
+    m_readout->setAccessibleDescription(m_readout->text());
 }
 
 void EventChartPage::Chart1MouseMove(QMouseEvent* event)
 {
-    showValueAt(chart_->xAxis->pixelToCoord(event->position().x()));
+    showValueAt(m_chart->xAxis->pixelToCoord(event->position().x()));
 }
 
 void EventChartPage::Chart1MouseWheel(QWheelEvent* event)
@@ -209,7 +209,7 @@ void EventChartPage::Chart1MouseWheel(QWheelEvent* event)
     const int delta = event->angleDelta().y();
     if (event->modifiers().testFlag(Qt::ControlModifier)) {
         if (delta != 0)
-            zoomTime(delta > 0 ? kZoomInPercent : kZoomOutPercent, chart_->xAxis->pixelToCoord(event->position().x()));
+            zoomTime(delta > 0 ? kZoomInPercent : kZoomOutPercent, m_chart->xAxis->pixelToCoord(event->position().x()));
         return;
     }
     if (delta > 0)

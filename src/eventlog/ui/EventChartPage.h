@@ -34,14 +34,14 @@ public:
     // Shows the time and value of the record nearest to x (a record index).
     void showValueAt(double x);
 
-    QCustomPlot* chart() const { return chart_; }
-    QComboBox* parameterList() const { return list_; }
-    QLabel* timeRange() const { return timeRange_; }
-    QLabel* valueReadout() const { return readout_; }
-    QPushButton* refreshButton() const { return refresh_; }
-    QPushButton* zoomInButton() const { return zoomIn_; }
-    QPushButton* zoomOutButton() const { return zoomOut_; }
-    QPushButton* closeButton() const { return close_; }
+    QCustomPlot* chart() const { return m_chart; }
+    QComboBox* parameterList() const { return m_list; }
+    QLabel* timeRange() const { return m_timeRange; }
+    QLabel* valueReadout() const { return m_readout; }
+    QPushButton* refreshButton() const { return m_refresh; }
+    QPushButton* zoomInButton() const { return m_zoomIn; }
+    QPushButton* zoomOutButton() const { return m_zoomOut; }
+    QPushButton* closeButton() const { return m_close; }
 
 signals:
     void closeRequested();
@@ -50,16 +50,16 @@ private:
     void Chart1MouseWheel(QWheelEvent* event);
     void Chart1MouseMove(QMouseEvent* event);
 
-    const EventLog* log_ = nullptr;
-    QCustomPlot* chart_;
-    QComboBox* list_;
-    QLabel* timeRange_;
-    QLabel* readout_;
-    std::uint8_t plotted_ = 0;
-    QPushButton* refresh_;
-    QPushButton* zoomIn_;
-    QPushButton* zoomOut_;
-    QPushButton* close_;
+    const EventLog* m_log = nullptr;
+    QCustomPlot* m_chart;
+    QComboBox* m_list;
+    QLabel* m_timeRange;
+    QLabel* m_readout;
+    std::uint8_t m_plotted = 0;
+    QPushButton* m_refresh;
+    QPushButton* m_zoomIn;
+    QPushButton* m_zoomOut;
+    QPushButton* m_close;
 };
 
 } // namespace orbel::eventlog

@@ -34,105 +34,105 @@ void ShowBar(QProgressBar* bar, const RequestFile::Bar& b)
 
 EventLogDownloadPanel::EventLogDownloadPanel(RequestFile& download, QWidget* parent)
     : QWidget(parent)
-    , download_(download)
-    , requestGroup_(new QGroupBox(QStringLiteral("Запрос")))
-    , receiveGroup_(new QGroupBox(QStringLiteral("Прием")))
-    , date1_(new QDateEdit)
-    , date2_(new QDateEdit)
-    , time1_(new QTimeEdit)
-    , time2_(new QTimeEdit)
-    , interval_(new QPushButton(QStringLiteral("За интервал")))
-    , all_(new QPushButton(QStringLiteral("Всех файлов")))
-    , close_(new QPushButton(QStringLiteral("Закрыть")))
-    , received_(new QLabel(QStringLiteral("0/0")))
-    , bar1_(new QProgressBar)
-    , bar2_(new QProgressBar)
+    , m_download(download)
+    , m_requestGroup(new QGroupBox(QStringLiteral("Запрос")))
+    , m_receiveGroup(new QGroupBox(QStringLiteral("Прием")))
+    , m_date1(new QDateEdit)
+    , m_date2(new QDateEdit)
+    , m_time1(new QTimeEdit)
+    , m_time2(new QTimeEdit)
+    , m_interval(new QPushButton(QStringLiteral("За интервал")))
+    , m_all(new QPushButton(QStringLiteral("Всех файлов")))
+    , m_close(new QPushButton(QStringLiteral("Закрыть")))
+    , m_received(new QLabel(QStringLiteral("0/0")))
+    , m_bar1(new QProgressBar)
+    , m_bar2(new QProgressBar)
 {
     setObjectName("RequestGroupBox");
-    date1_->setObjectName("Date1Picker");
-    date2_->setObjectName("Date2Picker");
-    time1_->setObjectName("Time1Picker");
-    time2_->setObjectName("Time2Picker");
-    interval_->setObjectName("ZaprosButton");
-    all_->setObjectName("ZaprosAllButton");
-    close_->setObjectName("CloseRequestGroupBoxButton");
-    received_->setObjectName("ReciveBytesLabel");
-    bar1_->setObjectName("ProgressBar1");
-    bar2_->setObjectName("ProgressBar2");
-    for (QDateEdit* d : {date1_, date2_})
+    m_date1->setObjectName("Date1Picker");
+    m_date2->setObjectName("Date2Picker");
+    m_time1->setObjectName("Time1Picker");
+    m_time2->setObjectName("Time2Picker");
+    m_interval->setObjectName("ZaprosButton");
+    m_all->setObjectName("ZaprosAllButton");
+    m_close->setObjectName("CloseRequestGroupBoxButton");
+    m_received->setObjectName("ReciveBytesLabel");
+    m_bar1->setObjectName("ProgressBar1");
+    m_bar2->setObjectName("ProgressBar2");
+    for (QDateEdit* d : {m_date1, m_date2})
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    for (QTimeEdit* t : {time1_, time2_})
+    for (QTimeEdit* t : {m_time1, m_time2})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    received_->setAlignment(Qt::AlignHCenter);
+    m_received->setAlignment(Qt::AlignHCenter);
 
-    auto* pickers = new QGridLayout(requestGroup_);
+    auto* pickers = new QGridLayout(m_requestGroup);
     pickers->addWidget(new QLabel(QStringLiteral("От:")), 0, 0);
-    pickers->addWidget(date1_, 0, 1);
-    pickers->addWidget(time1_, 0, 2);
+    pickers->addWidget(m_date1, 0, 1);
+    pickers->addWidget(m_time1, 0, 2);
     pickers->addWidget(new QLabel(QStringLiteral("До:")), 1, 0);
-    pickers->addWidget(date2_, 1, 1);
-    pickers->addWidget(time2_, 1, 2);
+    pickers->addWidget(m_date2, 1, 1);
+    pickers->addWidget(m_time2, 1, 2);
     pickers->addWidget(new QLabel(QStringLiteral("(время вводится в UTC стандарте)")), 2, 0, 1, 3);
     pickers->addWidget(new QLabel(QStringLiteral("Запрос файлов")), 3, 0);
-    pickers->addWidget(interval_, 3, 1);
-    pickers->addWidget(all_, 3, 2);
+    pickers->addWidget(m_interval, 3, 1);
+    pickers->addWidget(m_all, 3, 2);
 
-    auto* receive = new QVBoxLayout(receiveGroup_);
-    receive->addWidget(received_);
-    receive->addWidget(bar1_);
-    receive->addWidget(bar2_);
+    auto* receive = new QVBoxLayout(m_receiveGroup);
+    receive->addWidget(m_received);
+    receive->addWidget(m_bar1);
+    receive->addWidget(m_bar2);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(requestGroup_);
-    layout->addWidget(receiveGroup_);
-    layout->addWidget(close_, 0, Qt::AlignRight);
+    layout->addWidget(m_requestGroup);
+    layout->addWidget(m_receiveGroup);
+    layout->addWidget(m_close, 0, Qt::AlignRight);
 
-    connect(interval_, &QPushButton::clicked, this, &EventLogDownloadPanel::ZaprosButtonClick);
-    connect(all_, &QPushButton::clicked, this, &EventLogDownloadPanel::ZaprosAllButtonClick);
-    connect(close_, &QPushButton::clicked, this, &EventLogDownloadPanel::CloseRequestGroupBoxButtonClick);
-    connect(&download_, &RequestFile::progressChanged, this, &EventLogDownloadPanel::showProgress);
+    connect(m_interval, &QPushButton::clicked, this, &EventLogDownloadPanel::ZaprosButtonClick);
+    connect(m_all, &QPushButton::clicked, this, &EventLogDownloadPanel::ZaprosAllButtonClick);
+    connect(m_close, &QPushButton::clicked, this, &EventLogDownloadPanel::CloseRequestGroupBoxButtonClick);
+    connect(&m_download, &RequestFile::progressChanged, this, &EventLogDownloadPanel::showProgress);
     hide();
 }
 
 void EventLogDownloadPanel::openFor(DownloadKind kind)
 {
-    download_.openPanel(kind);
+    m_download.openPanel(kind);
     const bool log = kind == DownloadKind::EventLog;
-    requestGroup_->setTitle(log ? QStringLiteral(" Запрос файла \"журнала событий\" ") : QStringLiteral(" Запрос изображений "));
-    receiveGroup_->setTitle(log ? QStringLiteral(" Прием файлов \"журнала событий\" ") : QStringLiteral(" Прием изображений "));
-    bar2_->setVisible(!log);
+    m_requestGroup->setTitle(log ? QStringLiteral(" Запрос файла \"журнала событий\" ") : QStringLiteral(" Запрос изображений "));
+    m_receiveGroup->setTitle(log ? QStringLiteral(" Прием файлов \"журнала событий\" ") : QStringLiteral(" Прием изображений "));
+    m_bar2->setVisible(!log);
     const QDateTime now = QDateTime::currentDateTime();
-    for (QDateEdit* d : {date1_, date2_})
+    for (QDateEdit* d : {m_date1, m_date2})
         d->setDate(now.date());
-    for (QTimeEdit* t : {time1_, time2_})
+    for (QTimeEdit* t : {m_time1, m_time2})
         t->setTime(now.time());
     show();
 }
 
 void EventLogDownloadPanel::ZaprosButtonClick()
 {
-    download_.request(true, QDateTime(date1_->date(), time1_->time(), Qt::UTC), QDateTime(date2_->date(), time2_->time(), Qt::UTC));
+    m_download.request(true, QDateTime(m_date1->date(), m_time1->time(), Qt::UTC), QDateTime(m_date2->date(), m_time2->time(), Qt::UTC));
 }
 
-void EventLogDownloadPanel::ZaprosAllButtonClick() { download_.request(false); }
+void EventLogDownloadPanel::ZaprosAllButtonClick() { m_download.request(false); }
 
 void EventLogDownloadPanel::CloseRequestGroupBoxButtonClick()
 {
     hide();
-    download_.closePanel();
-    bar1_->setRange(0, 100);
-    bar1_->setValue(0);
-    bar2_->setRange(0, 100);
-    bar2_->setValue(0);
-    bar2_->show();
+    m_download.closePanel();
+    m_bar1->setRange(0, 100);
+    m_bar1->setValue(0);
+    m_bar2->setRange(0, 100);
+    m_bar2->setValue(0);
+    m_bar2->show();
     emit closed();
 }
 
 void EventLogDownloadPanel::showProgress()
 {
-    received_->setText(download_.receivedText());
-    ShowBar(bar1_, download_.bar1());
-    ShowBar(bar2_, download_.bar2());
+    m_received->setText(m_download.receivedText());
+    ShowBar(m_bar1, m_download.bar1());
+    ShowBar(m_bar2, m_download.bar2());
 }
 
 } // namespace orbel::eventlog

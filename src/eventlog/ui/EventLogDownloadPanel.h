@@ -24,18 +24,18 @@ public:
     // A menu entry: captions for the kind, pickers at the current time, panel shown.
     void openFor(DownloadKind kind);
 
-    QDateEdit* date1Picker() const { return date1_; }
-    QDateEdit* date2Picker() const { return date2_; }
-    QTimeEdit* time1Picker() const { return time1_; }
-    QTimeEdit* time2Picker() const { return time2_; }
-    QPushButton* intervalButton() const { return interval_; }
-    QPushButton* allButton() const { return all_; }
-    QPushButton* closeButton() const { return close_; }
-    QLabel* receivedLabel() const { return received_; }
-    QProgressBar* progressBar1() const { return bar1_; }
-    QProgressBar* progressBar2() const { return bar2_; }
-    QGroupBox* requestGroup() const { return requestGroup_; }
-    QGroupBox* receiveGroup() const { return receiveGroup_; }
+    QDateEdit* date1Picker() const { return m_date1; }
+    QDateEdit* date2Picker() const { return m_date2; }
+    QTimeEdit* time1Picker() const { return m_time1; }
+    QTimeEdit* time2Picker() const { return m_time2; }
+    QPushButton* intervalButton() const { return m_interval; }
+    QPushButton* allButton() const { return m_all; }
+    QPushButton* closeButton() const { return m_close; }
+    QLabel* receivedLabel() const { return m_received; }
+    QProgressBar* progressBar1() const { return m_bar1; }
+    QProgressBar* progressBar2() const { return m_bar2; }
+    QGroupBox* requestGroup() const { return m_requestGroup; }
+    QGroupBox* receiveGroup() const { return m_receiveGroup; }
 
 signals:
     void closed();
@@ -46,19 +46,19 @@ private:
     void CloseRequestGroupBoxButtonClick();
     void showProgress();
 
-    RequestFile& download_;
-    QGroupBox* requestGroup_;
-    QGroupBox* receiveGroup_;
-    QDateEdit* date1_;
-    QDateEdit* date2_;
-    QTimeEdit* time1_;
-    QTimeEdit* time2_;
-    QPushButton* interval_;
-    QPushButton* all_;
-    QPushButton* close_;
-    QLabel* received_;
-    QProgressBar* bar1_;
-    QProgressBar* bar2_;
+    RequestFile& m_download;
+    QGroupBox* m_requestGroup;
+    QGroupBox* m_receiveGroup;
+    QDateEdit* m_date1;
+    QDateEdit* m_date2;
+    QTimeEdit* m_time1;
+    QTimeEdit* m_time2;
+    QPushButton* m_interval;
+    QPushButton* m_all;
+    QPushButton* m_close;
+    QLabel* m_received;
+    QProgressBar* m_bar1;
+    QProgressBar* m_bar2;
 };
 
 } // namespace orbel::eventlog

@@ -69,9 +69,9 @@ EventRecordPanel::EventRecordPanel(QWidget* parent)
     };
 
     QFormLayout* gnss = box(PanelGroup::Gnss);
-    for (std::size_t i = 0; i < fixed_.size(); ++i) {
-        fixed_[i] = new QLabel;
-        gnss->addRow(QString::fromUtf8(kFixedCaptions[i]), fixed_[i]);
+    for (std::size_t i = 0; i < m_fixed.size(); ++i) {
+        m_fixed[i] = new QLabel;
+        gnss->addRow(QString::fromUtf8(kFixedCaptions[i]), m_fixed[i]);
     }
 
     for (const PanelSection& section : PanelLayout()) {
@@ -81,7 +81,7 @@ EventRecordPanel::EventRecordPanel(QWidget* parent)
         for (const std::uint8_t id : section.ids) {
             const ParameterInfo& info = Parameter(id);
             auto* value = new QLabel;
-            params_[id] = value;
+            m_params[id] = value;
             if (IsState(id)) {
                 value->setText(info.caption);
                 if (info.row.isEmpty()) {
@@ -101,13 +101,13 @@ EventRecordPanel::EventRecordPanel(QWidget* parent)
             if (info.panel == PanelRule::Millivolts) {
                 form->addRow(value);
             } else if (id == 21) {
-                signalBar_ = new QProgressBar;
-                signalBar_->setRange(0, 100);
-                signalBar_->setTextVisible(false);
-                signalBar_->setMaximumHeight(12);
+                m_signalBar = new QProgressBar;
+                m_signalBar->setRange(0, 100);
+                m_signalBar->setTextVisible(false);
+                m_signalBar->setMaximumHeight(12);
                 auto* line = new QHBoxLayout;
                 line->addWidget(value);
-                line->addWidget(signalBar_);
+                line->addWidget(m_signalBar);
                 form->addRow(info.caption, line);
             } else {
                 form->addRow(info.caption, value);
@@ -131,7 +131,7 @@ EventRecordPanel::EventRecordPanel(QWidget* parent)
 void EventRecordPanel::resetLines(const QColor& colour)
 {
     for (int id = 0; id < 256; ++id) {
-        QLabel* label = params_[std::size_t(id)];
+        QLabel* label = m_params[std::size_t(id)];
         if (!label)
             continue;
         if (!IsState(std::uint8_t(id)))
@@ -139,7 +139,7 @@ void EventRecordPanel::resetLines(const QColor& colour)
         // The GNSS group's lines always reset in the normal colour.
         SetTextColour(label, Parameter(std::uint8_t(id)).group == PanelGroup::Gnss ? kNormalColour : colour);
     }
-    for (QLabel* label : fixed_) {
+    for (QLabel* label : m_fixed) {
         label->setText(QStringLiteral("0"));
         SetTextColour(label, kNormalColour);
     }
@@ -148,15 +148,15 @@ void EventRecordPanel::resetLines(const QColor& colour)
 void EventRecordPanel::clear()
 {
     resetLines(kNormalColour);
-    signalBar_->setValue(0);
+    m_signalBar->setValue(0);
 }
 
 void EventRecordPanel::showRecord(const EventLog& log, std::size_t index)
 {
     resetLines(kPaleColour);
-    signalBar_->setValue(0);
+    m_signalBar->setValue(0);
     const EventFixedFields& f = log.fixed(index);
-    const auto set = [&](FixedLine line, const QString& text) { fixed_[std::size_t(line)]->setText(text); };
+    const auto set = [&](FixedLine line, const QString& text) { m_fixed[std::size_t(line)]->setText(text); };
     set(FixedLine::Time, DateTimeText(f.time));
     set(FixedLine::Event, QString::number(f.event));
     set(FixedLine::Latitude, CoordinateText(f.latitude, Axis::Latitude));
@@ -173,7 +173,7 @@ void EventRecordPanel::showRecord(const EventLog& log, std::size_t index)
         const auto group = log.group(index, g);
         for (std::size_t k = 0; k < group.size(); ++k) {
             const std::uint8_t id = group.ids[k];
-            QLabel* label = params_[id];
+            QLabel* label = m_params[id];
             if (!label)
                 continue;
             const auto text = RenderPanel(id, group.values[k]);
@@ -189,15 +189,15 @@ void EventRecordPanel::showRecord(const EventLog& log, std::size_t index)
 
 void EventRecordPanel::applySignalBar(std::uint64_t value)
 {
-    signalBar_->setValue(0);
+    m_signalBar->setValue(0);
     const SignalBar bar = SignalLevel(value);
     if (!bar.active)
         return;
-    signalBar_->setValue(bar.percent);
+    m_signalBar->setValue(bar.percent);
     static const QColor kColours[] = {Qt::red, QColor(0xFF, 0xA5, 0x00), Qt::green};
-    QPalette palette = signalBar_->palette();
+    QPalette palette = m_signalBar->palette();
     palette.setColor(QPalette::Highlight, kColours[int(bar.colour)]);
-    signalBar_->setPalette(palette);
+    m_signalBar->setPalette(palette);
 }
 
 } // namespace orbel::eventlog

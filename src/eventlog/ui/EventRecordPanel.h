@@ -29,18 +29,18 @@ public:
     void clear();
     void showRecord(const EventLog& log, std::size_t index);
 
-    QLabel* fixedLine(FixedLine line) const { return fixed_[std::size_t(line)]; }
+    QLabel* fixedLine(FixedLine line) const { return m_fixed[std::size_t(line)]; }
     // The value label of a parameter line; nullptr for ids without a panel rule.
-    QLabel* parameterLine(std::uint8_t id) const { return params_[id]; }
-    QProgressBar* signalBar() const { return signalBar_; }
+    QLabel* parameterLine(std::uint8_t id) const { return m_params[id]; }
+    QProgressBar* signalBar() const { return m_signalBar; }
 
 private:
     void resetLines(const QColor& colour);
     void applySignalBar(std::uint64_t value);
 
-    std::array<QLabel*, std::size_t(FixedLine::Count)> fixed_{};
-    std::array<QLabel*, 256> params_{};
-    QProgressBar* signalBar_ = nullptr;
+    std::array<QLabel*, std::size_t(FixedLine::Count)> m_fixed{};
+    std::array<QLabel*, 256> m_params{};
+    QProgressBar* m_signalBar = nullptr;
 };
 
 void SetTextColour(QLabel* label, const QColor& colour);

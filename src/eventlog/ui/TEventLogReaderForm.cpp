@@ -35,77 +35,77 @@ const QString kSaveFailed = QStringLiteral("Не удалось сохранит
 
 TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , prompts_(prompts)
-    , files_(files)
-    , panel_(new EventRecordPanel)
-    , chart_(new EventChartPage)
-    , pages_(new QStackedLayout)
-    , open_(new QPushButton(QStringLiteral("Открыть файл")))
-    , position_(new QLabel)
-    , scrollBar_(new QScrollBar(Qt::Horizontal))
-    , save_(new QPushButton(QStringLiteral("Сохранить в файл")))
-    , plot_(new QPushButton(QStringLiteral("Построить график")))
-    , progress_(new QProgressBar)
-    , cancel_(new QPushButton(QStringLiteral("Отмена")))
-    , task_(new QLabel)
-    , progressTimer_(new QTimer(this))
+    , m_prompts(prompts)
+    , m_files(files)
+    , m_panel(new EventRecordPanel)
+    , m_chart(new EventChartPage)
+    , m_pages(new QStackedLayout)
+    , m_open(new QPushButton(QStringLiteral("Открыть файл")))
+    , m_position(new QLabel)
+    , m_scrollBar(new QScrollBar(Qt::Horizontal))
+    , m_save(new QPushButton(QStringLiteral("Сохранить в файл")))
+    , m_plot(new QPushButton(QStringLiteral("Построить график")))
+    , m_progress(new QProgressBar)
+    , m_cancel(new QPushButton(QStringLiteral("Отмена")))
+    , m_task(new QLabel)
+    , m_progressTimer(new QTimer(this))
 {
     setObjectName("TEventLogReaderForm");
     setWindowTitle(QStringLiteral("Анализ данных журнала работы телематической аппаратуры"));
-    open_->setObjectName("OpenFileButton");
-    position_->setObjectName("ShowNumbRecordsLabel");
-    scrollBar_->setObjectName("ScrollBar1");
-    save_->setObjectName("SaveButton");
-    plot_->setObjectName("GraficButton");
+    m_open->setObjectName("OpenFileButton");
+    m_position->setObjectName("ShowNumbRecordsLabel");
+    m_scrollBar->setObjectName("ScrollBar1");
+    m_save->setObjectName("SaveButton");
+    m_plot->setObjectName("GraficButton");
 
     auto* scroll = new QScrollArea;
-    scroll->setWidget(panel_);
+    scroll->setWidget(m_panel);
     scroll->setWidgetResizable(true);
-    pages_->addWidget(scroll);
-    pages_->addWidget(chart_);
+    m_pages->addWidget(scroll);
+    m_pages->addWidget(m_chart);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(open_);
-    bottom->addWidget(position_);
-    bottom->addWidget(scrollBar_, 1);
-    bottom->addWidget(save_);
-    bottom->addWidget(plot_);
+    bottom->addWidget(m_open);
+    bottom->addWidget(m_position);
+    bottom->addWidget(m_scrollBar, 1);
+    bottom->addWidget(m_save);
+    bottom->addWidget(m_plot);
     auto* work = new QHBoxLayout;
-    work->addWidget(task_);
-    work->addWidget(progress_, 1);
-    work->addWidget(cancel_);
+    work->addWidget(m_task);
+    work->addWidget(m_progress, 1);
+    work->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pages_, 1);
+    layout->addLayout(m_pages, 1);
     layout->addLayout(bottom);
     layout->addLayout(work);
-    progress_->setRange(0, 100);
-    for (QWidget* w : std::initializer_list<QWidget*>{task_, progress_, cancel_})
+    m_progress->setRange(0, 100);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_task, m_progress, m_cancel})
         w->hide();
 
-    progressTimer_->setInterval(100);
-    connect(progressTimer_, &QTimer::timeout, this, [this] {
-        const std::size_t total = total_;
-        progress_->setValue(total ? int(done_ * 100 / total) : 0);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        const std::size_t total = m_total;
+        m_progress->setValue(total ? int(m_done * 100 / total) : 0);
     });
-    connect(open_, &QPushButton::clicked, this, &TEventLogReaderForm::OpenLogFile);
-    connect(save_, &QPushButton::clicked, this, &TEventLogReaderForm::SaveCsv);
-    connect(plot_, &QPushButton::clicked, this, &TEventLogReaderForm::Plot);
-    connect(cancel_, &QPushButton::clicked, this, &TEventLogReaderForm::cancelWork);
-    connect(scrollBar_, &QScrollBar::valueChanged, this, &TEventLogReaderForm::ScrollBar1Change);
-    connect(chart_, &EventChartPage::closeRequested, this, &TEventLogReaderForm::CloseChart);
+    connect(m_open, &QPushButton::clicked, this, &TEventLogReaderForm::OpenLogFile);
+    connect(m_save, &QPushButton::clicked, this, &TEventLogReaderForm::SaveCsv);
+    connect(m_plot, &QPushButton::clicked, this, &TEventLogReaderForm::Plot);
+    connect(m_cancel, &QPushButton::clicked, this, &TEventLogReaderForm::cancelWork);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &TEventLogReaderForm::ScrollBar1Change);
+    connect(m_chart, &EventChartPage::closeRequested, this, &TEventLogReaderForm::CloseChart);
     FormShow();
 }
 
 TEventLogReaderForm::~TEventLogReaderForm()
 {
     cancelWork();
-    if (worker_)
-        worker_->wait();
+    if (m_worker)
+        m_worker->wait();
 }
 
 void TEventLogReaderForm::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && !log_)
+    if (!event->spontaneous() && !m_log)
         FormShow();
     QWidget::showEvent(event);
 }
@@ -113,44 +113,44 @@ void TEventLogReaderForm::showEvent(QShowEvent* event)
 void TEventLogReaderForm::closeEvent(QCloseEvent* event)
 {
     cancelWork();
-    if (worker_)
-        worker_->wait();
+    if (m_worker)
+        m_worker->wait();
     CloseChart();
-    chart_->setLog(nullptr, {});
-    log_.reset();
-    parameterIds_.clear();
-    chartList_.clear();
+    m_chart->setLog(nullptr, {});
+    m_log.reset();
+    m_parameterIds.clear();
+    m_chartList.clear();
     QWidget::closeEvent(event);
 }
 
 void TEventLogReaderForm::FormShow()
 {
-    const QSignalBlocker block(scrollBar_);
-    scrollBar_->setRange(0, 0);
-    position_->setText(QStringLiteral("0/0"));
-    panel_->clear();
+    const QSignalBlocker block(m_scrollBar);
+    m_scrollBar->setRange(0, 0);
+    m_position->setText(QStringLiteral("0/0"));
+    m_panel->clear();
     updateControls();
 }
 
 void TEventLogReaderForm::updateControls()
 {
-    const bool loaded = log_ && !log_->empty();
-    open_->setEnabled(!busy());
-    scrollBar_->setEnabled(loaded);
-    save_->setEnabled(loaded && !busy());
-    plot_->setEnabled(loaded && !busy());
+    const bool loaded = m_log && !m_log->empty();
+    m_open->setEnabled(!busy());
+    m_scrollBar->setEnabled(loaded);
+    m_save->setEnabled(loaded && !busy());
+    m_plot->setEnabled(loaded && !busy());
 }
 
 void TEventLogReaderForm::OpenLogFile()
 {
-    const QString path = files_.openFile(QStringLiteral("Открыть файл"), QStringLiteral("*.bx,*.bbx (*.bx *.bbx)"), QString());
+    const QString path = m_files.openFile(QStringLiteral("Открыть файл"), QStringLiteral("*.bx,*.bbx (*.bx *.bbx)"), QString());
     if (!path.isEmpty())
         loadFile(path);
 }
 
 void TEventLogReaderForm::SaveCsv()
 {
-    QString path = files_.saveFile(QStringLiteral("Сохранить в файл"), QStringLiteral("csv (*.csv)"), QStringLiteral("BlackBox.csv"));
+    QString path = m_files.saveFile(QStringLiteral("Сохранить в файл"), QStringLiteral("csv (*.csv)"), QStringLiteral("BlackBox.csv"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -167,8 +167,8 @@ void TEventLogReaderForm::loadFile(const QString& path)
         QStringLiteral("Открытие файла"),
         [this, path, result] {
             *result = LoadEventLogFile(path, [this](std::size_t done, std::size_t total) {
-                done_ = done;
-                total_ = total;
+                m_done = done;
+                m_total = total;
                 return !cancel_requested_;
             });
         },
@@ -180,118 +180,118 @@ void TEventLogReaderForm::finishLoad(LoadResult result)
     if (result.status != LoadStatus::Loaded) {
         // The records of the previous file, if any, stay.
         if (result.status == LoadStatus::CannotOpen)
-            prompts_.warning(kWarningTitle, kOpenFailed);
+            m_prompts.warning(kWarningTitle, kOpenFailed);
         else if (result.status == LoadStatus::NotAnEventLog)
-            prompts_.warning(kWarningTitle, kNotAnEventLog);
+            m_prompts.warning(kWarningTitle, kNotAnEventLog);
         emit loadFinished(false);
         return;
     }
     CloseChart();
-    chart_->setLog(nullptr, {});
-    log_ = std::make_unique<EventLog>(std::move(*result.log));
-    parameterIds_ = ParameterIdList(*log_);
-    chartList_.clear();
-    for (const std::uint8_t id : parameterIds_)
+    m_chart->setLog(nullptr, {});
+    m_log = std::make_unique<EventLog>(std::move(*result.log));
+    m_parameterIds = ParameterIdList(*m_log);
+    m_chartList.clear();
+    for (const std::uint8_t id : m_parameterIds)
         if (const auto name = ParameterDisplayName(id))
-            chartList_.append(*name);
-    std::sort(chartList_.begin(), chartList_.end());
-    chart_->setLog(log_.get(), chartList_);
+            m_chartList.append(*name);
+    std::sort(m_chartList.begin(), m_chartList.end());
+    m_chart->setLog(m_log.get(), m_chartList);
 
     {
-        const QSignalBlocker block(scrollBar_);
-        scrollBar_->setRange(log_->empty() ? 0 : 1, int(std::min<std::size_t>(log_->size(), INT_MAX)));
-        scrollBar_->setValue(scrollBar_->minimum());
+        const QSignalBlocker block(m_scrollBar);
+        m_scrollBar->setRange(m_log->empty() ? 0 : 1, int(std::min<std::size_t>(m_log->size(), INT_MAX)));
+        m_scrollBar->setValue(m_scrollBar->minimum());
     }
-    if (log_->empty()) {
-        position_->setText(QStringLiteral("0/0"));
-        panel_->clear();
+    if (m_log->empty()) {
+        m_position->setText(QStringLiteral("0/0"));
+        m_panel->clear();
     } else {
         ShowRecord(0);
     }
     updateControls();
-    if (log_->size() < result.recordsInFile)
-        prompts_.warning(kWarningTitle, BrokenRecordText(log_->size(), result.recordsInFile));
+    if (m_log->size() < result.recordsInFile)
+        m_prompts.warning(kWarningTitle, BrokenRecordText(m_log->size(), result.recordsInFile));
     emit loadFinished(true);
 }
 
 void TEventLogReaderForm::ExportCsv(const QString& path)
 {
-    if (busy() || !log_)
+    if (busy() || !m_log)
         return;
     auto result = std::make_shared<ExportResult>(ExportResult::Failed);
     runInBackground(
         QStringLiteral("Сохранение в файл"),
         [this, path, result] {
-            *result = ExportEventCsv(*log_, path, [this](std::size_t done, std::size_t total) {
-                done_ = done;
-                total_ = total;
+            *result = ExportEventCsv(*m_log, path, [this](std::size_t done, std::size_t total) {
+                m_done = done;
+                m_total = total;
                 return !cancel_requested_;
             });
         },
         [this, result] {
             if (*result == ExportResult::Failed)
-                prompts_.warning(kWarningTitle, kSaveFailed);
+                m_prompts.warning(kWarningTitle, kSaveFailed);
             emit exportFinished(*result);
         });
 }
 
 void TEventLogReaderForm::runInBackground(const QString& what, std::function<void()> work, std::function<void()> done)
 {
-    done_ = 0;
-    total_ = 0;
+    m_done = 0;
+    m_total = 0;
     cancel_requested_ = false;
-    worker_ = QThread::create(std::move(work));
-    connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        progressTimer_->stop();
-        for (QWidget* w : std::initializer_list<QWidget*>{task_, progress_, cancel_})
+    m_worker = QThread::create(std::move(work));
+    connect(m_worker, &QThread::finished, this, [this, done = std::move(done)] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        m_progressTimer->stop();
+        for (QWidget* w : std::initializer_list<QWidget*>{m_task, m_progress, m_cancel})
             w->hide();
         done();
         updateControls();
     });
-    task_->setText(what);
-    progress_->setValue(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{task_, progress_, cancel_})
+    m_task->setText(what);
+    m_progress->setValue(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_task, m_progress, m_cancel})
         w->show();
-    progressTimer_->start();
+    m_progressTimer->start();
     updateControls();
-    worker_->start();
+    m_worker->start();
 }
 
 void TEventLogReaderForm::cancelWork() { cancel_requested_ = true; }
 
 void TEventLogReaderForm::ScrollBar1Change(int position)
 {
-    if (log_ && position >= 1)
+    if (m_log && position >= 1)
         ShowRecord(std::size_t(position - 1));
 }
 
 void TEventLogReaderForm::ShowRecord(std::size_t index)
 {
-    if (!log_ || index >= log_->size())
+    if (!m_log || index >= m_log->size())
         return;
-    position_->setText(QStringLiteral("%1/%2").arg(index + 1).arg(log_->size()));
-    panel_->showRecord(*log_, index);
+    m_position->setText(QStringLiteral("%1/%2").arg(index + 1).arg(m_log->size()));
+    m_panel->showRecord(*m_log, index);
 }
 
 void TEventLogReaderForm::Plot()
 {
-    if (!log_)
+    if (!m_log)
         return;
-    panel_->setEnabled(false);
-    pages_->setCurrentWidget(chart_);
-    QComboBox* list = chart_->parameterList();
+    m_panel->setEnabled(false);
+    m_pages->setCurrentWidget(m_chart);
+    QComboBox* list = m_chart->parameterList();
     const QSignalBlocker block(list);
-    list->setCurrentIndex(list->count() > 0 ? chart_->firstVaryingEntry() : -1);
-    chart_->plotSelected();
+    list->setCurrentIndex(list->count() > 0 ? m_chart->firstVaryingEntry() : -1);
+    m_chart->plotSelected();
 }
 
 void TEventLogReaderForm::CloseChart()
 {
-    panel_->setEnabled(true);
-    pages_->setCurrentIndex(0);
-    chart_->clearSeries();
+    m_panel->setEnabled(true);
+    m_pages->setCurrentIndex(0);
+    m_chart->clearSeries();
 }
 
 } // namespace orbel::eventlog

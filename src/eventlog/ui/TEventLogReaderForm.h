@@ -46,21 +46,21 @@ public:
     void Plot();
     void CloseChart();
     void cancelWork();
-    bool busy() const { return worker_ != nullptr; }
+    bool busy() const { return m_worker != nullptr; }
 
-    std::size_t recordCount() const { return log_ ? log_->size() : 0; }
-    const std::vector<std::uint8_t>& parameterIds() const { return parameterIds_; }
-    QStringList chartList() const { return chartList_; }
+    std::size_t recordCount() const { return m_log ? m_log->size() : 0; }
+    const std::vector<std::uint8_t>& parameterIds() const { return m_parameterIds; }
+    QStringList chartList() const { return m_chartList; }
 
-    EventRecordPanel* recordPanel() const { return panel_; }
-    EventChartPage* chartPage() const { return chart_; }
-    QScrollBar* scrollBar() const { return scrollBar_; }
-    QLabel* positionLabel() const { return position_; }
-    QPushButton* openButton() const { return open_; }
-    QPushButton* saveButton() const { return save_; }
-    QPushButton* plotButton() const { return plot_; }
-    QProgressBar* progressBar() const { return progress_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    EventRecordPanel* recordPanel() const { return m_panel; }
+    EventChartPage* chartPage() const { return m_chart; }
+    QScrollBar* scrollBar() const { return m_scrollBar; }
+    QLabel* positionLabel() const { return m_position; }
+    QPushButton* openButton() const { return m_open; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* plotButton() const { return m_plot; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
 signals:
     void loadFinished(bool loaded);
@@ -77,28 +77,28 @@ private:
     void finishLoad(LoadResult result);
     void updateControls();
 
-    Prompts& prompts_;
-    FileChooser& files_;
-    std::unique_ptr<EventLog> log_;
-    std::vector<std::uint8_t> parameterIds_;
-    QStringList chartList_;
+    Prompts& m_prompts;
+    FileChooser& m_files;
+    std::unique_ptr<EventLog> m_log;
+    std::vector<std::uint8_t> m_parameterIds;
+    QStringList m_chartList;
 
-    EventRecordPanel* panel_;
-    EventChartPage* chart_;
-    QStackedLayout* pages_;
-    QPushButton* open_;
-    QLabel* position_;
-    QScrollBar* scrollBar_;
-    QPushButton* save_;
-    QPushButton* plot_;
-    QProgressBar* progress_;
-    QPushButton* cancel_;
-    QLabel* task_;
-    QTimer* progressTimer_;
+    EventRecordPanel* m_panel;
+    EventChartPage* m_chart;
+    QStackedLayout* m_pages;
+    QPushButton* m_open;
+    QLabel* m_position;
+    QScrollBar* m_scrollBar;
+    QPushButton* m_save;
+    QPushButton* m_plot;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
+    QLabel* m_task;
+    QTimer* m_progressTimer;
 
-    QThread* worker_ = nullptr;
-    std::atomic<std::size_t> done_{0};
-    std::atomic<std::size_t> total_{0};
+    QThread* m_worker = nullptr;
+    std::atomic<std::size_t> m_done{0};
+    std::atomic<std::size_t> m_total{0};
     std::atomic<bool> cancel_requested_{false};
 };
 

@@ -1,4 +1,4 @@
-#include "link/Crc16.h"
+#include "core/Crc16.h"
 
 namespace orbel {
 
