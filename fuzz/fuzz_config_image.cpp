@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckConfigImage(std::span(data, size));
     ConfigImage image{};
     std::copy_n(data, std::min(size, image.size()), image.begin());
-    ApplyConfigImage(model, image, {size % 2 == 0});
+    const orbel::TerminalModel terminal = size % 2 == 0 ? orbel::TerminalModel::M2612 : orbel::TerminalModel::Other;
+    ApplyConfigImage(model, image, terminal);
     ConfigImage rebuilt{};
-    EncodeConfigImage(model, rebuilt, {size % 2 == 0});
+    EncodeConfigImage(model, rebuilt, terminal);
     return 0;
 }

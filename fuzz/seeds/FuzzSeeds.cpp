@@ -55,11 +55,11 @@ private:
     QByteArray bytes_;
 };
 
-const QList<std::pair<QString, orbel::config::TerminalModel>> kModels = {
-    {"2611", orbel::config::TerminalModel::M2611},
-    {"2612", orbel::config::TerminalModel::M2612},
-    {"2614", orbel::config::TerminalModel::M2614},
-    {"other", orbel::config::TerminalModel::Other},
+const QList<std::pair<QString, orbel::TerminalModel>> kModels = {
+    {"2611", orbel::TerminalModel::M2611},
+    {"2612", orbel::TerminalModel::M2612},
+    {"2614", orbel::TerminalModel::M2614},
+    {"other", orbel::TerminalModel::Other},
 };
 
 QByteArray U32(std::uint32_t v)
@@ -78,14 +78,14 @@ QByteArray Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-QByteArray DefaultImage(orbel::config::TerminalModel terminal)
+QByteArray DefaultImage(orbel::TerminalModel terminal)
 {
     orbel::config::SettingsModel model;
     SilentPrompts prompts;
     orbel::config::SettingsForm form(model, prompts);
     orbel::config::ResetToDefaults(form, terminal, QString());
     orbel::config::ConfigImage image{};
-    orbel::config::EncodeConfigImage(model, image, {terminal == orbel::config::TerminalModel::M2612});
+    orbel::config::EncodeConfigImage(model, image, terminal);
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
 }
 

@@ -24,7 +24,6 @@
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "link/Identity.h"
 #include "link/SafeName.h"
-#include "link/TerminalModelOf.h"
 #include "link/TerminalSession.h"
 
 #include <QAbstractButton>
@@ -55,7 +54,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     , m_form(m_model, prompts)
     , m_recent(QDir(main.settingsFolder()).filePath(QStringLiteral("Folders.ini")), QStringLiteral("Recent/ConfigFiles"))
 {
-    config::ResetToDefaults(m_form, config::TerminalModel::None, QString());
+    config::ResetToDefaults(m_form, TerminalModel::None, QString());
     m_pages = std::make_unique<config::ui::ConfigPages>(m_form, main.pageArea());
 
     m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);
@@ -89,7 +88,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             m_session.addMessage(QStringLiteral("конфигурация не считана: на страницах прежние значения"));
     });
     m_historyKeeper = new ConfigHistoryKeeper(session, ConfigHistory(), this);
-    m_historyForm = new devicefiles::ui::TConfigHistoryForm(m_model, [this] { return codecOptions(); });
+    m_historyForm = new devicefiles::ui::TConfigHistoryForm(m_model, [this] { return terminalModel(); });
     MakeToolWindow(*m_historyForm, main);
     m_historyForm->setHistory(m_historyKeeper->history());
     connect(m_historyKeeper, &ConfigHistoryKeeper::kept, m_historyForm, [this] {
@@ -103,15 +102,15 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     // The view the link and the model give the pages is not an edit.
     connect(&session, &TerminalSession::modelDetected, this, [this] {
         m_pages->marks().takeOver([this] {
-            config::ApplyModelView(m_model, TerminalModelOf(m_session.flags()), hardwareVersion());
+            config::ApplyModelView(m_model, terminalModel(), hardwareVersion());
         });
-        m_pages->setModelView(TerminalModelOf(m_session.flags()), hardwareVersion());
+        m_pages->setModelView(terminalModel(), hardwareVersion());
     });
     // A disconnection goes back to the general view; the "ID" buttons work only on a link.
     connect(&session, &TerminalSession::configurationViewEnabled, this, [this](bool connected) {
         m_pages->marks().takeOver([&] { config::SetConfigurationView(m_model, connected, captionBase()); });
         if (!connected)
-            m_pages->setModelView(config::TerminalModel::None, {});
+            m_pages->setModelView(TerminalModel::None, {});
     });
     for (int target = 1; target <= kKeyIdTargets; ++target) {
         if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(config::N("IDSensorButton", target))))
@@ -175,9 +174,9 @@ ConfigurationDesk::~ConfigurationDesk()
     m_session.setAutomaticReadCheck({});
 }
 
-config::CodecOptions ConfigurationDesk::codecOptions() const
+TerminalModel ConfigurationDesk::terminalModel() const
 {
-    return config::CodecOptions{m_session.flags().model2612};
+    return m_session.flags().model;
 }
 
 QString ConfigurationDesk::hardwareVersion() const
@@ -187,7 +186,7 @@ QString ConfigurationDesk::hardwareVersion() const
 
 void ConfigurationDesk::applyReadImage(const QByteArray& image)
 {
-    config::ApplyConfigImage(m_model, config::ConfigImageFrom(image), codecOptions());
+    config::ApplyConfigImage(m_model, config::ConfigImageFrom(image), terminalModel());
     m_pages->marks().markSaved();
     m_notTheTerminals = false;
     // The bus scan needs the terminal's own CAN settings first.
@@ -197,7 +196,7 @@ void ConfigurationDesk::applyReadImage(const QByteArray& image)
 void ConfigurationDesk::writeToDevice()
 {
     config::ConfigImage image{};
-    if (!config::BuildConfigImage(m_model, image, m_prompts, codecOptions()))
+    if (!config::BuildConfigImage(m_model, image, m_prompts, terminalModel()))
         return;
     // FMS rows take their identifiers from the scanned frames: say how many there were.
     const auto& snapshot = m_model.formState().can.snapshot;
@@ -253,7 +252,7 @@ void ConfigurationDesk::onVerificationRead(bool ok)
         return;
     }
     const QStringList lines = config::DiffConfigImages(config::ConfigImageFrom(written), config::ConfigImageFrom(read),
-                                                       TerminalModelOf(m_session.flags()), hardwareVersion(), codecOptions());
+                                                       terminalModel(), hardwareVersion());
     for (const QString& line : lines)
         m_session.addMessage(QStringLiteral("отличается: ") + line);
     m_session.notify(Notice::warning(
@@ -287,7 +286,7 @@ void ConfigurationDesk::loadFile(FileChooser& files)
         return;
     config::ConfigImage image{};
     QString chosen;
-    if (config::LoadConfigFile(m_model, image, m_prompts, files, codecOptions(), &chosen)) {
+    if (config::LoadConfigFile(m_model, image, m_prompts, files, terminalModel(), &chosen)) {
         m_pages->marks().markSaved();
         m_notTheTerminals = true;
         m_recent.add(chosen);
@@ -320,7 +319,7 @@ void ConfigurationDesk::saveFile()
                                                             SafeNameComponent(m_session.deviceTypeRaw()));
     const bool edited = m_pages->marks().count() > 0;
     QString chosen;
-    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, codecOptions(), &chosen)) {
+    if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, terminalModel(), &chosen)) {
         m_recent.add(chosen);
         m_pages->marks().markSaved();
         m_notTheTerminals = m_notTheTerminals || edited;
@@ -342,7 +341,7 @@ void ConfigurationDesk::openHistoryEntry(const HistoryEntry& entry)
         m_prompts.warning(kWarningTitle, problem);
         return;
     }
-    config::ApplyConfigImage(m_model, image, codecOptions());
+    config::ApplyConfigImage(m_model, image, terminalModel());
     m_pages->marks().markSaved();
     // Written to the terminal only by "Загрузить в устройство".
     m_notTheTerminals = true;
@@ -351,7 +350,7 @@ void ConfigurationDesk::openHistoryEntry(const HistoryEntry& entry)
 
 void ConfigurationDesk::resetToDefaults()
 {
-    config::DefaultButtonClick(m_form, TerminalModelOf(m_session.flags()), hardwareVersion());
+    config::DefaultButtonClick(m_form, terminalModel(), hardwareVersion());
 }
 
 } // namespace orbel::app

@@ -80,7 +80,7 @@ public:
     bool confirmReplace() const;
 
 private:
-    config::CodecOptions codecOptions() const;
+    TerminalModel terminalModel() const;
     // After the terminal restarted with a written image: offers to read it
     // back and reports every setting that differs.
     void offerVerification();

@@ -13,7 +13,6 @@
 #include "eventlog/Telemetry.h"
 #include "eventlog/ui/TTelemetriaForm.h"
 #include "link/Identity.h"
-#include "link/TerminalModelOf.h"
 #include "link/TerminalSession.h"
 #include "link/ui/IdentityLabels.h"
 #include "link/ui/TCSDForm.h"
@@ -295,7 +294,7 @@ void TMainForm::setConfigurationView(bool connected)
     m_connected = connected;
     if (!connected) {
         showPlaceholders();
-        m_terminalModel = config::TerminalModel::None;
+        m_terminalModel = TerminalModel::None;
         m_hardwareVersion.clear();
     }
     setWindowTitle(captionBase() + (connected ? config::kInteractiveSuffix : config::kAutonomousSuffix));
@@ -305,7 +304,7 @@ void TMainForm::setConfigurationView(bool connected)
 
 void TMainForm::applyModelView()
 {
-    m_terminalModel = TerminalModelOf(m_session.flags());
+    m_terminalModel = m_session.flags().model;
     m_hardwareVersion = m_identity[kLabelHardware]->text();
     updateMenuStates();
 }

@@ -164,7 +164,7 @@ private:
     bool m_connected = false;
     bool m_busyFree = true;
     bool m_pagesFilling = false;
-    config::TerminalModel m_terminalModel = config::TerminalModel::None; // which menu variant
+    TerminalModel m_terminalModel = TerminalModel::None; // which menu variant
     QString m_hardwareVersion;
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;

@@ -29,7 +29,6 @@ struct Session {
     TerminalModel terminal = TerminalModel::Other;
     CliPrompts prompts;
     ConfigImage image{};
-    CodecOptions options() const { return CodecOptionsOf(terminal); }
 };
 
 // Decoded in the model's view: its lists decide what a stored code shows.
@@ -41,13 +40,13 @@ bool Load(Session& s, SettingsModel& model, const QString& path)
     }
     ApplyModelView(model, s.terminal, QString());
     GivenPath file(path);
-    return LoadConfigFile(model, s.image, s.prompts, file, s.options());
+    return LoadConfigFile(model, s.image, s.prompts, file, s.terminal);
 }
 
 bool Save(Session& s, const SettingsModel& model, const QString& path)
 {
     GivenPath file(path);
-    return SaveConfigFile(model, s.image, s.prompts, file, QStringLiteral("fileConf"), s.options());
+    return SaveConfigFile(model, s.image, s.prompts, file, QStringLiteral("fileConf"), s.terminal);
 }
 
 void ResetDefaults(Session& s, SettingsModel& model)
@@ -63,7 +62,7 @@ int Dump(Session& s, const Arguments& a)
     SettingsModel model;
     if (!Load(s, model, a.positional[0]))
         return 1;
-    QTextStream(stdout) << QJsonDocument(SettingsToJson(model, s.modelName, s.options()))
+    QTextStream(stdout) << QJsonDocument(SettingsToJson(model, s.modelName, s.terminal))
                                .toJson(QJsonDocument::Indented);
     return 0;
 }
@@ -97,11 +96,11 @@ int Build(Session& s, const Arguments& a)
     } else {
         ResetToDefaults(form, s.terminal, QString());
     }
-    if (const QString problem = SettingsFromJson(form, json, s.options()); !problem.isEmpty())
+    if (const QString problem = SettingsFromJson(form, json, s.terminal); !problem.isEmpty())
         return Fail(problem);
     // A value the image cannot hold is named before anything is written.
     ConfigImage probe{};
-    if (const QString failed = EncodeConfigImage(model, probe, s.options()); !failed.isEmpty())
+    if (const QString failed = EncodeConfigImage(model, probe, s.terminal); !failed.isEmpty())
         return Fail(kBuildErrorText + ' ' + BadSettingValue(failed, SettingToJson(model, model.indexOf(failed))));
     return Save(s, model, a.value("-o")) ? 0 : 1;
 }
@@ -124,7 +123,7 @@ int Diff(Session& s, const Arguments& a)
     if (!Load(s, first, a.positional[0]) || !Load(s, second, a.positional[1]))
         return 1;
     // As diff does: 1 when the files differ.
-    const QStringList lines = DiffSettings(first, second, s.options());
+    const QStringList lines = DiffSettings(first, second, s.terminal);
     QTextStream out(stdout);
     for (const QString& line : lines)
         out << line << '\n';

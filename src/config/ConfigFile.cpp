@@ -18,9 +18,9 @@ QString ProposedConfigFileName(bool portOpen, const QString& safeDeviceType)
 }
 
 bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    const QString& proposedName, CodecOptions options, QString* chosen)
+                    const QString& proposedName, TerminalModel terminal, QString* chosen)
 {
-    if (!BuildConfigImage(model, image, prompts, options))
+    if (!BuildConfigImage(model, image, prompts, terminal))
         return false;
     const QString proposed = QDir::current().filePath(proposedName + QStringLiteral(".cfg"));
     QString path = files.saveFile(QStringLiteral("Сохранить в файл"), kConfigFileFilter, proposed);
@@ -62,7 +62,7 @@ QString ReadConfigFileImage(const QString& path, ConfigImage& image)
 }
 
 bool LoadConfigFile(SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    CodecOptions options, QString* chosen)
+                    TerminalModel terminal, QString* chosen)
 {
     const QString path = files.openFile(QStringLiteral("Открыть из файла"), kConfigFileFilter,
                                         QDir::currentPath());
@@ -72,7 +72,7 @@ bool LoadConfigFile(SettingsModel& model, ConfigImage& image, Prompts& prompts, 
         prompts.warning(kWarningTitle, problem);
         return false;
     }
-    ApplyConfigImage(model, image, options);
+    ApplyConfigImage(model, image, terminal);
     if (chosen)
         *chosen = path;
     return true;

@@ -25,7 +25,7 @@ QString ProposedConfigFileName(bool portOpen, const QString& safeDeviceType);
 // cancelled or the file could not be written (reported).
 // `chosen`, when given, receives the file's path on success.
 bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    const QString& proposedName, CodecOptions options = {}, QString* chosen = nullptr);
+                    const QString& proposedName, TerminalModel terminal = TerminalModel::None, QString* chosen = nullptr);
 
 // Reads a configuration file into the image (up to 4096 bytes, overwriting
 // only what the file holds) and checks signature, version and CRC. Empty on
@@ -37,6 +37,6 @@ QString ReadConfigFileImage(const QString& path, ConfigImage& image);
 // into the model. False on cancel or any failure (reported).
 // `chosen`, when given, receives the file's path on success.
 bool LoadConfigFile(SettingsModel& model, ConfigImage& image, Prompts& prompts, FileChooser& files,
-                    CodecOptions options = {}, QString* chosen = nullptr);
+                    TerminalModel terminal = TerminalModel::None, QString* chosen = nullptr);
 
 } // namespace orbel::config

@@ -3,6 +3,7 @@
 #include "config/Control.h"
 #include "config/ConfigImage.h"
 #include "config/Rule.h"
+#include "core/TerminalModel.h"
 
 #include <QString>
 #include <QVariant>
@@ -90,13 +91,15 @@ struct EditRules {
 struct EncodeContext {
     ConfigImage& image;
     const SettingsModel& model;
-    bool model2612 = false;
+    TerminalModel terminal = TerminalModel::None;
+    bool is2612() const { return terminal == TerminalModel::M2612; }
 };
 
 struct DecodeContext {
     const ConfigImage& image;
     SettingsModel& model;
-    bool model2612 = false;
+    TerminalModel terminal = TerminalModel::None;
+    bool is2612() const { return terminal == TerminalModel::M2612; }
 };
 
 struct Descriptor;

@@ -166,11 +166,11 @@ void DecodeField(int i, const Descriptor& d, DecodeContext& ctx)
 
 } // namespace
 
-QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, CodecOptions options)
+QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, TerminalModel terminal)
 {
     image.fill(0);
     WriteConfigHeader(image);
-    EncodeContext ctx{image, model, options.model2612};
+    EncodeContext ctx{image, model, terminal};
     const SectionLayout& layout = ConfigLayout();
     for (int i = 0; i < model.size(); ++i) {
         const Descriptor& d = *layout.descriptors[std::size_t(i)];
@@ -189,17 +189,17 @@ QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, CodecO
     return {};
 }
 
-bool BuildConfigImage(const SettingsModel& model, ConfigImage& image, Prompts& prompts, CodecOptions options)
+bool BuildConfigImage(const SettingsModel& model, ConfigImage& image, Prompts& prompts, TerminalModel terminal)
 {
-    if (EncodeConfigImage(model, image, options).isEmpty())
+    if (EncodeConfigImage(model, image, terminal).isEmpty())
         return true;
     prompts.warning(kBuildErrorTitle, kBuildErrorText);
     return false;
 }
 
-void ApplyConfigImage(SettingsModel& model, const ConfigImage& image, CodecOptions options)
+void ApplyConfigImage(SettingsModel& model, const ConfigImage& image, TerminalModel terminal)
 {
-    DecodeContext ctx{image, model, options.model2612};
+    DecodeContext ctx{image, model, terminal};
     const SectionLayout& layout = ConfigLayout();
     for (int i = 0; i < model.size(); ++i) {
         const Descriptor& d = *layout.descriptors[std::size_t(i)];

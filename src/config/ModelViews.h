@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ImageCodec.h"
+#include "core/TerminalModel.h"
 
 #include <QString>
 
@@ -10,14 +11,10 @@ namespace orbel::config {
 
 class SettingsModel;
 
-enum class TerminalModel { None, Other, M2611, M2612, M2614 };
-
 // "2611", "2612", "2614" or "other" (no terminal counts as another model).
 QString TerminalModelName(TerminalModel model);
 // The model of such a name; empty for any other text.
 std::optional<TerminalModel> TerminalModelByName(const QString& name);
-// Whether the model stores the fields that only 2612 encodes its own way.
-inline CodecOptions CodecOptionsOf(TerminalModel model) { return CodecOptions{model == TerminalModel::M2612}; }
 
 // The interactive (connected) or autonomous view of the form.
 void SetConfigurationView(SettingsModel& model, bool connected, const QString& captionBase);

@@ -49,7 +49,7 @@ bool WriteScaled(std::span<std::uint8_t> image, int offset, int width, int decim
 
 bool EncodeAnalog(const Descriptor& d, EncodeContext& ctx)
 {
-    const Control& c = ctx.model.control(AnalogControl(d, ctx.model2612));
+    const Control& c = ctx.model.control(AnalogControl(d, ctx.is2612()));
     if (c.kind == ControlKind::ComboBox) {
         ctx.image[std::size_t(d.offset)] = std::uint8_t(c.index & 0xFF);
         return true;
@@ -59,7 +59,7 @@ bool EncodeAnalog(const Descriptor& d, EncodeContext& ctx)
 
 void DecodeAnalog(const Descriptor& d, DecodeContext& ctx)
 {
-    const QString name = AnalogControl(d, ctx.model2612);
+    const QString name = AnalogControl(d, ctx.is2612());
     if (ctx.model.control(name).kind == ControlKind::ComboBox)
         ctx.model.setIndex(name, ctx.image[std::size_t(d.offset)]);
     else
@@ -113,7 +113,7 @@ void SetBit(SettingsModel& model, const QString& name, bool on)
 bool EncodeLevelBits(const Descriptor& d, EncodeContext& ctx)
 {
     std::uint8_t byte = 0;
-    for (const BitSource& b : LevelBits(ctx.model2612, d.offset == 3122))
+    for (const BitSource& b : LevelBits(ctx.is2612(), d.offset == 3122))
         if (IsSet(ctx.model, b.control))
             byte |= std::uint8_t(1u << b.bit);
     ctx.image[std::size_t(d.offset)] = byte;
@@ -123,7 +123,7 @@ bool EncodeLevelBits(const Descriptor& d, EncodeContext& ctx)
 void DecodeLevelBits(const Descriptor& d, DecodeContext& ctx)
 {
     const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
-    for (const BitSource& b : LevelBits(ctx.model2612, d.offset == 3122))
+    for (const BitSource& b : LevelBits(ctx.is2612(), d.offset == 3122))
         SetBit(ctx.model, b.control, (byte >> b.bit) & 1);
 }
 
@@ -170,28 +170,28 @@ bool CountingStored(const ConfigImage& image, int n, bool model2612)
 bool EncodeDelay(const Descriptor& d, EncodeContext& ctx)
 {
     const int n = InputNumber(d);
-    const InputControls in = InputOf(n, ctx.model2612);
-    const int decimals = DelayDecimals(n, ctx.model2612, CountingNow(ctx.model, n, ctx.model2612));
+    const InputControls in = InputOf(n, ctx.is2612());
+    const int decimals = DelayDecimals(n, ctx.is2612(), CountingNow(ctx.model, n, ctx.is2612()));
     return WriteScaled(ctx.image, d.offset, 1, decimals, ctx.model.text(in.delay));
 }
 
 void DecodeDelay(const Descriptor& d, DecodeContext& ctx)
 {
     const int n = InputNumber(d);
-    const InputControls in = InputOf(n, ctx.model2612);
-    const int decimals = DelayDecimals(n, ctx.model2612, CountingStored(ctx.image, n, ctx.model2612));
+    const InputControls in = InputOf(n, ctx.is2612());
+    const int decimals = DelayDecimals(n, ctx.is2612(), CountingStored(ctx.image, n, ctx.is2612()));
     ctx.model.setText(in.delay, FormatScaled(ctx.image[std::size_t(d.offset)], decimals));
 }
 
 bool EncodeIgnitionDelay(const Descriptor& d, EncodeContext& ctx)
 {
-    const QString name = ctx.model2612 ? QStringLiteral("TimeActiveUInIGNEdit") : d.name;
+    const QString name = ctx.is2612() ? QStringLiteral("TimeActiveUInIGNEdit") : d.name;
     return WriteScaled(ctx.image, d.offset, 1, 1, ctx.model.text(name));
 }
 
 void DecodeIgnitionDelay(const Descriptor& d, DecodeContext& ctx)
 {
-    const QString name = ctx.model2612 ? QStringLiteral("TimeActiveUInIGNEdit") : d.name;
+    const QString name = ctx.is2612() ? QStringLiteral("TimeActiveUInIGNEdit") : d.name;
     ctx.model.setText(name, FormatScaled(ctx.image[std::size_t(d.offset)], 1));
 }
 
@@ -218,7 +218,7 @@ constexpr int kPanicButton = 12;
 
 bool EncodeFunction(const Descriptor& d, EncodeContext& ctx)
 {
-    const InputControls in = InputOf((d.offset - 3126) / 2 + 1, ctx.model2612);
+    const InputControls in = InputOf((d.offset - 3126) / 2 + 1, ctx.is2612());
     int code = kPanicButton;
     if (!in.function.isEmpty()) {
         const Control& c = ctx.model.control(in.function);
@@ -230,7 +230,7 @@ bool EncodeFunction(const Descriptor& d, EncodeContext& ctx)
 
 void DecodeFunction(const Descriptor& d, DecodeContext& ctx)
 {
-    const InputControls in = InputOf((d.offset - 3126) / 2 + 1, ctx.model2612);
+    const InputControls in = InputOf((d.offset - 3126) / 2 + 1, ctx.is2612());
     if (in.function.isEmpty())
         return;
     const int code = ctx.image[std::size_t(d.offset)];
@@ -266,7 +266,7 @@ bool EncodeUniversalType(const Descriptor& d, EncodeContext& ctx)
 
 void DecodeUniversalType(const Descriptor& d, DecodeContext& ctx)
 {
-    if (!ctx.model2612)
+    if (!ctx.is2612())
         return;
     const int n = d.name.back().digitValue();
     const int type = ctx.image[std::size_t(d.offset)];
@@ -279,7 +279,7 @@ void DecodeUniversalType(const Descriptor& d, DecodeContext& ctx)
 // Model 2612 stores which universal inputs are enabled in the analog and digital masks.
 bool EncodeUniversalMasks(EncodeContext& ctx)
 {
-    if (!ctx.model2612)
+    if (!ctx.is2612())
         return true;
     std::uint8_t analog = 0;
     std::uint8_t digital = ctx.model.checked("UseIGNCheckBox") ? 0x01 : 0x00;
@@ -300,7 +300,7 @@ bool EncodeUniversalMasks(EncodeContext& ctx)
 void DecodeDigitalMask(const Descriptor& d, DecodeContext& ctx)
 {
     const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
-    if (ctx.model2612) {
+    if (ctx.is2612()) {
         ctx.model.setChecked("UseIGNCheckBox", byte & 0x01);
         ctx.model.setChecked("UsePCheckBox", byte & 0x80);
         return;

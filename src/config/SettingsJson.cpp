@@ -33,12 +33,12 @@ QString Compact(const QJsonValue& v)
     return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
-bool InScope(const Descriptor& d, CodecOptions options)
+bool InScope(const Descriptor& d, TerminalModel terminal)
 {
     switch (d.scope) {
     case ModelScope::AllModels: return true;
-    case ModelScope::Only2612: return options.model2612;
-    case ModelScope::Except2612: return !options.model2612;
+    case ModelScope::Only2612: return terminal == TerminalModel::M2612;
+    case ModelScope::Except2612: return terminal != TerminalModel::M2612;
     }
     return true;
 }
@@ -214,12 +214,12 @@ QString BadSettingValue(const QString& name, const QJsonValue& value)
     return QStringLiteral("Неверное значение параметра «%1»: %2").arg(name, Compact(value));
 }
 
-bool IsJsonSetting(const SettingsModel& model, int i, CodecOptions options)
+bool IsJsonSetting(const SettingsModel& model, int i, TerminalModel terminal)
 {
     const Descriptor& d = model.descriptor(i);
     const ControlKind kind = d.kind;
     const bool holdsValue = kind != ControlKind::Group && kind != ControlKind::Label;
-    if (!holdsValue || d.name == kPointList || !InScope(d, options))
+    if (!holdsValue || d.name == kPointList || !InScope(d, terminal))
         return false;
     if (d.encoding != Encoding::None || d.offset >= 0)
         return true;
@@ -244,11 +244,11 @@ QJsonValue SettingToJson(const SettingsModel& model, int i)
     return c.number;
 }
 
-QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, CodecOptions options)
+QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, TerminalModel terminal)
 {
     QJsonObject settings;
     for (int i = 0; i < model.size(); ++i)
-        if (IsJsonSetting(model, i, options))
+        if (IsJsonSetting(model, i, terminal))
             settings.insert(model.control(i).name, SettingToJson(model, i));
     return {{"model", modelName},
             {"settings", settings},
@@ -256,7 +256,7 @@ QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName,
             {"canTable", CanTableToJson(model)}};
 }
 
-QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptions options)
+QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal)
 {
     SettingsModel& model = form.model();
     if (json.contains("settings") && !json.value("settings").isObject())
@@ -268,7 +268,7 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptio
     Given given;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const int i = model.indexOf(it.key());
-        if (i < 0 || !IsJsonSetting(model, i, options))
+        if (i < 0 || !IsJsonSetting(model, i, terminal))
             return QStringLiteral("Неизвестный параметр «%1»").arg(it.key());
         if (!KindMatches(model.control(i), it.value()))
             return BadSettingValue(it.key(), it.value());
@@ -310,11 +310,11 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptio
     return {};
 }
 
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOptions options)
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal)
 {
     QStringList lines;
     for (int i = 0; i < a.size(); ++i) {
-        if (!IsJsonSetting(a, i, options))
+        if (!IsJsonSetting(a, i, terminal))
             continue;
         const QJsonValue va = SettingToJson(a, i);
         const QJsonValue vb = SettingToJson(b, i);
@@ -330,15 +330,15 @@ QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOp
 }
 
 QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,
-                             const QString& hardware, CodecOptions options)
+                             const QString& hardware)
 {
     SettingsModel first;
     SettingsModel second;
     for (auto [model, image] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
         ApplyModelView(*model, terminal, hardware);
-        ApplyConfigImage(*model, *image, options);
+        ApplyConfigImage(*model, *image, terminal);
     }
-    return DiffSettings(first, second, options);
+    return DiffSettings(first, second, terminal);
 }
 
 } // namespace orbel::config

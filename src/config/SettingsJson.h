@@ -16,14 +16,14 @@ class SettingsModel;
 // Whether control i is a setting of its own in the JSON "settings" object for
 // the model's encoding: stored in the image by that model and not one of the
 // tables ("controlPoints", "canTable").
-bool IsJsonSetting(const SettingsModel& model, int i, CodecOptions options);
+bool IsJsonSetting(const SettingsModel& model, int i, TerminalModel terminal);
 
 // A string for edits, mask edits and toggles, a bool for checks, the entry's
 // text or null for lists, a number for spin edits and track bars.
 QJsonValue SettingToJson(const SettingsModel& model, int i);
 
 // {"model": M, "settings": {...}, "controlPoints": [...], "canTable": [...]}
-QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, CodecOptions options);
+QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, TerminalModel terminal);
 
 // Sets every given value as a stored value, in image order whatever the order
 // of the keys, so that the lists a value depends on (a port's speeds, a key
@@ -33,14 +33,14 @@ QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName,
 // and values out of range refuse the object with the reason (the setting and
 // the value); empty on success. On refusal the model may hold part of the
 // values: callers drop it.
-QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, CodecOptions options);
+QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal);
 
 // One line per setting that differs: NAME: A -> B (values as in JSON).
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, CodecOptions options);
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
 
 // DiffSettings of two images, each decoded in the view of the given model.
 QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,
-                             const QString& hardware, CodecOptions options);
+                             const QString& hardware);
 
 // The reason naming a setting and its refused value.
 QString BadSettingValue(const QString& name, const QJsonValue& value);

@@ -20,7 +20,7 @@ bool IsKey(const QString& key)
     return !key.isEmpty() && SafeNameComponent(key) == key;
 }
 
-QString EntryName(const QDateTime& time, config::TerminalModel model)
+QString EntryName(const QDateTime& time, TerminalModel model)
 {
     return time.toUTC().toString(kTimeFormat) + QLatin1Char('_') + config::TerminalModelName(model)
         + QStringLiteral(".cfg");
@@ -65,7 +65,7 @@ QString ConfigHistory::terminalKey(const QString& imei, const QString& deviceTyp
     return key.isEmpty() ? QStringLiteral("unknown") : key;
 }
 
-QString ConfigHistory::keep(const QString& key, config::TerminalModel model, const QByteArray& image,
+QString ConfigHistory::keep(const QString& key, TerminalModel model, const QByteArray& image,
                             const QDateTime& time, QString* error) const
 {
     const auto fail = [error](const QString& reason) {

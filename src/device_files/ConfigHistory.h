@@ -14,7 +14,7 @@ namespace orbel {
 // decodes it, and its file (the image byte for byte).
 struct HistoryEntry {
     QDateTime time; // UTC, to the millisecond
-    config::TerminalModel model = config::TerminalModel::Other;
+    TerminalModel model = TerminalModel::Other;
     QString path;
     qint64 size = 0;
 };
@@ -45,7 +45,7 @@ public:
     // Keeps the image read at `time` and drops the oldest beyond the limits
     // (never the one just kept). Returns the new file, or empty with the
     // reason in `error`.
-    QString keep(const QString& key, config::TerminalModel model, const QByteArray& image,
+    QString keep(const QString& key, TerminalModel model, const QByteArray& image,
                  const QDateTime& time = QDateTime::currentDateTimeUtc(), QString* error = nullptr) const;
 
     // The kept configurations of a terminal, oldest first. Names that are not

@@ -20,7 +20,7 @@ QString DecodeHistoryEntry(const HistoryEntry& entry, config::SettingsModel& int
     if (const QString problem = config::ReadConfigFileImage(entry.path, image); !problem.isEmpty())
         return problem;
     config::ApplyModelView(into, entry.model, QString());
-    config::ApplyConfigImage(into, image, config::CodecOptionsOf(entry.model));
+    config::ApplyConfigImage(into, image, entry.model);
     return {};
 }
 
@@ -34,7 +34,7 @@ QList<HistoryRow> DescribeHistory(const QList<HistoryEntry>& entries)
         row.problem = DecodeHistoryEntry(entry, *current);
         if (row.problem.isEmpty()) {
             if (previous)
-                row.changes = config::DiffSettings(*previous, *current, config::CodecOptionsOf(entry.model));
+                row.changes = config::DiffSettings(*previous, *current, entry.model);
             previous = std::move(current);
         }
         rows.append(row);

@@ -1,7 +1,6 @@
 #include "device_files/ConfigHistoryKeeper.h"
 
 #include "core/Prompts.h"
-#include "link/TerminalModelOf.h"
 #include "link/TerminalSession.h"
 
 namespace orbel {
@@ -14,7 +13,7 @@ QString SessionHistoryKey(const TerminalSession& session)
 QString KeepSessionImage(const ConfigHistory& history, const TerminalSession& session, const QByteArray& image,
                          QString* error)
 {
-    return history.keep(SessionHistoryKey(session), TerminalModelOf(session.flags()), image,
+    return history.keep(SessionHistoryKey(session), session.flags().model, image,
                         QDateTime::currentDateTimeUtc(), error);
 }
 

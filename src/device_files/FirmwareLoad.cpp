@@ -242,7 +242,7 @@ void FirmwareLoad::onLastPartAccepted()
         m_status = QStringLiteral("Для продолжения обновления ПО приемника отключите зажигание...");
         setPhase(Phase::Confirm);
         // Only this model reports the module's version while it installs.
-        if (m_session.flags().model2611)
+        if (m_session.flags().model == TerminalModel::M2611)
             follower.followModule(kModuleFirstRead, kGnssPollLimit);
         break;
     case FirmwareKind::Rtk:
@@ -298,9 +298,7 @@ void FirmwareLoad::confirm()
 {
     m_session.addDebugLine(QStringLiteral("setConnect"));
     m_session.addDebugLine(QStringLiteral("next"));
-    const auto& flags = m_session.flags();
-    const bool model2611 = flags.model2611;
-    const bool model2614 = flags.model2614;
+    const TerminalModel model = m_session.flags().model;
     const QString moduleVersion = m_session.restartFollower().moduleVersion();
     endUpload();
     m_ticks = 0;
@@ -317,13 +315,13 @@ void FirmwareLoad::confirm()
         emit finished(true);
         return;
     case FirmwareKind::Gnss:
-        if (model2611) {
+        if (model == TerminalModel::M2611) {
             m_newVersion = moduleVersion;
             if (moduleVersion.isEmpty())
                 conclude(false, Notice::information({}, QStringLiteral("Ошибка обновления ПО модуля GNSS!")));
             else
                 conclude(true, Notice::information({}, QStringLiteral("Установленно обновление  ") + moduleVersion));
-        } else if (model2614) {
+        } else if (model == TerminalModel::M2614) {
             conclude(true, Notice::information(QStringLiteral("Успех!"),
                             QStringLiteral("Передача файла прошивки модуля GNSS завершена.             \n"
                                            "Для продолжения процесса обновления отключите, пожалуйста, зажигание, если "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TerminalModel.h"
+
 namespace orbel {
 
 // What is in progress on the connected terminal; all false at creation.
@@ -26,10 +28,8 @@ struct OperationFlags {
     bool gnssRestartPending = false;
     bool formatFlashPending = false;
     bool formatSdPending = false;
-    bool modelOther = false;
-    bool model2611 = false;
-    bool model2612 = false;
-    bool model2614 = false;
+    // Set by the first identity after connecting.
+    TerminalModel model = TerminalModel::None;
     bool portOpen = false;
 
     // Disconnect clears everything but portOpen.

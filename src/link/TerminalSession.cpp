@@ -238,16 +238,15 @@ void TerminalSession::routeIdentity()
 
 void TerminalSession::detectModel()
 {
-    m_flags.modelOther = m_flags.model2611 = m_flags.model2612 = m_flags.model2614 = false;
     const QString type = deviceTypeRaw();
     if (type == QLatin1String("2611"))
-        m_flags.model2611 = true;
+        m_flags.model = TerminalModel::M2611;
     else if (type == QLatin1String("2612"))
-        m_flags.model2612 = true;
+        m_flags.model = TerminalModel::M2612;
     else if (type == QLatin1String("2614"))
-        m_flags.model2614 = true;
+        m_flags.model = TerminalModel::M2614;
     else
-        m_flags.modelOther = true;
+        m_flags.model = TerminalModel::Other;
     emit modelDetected();
 }
 

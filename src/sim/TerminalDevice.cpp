@@ -72,7 +72,7 @@ QByteArray initialConfigImage()
     config::SettingsModel model;
     SilentPrompts prompts;
     config::SettingsForm form(model, prompts);
-    config::ResetToDefaults(form, config::TerminalModel::None, QString());
+    config::ResetToDefaults(form, TerminalModel::None, QString());
     config::ConfigImage image{};
     if (!config::EncodeConfigImage(model, image).isEmpty()) {
         image = {};

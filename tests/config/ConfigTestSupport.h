@@ -21,10 +21,10 @@ inline void Set(SettingsModel& model, const std::vector<Setting>& settings)
         model.setValue(model.indexOf(QString::fromUtf8(name)), value);
 }
 
-inline ConfigImage Build(const SettingsModel& model, CodecOptions options = {})
+inline ConfigImage Build(const SettingsModel& model, TerminalModel terminal = TerminalModel::None)
 {
     ConfigImage image{};
-    const QString failed = EncodeConfigImage(model, image, options);
+    const QString failed = EncodeConfigImage(model, image, terminal);
     EXPECT_TRUE(failed.isEmpty()) << "cannot convert " << failed.toStdString();
     return image;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 namespace {
@@ -72,13 +73,12 @@ void CheckRow(const LayoutRow& row, TerminalModel terminal)
     const std::string where = Where(row, terminal);
     FormFixture f;
     ResetToDefaultsForTest(f, terminal);
-    const CodecOptions options{terminal == TerminalModel::M2612};
     const Descriptor& d = f.model.descriptor(row.name);
     if (d.gate && d.gate->gatesBuild)
         f.form.setValue(d.gate->control, true);
     for (const auto& [control, value] : row.given)
         SetThroughForm(f, control, value);
-    const ConfigImage before = Build(f.model, options);
+    const ConfigImage before = Build(f.model, terminal);
     if (row.fixed) {
         EXPECT_EQ(Hex(Bytes(before, row.offset, row.width)), Hex(row.bytes)) << where;
         return;
@@ -87,7 +87,7 @@ void CheckRow(const LayoutRow& row, TerminalModel terminal)
         row.act(f.form);
     else
         SetThroughForm(f, row.name, row.value);
-    const ConfigImage after = Build(f.model, options);
+    const ConfigImage after = Build(f.model, terminal);
 
     if (row.bit >= 0) {
         const int want = row.bytes.at(0);

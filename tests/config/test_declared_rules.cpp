@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 namespace {
@@ -145,7 +146,7 @@ TEST(DeclaredRules, DecodedValuesShapeTheirView)
         {"TypeInLabel2", "DigPanel2", true},
         {"DNRadioButton", "DnAddressEdit", false},
     };
-    const CodecOptions model2612{true};
+    const TerminalModel model2612 = TerminalModel::M2612;
     for (const Case& c : cases) {
         FormFixture source;
         source.form.click("UseUINCheckBox2");

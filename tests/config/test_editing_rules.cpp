@@ -5,6 +5,7 @@
 #include "config/ModelViews.h"
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 // Integer edits: change clamp, exit default and minimum (CourseEdit: 180/-1, 10/5).

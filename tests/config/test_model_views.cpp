@@ -4,6 +4,7 @@
 #include "config/ModelViews.h"
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 TEST(ModelViews, HardwareVersionTests)

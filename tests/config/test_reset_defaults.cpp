@@ -6,6 +6,7 @@
 #include "config/SerialPorts.h"
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 TEST(ResetDefaults, DefaultsImage)

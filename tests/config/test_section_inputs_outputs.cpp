@@ -5,11 +5,12 @@
 #include "config/ModelViews.h"
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 namespace {
 
-const CodecOptions k2612{true};
+const TerminalModel k2612 = TerminalModel::M2612;
 
 } // namespace
 

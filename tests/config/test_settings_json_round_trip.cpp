@@ -12,6 +12,7 @@
 #include <random>
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 struct ModelCase {
     TerminalModel terminal;
     const char* name;
-    CodecOptions options() const { return {terminal == TerminalModel::M2612}; }
 };
 
 const ModelCase kModels[] = {{TerminalModel::Other, "other"},
@@ -32,8 +32,8 @@ QByteArray Dump(const ConfigImage& image, const ModelCase& m)
 {
     SettingsModel model;
     ApplyModelView(model, m.terminal, {});
-    ApplyConfigImage(model, image, m.options());
-    return QJsonDocument(SettingsToJson(model, QString::fromLatin1(m.name), m.options())).toJson();
+    ApplyConfigImage(model, image, m.terminal);
+    return QJsonDocument(SettingsToJson(model, QString::fromLatin1(m.name), m.terminal)).toJson();
 }
 
 // What `config build` makes of that text: the reset defaults with the values set.
@@ -41,9 +41,9 @@ ConfigImage BuildFromJson(const QByteArray& json, const ModelCase& m)
 {
     FormFixture f;
     ResetToDefaultsForTest(f, m.terminal);
-    const QString problem = SettingsFromJson(f.form, QJsonDocument::fromJson(json).object(), m.options());
+    const QString problem = SettingsFromJson(f.form, QJsonDocument::fromJson(json).object(), m.terminal);
     EXPECT_TRUE(problem.isEmpty()) << m.name << ": " << problem.toStdString();
-    return Build(f.model, m.options());
+    return Build(f.model, m.terminal);
 }
 
 // What reading the image into the window and writing it back gives.
@@ -51,8 +51,8 @@ ConfigImage WindowReadWrite(const ConfigImage& image, const ModelCase& m)
 {
     FormFixture f;
     ResetToDefaultsForTest(f, m.terminal);
-    ApplyConfigImage(f.model, image, m.options());
-    return Build(f.model, m.options());
+    ApplyConfigImage(f.model, image, m.terminal);
+    return Build(f.model, m.terminal);
 }
 
 // A configuration that sets what depends on other settings: a port device's
@@ -105,7 +105,7 @@ void RandomEdits(FormFixture& f, const ModelCase& m, unsigned seed)
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<int> settings;
     for (int i = 0; i < f.model.size(); ++i)
-        if (IsJsonSetting(f.model, i, m.options()))
+        if (IsJsonSetting(f.model, i, m.terminal))
             settings.push_back(i);
     const QString keys = QStringLiteral("0123456789,-abAF");
     // The two tables: a CAN row of the user mode and a control point.
@@ -177,7 +177,7 @@ TEST(SettingsJson, DumpThenBuildKeepsEveryImage)
             ResetToDefaultsForTest(f, m.terminal);
             sources[s].configure(f, m);
             ConfigImage image{};
-            if (!EncodeConfigImage(f.model, image, m.options()).isEmpty())
+            if (!EncodeConfigImage(f.model, image, m.terminal).isEmpty())
                 continue; // a random edit left a value the image cannot hold: no image to read
             ++built;
             const QJsonObject dumped = QJsonDocument::fromJson(Dump(image, m)).object();

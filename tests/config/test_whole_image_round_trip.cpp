@@ -6,6 +6,7 @@
 #include "config/ModelViews.h"
 
 using namespace orbel::config;
+using orbel::TerminalModel;
 using namespace orbel::config::test;
 
 namespace {
@@ -71,16 +72,15 @@ TEST(WholeImage, RoundTripForEachModel)
     const Case cases[] = {{TerminalModel::Other, "1.0"}, {TerminalModel::M2611, "2.1"},
                           {TerminalModel::M2612, "2.0"}, {TerminalModel::M2614, "2.0"}};
     for (const Case& c : cases) {
-        const CodecOptions options{c.terminal == TerminalModel::M2612};
         FormFixture f;
         Configure(f, c.terminal);
-        const ConfigImage image = Build(f.model, options);
+        const ConfigImage image = Build(f.model, c.terminal);
         ASSERT_EQ(CheckConfigImage(image), ImageCheck::Ok);
 
         FormFixture g;
         ApplyModelView(g.model, c.terminal, QString::fromLatin1(c.hardware));
-        ApplyConfigImage(g.model, image, options);
-        const ConfigImage again = Build(g.model, options);
+        ApplyConfigImage(g.model, image, c.terminal);
+        const ConfigImage again = Build(g.model, c.terminal);
         for (std::size_t i = 1750; i < 4094; ++i)
             ASSERT_EQ(again[i], image[i]) << "model " << int(c.terminal) << " byte " << i;
         EXPECT_EQ(g.model.text("NameGeoEdit4"), QStringLiteral("Зона"));
@@ -93,10 +93,10 @@ TEST(WholeImage, DecodedImageOfTheOtherEncodingKeepsItsBytes)
 {
     FormFixture f;
     Configure(f, TerminalModel::M2612);
-    const ConfigImage image = Build(f.model, {true});
+    const ConfigImage image = Build(f.model, TerminalModel::M2612);
     FormFixture g;
-    ApplyConfigImage(g.model, image, {true});
+    ApplyConfigImage(g.model, image, TerminalModel::M2612);
     EXPECT_EQ(g.model.text("TypeInLabel1"), QStringLiteral("Digital"));
     EXPECT_TRUE(g.model.checked("UseIGNCheckBox"));
-    EXPECT_EQ(Build(g.model, {true})[3121], image[3121]);
+    EXPECT_EQ(Build(g.model, TerminalModel::M2612)[3121], image[3121]);
 }

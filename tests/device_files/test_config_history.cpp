@@ -12,8 +12,6 @@
 namespace orbel {
 namespace {
 
-using config::TerminalModel;
-
 const QDateTime kStart(QDate(2026, 12, 13), QTime(11, 19, 31, 123), Qt::UTC);
 
 // A valid image whose course threshold (byte 50) is `course`.

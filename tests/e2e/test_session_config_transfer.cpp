@@ -208,7 +208,7 @@ TEST_F(SimConfigTest, ReadsAreKeptInTheTerminalsHistory)
     QFile kept(entries.front().path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), simulator->device().configImage());
-    EXPECT_EQ(entries.front().model, config::TerminalModel::M2611);
+    EXPECT_EQ(entries.front().model, TerminalModel::M2611);
 
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -108,7 +108,7 @@ TEST_F(DataCallTest, EchoThenOkLeadsToTheDialAndTheCall)
     session.tick();
     ASSERT_TRUE(WaitFor([&] { return modem.peer.requests.contains(kIdentQuery); }));
     modem.peer.reply(IdentityReply(QStringLiteral("2614"), QStringLiteral("861234567890123")));
-    ASSERT_TRUE(WaitFor([&] { return session.flags().model2614; }));
+    ASSERT_TRUE(WaitFor([&] { return session.flags().model == TerminalModel::M2614; }));
 }
 
 TEST_F(DataCallTest, DialCommandBytes)

@@ -241,14 +241,14 @@ TEST_F(LinkTest, IdentityDecidesTheModel)
 {
     struct Case {
         const char* type;
-        bool OperationFlags::*model;
+        TerminalModel model;
     };
     const Case cases[] = {
-        {"2611", &OperationFlags::model2611},
-        {"2612", &OperationFlags::model2612},
-        {"2614", &OperationFlags::model2614},
-        {"2612 ", &OperationFlags::modelOther},
-        {"9999", &OperationFlags::modelOther},
+        {"2611", TerminalModel::M2611},
+        {"2612", TerminalModel::M2612},
+        {"2614", TerminalModel::M2614},
+        {"2612 ", TerminalModel::Other},
+        {"9999", TerminalModel::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -259,12 +259,10 @@ TEST_F(LinkTest, IdentityDecidesTheModel)
         peer.reply(IdentityReply(QString::fromLatin1(c.type), QStringLiteral("861234567890123")));
         ASSERT_TRUE(WaitFor([&] { return detected == 1; }));
         QObject::disconnect(connection);
-        EXPECT_TRUE(session.flags().*c.model);
-        const int models = session.flags().model2611 + session.flags().model2612 + session.flags().model2614
-            + session.flags().modelOther;
-        EXPECT_EQ(models, 1);
+        EXPECT_EQ(session.flags().model, c.model);
         EXPECT_FALSE(session.flags().firstIdentPending);
         session.disconnectTerminal();
+        EXPECT_EQ(session.flags().model, TerminalModel::None);
     }
 }
 
@@ -337,7 +335,7 @@ TEST_F(LinkTest, SearchListsAnsweringTerminalsInProbeOrder)
     EXPECT_EQ(session.portName(), first.slavePath());
     EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
     EXPECT_TRUE(log.messages.contains(QStringLiteral("устройство подключено")));
-    ASSERT_TRUE(WaitFor([&] { return session.flags().model2611; }));
+    ASSERT_TRUE(WaitFor([&] { return session.flags().model == TerminalModel::M2611; }));
 }
 
 TEST_F(LinkTest, LateAnswerIsNotFoundInThatPass)

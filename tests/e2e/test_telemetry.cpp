@@ -31,7 +31,7 @@ protected:
         QObject::connect(&telemetry, &Telemetry::liveStateReceived, [this] { ++liveStates; });
         QObject::connect(&telemetry, &Telemetry::moduleInfoReceived, [this] { ++moduleInfos; });
         ASSERT_TRUE(session.connectToPort(simulator->slavePath()));
-        ASSERT_TRUE(WaitFor([&] { return session.flags().model2614; }));
+        ASSERT_TRUE(WaitFor([&] { return session.flags().model == TerminalModel::M2614; }));
     }
 
     QString text(I item) const { return telemetry.view()[item].text; }

@@ -54,7 +54,7 @@ TEST_F(ConfigHistoryWindowTest, ListsReadsComparesWithThePagesAndOpensOne)
 {
     // Another terminal's history is there too, to be chosen.
     ASSERT_FALSE(ConfigHistory(m_dir.filePath(QStringLiteral("history")))
-                     .keep(QStringLiteral("350000000000001"), config::TerminalModel::M2612, ImageWithCourse(5))
+                     .keep(QStringLiteral("350000000000001"), TerminalModel::M2612, ImageWithCourse(5))
                      .isEmpty());
     connectTerminal();
     readFromTerminal(45);
@@ -92,7 +92,7 @@ TEST_F(ConfigHistoryWindowTest, ListsReadsComparesWithThePagesAndOpensOne)
     ASSERT_EQ(terminals->count(), 2);
     terminals->setCurrentText(QStringLiteral("350000000000001"));
     ASSERT_EQ(form.rows().size(), 1);
-    EXPECT_EQ(form.rows().front().entry.model, config::TerminalModel::M2612);
+    EXPECT_EQ(form.rows().front().entry.model, TerminalModel::M2612);
     EXPECT_EQ(table->topLevelItem(0)->text(1), QStringLiteral("2612"));
 }
 

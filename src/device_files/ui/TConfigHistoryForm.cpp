@@ -29,10 +29,10 @@ QString ChangesText(const HistoryRow& row)
 } // namespace
 
 TConfigHistoryForm::TConfigHistoryForm(const config::SettingsModel& pages,
-                                       std::function<config::CodecOptions()> pagesOptions, QWidget* parent)
+                                       std::function<TerminalModel()> pagesModel, QWidget* parent)
     : QWidget(parent)
     , m_pages(pages)
-    , m_pagesOptions(std::move(pagesOptions))
+    , m_pagesModel(std::move(pagesModel))
 {
     setObjectName(QStringLiteral("ConfigHistoryForm"));
     setWindowTitle(QStringLiteral("История конфигураций"));
@@ -176,7 +176,7 @@ void TConfigHistoryForm::showDifferences()
         m_open->setEnabled(false);
         return;
     }
-    m_differenceLines = config::DiffSettings(m_pages, kept, m_pagesOptions());
+    m_differenceLines = config::DiffSettings(m_pages, kept, m_pagesModel());
     const bool same = m_differenceLines.isEmpty();
     m_differences->addItems(same ? QStringList{QStringLiteral("Совпадает с текущей конфигурацией")} : m_differenceLines);
     m_differences->setAccessibleDescription(same ? QStringLiteral("совпадает")

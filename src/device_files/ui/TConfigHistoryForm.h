@@ -27,9 +27,9 @@ namespace orbel::devicefiles::ui {
 class TConfigHistoryForm : public QWidget {
     Q_OBJECT
 public:
-    // `pages` is the model of the configuration pages, `pagesOptions` the
-    // encoding they are shown in.
-    TConfigHistoryForm(const config::SettingsModel& pages, std::function<config::CodecOptions()> pagesOptions,
+    // `pages` is the model of the configuration pages, `pagesModel` the
+    // terminal model they are shown for.
+    TConfigHistoryForm(const config::SettingsModel& pages, std::function<TerminalModel()> pagesModel,
                        QWidget* parent = nullptr);
     ~TConfigHistoryForm() override;
 
@@ -58,7 +58,7 @@ private:
     void showDifferences();
 
     const config::SettingsModel& m_pages;
-    std::function<config::CodecOptions()> m_pagesOptions;
+    std::function<TerminalModel()> m_pagesModel;
     ConfigHistory m_history;
     QList<HistoryRow> m_rows;
     QComboBox* m_terminals = nullptr;
