@@ -10,6 +10,7 @@
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orbel::config {
@@ -19,27 +20,27 @@ Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
 
 struct GroupDevices {
     const char* group;
-    QStringList devices;
+    std::vector<Device> devices;
 };
 
 const std::vector<GroupDevices>& DeviceGroups()
 {
     static const std::vector<GroupDevices> groups{
-        {"IDGroupBox", {"РЧИД-ПАВ"}},
-        {"SattModemGroupBox", {"Спутниковый модем"}},
-        {"CANGroupBox", {"CANTEC-FCA"}},
-        {"GarminGroupBox", {"GARMIN FMI"}},
-        {"VideoGroupBox", {"Видеокамера", "Видеорегистратор"}},
-        {"CANlogGroupBox", {"CAN-LOG"}},
+        {"IDGroupBox", {Device::RfidReader}},
+        {"SattModemGroupBox", {Device::SatelliteModem}},
+        {"CANGroupBox", {Device::Cantec}},
+        {"GarminGroupBox", {Device::Garmin}},
+        {"VideoGroupBox", {Device::VideoCamera, Device::VideoRecorder}},
+        {"CANlogGroupBox", {Device::CanLog}},
     };
     return groups;
 }
 
-// What a device sets on its port: the speed entry (empty: unchanged), whether
+// What a device sets on its port: the speed code (-1: unchanged), whether
 // the list is read-only (unset: unchanged) and the group it places.
 struct DeviceView {
-    const char* device;
-    const char* speed;
+    Device device;
+    int speed;
     std::optional<bool> readOnly;
     const char* group;
 };
@@ -47,43 +48,43 @@ struct DeviceView {
 const std::vector<DeviceView>& DeviceViews()
 {
     static const std::vector<DeviceView> views{
-        {"Отключен", "", true, ""},
-        {"Terminal LOG", "115200 бит/с", true, ""},
-        {"Датчик уровня топлива", "19200 бит/с", true, ""},
-        {"РЧИД-ПАВ", "", std::nullopt, "IDGroupBox"},
-        {"Спутниковый модем", "", true, "SattModemGroupBox"},
-        {"GNSS NMEA LOG", "115200 бит/с", true, ""},
-        {"CANTEC-FCA", "9600 бит/с", true, "CANGroupBox"},
-        {"GARMIN FMI", "9600 бит/с", true, "GarminGroupBox"},
-        {"Видеокамера", "38400 бит/с", false, "VideoGroupBox"},
-        {"Датчик PAYD", "19200 бит/с", true, ""},
-        {"Датчик аварии", "19200 бит/с", true, ""},
-        {"УКВ модем (RTCM)", "115200 бит/с", false, ""},
-        {"Дисплей водителя", "19200 бит/с", true, ""},
-        {"Видеорегистратор", "115200 бит/с", false, "VideoGroupBox"},
-        {"CAN-LOG", "9600 бит/с", true, "CANlogGroupBox"},
-        {"СКПП", "", true, ""},
-        {"Электронные весы AXIS", "4800 бит/с", true, ""},
+        {Device::None, -1, true, ""},
+        {Device::TerminalLog, kSpeed115200, true, ""},
+        {Device::FuelLevelSensor, kSpeed19200, true, ""},
+        {Device::RfidReader, -1, std::nullopt, "IDGroupBox"},
+        {Device::SatelliteModem, -1, true, "SattModemGroupBox"},
+        {Device::NmeaLog, kSpeed115200, true, ""},
+        {Device::Cantec, kSpeed9600, true, "CANGroupBox"},
+        {Device::Garmin, kSpeed9600, true, "GarminGroupBox"},
+        {Device::VideoCamera, kSpeed38400, false, "VideoGroupBox"},
+        {Device::Payd, kSpeed19200, true, ""},
+        {Device::CrashSensor, kSpeed19200, true, ""},
+        {Device::VhfModem, kSpeed115200, false, ""},
+        {Device::DriverDisplay, kSpeed19200, true, ""},
+        {Device::VideoRecorder, kSpeed115200, false, "VideoGroupBox"},
+        {Device::CanLog, kSpeed9600, true, "CANlogGroupBox"},
+        {Device::Skpp, -1, true, ""},
+        {Device::AxisScales, kSpeed4800, true, ""},
     };
     return views;
 }
 
-void SelectSpeed(SettingsModel& model, const QString& list, const QString& entry)
+// Selects a standard speed by its code; a list without that entry selects nothing.
+void SelectSpeed(SettingsModel& model, const QString& list, int speed)
 {
-    model.setIndex(list, int(model.control(list).items.indexOf(entry)));
+    model.setIndex(list, int(model.control(list).items.indexOf(StandardSpeedList().value(speed))));
 }
 
-QString ModemSpeed(const SettingsModel& model)
+int ModemSpeed(const SettingsModel& model)
 {
-    return model.index("TypeSattelitModemComboBox") == 1 ? QStringLiteral("19200 бит/с")
-                                                           : QStringLiteral("9600 бит/с");
+    return model.index("TypeSattelitModemComboBox") == 1 ? kSpeed19200 : kSpeed9600;
 }
 
-int KindOf(const QString& device)
+int KindOf(std::optional<Device> device)
 {
-    if (device == VideoCamera())
+    if (device == Device::VideoCamera)
         return 1;
-    if (device == VideoRecorder())
+    if (device == Device::VideoRecorder)
         return 2;
     return 0;
 }
@@ -115,25 +116,28 @@ int VideoDeviceKind(const SettingsModel& model) { return model.formState().video
 
 void UpdateDeviceGroups(SettingsModel& model)
 {
-    const QString com1 = PortDevice(model, Port::Com1);
-    const QString com2 = PortDevice(model, Port::Com2);
+    const std::optional<Device> com1 = PortDeviceCode(model, Port::Com1);
+    const std::optional<Device> com2 = PortDeviceCode(model, Port::Com2);
+    const auto placed = [](const std::vector<Device>& devices, std::optional<Device> d) {
+        return d && std::find(devices.begin(), devices.end(), *d) != devices.end();
+    };
     for (const GroupDevices& g : DeviceGroups())
-        model.setVisible(QString::fromLatin1(g.group), g.devices.contains(com1) || g.devices.contains(com2));
+        model.setVisible(QString::fromLatin1(g.group), placed(g.devices, com1) || placed(g.devices, com2));
 }
 
 void ApplyPortDevice(SettingsModel& model, Port port)
 {
     FormState& state = model.formState();
-    const QString device = PortDevice(model, port);
-    const QString other = PortDevice(model, Other(port));
+    const std::optional<Device> device = PortDeviceCode(model, port);
+    const std::optional<Device> other = PortDeviceCode(model, Other(port));
     const QString speedList = SpeedListName(port);
 
     state.videoDeviceKind = KindOf(device) != 0 ? KindOf(device) : KindOf(other);
-    if (device == VideoRecorder())
+    if (device == Device::VideoRecorder)
         VideoPeriodLeft(model, QStringLiteral("VideoShootingPeriodEdit"));
     UpdateDeviceGroups(model);
 
-    if (!device.isEmpty() && (other == device || (KindOf(device) != 0 && KindOf(other) != 0)))
+    if (device && (other == device || (KindOf(device) != 0 && KindOf(other) != 0)))
         SelectPortDevice(model, Other(port), NoDevice());
 
     if (IsSdDevice(device)) {
@@ -146,10 +150,10 @@ void ApplyPortDevice(SettingsModel& model, Port port)
     }
 
     for (const DeviceView& v : DeviceViews()) {
-        if (device != QString::fromUtf8(v.device))
+        if (device != v.device)
             continue;
-        const QString speed = device == SatelliteModem() ? ModemSpeed(model) : QString::fromUtf8(v.speed);
-        if (!speed.isEmpty())
+        const int speed = device == Device::SatelliteModem ? ModemSpeed(model) : v.speed;
+        if (speed >= 0)
             SelectSpeed(model, speedList, speed);
         if (v.readOnly)
             model.setReadOnly(speedList, *v.readOnly);
@@ -157,14 +161,14 @@ void ApplyPortDevice(SettingsModel& model, Port port)
             const QString group = QString::fromLatin1(v.group);
             model.placeGroup(group, port);
             if (group == QLatin1String("VideoGroupBox"))
-                model.setVisible("SelectCameraComboBox", device == VideoRecorder());
+                model.setVisible("SelectCameraComboBox", device == Device::VideoRecorder);
         }
     }
-    if (device == SatelliteModem())
+    if (device == Device::SatelliteModem)
         model.setVisible(kSatellitePage, true);
-    else if (PortDevice(model, Other(port)) != SatelliteModem())
+    else if (PortDeviceCode(model, Other(port)) != Device::SatelliteModem)
         model.setVisible(kSatellitePage, false);
-    if (port == Port::Com1 && device == QStringLiteral("Электронные весы AXIS"))
+    if (port == Port::Com1 && device == Device::AxisScales)
         KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
 }
 
@@ -272,7 +276,8 @@ void UpdateAnalogOutputBox(SettingsModel& model)
 
 void UpdateFuelSensorBox(SettingsModel& model)
 {
-    bool on = PortDevice(model, Port::Com1) == FuelLevelSensor() || PortDevice(model, Port::Com2) == FuelLevelSensor();
+    bool on = PortDeviceCode(model, Port::Com1) == Device::FuelLevelSensor
+        || PortDeviceCode(model, Port::Com2) == Device::FuelLevelSensor;
     for (int n = 1; n <= 8; ++n) {
         const QString box = N("AnalogInCheckBox", n);
         if (model.contains(box) && model.checked(box) && model.index(N("UseAnalogInputComboBox", n)) == 2)

@@ -6,15 +6,15 @@
 namespace orbel::config {
 namespace {
 
-struct Device {
+struct DeviceEntry {
     QString name;
     int code;
     bool onCom2;
 };
 
-const std::vector<Device>& Devices()
+const std::vector<DeviceEntry>& Devices()
 {
-    static const std::vector<Device> d{
+    static const std::vector<DeviceEntry> d{
         {QStringLiteral("Отключен"), 0, true},
         {QStringLiteral("Terminal LOG"), 1, true},
         {QStringLiteral("GNSS NMEA LOG"), 5, true},
@@ -39,14 +39,14 @@ const std::vector<Device>& Devices()
 }
 
 // Offered by neither list, but known to the name table.
-const Device kNavitel{QStringLiteral("NAVITEL interface"), 8, false};
+const DeviceEntry kNavitel{QStringLiteral("NAVITEL interface"), 8, false};
 
 } // namespace
 
 QStringList PortDeviceList(Port port)
 {
     QStringList items;
-    for (const Device& d : Devices()) {
+    for (const DeviceEntry& d : Devices()) {
         if (port == Port::Com1 || d.onCom2)
             items << d.name;
     }
@@ -57,7 +57,7 @@ std::optional<int> DeviceCode(const QString& entry)
 {
     if (entry == kNavitel.name)
         return kNavitel.code;
-    for (const Device& d : Devices()) {
+    for (const DeviceEntry& d : Devices()) {
         if (d.name == entry)
             return d.code;
     }
@@ -68,16 +68,22 @@ std::optional<QString> DeviceName(int code)
 {
     if (code == kNavitel.code)
         return kNavitel.name;
-    for (const Device& d : Devices()) {
+    for (const DeviceEntry& d : Devices()) {
         if (d.code == code)
             return d.name;
     }
     return std::nullopt;
 }
 
+bool IsSdDevice(std::optional<Device> device)
+{
+    return device == Device::NmeaLogSd || device == Device::TerminalLogSd;
+}
+
 bool IsSdDevice(const QString& entry)
 {
-    return entry == QLatin1String("GNSS NMEA LOG + SD") || entry == QLatin1String("Terminal LOG to SD");
+    const auto code = DeviceCode(entry);
+    return code && IsSdDevice(Device(*code));
 }
 
 QStringList StandardSpeedList()
@@ -114,9 +120,5 @@ QStringList CameraList()
 }
 
 QString NoDevice() { return QStringLiteral("Отключен"); }
-QString VideoCamera() { return QStringLiteral("Видеокамера"); }
-QString VideoRecorder() { return QStringLiteral("Видеорегистратор"); }
-QString SatelliteModem() { return QStringLiteral("Спутниковый модем"); }
-QString FuelLevelSensor() { return QStringLiteral("Датчик уровня топлива"); }
 
 } // namespace orbel::config

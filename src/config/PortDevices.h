@@ -9,6 +9,13 @@ namespace orbel::config {
 
 enum class Port { Com1, Com2 };
 
+// The devices of the ports by their stored codes.
+enum class Device {
+    None = 0, TerminalLog = 1, FuelLevelSensor = 2, RfidReader = 3, SatelliteModem = 4, NmeaLog = 5, Cantec = 6,
+    Garmin = 7, Navitel = 8, VideoCamera = 9, Payd = 10, CrashSensor = 11, VhfModem = 12, DriverDisplay = 13,
+    VideoRecorder = 14, CanLog = 15, Skpp = 16, AxisScales = 17, NmeaLogSd = 18, TerminalLogSd = 19,
+};
+
 // The port's device list in display order (COM2 lacks the two SD devices).
 QStringList PortDeviceList(Port port);
 
@@ -16,9 +23,14 @@ QStringList PortDeviceList(Port port);
 std::optional<int> DeviceCode(const QString& entry);
 std::optional<QString> DeviceName(int code);
 bool IsSdDevice(const QString& entry);
+bool IsSdDevice(std::optional<Device> device);
 
 QStringList StandardSpeedList(); // "4800 бит/с" .. "230400 бит/с", codes 0 to 8
 QStringList SdSpeedList();       // "115200 бит/с", "460800 бит/с"
+inline constexpr int kSpeed4800 = 0;
+inline constexpr int kSpeed9600 = 1;
+inline constexpr int kSpeed19200 = 3;
+inline constexpr int kSpeed38400 = 5;
 inline constexpr int kSpeed115200 = 7;
 inline constexpr int kSpeed460800 = 9;
 QStringList DataFormatList();
@@ -26,9 +38,5 @@ QStringList Rs485DeviceTypes();
 QStringList CameraList();
 
 QString NoDevice();          // "Отключен"
-QString VideoCamera();       // "Видеокамера"
-QString VideoRecorder();     // "Видеорегистратор"
-QString SatelliteModem();    // "Спутниковый модем"
-QString FuelLevelSensor();   // "Датчик уровня топлива"
 
 } // namespace orbel::config

@@ -138,6 +138,12 @@ QString PortDevice(const SettingsModel& model, Port port)
     return c.index >= 0 ? c.items[c.index] : QString();
 }
 
+std::optional<Device> PortDeviceCode(const SettingsModel& model, Port port)
+{
+    const auto code = DeviceCode(PortDevice(model, port));
+    return code ? std::optional<Device>(Device(*code)) : std::nullopt;
+}
+
 void SelectPortDevice(SettingsModel& model, Port port, const QString& device)
 {
     const QString list = DeviceListName(port);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orbel::config {
 
 class SettingsModel;
@@ -13,6 +15,8 @@ QString SpeedListName(Port port);
 // The entry a port's device list shows (empty when nothing is selected).
 QString PortDevice(const SettingsModel& model, Port port);
 void SelectPortDevice(SettingsModel& model, Port port, const QString& device);
+// The device a port's list has chosen, by its stored code (empty when nothing is selected).
+std::optional<Device> PortDeviceCode(const SettingsModel& model, Port port);
 
 inline const QString kSatellitePage = QStringLiteral("TabSheet5_9");
 
