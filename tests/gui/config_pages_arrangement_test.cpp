@@ -90,6 +90,23 @@ TEST_F(ArrangementTest, TableCaptionsHeadTheirColumns)
     EXPECT_TRUE(pages.widget("ActiveStateDigInLabel3")->accessibleName().contains("Активный уровень"));
 }
 
+// The groups of a page column start their fields at one x, whatever their
+// captions; a page of four small groups stands in two columns.
+TEST_F(ArrangementTest, GroupsOfAColumnStartTheirFieldsAlike)
+{
+    const std::vector<QStringList> columns{
+        {"SendMessageIGNOnEdit", "SendMessageIGNOffEdit", "SendMessageDistanceTravelEdit"},
+        {"CourseEdit", "ReportMessageEdit"},
+    };
+    open("CourseEdit");
+    for (const QStringList& column : columns)
+        for (const QString& name : column)
+            EXPECT_EQ(inPage(pages.widget(name)).left(), inPage(pages.widget(column.first())).left())
+                << name.toStdString() << " and " << column.first().toStdString();
+    EXPECT_GT(inPage(pages.widget("CourseEdit")).left(), inPage(pages.widget("SendMessageDistanceTravelEdit")).right());
+    EXPECT_LT(inPage(pages.widget("CourseEdit")).top(), inPage(pages.widget("SendMessageDistanceTravelEdit")).top());
+}
+
 // Rover / Base / Base with Averaging and BLH / ECEF: two sets on lines of their
 // own, each exclusive within itself only.
 TEST_F(ArrangementTest, RtkRadioSetsAreSeparateAndExclusiveWithinThemselves)

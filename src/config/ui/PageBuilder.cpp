@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLCDNumber>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -285,6 +286,7 @@ public:
         }
         for (auto [box, content] : madeBoxes_)
             new ShownWithRows(box, content);
+        alignCaptionColumns();
         arrangeColumns();
         return std::move(result_);
     }
@@ -679,6 +681,51 @@ private:
         auto* note = new QLabel(text);
         note->setWordWrap(true);
         addRow(box, note, nullptr, {}, {});
+    }
+
+    // The groups standing one under another in a page column give their caption
+    // column one width, so that their fields start at the same x.
+    void alignCaptionColumns()
+    {
+        QSet<QWidget*> columns;  // pages and page columns
+        QSet<QWidget*> holders;  // every container's widget
+        for (const auto& [key, box] : containers_) {
+            holders.insert(box.widget);
+            if (key.startsWith(QLatin1String("page:")) || key.startsWith(QLatin1String("column")))
+                columns.insert(box.widget);
+        }
+        QHash<QWidget*, std::vector<QGridLayout*>> grids; // page column -> its groups' grids
+        for (const auto& [key, box] : containers_) {
+            if (!box.grid || box.table || columns.contains(box.widget))
+                continue;
+            QWidget* up = box.widget->parentWidget();
+            while (up && !columns.contains(up) && !holders.contains(up))
+                up = up->parentWidget();
+            if (up && columns.contains(up))
+                grids[up].push_back(box.grid);
+        }
+        for (const std::vector<QGridLayout*>& column : std::as_const(grids)) {
+            int width = 0;
+            for (QGridLayout* grid : column)
+                width = std::max(width, captionWidth(*grid));
+            for (QGridLayout* grid : column)
+                if (captionWidth(*grid) > 0)
+                    grid->setColumnMinimumWidth(0, width);
+        }
+    }
+
+    // The widest caption label of a caption | control | unit grid (0: none).
+    static int captionWidth(const QGridLayout& grid)
+    {
+        int width = 0;
+        for (int k = 0; k < grid.count(); ++k) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid.getItemPosition(k, &row, &column, &rowSpan, &columnSpan);
+            if (column == 0 && columnSpan == 1)
+                if (auto* label = qobject_cast<QLabel*>(grid.itemAt(k)->widget()))
+                    width = std::max(width, label->sizeHint().width());
+        }
+        return width;
     }
 
     // The movable groups of a column page stand where the form state puts them.

@@ -235,6 +235,7 @@ const std::vector<PanelDeclaration>& PanelDeclarations()
 const QStringList& ColumnBreaks(const QString& page)
 {
     static const QHash<QString, QStringList> breaks{
+        {"Общие > Выдача данных", {"По курсу"}},
         {"Общие > Режимы", {"Режим экономии энергии (переход в режим)"}},
         {"GSM > Параметры GPRS", {"PingServerCheckBox"}},
         {"GSM > Параметры связи", {"SMS"}},
