@@ -107,6 +107,52 @@ TEST_F(ArrangementTest, GroupsOfAColumnStartTheirFieldsAlike)
     EXPECT_LT(inPage(pages.widget("CourseEdit")).top(), inPage(pages.widget("SendMessageDistanceTravelEdit")).top());
 }
 
+// Speed thresholds: a row of upper and a row of lower values under the
+// numbers 1 to 5; each edit keeps its own caption as its name.
+TEST_F(ArrangementTest, SpeedThresholdsStandInNumberedColumns)
+{
+    open("ValueSpeedUpEdit1");
+    QWidget* page = pages.page(pages.pathOf("ValueSpeedUpEdit1"));
+    const auto labels = [&](const QString& text) {
+        QList<QLabel*> found;
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisible())
+                found << label;
+        return found;
+    };
+    for (int n = 1; n <= 5; ++n) {
+        const QString up = QStringLiteral("ValueSpeedUpEdit%1").arg(n);
+        const QString down = QStringLiteral("ValueSpeedDownEdit%1").arg(n);
+        SCOPED_TRACE(up.toStdString());
+        expectSameRow("ValueSpeedUpEdit1", up);
+        expectSameRow("ValueSpeedDownEdit1", down);
+        EXPECT_EQ(inPage(pages.widget(up)).left(), inPage(pages.widget(down)).left());
+        EXPECT_LT(inPage(pages.widget(up)).bottom(), inPage(pages.widget(down)).top());
+        if (n > 1) {
+            EXPECT_GT(inPage(pages.widget(up)).left(),
+                      inPage(pages.widget(QStringLiteral("ValueSpeedUpEdit%1").arg(n - 1))).right());
+        }
+        const QList<QLabel*> heading = labels(QString::number(n));
+        ASSERT_EQ(heading.size(), 1);
+        EXPECT_EQ(heading.first()->buddy(), pages.widget(up));
+        EXPECT_LT(inPage(heading.first()).bottom(), inPage(pages.widget(up)).top());
+        EXPECT_EQ(pages.widget(up)->accessibleName(), QStringLiteral("верхние значения %1").arg(n));
+        EXPECT_EQ(pages.widget(down)->accessibleName(), QStringLiteral("нижние значения %1").arg(n));
+    }
+    struct Row {
+        const char* caption;
+        const char* first;
+    };
+    for (const Row& row : {Row{"верхние значения", "ValueSpeedUpEdit1"}, Row{"нижние значения", "ValueSpeedDownEdit1"}}) {
+        const QList<QLabel*> caption = labels(QString::fromUtf8(row.caption));
+        ASSERT_EQ(caption.size(), 1) << row.caption;
+        const QRect first = inPage(pages.widget(QString::fromLatin1(row.first)));
+        const QRect label = inPage(caption.first());
+        EXPECT_LT(label.right(), first.left()) << row.caption;
+        EXPECT_TRUE(first.top() <= label.center().y() && label.center().y() <= first.bottom()) << row.caption;
+    }
+}
+
 // Rover / Base / Base with Averaging and BLH / ECEF: two sets on lines of their
 // own, each exclusive within itself only.
 TEST_F(ArrangementTest, RtkRadioSetsAreSeparateAndExclusiveWithinThemselves)

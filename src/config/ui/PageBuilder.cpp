@@ -275,7 +275,7 @@ public:
         // keep their places in every group.
         for (auto& [key, box] : containers_) {
             if (box.table) {
-                box.grid->setColumnStretch(2 * box.table->columns, 1);
+                box.grid->setColumnStretch(firstCell(*box.table) + 2 * box.table->columns, 1);
                 box.grid->setRowStretch(box.grid->rowCount(), 1);
             } else if (box.grid) {
                 box.grid->setRowStretch(box.rows, 1);
@@ -649,22 +649,35 @@ private:
         return {unitLabel};
     }
 
+    // The grid column of a table's first cells: a numbered table's row captions stand before them.
+    static int firstCell(const PanelDeclaration& table) { return table.numbered ? 1 : 0; }
+
     // A member of a table in its cell; its caption heads its column unless a
-    // row above has put one there.
+    // row above has put one there. A numbered table's caption "<row> <n>" is
+    // split: the row caption before the row, the number above the column.
     static std::vector<QWidget*> addCell(Container& box, const Descriptor& d, QWidget* field, QWidget* control)
     {
         const int at = int(box.table->members.indexOf(d.name));
         const int row = at / box.table->columns + 1;
-        const int column = 2 * (at % box.table->columns);
+        const int column = firstCell(*box.table) + 2 * (at % box.table->columns);
         box.grid->addWidget(field, row, column);
+        QString heading = d.caption.trimmed();
         std::vector<QWidget*> made;
-        if (!OwnCaption(d) && !d.caption.trimmed().isEmpty() && !box.grid->itemAtPosition(0, column)) {
-            auto* heading = new QLabel(d.caption.trimmed());
-            heading->setBuddy(control);
-            heading->setToolTip(control->toolTip());
-            box.grid->addWidget(heading, 0, column);
-            made.push_back(heading);
+        const auto addLabel = [&](const QString& text, int r, int c) {
+            auto* label = new QLabel(text);
+            label->setBuddy(control);
+            label->setToolTip(control->toolTip());
+            box.grid->addWidget(label, r, c);
+            made.push_back(label);
+        };
+        if (box.table->numbered) {
+            const int space = int(heading.lastIndexOf(u' '));
+            if (!box.grid->itemAtPosition(row, 0))
+                addLabel(heading.left(space), row, 0);
+            heading = heading.mid(space + 1);
         }
+        if (!OwnCaption(d) && !heading.isEmpty() && !box.grid->itemAtPosition(0, column))
+            addLabel(heading, 0, column);
         if (!d.unit.isEmpty()) {
             auto* unit = new QLabel(d.unit);
             box.grid->addWidget(unit, row, column + 1);
@@ -826,7 +839,7 @@ std::vector<QString> AccessibleNames(const SettingsModel& model)
     }
     // A table cell is named by its row and its column: "Вход  DIN3: Активный уровень".
     for (const PanelDeclaration& table : PanelDeclarations()) {
-        if (table.columns <= 0)
+        if (table.columns <= 0 || table.numbered)
             continue;
         const auto captionAt = [&](qsizetype at) {
             const int j = at < table.members.size() ? model.indexOf(table.members[at]) : -1;

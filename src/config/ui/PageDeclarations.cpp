@@ -97,6 +97,11 @@ std::vector<PanelDeclaration> MakePanels()
                       {"UseIGNCheckBox", "ActiveStateUIGNLabel", "ControlRestoreStateUIGNCheckBox", "TimeActiveUInIGNEdit",
                        "UsePCheckBox", "ActiveStateUPLabel", "ControlRestoreStateUPCheckBox", "TimeActiveUInPEdit"},
                       false, {}, 4});
+    QStringList speeds;
+    for (const char* row : {"ValueSpeedUpEdit", "ValueSpeedDownEdit"})
+        for (int n = 1; n <= 5; ++n)
+            speeds << N(row, n);
+    panels.push_back({"SpeedThresholdsTable", {}, speeds, false, {}, 5, true});
     panels.push_back({"SensorCountRow", {}, {"DGVCheckBox", "DGVEdit"}, true});
     panels.push_back({"BaseGroupBox", {},
                       {"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",

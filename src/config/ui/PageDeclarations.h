@@ -37,8 +37,9 @@ bool IsSecret(const QString& name, const QString& caption);
 // A container that no descriptor's group caption makes, and the controls it
 // holds. A panel that is also a model control takes its place from here too.
 struct PanelDeclaration {
-    PanelDeclaration(QString n, QString p, QStringList m, bool r = false, QString c = {}, int t = 0)
-        : name(std::move(n)), parent(std::move(p)), members(std::move(m)), row(r), caption(std::move(c)), columns(t)
+    PanelDeclaration(QString n, QString p, QStringList m, bool r = false, QString c = {}, int t = 0, bool nb = false)
+        : name(std::move(n)), parent(std::move(p)), members(std::move(m)), row(r), caption(std::move(c)), columns(t),
+          numbered(nb)
     {
     }
     QString name;
@@ -48,6 +49,8 @@ struct PanelDeclaration {
     QString caption;     // a frame with this title (members with this caption show no label); empty: no frame
     int columns = 0;     // a table: members fill rows of this many cells ("" leaves one empty), their
                          // captions head the columns
+    bool numbered = false; // a table whose captions read "<row> <n>": the row caption stands before
+                           // each row, the numbers head the columns
 };
 const std::vector<PanelDeclaration>& PanelDeclarations();
 
