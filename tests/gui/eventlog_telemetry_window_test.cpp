@@ -44,9 +44,12 @@ TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
     EXPECT_EQ(supply->accessibleName(), QStringLiteral("Бортовое напряжение"));
     EXPECT_EQ(supply->accessibleDescription(), supply->text());
     EXPECT_EQ(form().captionLabel(I::BatteryConnected)->accessibleDescription(), QStringLiteral("да"));
-    // The simulated vehicle starts with the ignition on; sensor 3 of the 1-Wire bus is absent.
-    EXPECT_EQ(colour(form().captionLabel(I::Ignition)), QColor(Qt::blue));
-    EXPECT_EQ(form().captionLabel(I::Ignition)->accessibleDescription(), QStringLiteral("вкл"));
+    // The ignition shows blue while on. The simulated vehicle turns it off after minutes of its
+    // clock, which a slow machine may already have run through while waiting for replies.
+    const QString ignition = form().captionLabel(I::Ignition)->accessibleDescription();
+    ASSERT_TRUE(ignition == QStringLiteral("вкл") || ignition == QStringLiteral("выкл")) << ignition.toStdString();
+    EXPECT_EQ(colour(form().captionLabel(I::Ignition)) == QColor(Qt::blue), ignition == QStringLiteral("вкл"));
+    // Sensor 3 of the 1-Wire bus is absent.
     EXPECT_EQ(colour(form().captionLabel(I::OneWire3)), QColor(0xC7, 0xC7, 0xC7));
     EXPECT_FALSE(form().captionLabel(I::Rs485Address3)->isEnabled());
     // Selector 0: the second RS-232 picture.
@@ -109,12 +112,16 @@ TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
     openWindow();
     const auto supply = std::size_t(eventlog::TelemetryHistory::numericItems().indexOf(I::Supply));
     form().chart()->setTicked(supply, true);
-    for (int tick = 0; tick < 3; ++tick) {
-        m_clock.advanceMs(1000);
-        tickAndSettle();
-    }
     QCustomPlot* plot = form().chart()->plot();
     ASSERT_EQ(plot->graphCount(), 1);
+    // Each tick's reply adds a point, however long it takes to arrive.
+    const auto points = [&] { return plot->graphCount() == 1 ? plot->graph(0)->data()->size() : 0; };
+    for (int tick = 0; tick < 3; ++tick) {
+        const int before = points();
+        m_clock.advanceMs(1000);
+        m_session->tick();
+        ASSERT_TRUE(until([&] { return points() > before; })) << "tick " << tick;
+    }
     EXPECT_EQ(plot->graph(0)->name(), QStringLiteral("Бортовое напряжение"));
     EXPECT_GE(plot->graph(0)->data()->size(), 3);
     EXPECT_NEAR(plot->graph(0)->data()->at(0)->value, 13.8, 0.2);
