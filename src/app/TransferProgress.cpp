@@ -12,17 +12,17 @@ namespace orbel::app {
 
 namespace {
 
-QString ReadName(const OperationFlags& f)
+QString ReadName(const TransferState& t)
 {
-    if (f.accelProfileReadPending)
+    if (t.running(Transfer::AccelProfiles))
         return QStringLiteral("Профили ускорения");
-    if (f.rawReadPending)
+    if (t.running(Transfer::RawMeasurements))
         return QStringLiteral("\"Сырые\" измерения");
-    if (f.ephemerisReadPending)
+    if (t.running(Transfer::Ephemerides))
         return QStringLiteral("Эфемериды");
-    if (f.errorLogReadPending)
+    if (t.running(Transfer::ErrorLog))
         return QStringLiteral("Журнал ошибок");
-    if (f.fuelLimitsTransferRunning)
+    if (t.running(Transfer::FuelLimits))
         return QStringLiteral("Лимиты топлива");
     return {};
 }
@@ -63,7 +63,7 @@ TransferProgress::TransferProgress(TerminalSession& session, QWidget* parent)
 
 void TransferProgress::showConfig(int bytes)
 {
-    const bool writing = m_session.flags().configWritePending;
+    const bool writing = m_session.transfers().running(Transfer::ConfigWrite);
     m_bar->setValue(bytes);
     m_bar->show();
     showTransfer(writing ? QStringLiteral("Запись конфигурации") : QStringLiteral("Чтение конфигурации"));
@@ -72,7 +72,7 @@ void TransferProgress::showConfig(int bytes)
 void TransferProgress::showReceived(qint64 bytes)
 {
     m_bar->hide();
-    const QString name = ReadName(m_session.flags());
+    const QString name = ReadName(m_session.transfers());
     const QString received = QStringLiteral("Принято: %1 байт").arg(QLocale().toString(bytes));
     showTransfer(name.isEmpty() ? received : received + QStringLiteral(" (") + name + QLatin1Char(')'));
 }

@@ -44,7 +44,8 @@ std::optional<Identity> QueryIdentity(const QString& portName, QString* error)
     }
 
     OperationFlags flags;
-    ReplyDispatch dispatch(flags);
+    const TransferState transfers;
+    ReplyDispatch dispatch(flags, transfers);
     QEventLoop loop;
     bool answered = false;
     dispatch.addRoute(kReplyIdent, [&] {

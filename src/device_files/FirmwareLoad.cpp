@@ -74,7 +74,7 @@ FirmwareLoad::~FirmwareLoad()
 
 bool FirmwareLoad::running() const
 {
-    return m_session.flags().firmwareUpdateRunning || m_phase == Phase::BackingUp;
+    return m_session.transfers().running(Transfer::Firmware) || m_phase == Phase::BackingUp;
 }
 
 void FirmwareLoad::setPhase(Phase phase)
@@ -177,10 +177,15 @@ void FirmwareLoad::beginSending()
 {
     const qsizetype parts = (m_buffer.size() + kFirmwarePartSize - 1) / kFirmwarePartSize;
     m_percentPerPart = 100.0 / double(parts);
+    // Another transfer running holds the link (the menus keep this from
+    // happening; say so rather than send into it).
+    if (!m_session.transfers().mayBegin(Transfer::Firmware)) {
+        closePanel();
+        conclude(false, Notice::warning(QStringLiteral("Дождитесь окончания обмена с устройством и повторите обновление.")));
+        return;
+    }
     emit uploadStarting();
-    auto& flags = m_session.flags();
-    flags.linkReady = false;
-    flags.firmwareUpdateRunning = true;
+    m_session.beginTransfer(Transfer::Firmware, TransferHold::Link);
     m_ticks = 0;
     m_error = false;
     setPhase(Phase::Sending);
@@ -193,14 +198,14 @@ void FirmwareLoad::beginSending()
 
 void FirmwareLoad::onIdentity()
 {
-    if (m_session.flags().firmwareUpdateRunning)
+    if (m_session.transfers().running(Transfer::Firmware))
         m_ticks = 0;
 }
 
 void FirmwareLoad::onAck()
 {
     const auto& ack = m_session.replies().ack;
-    if (!m_session.flags().firmwareUpdateRunning || ack[0] != kAckWrite)
+    if (!m_session.transfers().running(Transfer::Firmware) || ack[0] != kAckWrite)
         return;
     if (ack[1] == kWriteError) {
         m_error = true;
@@ -263,7 +268,7 @@ void FirmwareLoad::onRestartFollowed(bool ok)
             setPhase(Phase::Confirm);
             return;
         }
-        endUpload();
+        endUpload(false);
         closePanel();
         conclude(false, Notice::warning(QStringLiteral("Не удается подключиться к устройству!")));
         m_session.disconnectTerminal();
@@ -278,15 +283,15 @@ void FirmwareLoad::tick()
     const int limit = m_session.dataCallUp() ? kSendTimeoutTicksDataCall : kSendTimeoutTicks;
     if (m_phase == Phase::Sending && m_ticks >= limit) {
         m_ticks = 0;
-        endUpload();
+        endUpload(false);
         closePanel();
         conclude(false, Notice::warning(QStringLiteral("Превышено время ожидания ответа на отправленный пакет!\rОтправка файла отменена...")));
         return;
     }
     if (m_phase == Phase::Confirm && !m_session.restartFollower().active())
         confirm();
-    if (m_error && m_session.flags().firmwareUpdateRunning) {
-        endUpload();
+    if (m_error && m_session.transfers().running(Transfer::Firmware)) {
+        endUpload(false);
         closePanel();
         conclude(false, Notice::warning(QStringLiteral("Возникла ошибка при передаче файла!"), QStringLiteral("Ошибка!")));
         return;
@@ -300,7 +305,7 @@ void FirmwareLoad::confirm()
     m_session.addDebugLine(QStringLiteral("next"));
     const TerminalModel model = m_session.flags().model;
     const QString moduleVersion = m_session.restartFollower().moduleVersion();
-    endUpload();
+    endUpload(true);
     m_ticks = 0;
     closePanel();
     switch (m_kind) {
@@ -345,9 +350,9 @@ void FirmwareLoad::confirm()
     }
 }
 
-void FirmwareLoad::endUpload()
+void FirmwareLoad::endUpload(bool ok)
 {
-    m_session.flags().firmwareUpdateRunning = false;
+    m_session.endTransfer(Transfer::Firmware, ok);
     m_error = false;
     m_writer.reset();
     if (m_phase == Phase::Restarting || m_phase == Phase::Confirm)
@@ -370,7 +375,7 @@ bool FirmwareLoad::requestClose()
     if (running()) {
         if (!m_prompts.question(kWarningTitle, QStringLiteral("Отменить обновление ПО?")))
             return false;
-        endUpload();
+        endUpload(false);
     }
     closePanel();
     return true;

@@ -94,7 +94,7 @@ private:
     void onRestartFollowed(bool ok);
     void onBackupSaved(bool ok);
     void confirm();
-    void endUpload();
+    void endUpload(bool ok);
     void closePanel();
     void conclude(bool ok, const Notice& notice);
 

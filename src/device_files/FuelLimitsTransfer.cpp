@@ -66,9 +66,9 @@ void FuelLimitsTransfer::startUpload()
 {
     if (m_writer.chunkCount() == 0)
         return;
+    if (!m_session.beginTransfer(Transfer::FuelLimits))
+        return;
     m_direction = Direction::Upload;
-    m_session.armTransfer();
-    m_session.flags().fuelLimitsTransferRunning = true;
     emit progress(0, m_writer.size());
     sendNext();
 }
@@ -88,7 +88,7 @@ void FuelLimitsTransfer::sendNext()
 
 void FuelLimitsTransfer::onAck()
 {
-    if (m_direction != Direction::Upload || !m_session.flags().fuelLimitsTransferRunning)
+    if (m_direction != Direction::Upload || !m_session.transfers().running(Transfer::FuelLimits))
         return;
     // The refusal's line is already in the message list; the terminal has
     // dropped the transfer, and the stall time-out ends it here.
@@ -107,11 +107,7 @@ void FuelLimitsTransfer::onChunkAccepted()
         sendNext();
         return;
     }
-    auto& flags = m_session.flags();
-    flags.fuelLimitsTransferRunning = false;
-    flags.linkReady = true;
-    flags.transferRunning = false;
-    m_session.setTransferMenusEnabled(true, true);
+    m_session.endTransfer(Transfer::FuelLimits, true);
     finish(true, m_path);
     m_session.notify(Notice::information(kWarningTitle, QStringLiteral("Файл лимитов топлива загружен!")));
 }

@@ -30,6 +30,9 @@ void PutLe32(QByteArray& out, std::uint32_t v)
         out.append(char(v & 0xFF));
 }
 
+// The panel's kind is the transfer it runs while it is open.
+Transfer TransferOf(DownloadKind kind) { return kind == DownloadKind::Images ? Transfer::Images : Transfer::EventLog; }
+
 std::uint32_t UnixLow32(const QDateTime& t)
 {
     // The pickers' values count as UTC as they stand.
@@ -87,8 +90,9 @@ RequestFile::~RequestFile() = default;
 void RequestFile::openPanel(DownloadKind kind)
 {
     m_kind = kind;
-    m_session.flags().eventLogReadPending = kind == DownloadKind::EventLog;
-    m_session.flags().imageReadPending = kind == DownloadKind::Images;
+    m_session.endTransfer(Transfer::EventLog, true);
+    m_session.endTransfer(Transfer::Images, true);
+    m_session.beginTransfer(TransferOf(kind), TransferHold::None);
 }
 
 // Data goes to a temporary file beside the target; the target is replaced only
@@ -201,10 +205,11 @@ bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std
 
 void RequestFile::OnFileChunk()
 {
-    const OperationFlags& flags = m_session.flags();
+    const TransferState& transfers = m_session.transfers();
     const ReplyRecord& reply = m_session.replies();
     const std::uint8_t* head = reply.eventLogChunk.data();
-    const bool kindMatches = (head[0] == 1 && flags.eventLogReadPending) || (head[0] == 2 && flags.imageReadPending);
+    const bool kindMatches = (head[0] == 1 && transfers.running(Transfer::EventLog))
+        || (head[0] == 2 && transfers.running(Transfer::Images));
     if (!m_inProgress || !kindMatches)
         return;
 
@@ -298,8 +303,8 @@ void RequestFile::closePanel()
         m_target.reset();
         end(false);
     }
-    m_session.flags().eventLogReadPending = false;
-    m_session.flags().imageReadPending = false;
+    m_session.endTransfer(Transfer::EventLog, true);
+    m_session.endTransfer(Transfer::Images, true);
     emit progressChanged();
 }
 

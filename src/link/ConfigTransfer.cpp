@@ -27,8 +27,6 @@ void ConfigTransfer::startRead(bool apply)
 {
     m_chunkCount = 0;
     m_applyRead = apply;
-    m_reading = true;
-    m_session.m_flags.configReadPending = true;
     emit m_session.configReadStarted();
     m_session.sendPacket({0x02, kTypeConfig});
 }
@@ -37,15 +35,12 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
 {
     ++m_chunkCount;
     QByteArray& image = m_session.m_image;
-    auto& flags = m_session.m_flags;
 
     if (m_chunkCount == 1) {
         m_receivedTotal = 0;
         if (data.size() < 4 || std::memcmp(data.data(), kSignature, 4) != 0) {
             m_session.addMessage(QStringLiteral("неправильный файл конфигурации!"));
-            flags.linkReady = true;
             m_chunkCount = 1;
-            flags.configReadPending = false;
             finishRead(false);
             return;
         }
@@ -64,8 +59,6 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
     // for good: it fails as soon as the image cannot be right any more.
     if (m_receivedTotal > kConfigImageSize) {
         m_session.addMessage(QStringLiteral("ошибка размера файла"));
-        flags.linkReady = true;
-        flags.configReadPending = false;
         m_chunkCount = 0;
         finishRead(false);
         return;
@@ -79,53 +72,38 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
     const config::ImageCheck check = config::CheckConfigImage(bytes);
     if (check == config::ImageCheck::BadVersion) {
         m_session.notify(Notice::warning(config::VersionMismatchMessage(bytes)));
-        flags.linkReady = true;
         finishRead(false);
         return;
     }
     if (m_receivedTotal != kConfigImageSize) {
         m_session.addMessage(QStringLiteral("ошибка размера файла"));
-        flags.linkReady = true;
         m_chunkCount = 0;
         finishRead(false);
         return;
     }
     if (check != config::ImageCheck::Ok) {
         m_session.addMessage(QStringLiteral("ошибка CRC"));
-        flags.linkReady = true;
         finishRead(false);
         return;
     }
     if (m_applyRead)
         emit m_session.configImageReceived(image);
-    flags.configReadPending = false;
-    flags.linkReady = true;
     m_session.addMessage(QStringLiteral("файл конфигурации считан"));
     finishRead(true);
 }
 
 void ConfigTransfer::finishRead(bool ok)
 {
-    if (!m_reading)
-        return;
-    m_reading = false;
-    m_session.configTransferEnded(m_writing);
-    emit m_session.configReadFinished(ok);
+    m_session.endTransfer(Transfer::ConfigRead, ok);
 }
 
 void ConfigTransfer::finishWrite(bool ok)
 {
-    if (!m_writing)
-        return;
-    m_writing = false;
-    m_session.configTransferEnded(m_reading);
-    emit m_session.configWriteFinished(ok);
+    m_session.endTransfer(Transfer::ConfigWrite, ok);
 }
 
 void ConfigTransfer::startWrite(const QByteArray& image)
 {
-    m_writing = true;
-    m_session.m_flags.configWritePending = true;
     m_writer = ChunkedWrite{};
     if (image.size() != kConfigImageSize)
         return;
@@ -144,20 +122,16 @@ void ConfigTransfer::sendWriteChunk()
 // time-out nor a later acknowledgement may go on with it.
 void ConfigTransfer::onChunkRefused()
 {
-    if (m_writing)
-        m_session.m_flags.configWritePending = false;
     finishWrite(false);
 }
 
 void ConfigTransfer::onChunkAccepted()
 {
-    auto& flags = m_session.m_flags;
     if (m_writer.nextChunk() == 0)
         return; // nothing was sent: a failed image build
     if (m_writer.lastSent()) {
         m_session.addMessage(QStringLiteral("файл конфигурации записан"));
         m_session.addMessage(QStringLiteral("устройство будет перезагружено"));
-        flags.configWritePending = false;
         m_session.followWriteRestart();
         finishWrite(true);
         return;

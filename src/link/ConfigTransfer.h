@@ -29,12 +29,12 @@ public:
     // A refused chunk (03 rr with rr 1, 2 or 5).
     void onChunkRefused();
 
-    // Report the end of a read or write once to those who wait on it.
+    // End the read or write (the session's endTransfer): reported once to
+    // those who wait on it.
     void finishRead(bool ok);
     void finishWrite(bool ok);
 
     int chunkCount() const { return m_chunkCount; }
-    bool writing() const { return m_writing; }
 
 private:
     void sendWriteChunk();
@@ -43,9 +43,7 @@ private:
     int m_chunkCount = 0;
     int m_receivedTotal = 0;
     ChunkedWrite m_writer;
-    bool m_reading = false;
     bool m_applyRead = true;
-    bool m_writing = false;
 };
 
 } // namespace orbel

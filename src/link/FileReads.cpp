@@ -190,9 +190,7 @@ void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t
         noteWritten(m_file);
     if (type & kLastChunk) {
         m_session.addMessage(QStringLiteral("считаны эффемериды"));
-        m_session.m_flags.ephemerisReadPending = false;
-        m_session.m_flags.linkReady = true;
-        m_session.setTransferMenusEnabled(true, m_session.fuelLimitsMenuEnabled());
+        m_session.endTransfer(Transfer::Ephemerides, true);
         finishDownload(DownloadKind::Ephemerides);
     }
 }
@@ -223,9 +221,7 @@ void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_
 
     const bool saved = m_fuelFile->commit();
     m_fuelFile.reset();
-    m_session.m_flags.fuelLimitsTransferRunning = false;
-    m_session.m_flags.linkReady = true;
-    m_session.setTransferMenusEnabled(true, m_session.fuelLimitsMenuEnabled());
+    m_session.endTransfer(Transfer::FuelLimits, saved);
     if (saved) {
         m_session.addMessage(QStringLiteral("считаны лимиты топлива"));
         emit m_session.fuelLimitsFileSaved(m_file);
@@ -254,7 +250,9 @@ void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t>
     if (!(type & kLastChunk) || !stored)
         return;
     m_session.addMessage(QStringLiteral("считан \"лог ошибок\""));
-    m_session.m_flags.errorLogReadPending = false;
+    // No further chunk is taken, but the link and the menus stay held until
+    // the stall time-out ends the read, as "Запрос" and the menu wait for it.
+    m_session.m_transfers.end(Transfer::ErrorLog);
     emit m_session.errorLogReceived(m_file);
 }
 

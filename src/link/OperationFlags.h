@@ -4,23 +4,13 @@
 
 namespace orbel {
 
-// What is in progress on the connected terminal; all false at creation.
+// The link and the one-shot commands in progress on the connected terminal;
+// all false at creation. Transfers are in the session's TransferState.
 struct OperationFlags {
     bool firstIdentPending = false;
     bool linkReady = false;
-    bool configReadPending = false;
-    bool configWritePending = false;
-    bool transferRunning = false;
-    bool errorLogReadPending = false;
     bool exchangeLogOn = false;
-    bool eventLogReadPending = false;
-    bool imageReadPending = false;
-    bool accelProfileReadPending = false;
-    bool rawReadPending = false;
-    bool firmwareUpdateRunning = false;
     bool balancePending = false;
-    bool ephemerisReadPending = false;
-    bool fuelLimitsTransferRunning = false;
     bool clearBasket1Pending = false;
     bool clearBasket2Pending = false;
     bool clearEventLogPending = false;

@@ -13,9 +13,10 @@ void Run(const ReplyDispatch::Action& action)
 
 } // namespace
 
-ReplyDispatch::ReplyDispatch(OperationFlags& flags, QObject* parent)
+ReplyDispatch::ReplyDispatch(OperationFlags& flags, const TransferState& transfers, QObject* parent)
     : QObject(parent)
     , m_flags(flags)
+    , m_transfers(transfers)
 {
 }
 
@@ -67,11 +68,11 @@ void ReplyDispatch::handleAck()
     if (group == 3) {
         switch (result) {
         case 0:
-            if (m_flags.firmwareUpdateRunning)
+            if (m_transfers.running(Transfer::Firmware))
                 Run(m_callbacks.firmwareChunkAccepted);
-            if (m_flags.configWritePending)
+            if (m_transfers.running(Transfer::ConfigWrite))
                 Run(m_callbacks.configChunkAccepted);
-            if (m_flags.fuelLimitsTransferRunning)
+            if (m_transfers.running(Transfer::FuelLimits))
                 Run(m_callbacks.fuelLimitsChunkAccepted);
             break;
         case 1:
@@ -83,12 +84,12 @@ void ReplyDispatch::handleAck()
             m_flags.linkReady = true;
             break;
         case 4:
-            if (m_flags.firmwareUpdateRunning)
+            if (m_transfers.running(Transfer::Firmware))
                 Run(m_callbacks.firmwareSignal);
             break;
         case 5:
-            if (m_flags.configWritePending) {
-                m_flags.configWritePending = false;
+            // The session ends the write (every refused chunk does).
+            if (m_transfers.running(Transfer::ConfigWrite)) {
                 emit notice(Notice::warning(QStringLiteral("Неправильная версия файла конфигурации!")));
                 m_flags.linkReady = true;
             }

@@ -2,6 +2,7 @@
 
 #include "core/Prompts.h"
 #include "link/OperationFlags.h"
+#include "link/TransferState.h"
 #include "link/PacketParser.h"
 #include "link/ReplyRecord.h"
 
@@ -37,7 +38,7 @@ public:
         Action firmwareSignal;       // 03 04 while a firmware update runs
     };
 
-    explicit ReplyDispatch(OperationFlags& flags, QObject* parent = nullptr);
+    ReplyDispatch(OperationFlags& flags, const TransferState& transfers, QObject* parent = nullptr);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     void addRoute(std::uint8_t code, Action route);
@@ -67,6 +68,7 @@ private:
     void handleBalance();
 
     OperationFlags& m_flags;
+    const TransferState& m_transfers;
     ReplyRecord m_record;
     PacketParser m_parser{m_record};
     Callbacks m_callbacks;

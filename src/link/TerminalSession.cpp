@@ -35,7 +35,7 @@ TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* par
     , m_prompts(prompts)
     , m_workingDirectory(QDir::currentPath())
     , m_portCandidates([] { return PortCandidates(); })
-    , m_dispatch(new ReplyDispatch(m_flags, this))
+    , m_dispatch(new ReplyDispatch(m_flags, m_transfers, this))
     , m_port(new SerialComm(this))
     , m_restartFollower(new RestartFollower(*this, this))
     , m_image(kConfigImageSize, '\0')
@@ -263,21 +263,21 @@ void TerminalSession::routeFileChunk()
     const auto length = std::clamp<int>(r.fileChunkLength, 0, int(r.fileChunk.size()) - 1);
     const std::span<const std::uint8_t> data(r.fileChunk.data() + 1, size_t(length));
     const std::uint8_t base = type & ~kLastChunk;
-    if (m_flags.configReadPending && base == 1) {
+    if (m_transfers.running(Transfer::ConfigRead) && base == 1) {
         addDebugLine(QStringLiteral("    файл конфигурации"));
         chunkArrived();
         m_configTransfer->onChunk(type, data);
     }
-    if (m_flags.errorLogReadPending && base == 5) {
+    if (m_transfers.running(Transfer::ErrorLog) && base == 5) {
         addDebugLine(QStringLiteral("    журнал ошибок"));
         chunkArrived();
         m_fileReads->onErrorLogChunk(type, data);
     }
-    if (m_flags.ephemerisReadPending && base == 6) {
+    if (m_transfers.running(Transfer::Ephemerides) && base == 6) {
         chunkArrived();
         m_fileReads->onEphemerisChunk(type, data);
     }
-    if (m_flags.fuelLimitsTransferRunning && base == 7) {
+    if (m_transfers.running(Transfer::FuelLimits) && base == 7) {
         chunkArrived();
         m_fileReads->onFuelLimitsChunk(type, data);
     }
@@ -291,11 +291,11 @@ void TerminalSession::routeProfileChunk()
     const auto length = std::clamp<int>(r.profileChunkLength, 0, int(r.profileChunk.size()) - 2);
     const std::span<const std::uint8_t> data(r.profileChunk.data() + 2, size_t(length));
     const std::uint8_t base = type & ~kLastChunk;
-    if (m_flags.accelProfileReadPending && base == 3) {
+    if (m_transfers.running(Transfer::AccelProfiles) && base == 3) {
         chunkArrived();
         m_fileReads->onAccelProfileChunk(type, number, data);
     }
-    if (m_flags.rawReadPending && base == 2) {
+    if (m_transfers.running(Transfer::RawMeasurements) && base == 2) {
         chunkArrived();
         m_fileReads->onRawChunk(type, number, data);
     }
@@ -338,7 +338,7 @@ void TerminalSession::sendTelemetryQueries(bool moduleInfo)
     // The terminal needs a pause after the module query; it is taken without
     // blocking the event loop, and a transfer started meanwhile goes first.
     QTimer::singleShot(kTelemetryPauseMs, this, [this] {
-        if (m_telemetryVisible && !m_flags.transferRunning)
+        if (m_telemetryVisible && !m_stallWatched)
             sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
     });
 }
@@ -368,9 +368,9 @@ void TerminalSession::tick()
     }
     if (m_restartFollower->active())
         m_restartFollower->tick();
-    if (m_flags.firmwareUpdateRunning && m_firmwareTickHook)
+    if (m_transfers.running(Transfer::Firmware) && m_firmwareTickHook)
         m_firmwareTickHook();
-    if ((m_flags.eventLogReadPending || m_flags.imageReadPending) && m_eventLogTickHook)
+    if ((m_transfers.running(Transfer::EventLog) || m_transfers.running(Transfer::Images)) && m_eventLogTickHook)
         m_eventLogTickHook();
     if (m_flags.balancePending) {
         if (m_balanceTicks >= kBalanceTickLimit) {
@@ -379,7 +379,7 @@ void TerminalSession::tick()
         }
         ++m_balanceTicks;
     }
-    if (m_flags.transferRunning) {
+    if (m_stallWatched) {
         if (m_stallCount == stallLimit)
             endStalledTransfer();
         ++m_stallCount;
@@ -388,26 +388,25 @@ void TerminalSession::tick()
         m_updateCheckTickHook();
 }
 
-// Each transfer still pending gets its failure notice (and, for a lost
-// line, a line in the message list) and its flag cleared.
+// Each transfer still running gets its failure notice (and, for a lost
+// line, a line in the message list); the caller ends them.
 void TerminalSession::reportFailedTransfers(bool toMessages)
 {
     struct Failure {
-        bool OperationFlags::*pending;
+        Transfer transfer;
         const char* text;
     };
     static constexpr Failure kFailures[] = {
-        {&OperationFlags::errorLogReadPending, "Ошибка при получении файла \"журнал ошибок\"!"},
-        {&OperationFlags::configWritePending, "Ошибка при записи файла конфигурации!"},
-        {&OperationFlags::configReadPending, "Ошибка при получении файла конфигурации!"},
-        {&OperationFlags::accelProfileReadPending, "Ошибка при получении файла профиля ускорения!"},
-        {&OperationFlags::rawReadPending, "Ошибка при получении файла сырых измерений!"},
-        {&OperationFlags::fuelLimitsTransferRunning, "Ошибка при получении файла лимитов топлива!"},
-        {&OperationFlags::ephemerisReadPending, "Ошибка при получении файла эфемерид!"},
+        {Transfer::ErrorLog, "Ошибка при получении файла \"журнал ошибок\"!"},
+        {Transfer::ConfigWrite, "Ошибка при записи файла конфигурации!"},
+        {Transfer::ConfigRead, "Ошибка при получении файла конфигурации!"},
+        {Transfer::AccelProfiles, "Ошибка при получении файла профиля ускорения!"},
+        {Transfer::RawMeasurements, "Ошибка при получении файла сырых измерений!"},
+        {Transfer::FuelLimits, "Ошибка при получении файла лимитов топлива!"},
+        {Transfer::Ephemerides, "Ошибка при получении файла эфемерид!"},
     };
     for (const Failure& f : kFailures) {
-        if (m_flags.*f.pending) {
-            m_flags.*f.pending = false;
+        if (m_transfers.running(f.transfer)) {
             const QString text = QString::fromUtf8(f.text);
             if (toMessages)
                 addMessage(text);
@@ -416,56 +415,54 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
     }
 }
 
+// Every transfer the stall time-out watches ends here, failed: a write never
+// finishes after its time-out; a read that got data and still waits has
+// failed a check or lost its last chunk (profiles and raw measurements end
+// this way, with the files read so far).
 void TerminalSession::endStalledTransfer()
 {
-    const bool fuelLimitsRunning = m_flags.fuelLimitsTransferRunning;
-    m_flags.transferRunning = false;
-    m_flags.linkReady = true;
+    const bool fuelLimitsRunning = m_transfers.running(Transfer::FuelLimits);
     if (!m_dataArrived)
         reportFailedTransfers(false);
-    // A write never finishes after its time-out; a read that got data and
-    // still waits has failed a check or lost its last chunk.
+    // A table that stopped part way is not kept, and the user is told.
+    else if (fuelLimitsRunning)
+        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!"));
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    setTransferMenusEnabled(true, true);
-    // A table that stopped part way is not kept, and the user is told.
-    if (m_flags.fuelLimitsTransferRunning)
-        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!"));
     m_fileReads->discardFuelLimits();
-    if (fuelLimitsRunning) {
-        m_flags.fuelLimitsTransferRunning = false;
+    for (Transfer t : {Transfer::ErrorLog, Transfer::Ephemerides, Transfer::FuelLimits, Transfer::AccelProfiles,
+                       Transfer::RawMeasurements})
+        endTransfer(t, false);
+    freeLink();
+    if (fuelLimitsRunning)
         emit fuelLimitsTransferEnded();
-    }
     m_fileReads->onTransferStalled();
     emit transferEnded(m_dataArrived);
 }
 
 bool TerminalSession::transferCancellable() const
 {
-    return m_flags.accelProfileReadPending || m_flags.rawReadPending
-        || (m_configTransfer->writing() && m_flags.configWritePending);
+    return m_transfers.running(Transfer::AccelProfiles) || m_transfers.running(Transfer::RawMeasurements)
+        || m_transfers.running(Transfer::ConfigWrite);
 }
 
 void TerminalSession::cancelTransfer()
 {
     if (!transferCancellable())
         return;
-    if (m_flags.accelProfileReadPending || m_flags.rawReadPending) {
+    if (m_transfers.running(Transfer::AccelProfiles) || m_transfers.running(Transfer::RawMeasurements)) {
         sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
-        m_flags.accelProfileReadPending = false;
-        m_flags.rawReadPending = false;
+        endTransfer(Transfer::AccelProfiles, false);
+        endTransfer(Transfer::RawMeasurements, false);
         addMessage(QStringLiteral("чтение файлов прервано"));
         m_fileReads->onTransferStalled();
     }
-    if (m_configTransfer->writing()) {
+    if (m_transfers.running(Transfer::ConfigWrite)) {
         // No further chunk goes out; the terminal keeps its configuration.
-        m_flags.configWritePending = false;
         addMessage(QStringLiteral("запись конфигурации прервана"));
         m_configTransfer->finishWrite(false);
     }
-    m_flags.transferRunning = false;
-    m_flags.linkReady = !m_followingWriteRestart;
-    setTransferMenusEnabled(true, true);
+    freeLink();
     emit transferEnded(m_dataArrived);
 }
 
@@ -473,11 +470,7 @@ void TerminalSession::delayedConfigRead()
 {
     if (m_automaticReadCheck && !m_automaticReadCheck())
         return;
-    // Polling goes on between the chunks, but a read that never comes is
-    // still reported by the stall time-out.
-    m_flags.transferRunning = true;
-    m_stallCount = 0;
-    m_dataArrived = false;
+    beginTransfer(Transfer::ConfigRead, TransferHold::Watch);
     m_configTransfer->startRead();
 }
 
@@ -486,12 +479,39 @@ void TerminalSession::setAutomaticReadCheck(std::function<bool()> check)
     m_automaticReadCheck = std::move(check);
 }
 
-void TerminalSession::configTransferEnded(bool otherConfigTransfer)
+bool TerminalSession::beginTransfer(Transfer t, TransferHold hold)
 {
-    const OperationFlags& f = m_flags;
-    if (otherConfigTransfer || f.errorLogReadPending || f.ephemerisReadPending || f.fuelLimitsTransferRunning)
+    if (!m_transfers.begin(t))
+        return false;
+    if (hold == TransferHold::Link || hold == TransferHold::LinkAndMenus)
+        m_flags.linkReady = false;
+    if (hold == TransferHold::LinkAndMenus) {
+        setTransferMenusEnabled(false, false);
+        m_fileReads->reset();
+    }
+    if (hold == TransferHold::Watch || hold == TransferHold::LinkAndMenus) {
+        m_stallWatched = true;
+        m_stallCount = 0;
+        m_dataArrived = false;
+    }
+    return true;
+}
+
+void TerminalSession::endTransfer(Transfer t, bool ok)
+{
+    if (!m_transfers.end(t))
         return;
-    m_flags.transferRunning = false;
+    if (m_transfers.idle())
+        freeLink();
+    if (t == Transfer::ConfigRead)
+        emit configReadFinished(ok);
+    else if (t == Transfer::ConfigWrite)
+        emit configWriteFinished(ok);
+}
+
+void TerminalSession::freeLink()
+{
+    m_stallWatched = false;
     m_flags.linkReady = !m_followingWriteRestart;
     setTransferMenusEnabled(true, true);
 }
@@ -502,7 +522,7 @@ void TerminalSession::onPortError()
     // Only the loss of the connected terminal's line; a firmware update or
     // a stored configuration follows the restart of the terminal itself.
     if (m_port->isOpen() || !m_flags.portOpen || m_state != ConnectionState::Connected || dataCallUp()
-        || m_flags.firmwareUpdateRunning || m_followingWriteRestart)
+        || m_transfers.running(Transfer::Firmware) || m_followingWriteRestart)
         return;
     m_flags.portOpen = false;
     reportFailedTransfers(true);
@@ -520,67 +540,53 @@ void TerminalSession::setTransferMenusEnabled(bool dataRead, bool fuelLimits)
     emit menuStateChanged();
 }
 
-void TerminalSession::armTransfer()
-{
-    m_flags.linkReady = false;
-    setTransferMenusEnabled(false, false);
-    m_flags.transferRunning = true;
-    m_stallCount = 0;
-    m_dataArrived = false;
-    m_fileReads->reset();
-}
-
 void TerminalSession::readConfig()
 {
-    armTransfer();
+    beginTransfer(Transfer::ConfigRead);
     m_configTransfer->startRead();
 }
 
 void TerminalSession::readConfigCopy()
 {
-    armTransfer();
+    beginTransfer(Transfer::ConfigRead);
     m_configTransfer->startRead(false);
 }
 
 void TerminalSession::writeConfig(const QByteArray& image)
 {
-    armTransfer();
-    m_configTransfer->startWrite(image);
+    if (beginTransfer(Transfer::ConfigWrite))
+        m_configTransfer->startWrite(image);
 }
 
 void TerminalSession::readAccelProfiles()
 {
-    armTransfer();
-    m_flags.accelProfileReadPending = true;
-    sendPacket({0x02, 0x03});
+    if (beginTransfer(Transfer::AccelProfiles))
+        sendPacket({0x02, 0x03});
 }
 
 void TerminalSession::readRawMeasurements()
 {
-    armTransfer();
-    m_flags.rawReadPending = true;
-    sendPacket({0x02, 0x02});
+    if (beginTransfer(Transfer::RawMeasurements))
+        sendPacket({0x02, 0x02});
 }
 
 void TerminalSession::readEphemerides()
 {
-    armTransfer();
-    m_flags.ephemerisReadPending = true;
-    sendPacket({0x02, 0x06});
+    if (beginTransfer(Transfer::Ephemerides))
+        sendPacket({0x02, 0x06});
 }
 
 void TerminalSession::readErrorLog()
 {
-    armTransfer();
-    m_flags.errorLogReadPending = true;
-    sendPacket({0x02, 0x05});
+    if (beginTransfer(Transfer::ErrorLog))
+        sendPacket({0x02, 0x05});
 }
 
 void TerminalSession::readFuelLimits(const QString& target)
 {
-    armTransfer();
+    if (!beginTransfer(Transfer::FuelLimits))
+        return;
     m_fileReads->setFuelLimitsTarget(target);
-    m_flags.fuelLimitsTransferRunning = true;
     sendPacket({0x02, 0x07});
 }
 
@@ -702,6 +708,8 @@ void TerminalSession::disconnectTerminal()
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
     m_fileReads->discardFuelLimits();
+    m_transfers.clear();
+    m_stallWatched = false;
     m_flags.clearAllButPort();
     setTransferMenusEnabled(true, true);
     m_identSeen = false;
@@ -713,9 +721,9 @@ void TerminalSession::disconnectTerminal()
 void TerminalSession::closeSession()
 {
     stopMainTimer();
-    if (m_flags.accelProfileReadPending || m_flags.rawReadPending)
+    if (m_transfers.running(Transfer::AccelProfiles) || m_transfers.running(Transfer::RawMeasurements))
         sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
-    if (m_flags.eventLogReadPending || m_flags.imageReadPending)
+    if (m_transfers.running(Transfer::EventLog) || m_transfers.running(Transfer::Images))
         sendPacket({0x01, 0x89, 0x00, 0x00, 0x00});
     closeTerminalPort();
     m_dataCall->sayGoodbye();

@@ -5,6 +5,7 @@
 #include "link/FileReads.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
+#include "link/TransferState.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -51,6 +52,20 @@ enum class ServiceCommand {
     ClearEventLog,
     ClearBasket1,
     FormatSdCard,
+};
+
+// What a transfer holds while it runs.
+enum class TransferHold {
+    // Nothing: the event log panel holds the link for each download itself.
+    None,
+    // The stall time-out only: the read after connecting, between whose
+    // chunks polling goes on.
+    Watch,
+    // The link (no polling): the firmware, which has time-outs of its own.
+    Link,
+    // The link, the "Считывание данных" and "Лимиты топлива" menus and the
+    // stall time-out: every transfer the session starts itself.
+    LinkAndMenus,
 };
 
 enum class ConnectionState {
@@ -122,10 +137,19 @@ public:
     bool dataReadMenuEnabled() const { return m_dataReadMenuEnabled; }
     bool fuelLimitsMenuEnabled() const { return m_fuelLimitsMenuEnabled; }
 
-    // For transfers owned elsewhere (fuel limits upload, firmware): clears
-    // linkReady, disables the two menus and arms the stall time-out.
-    void armTransfer();
-    void setTransferMenusEnabled(bool dataRead, bool fuelLimits);
+    // What is in progress, and what may start.
+    const TransferState& transfers() const { return m_transfers; }
+    // Starts a transfer, also one owned elsewhere (fuel limits upload,
+    // firmware, event log panel), holding what `hold` says; false, with
+    // nothing held, when another transfer runs (see TransferState).
+    bool beginTransfer(Transfer t, TransferHold hold = TransferHold::LinkAndMenus);
+    // Ends t. When nothing else runs the link is polled again (unless a
+    // written configuration's restart is being followed), the two menus are
+    // enabled and the stall time-out stops. A configuration read or write
+    // reports `ok` in configReadFinished / configWriteFinished.
+    void endTransfer(Transfer t, bool ok);
+    // Whether the stall time-out watches the running transfers.
+    bool stallWatched() const { return m_stallWatched; }
     void restartStallCount() { m_stallCount = 0; }
     void resetLinkLoss() { m_linkLossCount = 0; }
 
@@ -310,9 +334,9 @@ private:
     void chunkArrived();
     void endStalledTransfer();
     void reportFailedTransfers(bool toMessages);
-    // A configuration read or write ended: the link is free again unless
-    // another transfer still runs.
-    void configTransferEnded(bool otherConfigTransfer);
+    // Nothing runs any more: polling, the menus, no stall time-out.
+    void freeLink();
+    void setTransferMenusEnabled(bool dataRead, bool fuelLimits);
     void onPortError();
     void detectModel();
     void sendTelemetryQueries(bool moduleInfo);
@@ -335,6 +359,8 @@ private:
     std::function<bool()> m_automaticReadCheck;
 
     OperationFlags m_flags;
+    TransferState m_transfers;
+    bool m_stallWatched = false;
     ReplyDispatch* m_dispatch;
     SerialComm* m_port;
     std::unique_ptr<DataCall> m_dataCall;

@@ -95,7 +95,7 @@ SlowWriteResult SlowConfigWrite(TerminalSession& session, ScriptedPeer& peer, in
     WaitFor([&] { return result.chunks == 1; });
     for (int tick = 1; tick <= 5 * ticksPerChunk && !result.finished; ++tick) {
         session.tick();
-        if (tick % ticksPerChunk != 0 || !session.flags().configWritePending)
+        if (tick % ticksPerChunk != 0 || !session.transfers().running(Transfer::ConfigWrite))
             continue;
         const int sent = result.chunks;
         peer.reply(AckReply(3, 0));

@@ -173,7 +173,7 @@ TEST_F(DownloadTest, LogOf2500BytesInThreeChunks)
     EXPECT_EQ(ReadAll(files.path), data);
     download.closePanel();
     EXPECT_FALSE(sent().contains(QByteArray::fromHex("0189000000")));
-    EXPECT_FALSE(session.flags().eventLogReadPending);
+    EXPECT_FALSE(session.transfers().running(Transfer::EventLog));
 }
 
 TEST_F(DownloadTest, ChunksOfTheOtherKindOrTooShortAreIgnored)
@@ -331,7 +331,7 @@ TEST_F(DownloadTest, ClosingDuringADownloadSendsTheStopQuery)
     ASSERT_TRUE(WaitFor([&] { return peer.requests.last() == QByteArray::fromHex("0189000000"); }));
     EXPECT_FALSE(download.inProgress());
     EXPECT_TRUE(session.flags().linkReady);
-    EXPECT_FALSE(session.flags().eventLogReadPending);
+    EXPECT_FALSE(session.transfers().running(Transfer::EventLog));
     EXPECT_EQ(download.bar1().value, 0u);
 }
 

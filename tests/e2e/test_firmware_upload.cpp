@@ -161,7 +161,7 @@ TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndThe
     EXPECT_EQ(load.newVersion(), QStringLiteral("01.09"));
     EXPECT_TRUE(log.messages.contains(QStringLiteral("конфигурация терминала совпадает с сохранённой до обновления")));
     EXPECT_TRUE(session.flags().linkReady);
-    EXPECT_FALSE(session.flags().firmwareUpdateRunning);
+    EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
 }
 
@@ -275,7 +275,7 @@ TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
         EXPECT_EQ(notices, c.notice.isEmpty() ? QStringList{} : QStringList{c.notice});
         EXPECT_EQ(load.phase(), FirmwareLoad::Phase::Choosing) << "the panel stays open with the file chosen";
         EXPECT_TRUE(load.fileChosen());
-        EXPECT_FALSE(session.flags().firmwareUpdateRunning);
+        EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(parts.isEmpty());
@@ -355,7 +355,7 @@ TEST_F(FirmwareUploadTest, CancelStopsSendingAfterConfirmation)
 
     prompts.answers = {true};
     EXPECT_TRUE(load.requestClose());
-    EXPECT_FALSE(session.flags().firmwareUpdateRunning);
+    EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     EXPECT_TRUE(session.flags().linkReady);
     clock.advanceMs(1000);
     const int asked = requests;

@@ -128,8 +128,8 @@ TEST_F(FuelLimitsTest, UploadEndsOnlyWhenEveryChunkIsAccepted)
         else
             EXPECT_NE(simulator->device().fuelLimits(), table);
         // Whatever the end, the session is free again.
-        EXPECT_FALSE(session.flags().fuelLimitsTransferRunning);
-        EXPECT_FALSE(session.flags().transferRunning);
+        EXPECT_FALSE(session.transfers().running(Transfer::FuelLimits));
+        EXPECT_FALSE(session.stallWatched());
         EXPECT_TRUE(session.flags().linkReady);
         EXPECT_TRUE(session.fuelLimitsMenuEnabled());
         EXPECT_TRUE(session.dataReadMenuEnabled());

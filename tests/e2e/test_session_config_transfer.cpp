@@ -55,21 +55,19 @@ TEST_F(ScriptedConfigTest, ReadOutcomes)
         int extraBytes;
         const char* message; // in the message list, or nullptr
         bool ok;
-        bool pendingAfter;
         bool imageKept;       // the image before the read is left as it was
         const char* boxPart;  // part of the one warning box, or nullptr
     };
     const std::vector<int> five = {1000, 1000, 1000, 1000, 96};
     const Case cases[] = {
-        {"five chunks", five, -1, 0, 0, "файл конфигурации считан", true, false, false, nullptr},
-        {"95-byte last chunk", {1000, 1000, 1000, 1000, 95}, -1, 0, 0, "ошибка размера файла", false, true, false,
-         nullptr},
-        {"GFC# signature", five, 3, '#', 0, "неправильный файл конфигурации!", false, false, true, nullptr},
-        {"CRC mismatch", five, 2000, 0x55, 0, "ошибка CRC", false, true, false, nullptr},
+        {"five chunks", five, -1, 0, 0, "файл конфигурации считан", true, false, nullptr},
+        {"95-byte last chunk", {1000, 1000, 1000, 1000, 95}, -1, 0, 0, "ошибка размера файла", false, false, nullptr},
+        {"GFC# signature", five, 3, '#', 0, "неправильный файл конфигурации!", false, true, nullptr},
+        {"CRC mismatch", five, 2000, 0x55, 0, "ошибка CRC", false, false, nullptr},
         // Fails at the fifth chunk, as soon as more than the image has arrived.
         {"stream past the image", {1000, 1000, 1000, 1000, 1000, 96}, -1, 0, 1000, "ошибка размера файла", false,
-         false, false, nullptr},
-        {"wrong version", five, 4, 2, 0, nullptr, false, true, false, "Загружаемая версия файла:\t2.2"},
+         false, nullptr},
+        {"wrong version", five, 4, 2, 0, nullptr, false, false, "Загружаемая версия файла:\t2.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +89,8 @@ TEST_F(ScriptedConfigTest, ReadOutcomes)
         QObject::disconnect(connection);
 
         EXPECT_EQ(finished.front(), c.ok);
-        EXPECT_EQ(session.flags().configReadPending, c.pendingAfter);
+        // Whatever the outcome, the read is over: no later chunk goes into the image.
+        EXPECT_FALSE(session.transfers().running(Transfer::ConfigRead));
         EXPECT_TRUE(session.flags().linkReady);
         ASSERT_EQ(session.configImage().size(), 4096);
         if (c.message) {
@@ -140,7 +139,7 @@ TEST_F(ScriptedConfigTest, SlowWriteFailsOnTheSerialPortAfterTheStallLimit)
     EXPECT_EQ(result.finished, std::optional<bool>(false));
     EXPECT_LT(result.chunks, 5);
     EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Ошибка при записи файла конфигурации!")));
-    EXPECT_FALSE(session.flags().configWritePending);
+    EXPECT_FALSE(session.transfers().running(Transfer::ConfigWrite));
     EXPECT_TRUE(session.flags().linkReady);
 }
 
@@ -245,7 +244,7 @@ TEST_F(SimConfigTest, WriteGoesOutInFiveAcknowledgedChunks)
     // The restart is followed: no polling counts its silence as a lost link.
     EXPECT_FALSE(session.flags().linkReady);
     EXPECT_TRUE(session.followingWriteRestart());
-    EXPECT_FALSE(session.flags().configWritePending);
+    EXPECT_FALSE(session.transfers().running(Transfer::ConfigWrite));
 }
 
 TEST_F(SimConfigTest, RefusedWriteChunkStopsTheWrite)

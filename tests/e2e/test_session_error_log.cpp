@@ -75,13 +75,14 @@ TEST_F(ErrorLogTest, LogSplitOverChunksIsDecodedOnceTheLastArrives)
               (QStringList{QStringLiteral("11.12.26 14:05:09 121 – ошибка связи с модемом GSM (UART)"), " ",
                            "11.12.26 14:05:10 999", " ", "bad line", " "}));
     EXPECT_EQ(log.messages.last(), QStringLiteral("считан \"лог ошибок\""));
-    EXPECT_FALSE(session.flags().errorLogReadPending);
+    EXPECT_FALSE(session.transfers().running(Transfer::ErrorLog));
     EXPECT_EQ(progress, (QList<qint64>{13, 45, 54}));
     const QByteArray text = "11.12.26 14:05:09 121\r\n11.12.26 14:05:10 999\r\nbad line";
     EXPECT_EQ(ReadAll(QDir(temp.path()).filePath(QStringLiteral("LogError.txt"))), text);
     EXPECT_EQ(ReadAll(QDir(temp.path()).filePath(QStringLiteral("raw_data"))), text + "\r\n");
 
     // The time-out still ends the transfer (the menu comes back), quietly.
+    EXPECT_FALSE(session.dataReadMenuEnabled());
     for (int tick = 0; tick < 7; ++tick)
         session.tick();
     EXPECT_TRUE(prompts.boxes.isEmpty());

@@ -86,7 +86,7 @@ TEST_F(FileReadTest, TwoAccelerationProfilesLandInOneFolder)
     for (int tick = 0; tick < 7; ++tick)
         session.tick();
     EXPECT_TRUE(prompts.boxes.isEmpty());
-    EXPECT_TRUE(session.flags().accelProfileReadPending);
+    EXPECT_FALSE(session.transfers().running(Transfer::AccelProfiles));
     EXPECT_TRUE(session.flags().linkReady);
     // The end names the folder and the files written, and the download stays
     // listed for the profile viewer.
@@ -143,7 +143,7 @@ TEST_F(FileReadTest, EphemeridesAreNamedByTheirTimeUnderTheTerminalsFolder)
                                    + QStringLiteral(": 11.12.2026_14.05.3.ef")}));
         EXPECT_EQ(session.lastDownload(DownloadKind::Ephemerides).files,
                   QStringList{QDir(folder).filePath(QStringLiteral("11.12.2026_14.05.3.ef"))});
-        EXPECT_FALSE(session.flags().ephemerisReadPending);
+        EXPECT_FALSE(session.transfers().running(Transfer::Ephemerides));
         EXPECT_TRUE(session.flags().linkReady);
         EXPECT_TRUE(session.dataReadMenuEnabled());
         session.disconnectTerminal();
@@ -156,7 +156,7 @@ TEST_F(FileReadTest, FuelLimitsTableIsSavedUnderTheImei)
 {
     identify(QStringLiteral("861234567890123"));
     session.readFuelLimits();
-    EXPECT_TRUE(session.flags().fuelLimitsTransferRunning);
+    EXPECT_TRUE(session.transfers().running(Transfer::FuelLimits));
     deliver({FileChunkReply(0x07, QByteArray(1000, 'l')), FileChunkReply(0x87, QByteArray(20, 'm'))});
     const QStringList files = entries(work.path());
     ASSERT_EQ(files.size(), 1);
@@ -164,7 +164,7 @@ TEST_F(FileReadTest, FuelLimitsTableIsSavedUnderTheImei)
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_fuelallow.db")));
     EXPECT_EQ(QFileInfo(QDir(work.path()).filePath(files[0])).size(), 1020);
     EXPECT_EQ(log.messages.last(), QStringLiteral("считаны лимиты топлива"));
-    EXPECT_FALSE(session.flags().fuelLimitsTransferRunning);
+    EXPECT_FALSE(session.transfers().running(Transfer::FuelLimits));
     EXPECT_TRUE(session.flags().linkReady);
 }
 

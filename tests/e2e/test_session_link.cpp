@@ -73,7 +73,7 @@ TEST_F(LinkTest, NoPollAndNoDisconnectWhileATransferRuns)
     session.tick();
     EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Ошибка при получении файла конфигурации!")));
     EXPECT_TRUE(session.flags().linkReady);
-    EXPECT_FALSE(session.flags().configReadPending);
+    EXPECT_FALSE(session.transfers().running(Transfer::ConfigRead));
     EXPECT_TRUE(session.dataReadMenuEnabled());
 }
 
@@ -134,7 +134,7 @@ TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
         EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_TRUE(session.dataReadMenuEnabled());
         EXPECT_TRUE(session.fuelLimitsMenuEnabled());
-        EXPECT_FALSE(session.flags().transferRunning);
+        EXPECT_FALSE(session.stallWatched());
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(EditsKeptTest, WriteFollowsTheRestartAndVerifiesTheImage)
         readNow();
         edit(c.storedInstead ? "91" : "90");
         action("WriteConfigItem")->trigger();
-        ASSERT_TRUE(until([&] { return !m_session->flags().configWritePending; }));
+        ASSERT_TRUE(until([&] { return !m_session->transfers().running(Transfer::ConfigWrite); }));
         ASSERT_TRUE(m_session->followingWriteRestart());
         if (c.storedInstead)
             m_sim->device().setConfigImage(StoredImage(*c.storedInstead));

@@ -284,14 +284,14 @@ protected:
         act();
         EXPECT_EQ(m_prompts.shown, QStringList{kCancelQuestion});
         EXPECT_FALSE(done());
-        EXPECT_TRUE(m_session->flags().firmwareUpdateRunning);
+        EXPECT_TRUE(m_session->transfers().running(Transfer::Firmware));
         EXPECT_TRUE(panel()->isVisible());
         expectLocked(true);
 
         m_prompts.answers = {true};
         act();
         EXPECT_TRUE(done());
-        EXPECT_FALSE(m_session->flags().firmwareUpdateRunning);
+        EXPECT_FALSE(m_session->transfers().running(Transfer::Firmware));
         EXPECT_FALSE(panel()->isVisible());
         expectLocked(false);
         const qsizetype sent = m_parts.size();
@@ -319,7 +319,7 @@ TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
     QTest::mouseClick(panel()->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(panel()->isVisible());
     expectLocked(false);
-    EXPECT_FALSE(m_session->flags().firmwareUpdateRunning);
+    EXPECT_FALSE(m_session->transfers().running(Transfer::Firmware));
     EXPECT_TRUE(m_session->flags().linkReady);
     m_clock.advanceMs(1000);
     step();

@@ -84,12 +84,12 @@ TEST_F(ProgramMenus, EventLogAndImagesOpenTheDownloadPanelUnderTheBusyLock)
 
     action("ImagesItem")->trigger();
     EXPECT_EQ(panel().requestGroup()->title(), QStringLiteral(" Запрос изображений "));
-    EXPECT_TRUE(m_session->flags().imageReadPending);
+    EXPECT_TRUE(m_session->transfers().running(Transfer::Images));
     EXPECT_FALSE(menusFree());
     // Losing the terminal closes the panel and frees the window.
     m_session->disconnectTerminal();
     EXPECT_FALSE(panel().isVisible());
-    EXPECT_FALSE(m_session->flags().imageReadPending);
+    EXPECT_FALSE(m_session->transfers().running(Transfer::Images));
     EXPECT_TRUE(menusFree(false));
 }
 

@@ -121,7 +121,7 @@ TEST_F(TransferProgressTest, ProfileReadCountsBytesAndCanBeStopped)
     EXPECT_FALSE(shown.front().bar) << "the terminal does not say how much will come";
     EXPECT_TRUE(shown.front().cancel);
     EXPECT_FALSE(progressShown());
-    EXPECT_FALSE(m_session->flags().accelProfileReadPending);
+    EXPECT_FALSE(m_session->transfers().running(Transfer::AccelProfiles));
     EXPECT_TRUE(action("ReadDataMenu")->isEnabled());
 }
 

@@ -52,14 +52,14 @@ TEST_F(DownloadPanel, CaptionsAndBarsFollowTheKind)
         EXPECT_EQ(panel.requestGroup()->title(), QString::fromUtf8(c.request));
         EXPECT_EQ(panel.receiveGroup()->title(), QString::fromUtf8(c.receive));
         EXPECT_EQ(panel.progressBar2()->isVisible(), c.secondBar);
-        EXPECT_EQ(session.flags().eventLogReadPending, c.logFlag);
-        EXPECT_EQ(session.flags().imageReadPending, !c.logFlag);
+        EXPECT_EQ(session.transfers().running(Transfer::EventLog), c.logFlag);
+        EXPECT_EQ(session.transfers().running(Transfer::Images), !c.logFlag);
 
         QSignalSpy closed(&panel, &EventLogDownloadPanel::closed);
         QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
         EXPECT_EQ(closed.size(), 1);
         EXPECT_FALSE(panel.isVisible());
-        EXPECT_FALSE(session.flags().eventLogReadPending || session.flags().imageReadPending);
+        EXPECT_FALSE(session.transfers().running(Transfer::EventLog) || session.transfers().running(Transfer::Images));
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 struct Harness {
     OperationFlags flags;
-    ReplyDispatch dispatch{flags};
+    TransferState transfers;
+    ReplyDispatch dispatch{flags, transfers};
     QStringList sent;
     ExchangeLog log{flags, [this](const QByteArray& payload) { sent << payload.toHex(' '); }};
 

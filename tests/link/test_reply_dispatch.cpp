@@ -17,8 +17,9 @@ QByteArray Frame(const char* hex) { return FramePacket(QByteArray::fromHex(hex))
 // A dispatch with every callback and signal written to one event list.
 struct Harness {
     OperationFlags flags;
+    TransferState transfers;
     RecordingPrompts prompts;
-    ReplyDispatch dispatch{flags};
+    ReplyDispatch dispatch{flags, transfers};
     QStringList events;
     int bytes = 0;
 
@@ -40,7 +41,8 @@ struct Harness {
     }
 };
 
-using FlagSetup = std::function<void(OperationFlags&)>;
+using FlagSetup = std::function<void(OperationFlags&, TransferState&)>;
+using FlagCheck = std::function<bool(const OperationFlags&, const TransferState&)>;
 
 TEST(ReplyDispatch, Acknowledgements)
 {
@@ -50,35 +52,41 @@ TEST(ReplyDispatch, Acknowledgements)
         FlagSetup setup;
         QStringList events;
         QStringList prompts;
-        std::function<bool(const OperationFlags&)> flagsAfter;
+        FlagCheck flagsAfter;
     };
-    const auto none = [](OperationFlags&) {};
-    const auto untouched = [](const OperationFlags& f) { return !f.linkReady; };
+    const auto none = [](OperationFlags&, TransferState&) {};
+    const auto untouched = [](const OperationFlags& f, const TransferState&) { return !f.linkReady; };
+    const auto running = [](Transfer t) { return [t](OperationFlags&, TransferState& s) { s.begin(t); }; };
+    const auto stillRunning = [](Transfer t) {
+        return [t](const OperationFlags& f, const TransferState& s) { return s.running(t) && !f.linkReady; };
+    };
     const Case cases[] = {
         {"03 00 with nothing pending", "800300", none, {}, {}, untouched},
-        {"03 00 goes on for every pending upload", "800300",
-         [](OperationFlags& f) { f.firmwareUpdateRunning = f.configWritePending = f.fuelLimitsTransferRunning = true; },
-         {"firmware goes on", "config write goes on", "fuel limits go on"}, {},
-         [](const OperationFlags& f) { return f.configWritePending && f.firmwareUpdateRunning; }},
+        {"03 00 during a firmware update", "800300", running(Transfer::Firmware), {"firmware goes on"}, {},
+         stillRunning(Transfer::Firmware)},
+        {"03 00 during a configuration write", "800300", running(Transfer::ConfigWrite), {"config write goes on"}, {},
+         stillRunning(Transfer::ConfigWrite)},
+        {"03 00 during a fuel limits upload", "800300", running(Transfer::FuelLimits), {"fuel limits go on"}, {},
+         stillRunning(Transfer::FuelLimits)},
+        {"03 00 during a download", "800300", running(Transfer::ErrorLog), {}, {}, stillRunning(Transfer::ErrorLog)},
         {"03 01", "800301", none, {"message некорректные входящие данные"}, {},
-         [](const OperationFlags& f) { return f.linkReady; }},
+         [](const OperationFlags& f, const TransferState&) { return f.linkReady; }},
         {"03 02", "800302", none, {"message недостаточно места для записи файла"}, {},
-         [](const OperationFlags& f) { return f.linkReady; }},
-        {"03 03, a refusal without a text of its own", "800303",
-         [](OperationFlags& f) { f.configWritePending = f.firmwareUpdateRunning = true; },
+         [](const OperationFlags& f, const TransferState&) { return f.linkReady; }},
+        // Ending a refused write is the session's (every refused chunk ends it).
+        {"03 03, a refusal without a text of its own", "800303", running(Transfer::ConfigWrite),
          {"message устройство отклонило запрос (код 3)"}, {},
-         [](const OperationFlags& f) { return f.configWritePending && f.linkReady; }},
-        {"03 04 during a firmware update", "800304", [](OperationFlags& f) { f.firmwareUpdateRunning = true; },
-         {"firmware signal"}, {}, untouched},
+         [](const OperationFlags& f, const TransferState& s) { return s.running(Transfer::ConfigWrite) && f.linkReady; }},
+        {"03 04 during a firmware update", "800304", running(Transfer::Firmware), {"firmware signal"}, {}, untouched},
         {"03 04 otherwise", "800304", none, {}, {}, untouched},
-        {"03 05 during a configuration write", "800305", [](OperationFlags& f) { f.configWritePending = true; }, {},
+        {"03 05 during a configuration write", "800305", running(Transfer::ConfigWrite), {},
          {"warning|Внимание!|Неправильная версия файла конфигурации!"},
-         [](const OperationFlags& f) { return f.linkReady && !f.configWritePending; }},
+         [](const OperationFlags& f, const TransferState&) { return f.linkReady; }},
         {"03 05 otherwise", "800305", none, {}, {}, untouched},
         {"04 00 with nothing pending", "800400", none, {}, {}, untouched},
         {"04 00 reports every pending command in order",
          "800400",
-         [](OperationFlags& f) {
+         [](OperationFlags& f, TransferState&) {
              f.clearBasket1Pending = f.clearBasket2Pending = f.clearEventLogPending = true;
              f.formatFlashPending = f.formatSdPending = f.rebootPending = f.gnssRestartPending = true;
          },
@@ -86,27 +94,26 @@ TEST(ReplyDispatch, Acknowledgements)
          {"information|Внимание!|Корзина сервера №1 очищена!", "information|Внимание!|Корзина сервера №2 очищена!",
           "information|Внимание!|Журнал событий очищен!", "information|Внимание!|Flash отформатирована!",
           "information|Внимание!|SD Card отформатирована!"},
-         [](const OperationFlags& f) {
+         [](const OperationFlags& f, const TransferState&) {
              return !f.clearBasket1Pending && !f.clearBasket2Pending && !f.clearEventLogPending && !f.formatFlashPending
                  && !f.formatSdPending && f.rebootPending && f.gnssRestartPending;
          }},
         {"04 04 with flash and SD format pending", "800404",
-         [](OperationFlags& f) { f.formatFlashPending = f.formatSdPending = true; }, {},
+         [](OperationFlags& f, TransferState&) { f.formatFlashPending = f.formatSdPending = true; }, {},
          {"warning|Внимание!|Ошибка форматирования"},
-         [](const OperationFlags& f) { return !f.formatFlashPending && f.formatSdPending; }},
-        {"04 04 without a flash format", "800404", [](OperationFlags& f) { f.formatSdPending = true; }, {}, {},
-         [](const OperationFlags& f) { return f.formatSdPending; }},
-        {"other group", "800500", [](OperationFlags& f) { f.configWritePending = true; }, {}, {},
-         [](const OperationFlags& f) { return f.configWritePending && !f.linkReady; }},
+         [](const OperationFlags& f, const TransferState&) { return !f.formatFlashPending && f.formatSdPending; }},
+        {"04 04 without a flash format", "800404", [](OperationFlags& f, TransferState&) { f.formatSdPending = true; },
+         {}, {}, [](const OperationFlags& f, const TransferState&) { return f.formatSdPending; }},
+        {"other group", "800500", running(Transfer::ConfigWrite), {}, {}, stillRunning(Transfer::ConfigWrite)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        c.setup(h.flags);
+        c.setup(h.flags, h.transfers);
         h.dispatch.receive(Frame(c.ack));
         EXPECT_EQ(h.events, c.events);
         EXPECT_EQ(h.prompts.shown, c.prompts);
-        EXPECT_TRUE(c.flagsAfter(h.flags));
+        EXPECT_TRUE(c.flagsAfter(h.flags, h.transfers));
     }
 }
 

@@ -1,0 +1,28 @@
+#include "link/TransferState.h"
+
+namespace orbel {
+
+bool TransferState::mayBegin(Transfer t) const
+{
+    if (t == Transfer::ConfigRead)
+        return true;
+    return (m_running & ~Bit(Transfer::ConfigRead)) == 0;
+}
+
+bool TransferState::begin(Transfer t)
+{
+    if (!mayBegin(t))
+        return false;
+    m_running |= Bit(t);
+    return true;
+}
+
+bool TransferState::end(Transfer t)
+{
+    if (!running(t))
+        return false;
+    m_running &= ~Bit(t);
+    return true;
+}
+
+} // namespace orbel
