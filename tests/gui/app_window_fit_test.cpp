@@ -45,20 +45,25 @@ TEST_F(WindowFitTest, MainWindowFitsTheScreenWithItsStatusBar)
     EXPECT_LE(needed.height(), scaled.height());
 }
 
-// At 1366 × 768 no page scrolls sideways, and no tab caption or button beside
-// the tabs is cut, even in the narrowest window the program allows.
+// At 1366 × 768, also at 1.5× scaling (its logical size), no page scrolls
+// sideways, and no tab caption or button beside the tabs is cut, even in the
+// narrowest window the program allows.
 TEST_F(WindowFitTest, PagesFitTheWidthAndTabsKeepTheirCaptions)
 {
     config::ui::ConfigPages& pages = m_app->configuration().pages();
-    m_main->resize(1366, 768 - 30);
     m_main->show();
-    for (const QString& path : pages.pagePaths()) {
-        if (!pages.showPage(path))
-            continue;
-        QApplication::processEvents();
-        auto* scroll = qobject_cast<QScrollArea*>(pages.page(path));
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << path.toStdString();
+    for (const QSize& screen : {QSize(1366, 768 - 30), QSize(1366 * 2 / 3, 768 * 2 / 3 - 40 - 30)}) {
+        m_main->resize(screen);
+        for (const QString& path : pages.pagePaths()) {
+            if (!pages.showPage(path))
+                continue;
+            QApplication::processEvents();
+            auto* scroll = qobject_cast<QScrollArea*>(pages.page(path));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
+                << path.toStdString() << " at " << screen.width() << " px: needs "
+                << scroll->widget()->minimumSizeHint().width() << " of " << scroll->viewport()->width();
+        }
     }
 
     m_main->resize(m_main->minimumSizeHint());

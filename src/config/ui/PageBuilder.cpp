@@ -76,6 +76,9 @@ QWidget* MakeCommand(const Descriptor& d)
     if (ShowsClearIcon(d.name)) {
         button->setIcon(button->style()->standardIcon(QStyle::SP_LineEditClearButton));
         button->setFixedWidth(button->sizeHint().height());
+    } else {
+        // A short caption ("ID") needs less than a push button's usual width in a tight row.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(d.caption) + 12);
     }
     return button;
 }
@@ -198,6 +201,24 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         w->setToolTip(d.hint);
     return w;
 }
+
+// A caption or unit that keeps one line while there is room and takes more
+// lines rather than widen a narrow page (a plain word-wrapping label asks for
+// several lines even where one fits).
+class WrappingLabel : public QLabel {
+public:
+    explicit WrappingLabel(const QString& text)
+        : QLabel(text)
+    {
+        setWordWrap(true);
+    }
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int line = fontMetrics().horizontalAdvance(text()) + 2 * margin() + m.left() + m.right() + 2;
+        return {std::max(line, minimumSizeHint().width()), minimumSizeHint().height()};
+    }
+};
 
 // A place that holds rows: a page, a group box, a panel or one column of a
 // column page.
@@ -665,6 +686,7 @@ private:
         std::vector<QWidget*> made;
         const auto addLabel = [&](const QString& text, int r, int c) {
             auto* label = new QLabel(text);
+            label->setWordWrap(r == 0); // a long heading takes two lines rather than widen its column
             label->setBuddy(control);
             label->setToolTip(control->toolTip());
             box.grid->addWidget(label, r, c);
@@ -765,8 +787,8 @@ private:
     static std::vector<QWidget*> addRow(Container& box, QWidget* field, QWidget* control, const QString& caption,
                                         const QString& unit)
     {
-        QLabel* label = caption.isEmpty() ? nullptr : new QLabel(caption.trimmed());
-        QLabel* unitLabel = unit.isEmpty() ? nullptr : new QLabel(unit);
+        QLabel* label = caption.isEmpty() ? nullptr : new WrappingLabel(caption.trimmed());
+        QLabel* unitLabel = unit.isEmpty() ? nullptr : new WrappingLabel(unit);
         std::vector<QWidget*> made;
         for (QLabel* l : {label, unitLabel})
             if (l)

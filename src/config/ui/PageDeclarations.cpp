@@ -107,7 +107,7 @@ std::vector<PanelDeclaration> MakePanels()
                       {"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
                        "LcoordBlhEditText", "HcoordBlhEditText"}});
     panels.push_back({"WirePanel", "WireGroupBox",
-                      {"UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"}, true});
+                      {"UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"}});
     for (int s = 1; s <= 3; ++s) {
         panels.push_back({N("SensorPanel", s), N("UseWireSensorGroupBox", s),
                           {N("SensorIdPanel", s), N("TemperatureLimitsPanel", s), N("LimitValueTempChangesSensorEdit", s),
@@ -243,7 +243,6 @@ const QStringList& ColumnBreaks(const QString& page)
         {"Общие > Выдача данных", {"По курсу"}},
         {"Общие > Режимы", {"Режим экономии энергии (переход в режим)"}},
         {"GSM > Параметры GPRS", {"PingServerCheckBox"}},
-        {"GSM > Параметры связи", {"SMS"}},
         {"GNSS > RTK", {"Выключать режим RTK в геозонах"}},
     };
     static const QStringList none;
@@ -254,7 +253,6 @@ const QStringList& ColumnBreaks(const QString& page)
 bool SideBySide(const QString& page, const QString& group)
 {
     static const QSet<QString> groups{
-        "ЭРА ГЛОНАСС > Параметры ДА\n Пороговые значения для определения факта ДТП ",
         "Общие > Режимы\n Режим охраны ",
     };
     return groups.contains(page + u'\n' + group);
