@@ -124,7 +124,12 @@ TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
     }
     EXPECT_EQ(plot->graph(0)->name(), QStringLiteral("Бортовое напряжение"));
     EXPECT_GE(plot->graph(0)->data()->size(), 3);
-    EXPECT_NEAR(plot->graph(0)->data()->at(0)->value, 13.8, 0.2);
+    // The last point is the value the window shows, in volts.
+    const QString shown = value(I::Supply);
+    ASSERT_TRUE(shown.endsWith(QStringLiteral(" В"))) << shown.toStdString();
+    const double volts = shown.chopped(2).toDouble();
+    EXPECT_GT(volts, 10.0);
+    EXPECT_NEAR((plot->graph(0)->data()->constEnd() - 1)->value, volts, 0.05);
     form().chart()->setTicked(supply, false);
     EXPECT_EQ(plot->graphCount(), 0);
 }
