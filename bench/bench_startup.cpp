@@ -6,28 +6,16 @@
 #include "app/Styles.h"
 #include "app/TMainForm.h"
 
+#include "support/PaintWatch.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Builds and shows a window, then runs the event loop until it has painted;
 // tearing it down again is not timed.

@@ -8,24 +8,12 @@
 #include "app/TMainForm.h"
 #include "config/ui/ConfigPages.h"
 
+#include "support/PaintWatch.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void BM_ThemePreviewEveryPageBuilt(benchmark::State& state)
 {

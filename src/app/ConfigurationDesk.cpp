@@ -1,6 +1,5 @@
 #include "app/ConfigurationDesk.h"
 
-#include "core/ProgramVersion.h"
 #include "app/TMainForm.h"
 #include "app/ToolWindows.h"
 #include "can/CanConverter.h"
@@ -11,12 +10,13 @@
 #include "config/ConfigImage.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
-#include "config/Numbered.h"
+#include "config/NumberedControls.h"
 #include "config/ResetDefaults.h"
 #include "config/SettingsJson.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
 #include "core/FileChooser.h"
+#include "core/ProgramVersion.h"
 #include "core/Prompts.h"
 #include "core/SaveWhole.h"
 #include "device_files/ConfigHistoryKeeper.h"
@@ -113,10 +113,10 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             m_pages->setModelView(TerminalModel::None, {});
     });
     for (int target = 1; target <= kKeyIdTargets; ++target) {
-        if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(config::N("IDSensorButton", target))))
+        if (auto* button = qobject_cast<QAbstractButton*>(m_pages->widget(config::kIDSensorButton(target))))
             connect(button, &QAbstractButton::clicked, this, [this, target] { m_session.requestKeyId(target); });
     }
-    if (auto* scan = qobject_cast<QAbstractButton*>(m_pages->widget(QStringLiteral("ScanCANButton")))) {
+    if (auto* scan = qobject_cast<QAbstractButton*>(m_pages->widget(config::Ctl<"ScanCANButton">))) {
         connect(scan, &QAbstractButton::clicked, this, [this] {
             can::ScanStarted(m_model);
             m_session.requestCanScan();
@@ -190,7 +190,7 @@ void ConfigurationDesk::applyReadImage(const QByteArray& image)
     m_pages->marks().markSaved();
     m_notTheTerminals = false;
     // The bus scan needs the terminal's own CAN settings first.
-    m_model.setEnabled(QStringLiteral("ScanCANButton"), true);
+    m_model.setEnabled(config::Ctl<"ScanCANButton">, true);
 }
 
 void ConfigurationDesk::writeToDevice()

@@ -1,7 +1,7 @@
 #include "config/CanTab.h"
 
 #include "config/FormState.h"
-#include "config/Numbered.h"
+#include "config/NumberedControls.h"
 #include "config/Rules.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
@@ -16,34 +16,40 @@ QString FmsPattern(int row)
 
 void SetRowLayout(SettingsModel& model, int row, bool user)
 {
-    model.setVisible(N("LSBLabel", row), user);
-    model.setVisible(N("MSBLabel", row), user);
+    model.setVisible(kLSBLabel(row), user);
+    model.setVisible(kMSBLabel(row), user);
     for (int k = 0; k < 8; ++k)
         model.setVisible(CanByteLabelName(row, k), user);
-    model.setVisible(N("CANFMSLabel", row), !user);
+    model.setVisible(kCANFMSLabel(row), !user);
+}
+
+// The navigation values read out of the CAN bus.
+QStringList NavigationLabels()
+{
+    return {Ctl<"DataTimeCanLabel">,     Ctl<"LatCanLabel">,     Ctl<"LngCanLabel">,       Ctl<"PrecisionLatCanLabel">,
+            Ctl<"PrecisionLngCanLabel">, Ctl<"CourseCanLabel">,  Ctl<"SatelliteCanLabel">, Ctl<"TypeCanLabel">,
+            Ctl<"AgeCanLabel">,          Ctl<"DistanceCanLabel">};
 }
 
 void SetNavigationLayout(SettingsModel& model, bool shown, bool readOut)
 {
-    model.setVisible("CANNavPanel", shown);
-    model.setVisible("CanReadNavLabel", shown && !readOut);
-    for (int i = 0; i < 6; ++i)
-        model.setVisible(N("CanPeriodComboBox", i), shown && !readOut);
-    for (const char* label : {"DataTimeCanLabel", "LatCanLabel", "LngCanLabel", "PrecisionLatCanLabel",
-                              "PrecisionLngCanLabel", "CourseCanLabel", "SatelliteCanLabel", "TypeCanLabel",
-                              "AgeCanLabel", "DistanceCanLabel"})
-        model.setVisible(QString::fromLatin1(label), shown && readOut);
+    model.setVisible(Ctl<"CANNavPanel">, shown);
+    model.setVisible(Ctl<"CanReadNavLabel">, shown && !readOut);
+    for (const QString& list : kCanPeriodComboBox.all())
+        model.setVisible(list, shown && !readOut);
+    for (const QString& label : NavigationLabels())
+        model.setVisible(label, shown && readOut);
 }
 
 } // namespace
 
-QString CanIdBoxName(int row) { return N("CANComboBox", row); }
-QString CanByteLabelName(int row, int byte) { return N("BitCAN", row) + "Label" + QString::number(byte); }
-QString CanValueEditName(int row) { return N("CANValueEdit", row); }
+QString CanIdBoxName(int row) { return kCANComboBox(row); }
+QString CanByteLabelName(int row, int byte) { return kCanByteLabel(row, byte); }
+QString CanValueEditName(int row) { return kCANValueEdit(row); }
 
 CanFilterMode CurrentCanFilterMode(const SettingsModel& model)
 {
-    const int i = model.index("CANFilterComboBox");
+    const int i = model.index(Ctl<"CANFilterComboBox">);
     return i < 0 ? CanFilterMode::Off : CanFilterMode(i);
 }
 
@@ -101,8 +107,8 @@ void ApplyCanFilterMode(SettingsModel& model)
 {
     const CanFilterMode mode = CurrentCanFilterMode(model);
     CanTable& table = model.formState().can;
-    model.setEnabled("CANPanel", mode != CanFilterMode::Off);
-    model.setEnabled("CANNavPanel", mode != CanFilterMode::Off);
+    model.setEnabled(Ctl<"CANPanel">, mode != CanFilterMode::Off);
+    model.setEnabled(Ctl<"CANNavPanel">, mode != CanFilterMode::Off);
     switch (mode) {
     case CanFilterMode::User:
         SetNavigationLayout(model, false, false);
@@ -164,12 +170,7 @@ namespace {
 
 QStringList NavigationLayoutControls()
 {
-    QStringList names{"CANNavPanel", "CanReadNavLabel"};
-    for (int i = 0; i < 6; ++i)
-        names << N("CanPeriodComboBox", i);
-    return names << "DataTimeCanLabel" << "LatCanLabel" << "LngCanLabel" << "PrecisionLatCanLabel"
-                 << "PrecisionLngCanLabel" << "CourseCanLabel" << "SatelliteCanLabel" << "TypeCanLabel"
-                 << "AgeCanLabel" << "DistanceCanLabel";
+    return QStringList{Ctl<"CANNavPanel">, Ctl<"CanReadNavLabel">} + kCanPeriodComboBox.all() + NavigationLabels();
 }
 
 QStringList ByteLabels(int row)
@@ -185,11 +186,12 @@ QStringList ByteLabels(int row)
 Rule CanFilterModeRule()
 {
     Rule rule(ApplyCanFilterMode);
-    rule.writes({"CANPanel", "CANNavPanel"}, Aspect::Enabled).writes(NavigationLayoutControls(), Aspect::Visible);
+    rule.writes({Ctl<"CANPanel">, Ctl<"CANNavPanel">}, Aspect::Enabled)
+        .writes(NavigationLayoutControls(), Aspect::Visible);
     for (int r = 0; r < kCanRows; ++r)
         rule.writes({CanIdBoxName(r)}, Aspect::Items | Aspect::Value)
             .writes({CanValueEditName(r)}, Aspect::Value)
-            .writes(ByteLabels(r) << N("LSBLabel", r) << N("MSBLabel", r) << N("CANFMSLabel", r), Aspect::Visible);
+            .writes(ByteLabels(r) << kLSBLabel(r) << kMSBLabel(r) << kCANFMSLabel(r), Aspect::Visible);
     return rule;
 }
 
@@ -220,10 +222,10 @@ void ResetCanTab(SettingsModel& model)
 {
     CanTable& table = model.formState().can;
     table.rows = {};
-    model.setIndex("CANFilterComboBox", 0);
-    model.setIndex("SpeedCANComboBox", 0);
+    model.setIndex(Ctl<"CANFilterComboBox">, 0);
+    model.setIndex(Ctl<"SpeedCANComboBox">, 0);
     for (int i = 0; i < 6; ++i)
-        model.setIndex(N("CanPeriodComboBox", i), 0);
+        model.setIndex(kCanPeriodComboBox(i), 0);
     for (int r = 0; r < kCanRows; ++r) {
         ShowCanByteMask(model, r, 0);
         model.setText(CanValueEditName(r), QStringLiteral("0"));

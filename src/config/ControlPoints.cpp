@@ -1,5 +1,6 @@
 #include "config/ControlPoints.h"
 
+#include "config/ControlKey.h"
 #include "config/FormState.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
@@ -21,17 +22,17 @@ int UsedCount(const ControlPointTable& t)
 
 void ShowInEditor(SettingsModel& model, const ControlPointSlot& slot)
 {
-    model.setCaption("CPGroupBox", GroupCaption(slot.number));
-    model.setText("MaskEdit_sh", slot.latitude);
-    model.setText("MaskEdit_dl", slot.longitude);
-    model.setText("CPCommentEdit", slot.comment);
+    model.setCaption(Ctl<"CPGroupBox">, GroupCaption(slot.number));
+    model.setText(Ctl<"MaskEdit_sh">, slot.latitude);
+    model.setText(Ctl<"MaskEdit_dl">, slot.longitude);
+    model.setText(Ctl<"CPCommentEdit">, slot.comment);
 }
 
 // The list shows the points in the order they were added; the table order is
 // the slot order, which is what a decoded configuration shows.
 int SlotOfRow(const SettingsModel& model, int row)
 {
-    const QStringList lines = model.control("CPListBox").items;
+    const QStringList lines = model.control(Ctl<"CPListBox">).items;
     if (row < 0 || row >= lines.size())
         return -1;
     const auto& entries = model.formState().points.entries;
@@ -51,13 +52,13 @@ QString ControlPointLine(const QString& number, const QString& comment)
 
 void ControlPointNumberChanged(SettingsModel& model)
 {
-    model.setCaption("CPGroupBox", GroupCaption(model.text("InputNumberCPEdit")));
+    model.setCaption(Ctl<"CPGroupBox">, GroupCaption(model.text(Ctl<"InputNumberCPEdit">)));
 }
 
 void AddControlPoint(SettingsModel& model, Prompts& prompts)
 {
     ControlPointTable& t = model.formState().points;
-    const QString number = model.text("InputNumberCPEdit");
+    const QString number = model.text(Ctl<"InputNumberCPEdit">);
     if (UsedCount(t) >= kControlPointSlots) {
         prompts.warning(kWarningTitle, kPointsFull);
         return;
@@ -75,14 +76,15 @@ void AddControlPoint(SettingsModel& model, Prompts& prompts)
     const int i = number.toInt() - 1;
     if (i < 0 || i >= kControlPointSlots)
         return; // the number edit keeps its text within 1..32
-    t.entries[i] = {number, model.text("MaskEdit_sh"), model.text("MaskEdit_dl"), model.text("CPCommentEdit")};
+    t.entries[i] = {number, model.text(Ctl<"MaskEdit_sh">), model.text(Ctl<"MaskEdit_dl">),
+                    model.text(Ctl<"CPCommentEdit">)};
     t.selected = i;
-    QStringList lines = model.control("CPListBox").items;
+    QStringList lines = model.control(Ctl<"CPListBox">).items;
     lines << ControlPointLine(number, t.entries[i].comment);
-    model.setItems("CPListBox", lines);
-    model.setIndex("CPListBox", int(lines.size()) - 1);
-    model.setText("NumbPointEdit", QString::number(UsedCount(t)));
-    model.setEnabled("DeleteCPButton", true);
+    model.setItems(Ctl<"CPListBox">, lines);
+    model.setIndex(Ctl<"CPListBox">, int(lines.size()) - 1);
+    model.setText(Ctl<"NumbPointEdit">, QString::number(UsedCount(t)));
+    model.setEnabled(Ctl<"DeleteCPButton">, true);
 }
 
 void SelectControlPoint(SettingsModel& model, int listRow)
@@ -92,10 +94,10 @@ void SelectControlPoint(SettingsModel& model, int listRow)
     if (i < 0)
         return;
     t.selected = i;
-    model.setIndex("CPListBox", listRow);
-    model.setText("InputNumberCPEdit", t.entries[i].number);
+    model.setIndex(Ctl<"CPListBox">, listRow);
+    model.setText(Ctl<"InputNumberCPEdit">, t.entries[i].number);
     ShowInEditor(model, t.entries[i]);
-    model.setEnabled("DeleteCPButton", true);
+    model.setEnabled(Ctl<"DeleteCPButton">, true);
 }
 
 void DeleteControlPoint(SettingsModel& model)
@@ -104,14 +106,14 @@ void DeleteControlPoint(SettingsModel& model)
     if (t.selected < 0)
         return;
     const ControlPointSlot slot = t.entries[t.selected];
-    QStringList lines = model.control("CPListBox").items;
+    QStringList lines = model.control(Ctl<"CPListBox">).items;
     lines.removeOne(ControlPointLine(slot.number, slot.comment));
     t.entries[t.selected] = {};
     t.selected = -1;
-    model.setItems("CPListBox", lines);
-    model.setIndex("CPListBox", -1);
-    model.setText("NumbPointEdit", QString::number(UsedCount(t)));
-    model.setEnabled("DeleteCPButton", false);
+    model.setItems(Ctl<"CPListBox">, lines);
+    model.setIndex(Ctl<"CPListBox">, -1);
+    model.setText(Ctl<"NumbPointEdit">, QString::number(UsedCount(t)));
+    model.setEnabled(Ctl<"DeleteCPButton">, false);
 }
 
 void ShowControlPoints(SettingsModel& model)
@@ -126,13 +128,13 @@ void ShowControlPoints(SettingsModel& model)
         if (first < 0)
             first = i;
     }
-    model.setItems("CPListBox", lines);
-    model.setIndex("CPListBox", -1);
-    model.setText("NumbPointEdit", QString::number(lines.size()));
+    model.setItems(Ctl<"CPListBox">, lines);
+    model.setIndex(Ctl<"CPListBox">, -1);
+    model.setText(Ctl<"NumbPointEdit">, QString::number(lines.size()));
     t.selected = -1;
-    model.setEnabled("DeleteCPButton", false);
+    model.setEnabled(Ctl<"DeleteCPButton">, false);
     if (first >= 0) {
-        model.setText("InputNumberCPEdit", t.entries[first].number);
+        model.setText(Ctl<"InputNumberCPEdit">, t.entries[first].number);
         ShowInEditor(model, t.entries[first]);
     }
 }

@@ -15,14 +15,14 @@ public:
     static Field radio(const QString& name, const QString& group)
     {
         Field f(name, ControlKind::RadioButton);
-        f.d_.radioGroup = group;
+        f.m_d.radioGroup = group;
         return f.value(false);
     }
     static Field groupBox(const QString& name) { return Field(name, ControlKind::GroupBox).value(false); }
     static Field combo(const QString& name, const QStringList& items)
     {
         Field f(name, ControlKind::ComboBox);
-        f.d_.items = items;
+        f.m_d.items = items;
         return f;
     }
     static Field spin(const QString& name) { return Field(name, ControlKind::SpinEdit); }
@@ -30,7 +30,7 @@ public:
     static Field toggleButton(const QString& name, const QStringList& captions)
     {
         Field f(name, ControlKind::ToggleButton);
-        f.d_.items = captions;
+        f.m_d.items = captions;
         return f;
     }
     static Field group(const QString& name) { return Field(name, ControlKind::Group); }
@@ -39,20 +39,20 @@ public:
     Field& uint(int offset, int width) { return store(Encoding::Unsigned, offset, width); }
     Field& scaled(int offset, int width, int decimals)
     {
-        d_.decimals = decimals;
+        m_d.decimals = decimals;
         return store(Encoding::Scaled, offset, width);
     }
     Field& number(int offset, int width) { return store(Encoding::Number, offset, width); }
     Field& choice(int offset) { return store(Encoding::Choice, offset, 1); }
     Field& flag(int offset, FlagDecode rule)
     {
-        d_.flagDecode = rule;
+        m_d.flagDecode = rule;
         return store(Encoding::Flag, offset, 1);
     }
     Field& inverted(int offset) { return store(Encoding::InvertedFlag, offset, 1); }
     Field& bit(int offset, int bit)
     {
-        d_.bit = bit;
+        m_d.bit = bit;
         return store(Encoding::Bit, offset, 1);
     }
     Field& text(int offset, int width) { return store(Encoding::Text, offset, width); }
@@ -60,192 +60,192 @@ public:
     Field& real(int offset) { return store(Encoding::Double, offset, 8); }
     Field& custom(int offset, int width, EncodeFn encode, DecodeFn decode)
     {
-        d_.encode = encode;
-        d_.decode = decode;
+        m_d.encode = encode;
+        m_d.decode = decode;
         return store(Encoding::Custom, offset, width);
     }
     Field& joining(const QStringList& controls)
     {
-        d_.joins = controls;
+        m_d.joins = controls;
         return *this;
     }
     // The field occupies bytes that another control's codec writes.
     Field& part(int offset, int width)
     {
-        d_.offset = offset;
-        d_.width = width;
+        m_d.offset = offset;
+        m_d.width = width;
         return *this;
     }
     Field& only2612()
     {
-        d_.scope = ModelScope::Only2612;
+        m_d.scope = ModelScope::Only2612;
         return *this;
     }
     Field& except2612()
     {
-        d_.scope = ModelScope::Except2612;
+        m_d.scope = ModelScope::Except2612;
         return *this;
     }
     Field& divide(int divisor)
     {
-        d_.divisor = divisor;
+        m_d.divisor = divisor;
         return *this;
     }
     Field& signedValue()
     {
-        d_.isSigned = true;
+        m_d.isSigned = true;
         return *this;
     }
 
     // Window value and reset value alike.
     Field& value(const QVariant& v)
     {
-        d_.initial = v;
-        d_.reset = v;
+        m_d.initial = v;
+        m_d.reset = v;
         return *this;
     }
     Field& resetTo(const QVariant& v)
     {
-        d_.reset = v;
+        m_d.reset = v;
         return *this;
     }
     Field& notReset()
     {
-        d_.reset.reset();
+        m_d.reset.reset();
         return *this;
     }
 
     Field& gated(const QString& control, WhenOff whenOff = WhenOff::Keep, const QString& fallback = {})
     {
-        d_.gate = Gate{control, true, true, whenOff, fallback};
+        m_d.gate = Gate{control, true, true, whenOff, fallback};
         return *this;
     }
     Field& gateWithoutDecode(const QString& control)
     {
-        d_.gate = Gate{control, true, false, WhenOff::Value, {}};
+        m_d.gate = Gate{control, true, false, WhenOff::Value, {}};
         return *this;
     }
     Field& decodesGate(const QString& control, WhenOff whenOff)
     {
-        d_.gate = Gate{control, false, true, whenOff, {}};
+        m_d.gate = Gate{control, false, true, whenOff, {}};
         return *this;
     }
 
     Field& filter(KeyFilter f, int maxLength = 0)
     {
-        d_.edit.keyFilter = f;
-        d_.edit.maxLength = maxLength;
+        m_d.edit.keyFilter = f;
+        m_d.edit.maxLength = maxLength;
         return *this;
     }
     Field& maxLength(int n)
     {
-        d_.edit.maxLength = n;
+        m_d.edit.maxLength = n;
         return *this;
     }
     Field& clamp(std::optional<double> max, std::optional<double> min = std::nullopt)
     {
-        d_.edit.changeMax = max;
-        d_.edit.changeMin = min;
+        m_d.edit.changeMax = max;
+        m_d.edit.changeMin = min;
         return *this;
     }
     Field& decimalClamp(std::optional<double> max, std::optional<double> min = std::nullopt)
     {
-        d_.edit.decimal = true;
+        m_d.edit.decimal = true;
         return clamp(max, min);
     }
     Field& exit(const QString& defaultText, std::optional<double> min = std::nullopt)
     {
-        d_.edit.exitDefault = defaultText;
-        d_.edit.exitMin = min;
+        m_d.edit.exitDefault = defaultText;
+        m_d.edit.exitMin = min;
         return *this;
     }
     Field& exitRule(ExitRule rule)
     {
-        d_.edit.exitRule = rule;
+        m_d.edit.exitRule = rule;
         return *this;
     }
     Field& capGroups(int max)
     {
-        d_.edit.groupMax = max;
+        m_d.edit.groupMax = max;
         return *this;
     }
     Field& spinButtons(double step, double min, double max, bool wraps = true)
     {
-        d_.edit.spinStep = step;
-        d_.edit.spinMin = min;
-        d_.edit.spinMax = max;
-        d_.edit.spinWraps = wraps;
+        m_d.edit.spinStep = step;
+        m_d.edit.spinMin = min;
+        m_d.edit.spinMax = max;
+        m_d.edit.spinWraps = wraps;
         return *this;
     }
 
     Field& spinFromEmpty(const QString& up, const QString& down)
     {
-        d_.edit.spinUpFromEmpty = up;
-        d_.edit.spinDownFromEmpty = down;
+        m_d.edit.spinUpFromEmpty = up;
+        m_d.edit.spinDownFromEmpty = down;
         return *this;
     }
     // The delay edit of a discrete (or universal) input that may count pulses.
     Field& countingDelay(int input, bool universal)
     {
-        d_.edit.countingInput = input;
-        d_.edit.universalInput = universal;
+        m_d.edit.countingInput = input;
+        m_d.edit.universalInput = universal;
         return *this;
     }
 
     Field& on(const QString& page, const QString& group = {})
     {
-        d_.page = page;
-        d_.group = group;
+        m_d.page = page;
+        m_d.group = group;
         return *this;
     }
     Field& caption(const QString& c)
     {
-        d_.caption = c;
+        m_d.caption = c;
         return *this;
     }
     Field& unit(const QString& u)
     {
-        d_.unit = u;
+        m_d.unit = u;
         return *this;
     }
     Field& hint(const QString& h)
     {
-        d_.hint = h;
+        m_d.hint = h;
         return *this;
     }
     Field& hidden()
     {
-        d_.initiallyVisible = false;
+        m_d.initiallyVisible = false;
         return *this;
     }
     Field& disabled()
     {
-        d_.initiallyEnabled = false;
+        m_d.initiallyEnabled = false;
         return *this;
     }
 
     // Rules declared on the setting they react to.
     Field& onChange(const Rule& rule)
     {
-        d_.onChange.push_back(rule);
+        m_d.onChange.push_back(rule);
         return *this;
     }
     Field& onLeave(const Rule& rule)
     {
-        d_.onLeave.push_back(rule);
+        m_d.onLeave.push_back(rule);
         return *this;
     }
     // The rule handles a click (buttons, toggles with rules of their own) or a
     // choice (lists) instead of the form's own handling.
     Field& handledBy(const Rule& rule)
     {
-        d_.handler = {rule};
+        m_d.handler = {rule};
         return *this;
     }
     // The controls are enabled while this check box, group box or radio button is checked.
     Field& enables(const QStringList& controls, bool whenChecked = true)
     {
-        const QString self = d_.name;
+        const QString self = m_d.name;
         return onChange(Rule([self, controls, whenChecked](RuleContext& r) {
                             const bool on = r.model.checked(self) == whenChecked;
                             for (const QString& c : controls)
@@ -256,25 +256,25 @@ public:
                             .derived());
     }
 
-    operator Descriptor() const { return d_; }
+    operator Descriptor() const { return m_d; }
 
 private:
     Field(const QString& name, ControlKind kind)
     {
-        d_.name = name;
-        d_.kind = kind;
+        m_d.name = name;
+        m_d.kind = kind;
         if (kind == ControlKind::Edit || kind == ControlKind::MaskEdit)
-            d_.edit.keyFilter = KeyFilter::Digits;
+            m_d.edit.keyFilter = KeyFilter::Digits;
     }
     Field& store(Encoding e, int offset, int width)
     {
-        d_.encoding = e;
-        d_.offset = offset;
-        d_.width = width;
+        m_d.encoding = e;
+        m_d.offset = offset;
+        m_d.width = width;
         return *this;
     }
 
-    Descriptor d_;
+    Descriptor m_d;
 };
 
 } // namespace orbel::config

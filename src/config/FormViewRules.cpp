@@ -5,7 +5,7 @@
 #include "config/FunctionCodes.h"
 #include "config/Geozones.h"
 #include "config/InputsOutputs.h"
-#include "config/Numbered.h"
+#include "config/NumberedControls.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
@@ -19,19 +19,19 @@ namespace {
 Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
 
 struct GroupDevices {
-    const char* group;
+    QString group;
     std::vector<Device> devices;
 };
 
 const std::vector<GroupDevices>& DeviceGroups()
 {
     static const std::vector<GroupDevices> groups{
-        {"IDGroupBox", {Device::RfidReader}},
-        {"SattModemGroupBox", {Device::SatelliteModem}},
-        {"CANGroupBox", {Device::Cantec}},
-        {"GarminGroupBox", {Device::Garmin}},
-        {"VideoGroupBox", {Device::VideoCamera, Device::VideoRecorder}},
-        {"CANlogGroupBox", {Device::CanLog}},
+        {Ctl<"IDGroupBox">, {Device::RfidReader}},
+        {Ctl<"SattModemGroupBox">, {Device::SatelliteModem}},
+        {Ctl<"CANGroupBox">, {Device::Cantec}},
+        {Ctl<"GarminGroupBox">, {Device::Garmin}},
+        {Ctl<"VideoGroupBox">, {Device::VideoCamera, Device::VideoRecorder}},
+        {Ctl<"CANlogGroupBox">, {Device::CanLog}},
     };
     return groups;
 }
@@ -42,29 +42,29 @@ struct DeviceView {
     Device device;
     int speed;
     std::optional<bool> readOnly;
-    const char* group;
+    QString group; // empty: none
 };
 
 const std::vector<DeviceView>& DeviceViews()
 {
     static const std::vector<DeviceView> views{
-        {Device::None, -1, true, ""},
-        {Device::TerminalLog, kSpeed115200, true, ""},
-        {Device::FuelLevelSensor, kSpeed19200, true, ""},
-        {Device::RfidReader, -1, std::nullopt, "IDGroupBox"},
-        {Device::SatelliteModem, -1, true, "SattModemGroupBox"},
-        {Device::NmeaLog, kSpeed115200, true, ""},
-        {Device::Cantec, kSpeed9600, true, "CANGroupBox"},
-        {Device::Garmin, kSpeed9600, true, "GarminGroupBox"},
-        {Device::VideoCamera, kSpeed38400, false, "VideoGroupBox"},
-        {Device::Payd, kSpeed19200, true, ""},
-        {Device::CrashSensor, kSpeed19200, true, ""},
-        {Device::VhfModem, kSpeed115200, false, ""},
-        {Device::DriverDisplay, kSpeed19200, true, ""},
-        {Device::VideoRecorder, kSpeed115200, false, "VideoGroupBox"},
-        {Device::CanLog, kSpeed9600, true, "CANlogGroupBox"},
-        {Device::Skpp, -1, true, ""},
-        {Device::AxisScales, kSpeed4800, true, ""},
+        {Device::None, -1, true, {}},
+        {Device::TerminalLog, kSpeed115200, true, {}},
+        {Device::FuelLevelSensor, kSpeed19200, true, {}},
+        {Device::RfidReader, -1, std::nullopt, Ctl<"IDGroupBox">},
+        {Device::SatelliteModem, -1, true, Ctl<"SattModemGroupBox">},
+        {Device::NmeaLog, kSpeed115200, true, {}},
+        {Device::Cantec, kSpeed9600, true, Ctl<"CANGroupBox">},
+        {Device::Garmin, kSpeed9600, true, Ctl<"GarminGroupBox">},
+        {Device::VideoCamera, kSpeed38400, false, Ctl<"VideoGroupBox">},
+        {Device::Payd, kSpeed19200, true, {}},
+        {Device::CrashSensor, kSpeed19200, true, {}},
+        {Device::VhfModem, kSpeed115200, false, {}},
+        {Device::DriverDisplay, kSpeed19200, true, {}},
+        {Device::VideoRecorder, kSpeed115200, false, Ctl<"VideoGroupBox">},
+        {Device::CanLog, kSpeed9600, true, Ctl<"CANlogGroupBox">},
+        {Device::Skpp, -1, true, {}},
+        {Device::AxisScales, kSpeed4800, true, {}},
     };
     return views;
 }
@@ -77,7 +77,7 @@ void SelectSpeed(SettingsModel& model, const QString& list, int speed)
 
 int ModemSpeed(const SettingsModel& model)
 {
-    return model.index("TypeSattelitModemComboBox") == 1 ? kSpeed19200 : kSpeed9600;
+    return model.index(Ctl<"TypeSattelitModemComboBox">) == 1 ? kSpeed19200 : kSpeed9600;
 }
 
 int KindOf(std::optional<Device> device)
@@ -87,21 +87,6 @@ int KindOf(std::optional<Device> device)
     if (device == Device::VideoRecorder)
         return 2;
     return 0;
-}
-
-void SetIfPresent(SettingsModel& model, const QString& name, bool enabled, std::optional<bool> checked = {})
-{
-    if (!model.contains(name))
-        return;
-    model.setEnabled(name, enabled);
-    if (checked)
-        model.setChecked(name, *checked);
-}
-
-void Tick(SettingsModel& model, const QString& name, bool on)
-{
-    if (model.contains(name))
-        model.setChecked(name, on);
 }
 
 QString ListText(const SettingsModel& model, const QString& name)
@@ -122,7 +107,7 @@ void UpdateDeviceGroups(SettingsModel& model)
         return d && std::find(devices.begin(), devices.end(), *d) != devices.end();
     };
     for (const GroupDevices& g : DeviceGroups())
-        model.setVisible(QString::fromLatin1(g.group), placed(g.devices, com1) || placed(g.devices, com2));
+        model.setVisible(g.group, placed(g.devices, com1) || placed(g.devices, com2));
 }
 
 void ApplyPortDevice(SettingsModel& model, Port port)
@@ -134,7 +119,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
 
     state.videoDeviceKind = KindOf(device) != 0 ? KindOf(device) : KindOf(other);
     if (device == Device::VideoRecorder)
-        VideoPeriodLeft(model, QStringLiteral("VideoShootingPeriodEdit"));
+        VideoPeriodLeft(model, Ctl<"VideoShootingPeriodEdit">);
     UpdateDeviceGroups(model);
 
     if (device && (other == device || (KindOf(device) != 0 && KindOf(other) != 0)))
@@ -157,11 +142,10 @@ void ApplyPortDevice(SettingsModel& model, Port port)
             SelectSpeed(model, speedList, speed);
         if (v.readOnly)
             model.setReadOnly(speedList, *v.readOnly);
-        if (*v.group) {
-            const QString group = QString::fromLatin1(v.group);
-            model.placeGroup(group, port);
-            if (group == QLatin1String("VideoGroupBox"))
-                model.setVisible("SelectCameraComboBox", device == Device::VideoRecorder);
+        if (!v.group.isEmpty()) {
+            model.placeGroup(v.group, port);
+            if (v.group == Ctl<"VideoGroupBox">)
+                model.setVisible(Ctl<"SelectCameraComboBox">, device == Device::VideoRecorder);
         }
     }
     if (device == Device::SatelliteModem)
@@ -169,12 +153,12 @@ void ApplyPortDevice(SettingsModel& model, Port port)
     else if (PortDeviceCode(model, Other(port)) != Device::SatelliteModem)
         model.setVisible(kSatellitePage, false);
     if (port == Port::Com1 && device == Device::AxisScales)
-        KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
+        KeyGroupChecked(model, Ctl<"iButtonGroupBox">, true);
 }
 
 void SatelliteModemTypeChanged(SettingsModel& model)
 {
-    const Port port = model.formState().groupPort.value(QStringLiteral("SattModemGroupBox"), Port::Com1);
+    const Port port = model.formState().groupPort.value(Ctl<"SattModemGroupBox">, Port::Com1);
     SelectSpeed(model, SpeedListName(port), ModemSpeed(model));
 }
 
@@ -184,12 +168,12 @@ void VideoPeriodLeft(SettingsModel& model, const QString& edit)
     const int kind = VideoDeviceKind(model);
     if (text == QLatin1String("0") || kind == 0)
         return;
-    const bool shooting = edit == QLatin1String("VideoShootingPeriodEdit");
+    const bool shooting = edit == Ctl<"VideoShootingPeriodEdit">;
     int minimum = 0;
     if (kind == 1)
         minimum = shooting ? 10 : 90;
     else
-        minimum = shooting ? (model.index("SelectCameraComboBox") == 4 ? 120 : 30) : 300;
+        minimum = shooting ? (model.index(Ctl<"SelectCameraComboBox">) == 4 ? 120 : 30) : 300;
     if (text.isEmpty()) {
         model.setText(edit, QStringLiteral("600"));
         return;
@@ -204,9 +188,9 @@ void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* pr
     const QString text = model.text(edit);
     if (text.isEmpty())
         return;
-    const bool hex = edit.startsWith(u"AdressSensorHexEdit");
+    const bool hex = kAdressSensorHexEdit.all().contains(edit);
     const int n = edit.back().digitValue();
-    const QString twin = hex ? N("AdressSensorDecEdit", n) : N("AdressSensorHexEdit", n);
+    const QString twin = hex ? kAdressSensorDecEdit(n) : kAdressSensorHexEdit(n);
     if (text == QLatin1String("0")) {
         if (model.text(twin) != text) {
             model.setText(twin, text);
@@ -215,9 +199,9 @@ void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* pr
         return;
     }
     if (prompts) {
-        const QString base = hex ? QStringLiteral("AdressSensorHexEdit") : QStringLiteral("AdressSensorDecEdit");
-        for (int k = 1; k <= 5; ++k) {
-            if (k != n && model.text(base + QString::number(k)) == text) {
+        const ControlFamily& edits = hex ? kAdressSensorHexEdit : kAdressSensorDecEdit;
+        for (int k = edits.first(); k <= edits.last(); ++k) {
+            if (k != n && model.text(edits(k)) == text) {
                 prompts->warning(kWarningTitle, QStringLiteral("Датчик %1 имеет такой же адрес!").arg(k));
                 model.setText(edit, QStringLiteral("0"));
                 SensorAddressChanged(model, edit, prompts);
@@ -240,21 +224,21 @@ void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
 {
     constexpr int kCrashSensor = 2;
     if (model.index(typeList) == kCrashSensor) {
-        model.setIndex("BaudRateRS485ComboBox", 3);
-        model.setReadOnly("BaudRateRS485ComboBox", true);
+        model.setIndex(Ctl<"BaudRateRS485ComboBox">, 3);
+        model.setReadOnly(Ctl<"BaudRateRS485ComboBox">, true);
         return;
     }
     for (int n = 1; n <= 5; ++n)
-        if (model.index(N("UseSensorRS485ComboBox", n)) == kCrashSensor)
+        if (model.index(kUseSensorRS485ComboBox(n)) == kCrashSensor)
             return;
-    model.setReadOnly("BaudRateRS485ComboBox", false);
+    model.setReadOnly(Ctl<"BaudRateRS485ComboBox">, false);
 }
 
 void UpdateFuelLevelOptionalData(SettingsModel& model)
 {
     for (int n = 1; n <= 4; ++n) {
-        const bool fuel = model.checked(N("ConnectedSensorCheckBox", n)) && model.index(N("UseSensorRS485ComboBox", n)) == 0;
-        const QString box = N("OptionalDataCheckBox", n + 1);
+        const bool fuel = model.checked(kConnectedSensorCheckBox(n)) && model.index(kUseSensorRS485ComboBox(n)) == 0;
+        const QString box = kOptionalDataCheckBox(n + 1);
         model.setEnabled(box, fuel);
         if (!fuel)
             model.setChecked(box, false);
@@ -264,29 +248,27 @@ void UpdateFuelLevelOptionalData(SettingsModel& model)
 void UpdateAnalogOutputBox(SettingsModel& model)
 {
     bool on = false;
-    for (int n = 1; n <= 8; ++n) {
-        const QString box = N("AnalogInCheckBox", n);
-        if (model.contains(box) && model.checked(box) && model.index(N("UseAnalogInputComboBox", n)) != 2)
+    for (int n = kAnalogInCheckBox.first(); n <= kAnalogInCheckBox.last(); ++n) {
+        if (model.checked(kAnalogInCheckBox(n)) && model.index(kUseAnalogInputComboBox(n)) != 2)
             on = true;
     }
     for (int k = 1; k <= 4; ++k)
-        on = on || model.checked(N("UseDigOutCheckBox", k));
-    Tick(model, "AnalogDigicCheckBox", on);
+        on = on || model.checked(kUseDigOutCheckBox(k));
+    model.setChecked(Ctl<"AnalogDigicCheckBox">, on);
 }
 
 void UpdateFuelSensorBox(SettingsModel& model)
 {
     bool on = PortDeviceCode(model, Port::Com1) == Device::FuelLevelSensor
         || PortDeviceCode(model, Port::Com2) == Device::FuelLevelSensor;
-    for (int n = 1; n <= 8; ++n) {
-        const QString box = N("AnalogInCheckBox", n);
-        if (model.contains(box) && model.checked(box) && model.index(N("UseAnalogInputComboBox", n)) == 2)
+    for (int n = kAnalogInCheckBox.first(); n <= kAnalogInCheckBox.last(); ++n) {
+        if (model.checked(kAnalogInCheckBox(n)) && model.index(kUseAnalogInputComboBox(n)) == 2)
             on = true;
     }
     for (int n = 1; n <= 5; ++n)
-        if (model.checked(N("ConnectedSensorCheckBox", n)) && model.index(N("UseSensorRS485ComboBox", n)) == 0)
+        if (model.checked(kConnectedSensorCheckBox(n)) && model.index(kUseSensorRS485ComboBox(n)) == 0)
             on = true;
-    Tick(model, "LiquidLevelSensorCheckBox", on);
+    model.setChecked(Ctl<"LiquidLevelSensorCheckBox">, on);
 }
 
 void UpdatePassengerCounterBox(SettingsModel& model)
@@ -294,18 +276,17 @@ void UpdatePassengerCounterBox(SettingsModel& model)
     constexpr int kPassengerCounter = 3;
     bool on = false;
     for (int n = 1; n <= 5; ++n)
-        if (model.checked(N("ConnectedSensorCheckBox", n))
-            && model.index(N("UseSensorRS485ComboBox", n)) == kPassengerCounter)
+        if (model.checked(kConnectedSensorCheckBox(n)) && model.index(kUseSensorRS485ComboBox(n)) == kPassengerCounter)
             on = true;
-    Tick(model, "PassengersCountersCheckBox", on);
+    model.setChecked(Ctl<"PassengersCountersCheckBox">, on);
 }
 
 void UpdateCountingValuesBox(SettingsModel& model)
 {
     bool on = false;
     for (int n = 4; n <= 7; ++n)
-        on = on || (model.checked(N("DigitalInCheckBox", n)) && IsCountingInput(model, n));
-    Tick(model, "ValueCounterInCheckBox", on);
+        on = on || (model.checked(kDigitalInCheckBox(n)) && IsCountingInput(model, n));
+    model.setChecked(Ctl<"ValueCounterInCheckBox">, on);
 }
 
 void UpdateCountingOptionalData(SettingsModel& model)
@@ -313,13 +294,13 @@ void UpdateCountingOptionalData(SettingsModel& model)
     bool c1 = false;
     bool c2 = false;
     for (int n = 4; n <= 7; ++n) {
-        const QString text = ListText(model, N("UseDigInComboBox", n));
+        const QString text = ListText(model, kUseDigInComboBox(n));
         c1 = c1 || text == CountingEntryText(1);
         c2 = c2 || text == CountingEntryText(2);
     }
     const bool conditions[] = {c1, c2, c1 && c2};
     for (int i = 0; i < 3; ++i) {
-        const QString box = N("OptionalDataCheckBox", 11 + i);
+        const QString box = kOptionalDataCheckBox(11 + i);
         model.setEnabled(box, conditions[i]);
         if (!conditions[i])
             model.setChecked(box, false);
@@ -328,7 +309,7 @@ void UpdateCountingOptionalData(SettingsModel& model)
 
 void CountingTimeChanged(SettingsModel& model, int input)
 {
-    const QString edit = N("TimeActiveSignalDigInEdit", input);
+    const QString edit = kTimeActiveSignalDigInEdit(input);
     const auto value = ParseScaled(QString(model.text(edit)).replace(u'.', u','), 6);
     if (!value)
         model.setText(edit, QStringLiteral("0"));
@@ -338,10 +319,10 @@ void CountingTimeChanged(SettingsModel& model, int input)
 
 void InputFunctionChanged(SettingsModel& model, int input)
 {
-    const QString list = N("UseDigInComboBox", input);
+    const QString list = kUseDigInComboBox(input);
     const QString entry = ListText(model, list);
     if (entry == QStringLiteral("фиксация веса AXIS")) {
-        KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), true);
+        KeyGroupChecked(model, Ctl<"iButtonGroupBox">, true);
         SelectPortDevice(model, Port::Com1, QStringLiteral("Электронные весы AXIS"));
         ApplyPortDevice(model, Port::Com1);
     }
@@ -349,7 +330,7 @@ void InputFunctionChanged(SettingsModel& model, int input)
         if (entry == CountingEntryText(1) || entry == CountingEntryText(2)) {
             CountingTimeChanged(model, input);
             const int partner = input % 2 == 0 ? input + 1 : input - 1;
-            const QString partnerList = N("UseDigInComboBox", partner);
+            const QString partnerList = kUseDigInComboBox(partner);
             if (ListText(model, partnerList) == entry) {
                 const QString swapped = entry == CountingEntryText(1) ? CountingEntryText(2) : CountingEntryText(1);
                 model.setIndex(partnerList, int(model.control(partnerList).items.indexOf(swapped)));
@@ -362,47 +343,47 @@ void InputFunctionChanged(SettingsModel& model, int input)
 
 void UpdateGeozoneRow(SettingsModel& model, int zone)
 {
-    const bool on = model.checked(N("NumberGeoZoneCheckBox", zone));
-    model.setEnabled(N("GeoZonePanel", zone), on);
-    const QString rtkBox = N("SendDataGeoZoneCheckBox", zone);
-    const QString combined = QStringLiteral("СombinedЬodeRTKCheckBox");
-    if (on)
-        SetIfPresent(model, rtkBox, model.contains(combined) && model.checked(combined));
-    else
-        SetIfPresent(model, rtkBox, false, false);
+    const bool on = model.checked(kNumberGeoZoneCheckBox(zone));
+    model.setEnabled(kGeoZonePanel(zone), on);
+    // The last zone has no RTK box.
+    if (kSendDataGeoZoneCheckBox.has(zone)) {
+        const QString rtkBox = kSendDataGeoZoneCheckBox(zone);
+        model.setEnabled(rtkBox, on && model.checked(Ctl<"СombinedЬodeRTKCheckBox">));
+        if (!on)
+            model.setChecked(rtkBox, false);
+    }
     bool any = false;
     for (int n = 1; n <= 5; ++n)
-        any = any || model.checked(N("NumberGeoZoneCheckBox", n));
-    model.setEnabled("EventSattelitCheckBox14", any);
+        any = any || model.checked(kNumberGeoZoneCheckBox(n));
+    model.setEnabled(Ctl<"EventSattelitCheckBox14">, any);
     if (!any)
-        model.setChecked("EventSattelitCheckBox14", false);
+        model.setChecked(Ctl<"EventSattelitCheckBox14">, false);
     ApplyGeozoneShape(model, zone);
 }
 
 void ApplyGeozoneShape(SettingsModel& model, int zone)
 {
     const bool circle = IsCircle(model, zone);
-    const bool on = model.checked(N("NumberGeoZoneCheckBox", zone));
-    model.setCaption(N("SecondPointLabel", zone), circle ? QStringLiteral("радиус") : QStringLiteral("широта 2т."));
-    model.setVisible(N("MaskSH", zone), !circle);
-    model.setVisible(N("RadEdit", zone), circle);
-    model.setEnabled(N("MaskDL", zone), !circle && on);
-    model.setEnabled(N("SecondLongitudeLabel", zone), !circle && on);
+    const bool on = model.checked(kNumberGeoZoneCheckBox(zone));
+    model.setCaption(kSecondPointLabel(zone), circle ? QStringLiteral("радиус") : QStringLiteral("широта 2т."));
+    model.setVisible(kMaskSH(zone), !circle);
+    model.setVisible(kRadEdit(zone), circle);
+    model.setEnabled(kMaskDL(zone), !circle && on);
+    model.setEnabled(kSecondLongitudeLabel(zone), !circle && on);
 }
 
 QStringList GeozoneTabOrder(const SettingsModel& model, int zone)
 {
-    const QString s = QString::number(zone);
     if (IsCircle(model, zone))
-        return {"NameGeoEdit" + s, "MaskSH" + s + "_t", "MaskDL" + s + "_t", "RadEdit" + s, "DopuskGeoEdit" + s};
-    return {"NameGeoEdit" + s, "MaskSH" + s + "_t", "MaskDL" + s + "_t", "MaskSH" + s, "MaskDL" + s,
-            "DopuskGeoEdit" + s};
+        return {kNameGeoEdit(zone), kMaskSHText(zone), kMaskDLText(zone), kRadEdit(zone), kDopuskGeoEdit(zone)};
+    return {kNameGeoEdit(zone), kMaskSHText(zone), kMaskDLText(zone),
+            kMaskSH(zone),      kMaskDL(zone),     kDopuskGeoEdit(zone)};
 }
 
 void ApplyUniversalInputType(SettingsModel& model, int input)
 {
-    model.setVisible(N("DigPanel", input), UniversalTypeOf(model, input) != UniversalType::Analog);
-    model.setEnabled(N("InAssignComboBox", input), !IsCountingUniversalInput(model, input));
+    model.setVisible(kDigPanel(input), UniversalTypeOf(model, input) != UniversalType::Analog);
+    model.setEnabled(kInAssignComboBox(input), !IsCountingUniversalInput(model, input));
 }
 
 void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
@@ -410,75 +391,79 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
     if (model.checked(group) == checked)
         return;
     model.setChecked(group, checked);
-    const bool keys = group == QLatin1String("iButtonGroupBox");
+    const bool keys = group == Ctl<"iButtonGroupBox">;
     if (keys) {
         if (checked)
             KeyOutputChoiceChanged(model);
         else
             HandOutputToKeys(model, 0);
         for (int b = 1; b <= 4; ++b)
-            model.setEnabled(N("IDSensorButton", b), checked && model.formState().connected);
+            model.setEnabled(kIDSensorButton(b), checked && model.formState().connected);
     } else {
-        model.setEnabled("WirePanel", checked);
+        model.setEnabled(Ctl<"WirePanel">, checked);
     }
     // The two groups exclude each other.
-    KeyGroupChecked(model, keys ? QStringLiteral("WireGroupBox") : QStringLiteral("iButtonGroupBox"), !checked);
+    KeyGroupChecked(model, keys ? Ctl<"WireGroupBox"> : Ctl<"iButtonGroupBox">, !checked);
 }
 
-QString KeyIdentifierEdit(int target)
-{
-    return target <= 4 ? N("iButtonIDCodeEdit", target) : N("IDSensorEdit", target - 4);
-}
+QString KeyIdentifierEdit(int target) { return target <= 4 ? kIButtonIDCodeEdit(target) : kIDSensorEdit(target - 4); }
 
 void KeyOutputChoiceChanged(SettingsModel& model)
 {
-    HandOutputToKeys(model, model.index("SelectDIgOutControlComboBox"));
+    HandOutputToKeys(model, model.index(Ctl<"SelectDIgOutControlComboBox">));
 }
 
 void UpdateTemperatureEvent(SettingsModel& model)
 {
     bool any = false;
     for (int s = 1; s <= 3; ++s) {
-        const bool on = model.checked(N("UseWireSensorGroupBox", s));
-        model.setEnabled(N("SensorPanel", s), on);
+        const bool on = model.checked(kUseWireSensorGroupBox(s));
+        model.setEnabled(kSensorPanel(s), on);
         any = any || on;
     }
-    model.setEnabled("EventSattelitCheckBox17", any);
+    model.setEnabled(Ctl<"EventSattelitCheckBox17">, any);
     if (!any)
-        model.setChecked("EventSattelitCheckBox17", false);
+        model.setChecked(Ctl<"EventSattelitCheckBox17">, false);
 }
 
 void SensorCountBoxClicked(SettingsModel& model)
 {
     FormState& state = model.formState();
-    const bool on = model.checked("DGVCheckBox");
-    model.setEnabled("DGVEdit", on);
+    const bool on = model.checked(Ctl<"DGVCheckBox">);
+    model.setEnabled(Ctl<"DGVEdit">, on);
     if (on) {
-        model.setText("DGVEdit", state.lastSensorCount);
+        model.setText(Ctl<"DGVEdit">, state.lastSensorCount);
     } else {
-        if (model.text("DGVEdit") != QLatin1String("0"))
-            state.lastSensorCount = model.text("DGVEdit");
-        model.setText("DGVEdit", QStringLiteral("0"));
+        if (model.text(Ctl<"DGVEdit">) != QLatin1String("0"))
+            state.lastSensorCount = model.text(Ctl<"DGVEdit">);
+        model.setText(Ctl<"DGVEdit">, QStringLiteral("0"));
     }
 }
 
 void ApplyRtkMode(SettingsModel& model)
 {
-    const bool rover = model.checked("RoverRadioButton");
-    const bool averaging = model.checked("BaseAvrRadioButton");
-    model.setEnabled("ProtocolNtripComboBox", !rover);
-    model.setVisible("BaseGroupBox", !rover && !averaging);
-    model.setVisible("TimeAvaregingLabel", averaging);
-    model.setVisible("TimeAvaregingEditText", averaging);
+    const bool rover = model.checked(Ctl<"RoverRadioButton">);
+    const bool averaging = model.checked(Ctl<"BaseAvrRadioButton">);
+    model.setEnabled(Ctl<"ProtocolNtripComboBox">, !rover);
+    model.setVisible(Ctl<"BaseGroupBox">, !rover && !averaging);
+    model.setVisible(Ctl<"TimeAvaregingLabel">, averaging);
+    model.setVisible(Ctl<"TimeAvaregingEditText">, averaging);
 }
+
+namespace {
+
+QStringList EcefFields() { return {Ctl<"XcoordECEFEditText">, Ctl<"YcoordECEFEditText">, Ctl<"ZcoordECEFEditText">}; }
+QStringList BlhFields() { return {Ctl<"BcoordBlhEditText">, Ctl<"LcoordBlhEditText">, Ctl<"HcoordBlhEditText">}; }
+
+} // namespace
 
 void ApplyRtkFrame(SettingsModel& model)
 {
-    const bool ecef = model.checked("EcefRadioButton");
-    for (const char* axis : {"X", "Y", "Z"})
-        model.setVisible(QLatin1String(axis) + QStringLiteral("coordECEFEditText"), ecef);
-    for (const char* axis : {"B", "L", "H"})
-        model.setVisible(QLatin1String(axis) + QStringLiteral("coordBlhEditText"), !ecef);
+    const bool ecef = model.checked(Ctl<"EcefRadioButton">);
+    for (const QString& field : EcefFields())
+        model.setVisible(field, ecef);
+    for (const QString& field : BlhFields())
+        model.setVisible(field, !ecef);
 }
 
 namespace {
@@ -486,16 +471,16 @@ namespace {
 // The settings the emergency service uses, and those it takes over.
 QStringList EmergencyOn()
 {
-    QStringList names = Numbered("ERAPanel", 1, 8) + Numbered("ValueSpeedUpEdit", 2, 5)
-        + Numbered("ValueSpeedDownEdit", 2, 5);
-    return names << "TimeWaitFromServerEdit" << "NumberAttemptsResendPacketsEdit";
+    QStringList names = kERAPanel.all() + kValueSpeedUpEdit.range(2, 5) + kValueSpeedDownEdit.range(2, 5);
+    return names << Ctl<"TimeWaitFromServerEdit"> << Ctl<"NumberAttemptsResendPacketsEdit">;
 }
 
 QStringList EmergencyOff()
 {
-    return {"ReportMessageEdit",     "MinimalRecordSpinEdit", "CodeCheckBalanceSIM1Edit", "TimeGoSleepModeEdit",
-            "MinimalSpeedOffServiceModeEdit", "TimeOffServiceModeEdit", "TimeEnableGNSSEdit", "MaxTimeEnableGNSSEdit",
-            "TimeEnableGSMEdit",     "MaxTimeEnableGSMEdit"};
+    return {Ctl<"ReportMessageEdit">,   Ctl<"MinimalRecordSpinEdit">,          Ctl<"CodeCheckBalanceSIM1Edit">,
+            Ctl<"TimeGoSleepModeEdit">, Ctl<"MinimalSpeedOffServiceModeEdit">, Ctl<"TimeOffServiceModeEdit">,
+            Ctl<"TimeEnableGNSSEdit">,  Ctl<"MaxTimeEnableGNSSEdit">,          Ctl<"TimeEnableGSMEdit">,
+            Ctl<"MaxTimeEnableGSMEdit">};
 }
 
 } // namespace
@@ -504,23 +489,21 @@ void SetEmergencyServiceView(SettingsModel& model, bool on)
 {
     model.formState().emergencyServiceOn = on;
     for (const QString& name : EmergencyOn())
-        SetIfPresent(model, name, on);
+        model.setEnabled(name, on);
     for (const QString& name : EmergencyOff())
-        SetIfPresent(model, name, !on);
+        model.setEnabled(name, !on);
 }
 
 bool EmergencySwitchOn(const SettingsModel& model)
 {
-    const Control& button = model.control("ERAButton");
+    const Control& button = model.control(Ctl<"ERAButton">);
     return button.items.indexOf(button.text) == kEmergencySwitchOnEntry;
 }
 
 void ShowEmergencyService(SettingsModel& model, bool on)
 {
-    if (model.contains("ERAButton")) {
-        model.setText("ERAButton", on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
-        model.setColor("ERAButton", on ? QStringLiteral("red") : QStringLiteral("blue"));
-    }
+    model.setText(Ctl<"ERAButton">, on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
+    model.setColor(Ctl<"ERAButton">, on ? QStringLiteral("red") : QStringLiteral("blue"));
     SetEmergencyServiceView(model, on);
 }
 
@@ -529,8 +512,7 @@ namespace {
 void ShowEmergencyButton(SettingsModel& model, bool serviceOn, bool enabled)
 {
     ShowEmergencyService(model, serviceOn);
-    if (model.contains("ERAButton"))
-        model.setEnabled("ERAButton", enabled);
+    model.setEnabled(Ctl<"ERAButton">, enabled);
 }
 
 } // namespace
@@ -542,9 +524,7 @@ void EmergencyButtonClicked(SettingsModel& model)
 
 void ProtocolChanged(SettingsModel& model)
 {
-    if (!model.contains("ProtokolComboBox"))
-        return;
-    const QString protocol = ListText(model, "ProtokolComboBox");
+    const QString protocol = ListText(model, Ctl<"ProtokolComboBox">);
     const bool on = model.formState().emergencyServiceOn;
     if (protocol == QLatin1String("ORBEL-Track") && on) {
         ShowEmergencyButton(model, false, false);
@@ -553,47 +533,40 @@ void ProtocolChanged(SettingsModel& model)
     }
 }
 
-QStringList Numbered(const char* name, int first, int last)
-{
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names << N(name, n);
-    return names;
-}
-
 namespace {
 
 QStringList DeviceGroupNames()
 {
     QStringList names;
     for (const GroupDevices& g : DeviceGroups())
-        names << QString::fromLatin1(g.group);
+        names << g.group;
     return names;
 }
 
 // What handing an output to the 1-Wire keys and switching the key groups write.
 Rule& KeyGroupWrites(Rule& rule)
 {
-    return rule.writes({"iButtonGroupBox", "WireGroupBox"}, Aspect::Value)
-        .writes(Numbered("IDSensorButton", 1, 4) << "WirePanel", Aspect::Enabled)
+    return rule.writes({Ctl<"iButtonGroupBox">, Ctl<"WireGroupBox">}, Aspect::Value)
+        .writes(kIDSensorButton.range(1, 4) << Ctl<"WirePanel">, Aspect::Enabled)
         .writes({OutputListName(1), OutputListName(2), OutputListName(3), OutputListName(4)},
                 Aspect::Items | Aspect::Value);
 }
 
 Rule& PortDeviceWrites(Rule& rule)
 {
-    rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), "VideoShootingPeriodEdit"}, Aspect::Value)
-        .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)}, Aspect::Items | Aspect::Value | Aspect::ReadOnly)
-        .writes(DeviceGroupNames() << "SelectCameraComboBox" << kSatellitePage, Aspect::Visible)
-        .reads({"TypeSattelitModemComboBox", "SelectCameraComboBox"});
+    rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), Ctl<"VideoShootingPeriodEdit">}, Aspect::Value)
+        .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)},
+                Aspect::Items | Aspect::Value | Aspect::ReadOnly)
+        .writes(DeviceGroupNames() << Ctl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)
+        .reads({Ctl<"TypeSattelitModemComboBox">, Ctl<"SelectCameraComboBox">});
     return KeyGroupWrites(rule);
 }
 
 QStringList MessageContentSources()
 {
-    return Numbered("AnalogInCheckBox", 1, 5) + Numbered("UseAnalogInputComboBox", 1, 5)
-        + Numbered("UseDigOutCheckBox", 1, 4) + Numbered("ConnectedSensorCheckBox", 1, 5)
-        + Numbered("UseSensorRS485ComboBox", 1, 5) + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)};
+    return kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all() + kUseDigOutCheckBox.all()
+           + kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all()
+           + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)};
 }
 
 } // namespace
@@ -604,7 +577,9 @@ Rule PortDeviceRule(Port port)
         ApplyPortDevice(r.model, port);
         UpdateFuelSensorBox(r.model);
     });
-    return PortDeviceWrites(rule).writes({"LiquidLevelSensorCheckBox"}, Aspect::Value).reads(MessageContentSources());
+    return PortDeviceWrites(rule)
+        .writes({Ctl<"LiquidLevelSensorCheckBox">}, Aspect::Value)
+        .reads(MessageContentSources());
 }
 
 Rule SatelliteModemTypeRule()
@@ -616,117 +591,121 @@ Rule SatelliteModemTypeRule()
 Rule VideoPeriodRule(const QString& edit)
 {
     return Rule([edit](RuleContext& r) { VideoPeriodLeft(r.model, edit); })
-        .reads({"SelectCameraComboBox"})
+        .reads({Ctl<"SelectCameraComboBox">})
         .writes({edit}, Aspect::Value);
 }
 
 Rule SensorAddressRule(const QString& edit)
 {
     return Rule([edit](RuleContext& r) { SensorAddressChanged(r.model, edit, r.prompts); })
-        .writes(Numbered("AdressSensorHexEdit", 1, 5) + Numbered("AdressSensorDecEdit", 1, 5), Aspect::Value);
+        .writes(kAdressSensorHexEdit.all() + kAdressSensorDecEdit.all(), Aspect::Value);
 }
 
 Rule Rs485TypeRule(const QString& typeList)
 {
     return Rule([typeList](RuleContext& r) { UpdateRs485SpeedLock(r.model, typeList); })
-        .reads(Numbered("UseSensorRS485ComboBox", 1, 5))
-        .writes({"BaudRateRS485ComboBox"}, Aspect::Value | Aspect::ReadOnly);
+        .reads(kUseSensorRS485ComboBox.all())
+        .writes({Ctl<"BaudRateRS485ComboBox">}, Aspect::Value | Aspect::ReadOnly);
 }
 
 Rule FuelLevelOptionalDataRule()
 {
     return Rule(UpdateFuelLevelOptionalData)
-        .reads(Numbered("ConnectedSensorCheckBox", 1, 4) + Numbered("UseSensorRS485ComboBox", 1, 4))
-        .writes(Numbered("OptionalDataCheckBox", 2, 5), Aspect::Value | Aspect::Enabled)
+        .reads(kConnectedSensorCheckBox.range(1, 4) + kUseSensorRS485ComboBox.range(1, 4))
+        .writes(kOptionalDataCheckBox.range(2, 5), Aspect::Value | Aspect::Enabled)
         .derived();
 }
 
 Rule AnalogOutputBoxRule()
 {
-    return Rule(UpdateAnalogOutputBox).reads(MessageContentSources()).writes({"AnalogDigicCheckBox"}, Aspect::Value);
+    return Rule(UpdateAnalogOutputBox)
+        .reads(MessageContentSources())
+        .writes({Ctl<"AnalogDigicCheckBox">}, Aspect::Value);
 }
 
 Rule FuelSensorBoxRule()
 {
-    return Rule(UpdateFuelSensorBox).reads(MessageContentSources()).writes({"LiquidLevelSensorCheckBox"}, Aspect::Value);
+    return Rule(UpdateFuelSensorBox)
+        .reads(MessageContentSources())
+        .writes({Ctl<"LiquidLevelSensorCheckBox">}, Aspect::Value);
 }
 
 Rule PassengerCounterBoxRule()
 {
     return Rule(UpdatePassengerCounterBox)
         .reads(MessageContentSources())
-        .writes({"PassengersCountersCheckBox"}, Aspect::Value);
+        .writes({Ctl<"PassengersCountersCheckBox">}, Aspect::Value);
 }
 
 Rule CountingValuesRule()
 {
     return Rule(UpdateCountingValuesBox)
-        .reads(Numbered("DigitalInCheckBox", 4, 7) + Numbered("UseDigInComboBox", 4, 7))
-        .writes({"ValueCounterInCheckBox"}, Aspect::Value);
+        .reads(kDigitalInCheckBox.range(4, 7) + kUseDigInComboBox.range(4, 7))
+        .writes({Ctl<"ValueCounterInCheckBox">}, Aspect::Value);
 }
 
 Rule CountingOptionalDataRule()
 {
     return Rule(UpdateCountingOptionalData)
-        .reads(Numbered("UseDigInComboBox", 4, 7))
-        .writes(Numbered("OptionalDataCheckBox", 11, 13), Aspect::Value | Aspect::Enabled)
+        .reads(kUseDigInComboBox.range(4, 7))
+        .writes(kOptionalDataCheckBox.range(11, 13), Aspect::Value | Aspect::Enabled)
         .derived();
 }
 
 Rule CountingTimeRule(int input)
 {
     return Rule([input](RuleContext& r) { CountingTimeChanged(r.model, input); })
-        .reads({N("UseDigInComboBox", input)})
-        .writes({N("TimeActiveSignalDigInEdit", input)}, Aspect::Value);
+        .reads({kUseDigInComboBox(input)})
+        .writes({kTimeActiveSignalDigInEdit(input)}, Aspect::Value);
 }
 
 Rule InputFunctionRule(int input)
 {
     Rule rule([input](RuleContext& r) { InputFunctionChanged(r.model, input); });
-    rule.writes({N("TimeActiveSignalDigInEdit", input), "ValueCounterInCheckBox"}, Aspect::Value)
-        .writes(Numbered("UseDigInComboBox", 4, 7), Aspect::Value)
-        .writes(Numbered("OptionalDataCheckBox", 11, 13), Aspect::Value | Aspect::Enabled)
-        .reads(Numbered("DigitalInCheckBox", 4, 7));
+    rule.writes({kTimeActiveSignalDigInEdit(input), Ctl<"ValueCounterInCheckBox">}, Aspect::Value)
+        .writes(kUseDigInComboBox.range(4, 7), Aspect::Value)
+        .writes(kOptionalDataCheckBox.range(11, 13), Aspect::Value | Aspect::Enabled)
+        .reads(kDigitalInCheckBox.range(4, 7));
     return PortDeviceWrites(rule);
 }
 
 Rule GeozoneRowRule(int zone)
 {
     Rule rule([zone](RuleContext& r) { UpdateGeozoneRow(r.model, zone); });
-    rule.reads(Numbered("NumberGeoZoneCheckBox", 1, 5) << "СombinedЬodeRTKCheckBox")
-        .writes({N("GeoZonePanel", zone)}, Aspect::Enabled)
-        .writes({"EventSattelitCheckBox14"}, Aspect::Value | Aspect::Enabled)
-        .writes({N("MaskDL", zone), N("SecondLongitudeLabel", zone)}, Aspect::Enabled)
-        .writes({N("SecondPointLabel", zone)}, Aspect::Caption)
-        .writes({N("MaskSH", zone), N("RadEdit", zone)}, Aspect::Visible);
+    rule.reads(kNumberGeoZoneCheckBox.all() << Ctl<"СombinedЬodeRTKCheckBox">)
+        .writes({kGeoZonePanel(zone)}, Aspect::Enabled)
+        .writes({Ctl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled)
+        .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled)
+        .writes({kSecondPointLabel(zone)}, Aspect::Caption)
+        .writes({kMaskSH(zone), kRadEdit(zone)}, Aspect::Visible);
     if (zone <= 4)
-        rule.writes({N("SendDataGeoZoneCheckBox", zone)}, Aspect::Value | Aspect::Enabled);
+        rule.writes({kSendDataGeoZoneCheckBox(zone)}, Aspect::Value | Aspect::Enabled);
     return rule.derived();
 }
 
 Rule GeozoneShapeRule(int zone)
 {
     return Rule([zone](RuleContext& r) { ApplyGeozoneShape(r.model, zone); })
-        .reads({N("TypeGeoZoneLabel", zone), N("NumberGeoZoneCheckBox", zone)})
-        .writes({N("SecondPointLabel", zone)}, Aspect::Caption)
-        .writes({N("MaskSH", zone), N("RadEdit", zone)}, Aspect::Visible)
-        .writes({N("MaskDL", zone), N("SecondLongitudeLabel", zone)}, Aspect::Enabled)
+        .reads({kTypeGeoZoneLabel(zone), kNumberGeoZoneCheckBox(zone)})
+        .writes({kSecondPointLabel(zone)}, Aspect::Caption)
+        .writes({kMaskSH(zone), kRadEdit(zone)}, Aspect::Visible)
+        .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled)
         .derived();
 }
 
 Rule UniversalInputTypeRule(int input)
 {
     return Rule([input](RuleContext& r) { ApplyUniversalInputType(r.model, input); })
-        .reads({N("TypeInLabel", input)})
-        .writes({N("DigPanel", input)}, Aspect::Visible)
-        .writes({N("InAssignComboBox", input)}, Aspect::Enabled)
+        .reads({kTypeInLabel(input)})
+        .writes({kDigPanel(input)}, Aspect::Visible)
+        .writes({kInAssignComboBox(input)}, Aspect::Enabled)
         .derived();
 }
 
 Rule KeyGroupClickRule(const QString& group)
 {
     Rule rule([group](RuleContext& r) { KeyGroupChecked(r.model, group, !r.model.checked(group)); });
-    return KeyGroupWrites(rule).reads({"SelectDIgOutControlComboBox"});
+    return KeyGroupWrites(rule).reads({Ctl<"SelectDIgOutControlComboBox">});
 }
 
 Rule KeyOutputChoiceRule()
@@ -738,57 +717,55 @@ Rule KeyOutputChoiceRule()
 Rule TemperatureEventRule()
 {
     return Rule(UpdateTemperatureEvent)
-        .reads(Numbered("UseWireSensorGroupBox", 1, 3))
-        .writes(Numbered("SensorPanel", 1, 3), Aspect::Enabled)
-        .writes({"EventSattelitCheckBox17"}, Aspect::Value | Aspect::Enabled)
+        .reads(kUseWireSensorGroupBox.all())
+        .writes(kSensorPanel.all(), Aspect::Enabled)
+        .writes({Ctl<"EventSattelitCheckBox17">}, Aspect::Value | Aspect::Enabled)
         .derived();
 }
 
 Rule SensorCountRule()
 {
-    return Rule(SensorCountBoxClicked).writes({"DGVEdit"}, Aspect::Value | Aspect::Enabled).derived();
+    return Rule(SensorCountBoxClicked).writes({Ctl<"DGVEdit">}, Aspect::Value | Aspect::Enabled).derived();
 }
 
 Rule SensorCountLeaveRule()
 {
     // The count entered while the box is checked comes back when it is checked again.
     return Rule([](RuleContext& r) {
-               if (r.model.checked("DGVCheckBox"))
-                   r.model.formState().lastSensorCount = r.model.text("DGVEdit");
+               if (r.model.checked(Ctl<"DGVCheckBox">))
+                   r.model.formState().lastSensorCount = r.model.text(Ctl<"DGVEdit">);
            })
-        .reads({"DGVCheckBox"});
+        .reads({Ctl<"DGVCheckBox">});
 }
 
 Rule RtkModeRule()
 {
     return Rule(ApplyRtkMode)
-        .reads({"RoverRadioButton", "BaseAvrRadioButton"})
-        .writes({"ProtocolNtripComboBox"}, Aspect::Enabled)
-        .writes({"BaseGroupBox", "TimeAvaregingLabel", "TimeAvaregingEditText"}, Aspect::Visible)
+        .reads({Ctl<"RoverRadioButton">, Ctl<"BaseAvrRadioButton">})
+        .writes({Ctl<"ProtocolNtripComboBox">}, Aspect::Enabled)
+        .writes({Ctl<"BaseGroupBox">, Ctl<"TimeAvaregingLabel">, Ctl<"TimeAvaregingEditText">}, Aspect::Visible)
         .derived();
 }
 
 Rule RtkFrameRule()
 {
     return Rule(ApplyRtkFrame)
-        .reads({"EcefRadioButton"})
-        .writes({"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
-                 "LcoordBlhEditText", "HcoordBlhEditText"},
-                Aspect::Visible)
+        .reads({Ctl<"EcefRadioButton">})
+        .writes(EcefFields() + BlhFields(), Aspect::Visible)
         .derived();
 }
 
 Rule EmergencyButtonRule()
 {
     return Rule(EmergencyButtonClicked)
-        .writes({"ERAButton"}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
+        .writes({Ctl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
         .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
 }
 
 Rule ProtocolRule()
 {
     return Rule(ProtocolChanged)
-        .writes({"ERAButton"}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
+        .writes({Ctl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
         .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
 }
 

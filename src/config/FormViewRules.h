@@ -82,8 +82,6 @@ inline const QString kForbidEmergencyCaption = QStringLiteral("Запретит�
 // controls it reads and writes.
 namespace orbel::config {
 
-QStringList Numbered(const char* name, int first, int last);
-
 Rule PortDeviceRule(Port port);
 Rule SatelliteModemTypeRule();
 Rule VideoPeriodRule(const QString& edit);

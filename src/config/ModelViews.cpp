@@ -3,7 +3,7 @@
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
 #include "config/FunctionCodes.h"
-#include "config/Numbered.h"
+#include "config/NumberedControls.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 
@@ -15,43 +15,48 @@ namespace {
 void SetEnabled(SettingsModel& model, const QStringList& names, bool enabled)
 {
     for (const QString& name : names)
-        if (model.contains(name))
-            model.setEnabled(name, enabled);
+        model.setEnabled(name, enabled);
 }
 
 QStringList AnalogInput(int n)
 {
-    return {N("AnalogInCheckBox", n), N("LowerLimitSignalEdit", n), N("UpperLimitSignalEdit", n),
-            N("LimitValueSignalChangesEdit", n), N("AveragingIntervalEdit", n), N("UseAnalogInputComboBox", n)};
+    return {kAnalogInCheckBox(n),      kLowerLimitSignalEdit(n),
+            kUpperLimitSignalEdit(n),  kLimitValueSignalChangesEdit(n),
+            kAveragingIntervalEdit(n), kUseAnalogInputComboBox(n)};
 }
 
 QStringList DiscreteInput(int n)
 {
-    return {N("DigitalInCheckBox", n), N("UseDigInComboBox", n), N("ControlSecurityDigIn", n) + "CheckBox",
-            N("ActiveStateDigInLabel", n), N("ControlRestoreStateDigInCheckBox", n), N("TimeActiveSignalDigInEdit", n)};
+    return {kDigitalInCheckBox(n),
+            kUseDigInComboBox(n),
+            kControlSecurityDigInCheckBox(n),
+            kActiveStateDigInLabel(n),
+            kControlRestoreStateDigInCheckBox(n),
+            kTimeActiveSignalDigInEdit(n)};
 }
 
 QStringList Output4()
 {
-    return {"UseDigOutCheckBox4", "ActiveStateDigOutLabel4", "TimeActiveStateDigOutEdit4", "UseDigOutComboBox4"};
+    return {Ctl<"UseDigOutCheckBox4">, Ctl<"ActiveStateDigOutLabel4">, Ctl<"TimeActiveStateDigOutEdit4">,
+            Ctl<"UseDigOutComboBox4">};
 }
 
-QStringList Sim2() { return {"SIM2GroupBox", "PIN2CodeMaskEdit"}; }
+QStringList Sim2() { return {Ctl<"SIM2GroupBox">, Ctl<"PIN2CodeMaskEdit">}; }
 
 void SetFunctionList(SettingsModel& model, int input, const QStringList& items, int index)
 {
-    const QString name = N("UseDigInComboBox", input);
+    const QString name = kUseDigInComboBox(input);
     model.setItems(name, items);
     model.setIndex(name, index);
 }
 
 void GeneralView(SettingsModel& model)
 {
-    model.setCaption("InputsPageControl", QStringLiteral("Аналоговые входы"));
-    model.setVisible("AnalogInputsTabSheet", true);
-    model.setVisible("DigitalInputsTabSheet", true);
-    model.setVisible("UniversalInputsTabSheet", false);
-    SetEnabled(model, {"EnableDetectionNoiseCheckBox", "EnableNoiseReductionCheckBox"}, true);
+    model.setCaption(Ctl<"InputsPageControl">, QStringLiteral("Аналоговые входы"));
+    model.setVisible(Ctl<"AnalogInputsTabSheet">, true);
+    model.setVisible(Ctl<"DigitalInputsTabSheet">, true);
+    model.setVisible(Ctl<"UniversalInputsTabSheet">, false);
+    SetEnabled(model, {Ctl<"EnableDetectionNoiseCheckBox">, Ctl<"EnableNoiseReductionCheckBox">}, true);
     for (int n = 3; n <= 5; ++n)
         SetEnabled(model, AnalogInput(n), true);
     for (int n = 6; n <= 7; ++n)
@@ -61,10 +66,10 @@ void GeneralView(SettingsModel& model)
     SetFunctionList(model, 4, GeneralInputFunctionList(), 0);
     SetFunctionList(model, 5, GeneralInputFunctionList(), 0);
     SetEnabled(model, Output4(), true);
-    model.setVisible("RTKTabSheet", true);
-    model.setCaption("GnssPageControl", QStringLiteral("Общие"));
+    model.setVisible(Ctl<"RTKTabSheet">, true);
+    model.setCaption(Ctl<"GnssPageControl">, QStringLiteral("Общие"));
     SetEnabled(model, Sim2(), true);
-    SetEnabled(model, {"COM2GroupBox", "ProtokolComboBox"}, true);
+    SetEnabled(model, {Ctl<"COM2GroupBox">, Ctl<"ProtokolComboBox">}, true);
 }
 
 // 2611, and 2614 before its own changes.
@@ -74,14 +79,14 @@ void View2611(SettingsModel& model, bool hardware21)
         SetEnabled(model, AnalogInput(n), false);
     for (int n = 6; n <= 7; ++n) {
         SetEnabled(model, DiscreteInput(n), false);
-        model.setIndex(N("UseDigInComboBox", n), 0);
+        model.setIndex(kUseDigInComboBox(n), 0);
     }
     SetFunctionList(model, 4, CountingInputFunctionList(), kCountingEntry1);
     SetFunctionList(model, 5, CountingInputFunctionList(), kCountingEntry2);
-    model.setVisible("RTKTabSheet", hardware21);
-    model.setCaption("GnssPageControl", QStringLiteral("Общие"));
+    model.setVisible(Ctl<"RTKTabSheet">, hardware21);
+    model.setCaption(Ctl<"GnssPageControl">, QStringLiteral("Общие"));
     SetEnabled(model, Sim2(), hardware21);
-    SetEnabled(model, {"COM2GroupBox"}, false);
+    SetEnabled(model, {Ctl<"COM2GroupBox">}, false);
     SelectPortDevice(model, Port::Com2, NoDevice());
     ApplyPortDevice(model, Port::Com2);
 }
@@ -92,20 +97,20 @@ void SetConfigurationView(SettingsModel& model, bool connected, const QString& c
 {
     model.formState().connected = connected;
     if (connected) {
-        const bool keys = model.checked("iButtonGroupBox");
+        const bool keys = model.checked(Ctl<"iButtonGroupBox">);
         for (int b = 1; b <= 4; ++b)
-            model.setEnabled(N("IDSensorButton", b), keys);
+            model.setEnabled(kIDSensorButton(b), keys);
         for (int s = 1; s <= 3; ++s)
-            model.setEnabled(N("IDSensorButton", s + 4), model.control(N("SensorPanel", s)).enabled);
-        model.setCaption("MainWindow", captionBase + kInteractiveSuffix);
+            model.setEnabled(kIDSensorButton(s + 4), model.control(kSensorPanel(s)).enabled);
+        model.setCaption(Ctl<"MainWindow">, captionBase + kInteractiveSuffix);
     } else {
         for (int b = 1; b <= 7; ++b)
-            model.setEnabled(N("IDSensorButton", b), false);
-        model.setCaption("MainWindow", captionBase + kAutonomousSuffix);
+            model.setEnabled(kIDSensorButton(b), false);
+        model.setCaption(Ctl<"MainWindow">, captionBase + kAutonomousSuffix);
         ApplyModelView(model, TerminalModel::None, {});
     }
-    model.setEnabled("InfoPanel", connected);
-    model.setEnabled("ScanCANButton", false);
+    model.setEnabled(Ctl<"InfoPanel">, connected);
+    model.setEnabled(Ctl<"ScanCANButton">, false);
 }
 
 void ApplyModelView(SettingsModel& model, TerminalModel terminal, const QString& hardware)
@@ -121,17 +126,17 @@ void ApplyModelView(SettingsModel& model, TerminalModel terminal, const QString&
         View2611(model, contains21);
         break;
     case TerminalModel::M2612:
-        model.setCaption("InputsPageControl", QStringLiteral("Универсальн. входы"));
-        model.setVisible("AnalogInputsTabSheet", false);
-        model.setVisible("DigitalInputsTabSheet", false);
-        model.setVisible("UniversalInputsTabSheet", true);
-        SetEnabled(model, {"EnableDetectionNoiseCheckBox", "EnableNoiseReductionCheckBox"}, false);
+        model.setCaption(Ctl<"InputsPageControl">, QStringLiteral("Универсальн. входы"));
+        model.setVisible(Ctl<"AnalogInputsTabSheet">, false);
+        model.setVisible(Ctl<"DigitalInputsTabSheet">, false);
+        model.setVisible(Ctl<"UniversalInputsTabSheet">, true);
+        SetEnabled(model, {Ctl<"EnableDetectionNoiseCheckBox">, Ctl<"EnableNoiseReductionCheckBox">}, false);
         SetEnabled(model, Output4(), false);
-        model.setVisible("RTKTabSheet", false);
+        model.setVisible(Ctl<"RTKTabSheet">, false);
         break;
     case TerminalModel::M2614:
         View2611(model, contains21);
-        model.setVisible("RTKTabSheet", true);
+        model.setVisible(Ctl<"RTKTabSheet">, true);
         SetEnabled(model, Sim2(), contains21 || begins2);
         break;
     }

@@ -1,6 +1,7 @@
 #include "config/ResetDefaults.h"
 
 #include "config/CanTab.h"
+#include "config/ControlKey.h"
 #include "config/ControlPoints.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
@@ -26,15 +27,15 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     SettingsModel& model = form.model();
     // The port change hides the satellite modem page; the pages show analog inputs instead.
     if (model.control(kSatellitePage).visible
-        && model.control("InputsPageControl").caption == QStringLiteral("Спутниковый модем"))
-        model.setCaption("InputsPageControl", QStringLiteral("Аналоговые входы"));
+        && model.control(Ctl<"InputsPageControl">).caption == QStringLiteral("Спутниковый модем"))
+        model.setCaption(Ctl<"InputsPageControl">, QStringLiteral("Аналоговые входы"));
     // The 1-Wire groups go through their exclusion rule: keys stay if either was on.
-    KeyGroupChecked(model, QStringLiteral("iButtonGroupBox"), false);
-    KeyGroupChecked(model, QStringLiteral("WireGroupBox"), false);
+    KeyGroupChecked(model, Ctl<"iButtonGroupBox">, false);
+    KeyGroupChecked(model, Ctl<"WireGroupBox">, false);
 
     for (const Section& section : ConfigSections()) {
         for (const Descriptor& d : section.descriptors) {
-            if (d.reset && d.name != QLatin1String("iButtonGroupBox") && d.name != QLatin1String("WireGroupBox"))
+            if (d.reset && d.name != Ctl<"iButtonGroupBox"> && d.name != Ctl<"WireGroupBox">)
                 form.setValue(d.name, *d.reset);
         }
     }

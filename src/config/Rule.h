@@ -50,24 +50,24 @@ public:
     using Run = std::function<void(RuleContext&)>;
 
     explicit Rule(Run run)
-        : run_(std::move(run))
+        : m_run(std::move(run))
     {
     }
     // Plain view rules over the model.
     explicit Rule(void (*run)(SettingsModel&))
-        : run_([run](RuleContext& r) { run(r.model); })
+        : m_run([run](RuleContext& r) { run(r.model); })
     {
     }
 
     Rule& reads(const QStringList& controls)
     {
-        reads_ += controls;
+        m_reads += controls;
         return *this;
     }
     Rule& writes(const QStringList& controls, unsigned aspects)
     {
         for (const QString& c : controls)
-            writes_.push_back({c, aspects});
+            m_writes.push_back({c, aspects});
         return *this;
     }
 
@@ -75,27 +75,27 @@ public:
     // at any time: after a reset, and after decoding when it writes no values.
     Rule& derived()
     {
-        derived_ = true;
+        m_derived = true;
         return *this;
     }
 
-    void operator()(RuleContext& r) const { run_(r); }
-    bool isDerived() const { return derived_; }
+    void operator()(RuleContext& r) const { m_run(r); }
+    bool isDerived() const { return m_derived; }
     bool writesValues() const
     {
-        for (const RuleWrite& w : writes_)
+        for (const RuleWrite& w : m_writes)
             if (w.aspects & Aspect::Value)
                 return true;
         return false;
     }
-    const QStringList& reads() const { return reads_; }
-    const std::vector<RuleWrite>& writes() const { return writes_; }
+    const QStringList& reads() const { return m_reads; }
+    const std::vector<RuleWrite>& writes() const { return m_writes; }
 
 private:
-    Run run_;
-    QStringList reads_;
-    std::vector<RuleWrite> writes_;
-    bool derived_ = false;
+    Run m_run;
+    QStringList m_reads;
+    std::vector<RuleWrite> m_writes;
+    bool m_derived = false;
 };
 
 } // namespace orbel::config

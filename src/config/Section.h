@@ -49,6 +49,9 @@ const SectionLayout& ConfigLayout();
 // The rules that name a control that does not exist, one line each; empty when all resolve.
 QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors);
 
+// The names among `names` that are no control of the layout, each once.
+QStringList UnknownControls(const QHash<QString, int>& indexByName, const QStringList& names);
+
 // What is wrong with the stored fields of these descriptors, one line each:
 // a field outside the image before the CRC, or two fields sharing bytes (or
 // the same bit of a byte) without saying so. Sharing is declared by `joins`

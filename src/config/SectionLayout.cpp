@@ -1,5 +1,7 @@
 #include "config/Section.h"
 
+#include "config/ControlKey.h"
+
 #include <QSet>
 
 #include <utility>
@@ -57,6 +59,9 @@ SectionLayout MakeLayout()
     const QStringList ruleErrors = RuleErrors(layout.descriptors);
     if (!ruleErrors.isEmpty())
         qFatal("configuration rules: %s", qPrintable(ruleErrors.join(QStringLiteral("; "))));
+    const QStringList unknown = UnknownControls(layout.indexByName, ControlNamesInCode());
+    if (!unknown.isEmpty())
+        qFatal("control names in code that name no control: %s", qPrintable(unknown.join(QStringLiteral(", "))));
     for (std::size_t i = 0; i < n; ++i) {
         const Descriptor& d = *layout.descriptors[i];
         const auto resolve = [&](const std::vector<Rule>& rules, Trigger trigger) {
@@ -104,6 +109,21 @@ QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors)
         }
     }
     return errors;
+}
+
+QStringList& ControlNamesInCode()
+{
+    static QStringList names;
+    return names;
+}
+
+QStringList UnknownControls(const QHash<QString, int>& indexByName, const QStringList& names)
+{
+    QStringList unknown;
+    for (const QString& name : names)
+        if (!indexByName.contains(name) && !unknown.contains(name))
+            unknown << name;
+    return unknown;
 }
 
 QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors)

@@ -51,40 +51,40 @@ qint64 RoundToEvenHundred(qint64 v)
 } // namespace
 
 SettingsForm::SettingsForm(SettingsModel& model, Prompts& prompts)
-    : model_(model)
-    , prompts_(prompts)
+    : m_model(model)
+    , m_prompts(prompts)
 {
 }
 
-int SettingsForm::caret(const QString& name) const { return carets_.value(name, int(model_.text(name).size())); }
+int SettingsForm::caret(const QString& name) const { return m_carets.value(name, int(m_model.text(name).size())); }
 
-void SettingsForm::copyPasteShortcut() { model_.formState().passNextKey = true; }
+void SettingsForm::copyPasteShortcut() { m_model.formState().passNextKey = true; }
 
 bool SettingsForm::keyPress(const QString& name, QChar key, int caret, int selectionLength)
 {
-    carets_[name] = caret;
-    selections_[name] = selectionLength;
+    m_carets[name] = caret;
+    m_selections[name] = selectionLength;
     return keyPress(name, key);
 }
 
 bool SettingsForm::keyPress(const QString& name, QChar key)
 {
-    const Control& c = model_.control(name);
+    const Control& c = m_model.control(name);
     if (!c.enabled)
         return false;
-    const Descriptor& d = model_.descriptor(name);
-    FormState& state = model_.formState();
+    const Descriptor& d = m_model.descriptor(name);
+    FormState& state = m_model.formState();
     QChar accepted = key;
     if (state.passNextKey) {
         state.passNextKey = false;
     } else {
         const int at = caret(name);
-        const auto filtered = editing::FilterKey(d.edit.keyFilter, {c.text, at, selections_.value(name)}, key);
+        const auto filtered = editing::FilterKey(d.edit.keyFilter, {c.text, at, m_selections.value(name)}, key);
         if (!filtered)
             return false;
         accepted = *filtered;
     }
-    const int selected = selections_.take(name);
+    const int selected = m_selections.take(name);
     if (c.kind == ControlKind::MaskEdit)
         return overwrite(name, accepted);
     if (accepted == kBackspace) {
@@ -94,8 +94,8 @@ bool SettingsForm::keyPress(const QString& name, QChar key)
             text.remove(at, selected);
         else if (at > 0)
             text.remove(--at, 1);
-        carets_[name] = at;
-        model_.setText(name, text);
+        m_carets[name] = at;
+        m_model.setText(name, text);
         textChanged(name);
         return true;
     }
@@ -107,7 +107,7 @@ bool SettingsForm::keyPress(const QString& name, QChar key)
 
 bool SettingsForm::overwrite(const QString& name, QChar key)
 {
-    QString value = model_.text(name);
+    QString value = m_model.text(name);
     int at = caret(name);
     if (key == kBackspace) {
         do
@@ -116,20 +116,20 @@ bool SettingsForm::overwrite(const QString& name, QChar key)
         if (at < 0)
             return true;
         value[at] = u' ';
-        carets_[name] = at;
+        m_carets[name] = at;
     } else {
         while (at < value.size() && IsLiteral(value[at]))
             ++at;
         if (at >= value.size())
             return false;
         // A coordinate ends in its hemisphere letter; every other position holds a digit.
-        const bool letterSlot = CoordinateAxis(model_.descriptor(name).edit.keyFilter) && at == value.size() - 1;
+        const bool letterSlot = CoordinateAxis(m_model.descriptor(name).edit.keyFilter) && at == value.size() - 1;
         if (letterSlot != key.isLetter())
             return false;
         value[at] = key.toUpper();
-        carets_[name] = at + 1;
+        m_carets[name] = at + 1;
     }
-    model_.setText(name, value);
+    m_model.setText(name, value);
     textChanged(name);
     return true;
 }
@@ -137,42 +137,42 @@ bool SettingsForm::overwrite(const QString& name, QChar key)
 void SettingsForm::insert(const QString& name, const QString& text, int replacing)
 {
     const int at = caret(name);
-    QString value = model_.text(name);
+    QString value = m_model.text(name);
     value.replace(at, replacing, text);
-    carets_[name] = at + int(text.size());
-    model_.setText(name, value);
+    m_carets[name] = at + int(text.size());
+    m_model.setText(name, value);
     textChanged(name);
 }
 
 void SettingsForm::type(const QString& name, const QString& text)
 {
-    if (model_.control(name).kind == ControlKind::MaskEdit) {
-        carets_[name] = 0;
+    if (m_model.control(name).kind == ControlKind::MaskEdit) {
+        m_carets[name] = 0;
         for (QChar ch : text)
             keyPress(name, ch);
         return;
     }
-    carets_[name] = 0;
-    selections_[name] = int(model_.control(name).text.size());
+    m_carets[name] = 0;
+    m_selections[name] = int(m_model.control(name).text.size());
     if (text.isEmpty())
         keyPress(name, kBackspace);
     for (QChar ch : text)
         keyPress(name, ch);
-    selections_.remove(name);
+    m_selections.remove(name);
 }
 
 void SettingsForm::paste(const QString& name, const QString& text)
 {
     copyPasteShortcut();
     // Ctrl+V arrives as a key press of its own, which the pass flag lets through.
-    model_.formState().passNextKey = false;
-    carets_[name] = 0;
-    insert(name, text, int(model_.text(name).size()));
+    m_model.formState().passNextKey = false;
+    m_carets[name] = 0;
+    insert(name, text, int(m_model.text(name).size()));
 }
 
 QString SettingsForm::clampedText(const QString& name, const QString& text) const
 {
-    const Descriptor& d = model_.descriptor(name);
+    const Descriptor& d = m_model.descriptor(name);
     if (d.edit.keyFilter == KeyFilter::RtkCoordinate)
         return !text.isEmpty() && !ParseDecimalDouble(text) ? QString() : text;
     if (const auto axis = CoordinateAxis(d.edit.keyFilter))
@@ -181,7 +181,7 @@ QString SettingsForm::clampedText(const QString& name, const QString& text) cons
         return editing::CapDigitGroups(text, d.edit.groupMax, true);
     if (!d.edit.changeMax)
         return text;
-    const double max = CountingDelay(model_, name) ? 1.0 : *d.edit.changeMax;
+    const double max = CountingDelay(m_model, name) ? 1.0 : *d.edit.changeMax;
     if (!d.edit.decimal)
         return editing::ClampOnChange(text, max, d.edit.changeMin);
     if (d.edit.keyFilter == KeyFilter::SignedDecimal && text == QLatin1String("-"))
@@ -191,13 +191,13 @@ QString SettingsForm::clampedText(const QString& name, const QString& text) cons
 
 void SettingsForm::clamp(const QString& name)
 {
-    const QString text = model_.text(name);
+    const QString text = m_model.text(name);
     const QString result = clampedText(name, text);
     if (result != text) {
         // A mask keeps its length, so its caret stays where the user types.
-        if (model_.control(name).kind != ControlKind::MaskEdit)
-            carets_[name] = int(result.size());
-        model_.setText(name, result);
+        if (m_model.control(name).kind != ControlKind::MaskEdit)
+            m_carets[name] = int(result.size());
+        m_model.setText(name, result);
     }
 }
 
@@ -209,13 +209,13 @@ void SettingsForm::textChanged(const QString& name)
 
 void SettingsForm::changed(const QString& name)
 {
-    RuleContext context{model_, this, &prompts_};
-    RunChangeRules(context, model_.indexOf(name));
+    RuleContext context{m_model, this, &m_prompts};
+    RunChangeRules(context, m_model.indexOf(name));
 }
 
 QString SettingsForm::exitText(const QString& name, const QString& text) const
 {
-    const Descriptor& d = model_.descriptor(name);
+    const Descriptor& d = m_model.descriptor(name);
     QString result = text;
     if (d.edit.exitDefault) {
         result = d.edit.decimal ? editing::DecimalDefaultOnExit(text, *d.edit.exitDefault, d.edit.exitMin)
@@ -246,7 +246,7 @@ QString SettingsForm::exitText(const QString& name, const QString& text) const
 bool SettingsForm::canHold(const QString& name, const QString& text) const
 {
     // The reset leaves some edits below the minimum that typing or leaving them would raise.
-    const Descriptor& d = model_.descriptor(name);
+    const Descriptor& d = m_model.descriptor(name);
     if (text.isEmpty() || (d.reset && d.reset->toString() == text))
         return true;
     return clampedText(name, text) == text && exitText(name, text) == text;
@@ -254,15 +254,15 @@ bool SettingsForm::canHold(const QString& name, const QString& text) const
 
 void SettingsForm::leave(const QString& name)
 {
-    const QString text = model_.text(name);
+    const QString text = m_model.text(name);
     const QString result = exitText(name, text);
     if (result != text) {
-        carets_[name] = int(result.size());
-        model_.setText(name, result);
+        m_carets[name] = int(result.size());
+        m_model.setText(name, result);
         textChanged(name);
     }
-    RuleContext context{model_, this, &prompts_};
-    RunLeaveRules(context, model_.indexOf(name));
+    RuleContext context{m_model, this, &m_prompts};
+    RunLeaveRules(context, m_model.indexOf(name));
 }
 
 namespace {
@@ -284,64 +284,64 @@ editing::SpinRule SpinOf(const SettingsModel& model, const QString& name)
 
 void SettingsForm::spinUp(const QString& name)
 {
-    const Control& c = model_.control(name);
-    const Descriptor& d = model_.descriptor(name);
+    const Control& c = m_model.control(name);
+    const Descriptor& d = m_model.descriptor(name);
     if (!c.enabled)
         return;
     if (c.kind == ControlKind::SpinEdit) {
         const int max = int(d.edit.spinMax);
         const int next = c.number >= max ? (d.edit.spinWraps ? int(d.edit.spinMin) : max)
                                          : std::min(max, c.number + int(d.edit.spinStep));
-        model_.setNumber(name, next);
+        m_model.setNumber(name, next);
         return;
     }
     if (d.edit.spinStep <= 0)
         return;
-    model_.setText(name, editing::SpinUp(SpinOf(model_, name), c.text));
+    m_model.setText(name, editing::SpinUp(SpinOf(m_model, name), c.text));
     textChanged(name);
 }
 
 void SettingsForm::spinDown(const QString& name)
 {
-    const Control& c = model_.control(name);
-    const Descriptor& d = model_.descriptor(name);
+    const Control& c = m_model.control(name);
+    const Descriptor& d = m_model.descriptor(name);
     if (!c.enabled)
         return;
     if (c.kind == ControlKind::SpinEdit) {
         const int min = int(d.edit.spinMin);
         const int next = c.number <= min ? (d.edit.spinWraps ? int(d.edit.spinMax) : min)
                                          : std::max(min, c.number - int(d.edit.spinStep));
-        model_.setNumber(name, next);
+        m_model.setNumber(name, next);
         return;
     }
     if (d.edit.spinStep <= 0)
         return;
-    model_.setText(name, editing::SpinDown(SpinOf(model_, name), c.text));
+    m_model.setText(name, editing::SpinDown(SpinOf(m_model, name), c.text));
     textChanged(name);
 }
 
 void SettingsForm::click(const QString& name)
 {
-    const Control& c = model_.control(name);
+    const Control& c = m_model.control(name);
     if (!c.enabled)
         return;
-    const int i = model_.indexOf(name);
-    RuleContext context{model_, this, &prompts_};
+    const int i = m_model.indexOf(name);
+    RuleContext context{m_model, this, &m_prompts};
     if (RunHandler(context, i))
         return;
     switch (c.kind) {
     case ControlKind::CheckBox:
     case ControlKind::GroupBox:
-        model_.setChecked(i, !c.checked);
+        m_model.setChecked(i, !c.checked);
         break;
     case ControlKind::RadioButton:
-        model_.setChecked(i, true);
+        m_model.setChecked(i, true);
         break;
     case ControlKind::ToggleLabel:
     case ControlKind::ToggleButton: {
         const qsizetype at = c.items.indexOf(c.text);
         if (!c.items.isEmpty())
-            model_.setText(i, c.items[(at + 1) % c.items.size()]);
+            m_model.setText(i, c.items[(at + 1) % c.items.size()]);
         break;
     }
     default:
@@ -352,30 +352,30 @@ void SettingsForm::click(const QString& name)
 
 void SettingsForm::select(const QString& name, const QString& entry)
 {
-    select(name, int(model_.control(name).items.indexOf(entry)));
+    select(name, int(m_model.control(name).items.indexOf(entry)));
 }
 
 void SettingsForm::select(const QString& name, int index)
 {
-    const Control& c = model_.control(name);
+    const Control& c = m_model.control(name);
     if (!c.enabled || c.readOnly)
         return;
-    const int i = model_.indexOf(name);
-    RuleContext context{model_, this, &prompts_, index};
+    const int i = m_model.indexOf(name);
+    RuleContext context{m_model, this, &m_prompts, index};
     if (RunHandler(context, i))
         return;
-    model_.setIndex(i, index);
+    m_model.setIndex(i, index);
     RunChangeRules(context, i);
 }
 
 void SettingsForm::setValue(const QString& name, const QVariant& value)
 {
-    const int i = model_.indexOf(name);
-    const QVariant before = model_.value(i);
-    model_.setValue(i, value);
-    if (model_.value(i) == before)
+    const int i = m_model.indexOf(name);
+    const QVariant before = m_model.value(i);
+    m_model.setValue(i, value);
+    if (m_model.value(i) == before)
         return;
-    const ControlKind kind = model_.control(i).kind;
+    const ControlKind kind = m_model.control(i).kind;
     if (kind == ControlKind::Edit || kind == ControlKind::MaskEdit)
         textChanged(name);
     else

@@ -20,8 +20,8 @@ class SettingsForm {
 public:
     SettingsForm(SettingsModel& model, Prompts& prompts);
 
-    SettingsModel& model() { return model_; }
-    Prompts& prompts() { return prompts_; }
+    SettingsModel& model() { return m_model; }
+    Prompts& prompts() { return m_prompts; }
 
     // Selects the whole text and types `text` key by key over it ("" clears the edit).
     // A mask edit is overwritten from its first position instead.
@@ -64,10 +64,10 @@ private:
     QString exitText(const QString& name, const QString& text) const;
     void clamp(const QString& name);
 
-    SettingsModel& model_;
-    Prompts& prompts_;
-    QHash<QString, int> carets_;
-    QHash<QString, int> selections_; // selected characters from the caret
+    SettingsModel& m_model;
+    Prompts& m_prompts;
+    QHash<QString, int> m_carets;
+    QHash<QString, int> m_selections; // selected characters from the caret
 };
 
 } // namespace orbel::config

@@ -5,6 +5,7 @@
 #include "config/FormViewRules.h"
 #include "config/FunctionCodes.h"
 #include "config/InputsOutputs.h"
+#include "config/NumberedControls.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
@@ -19,12 +20,6 @@
 
 namespace orbel::config {
 namespace {
-
-// The point list stands for the whole point table, which "controlPoints" carries.
-const QString kPointList = QStringLiteral("CPListBox");
-const QString kKeyOutputChoice = QStringLiteral("SelectDIgOutControlComboBox");
-const QString kKeyGroup = QStringLiteral("iButtonGroupBox");
-const QString kSensorGroup = QStringLiteral("WireGroupBox");
 
 QString Compact(const QJsonValue& v)
 {
@@ -81,7 +76,7 @@ bool SelectEntry(SettingsModel& model, int i, const QJsonValue& v)
         QString& handed = model.formState().keyDrivenOutput;
         if (entry == KeyDrivenOutputEntry()) {
             HandOutputToKeys(model, output);
-            model.setIndex(kKeyOutputChoice, output);
+            model.setIndex(Ctl<"SelectDIgOutControlComboBox">, output);
             return true;
         }
         if (handed == name)
@@ -101,11 +96,11 @@ void AfterValue(SettingsModel& model, const QString& name, const Given& given)
         ApplyPortDevice(model, Port::Com1);
     else if (name == DeviceListName(Port::Com2))
         ApplyPortDevice(model, Port::Com2);
-    else if (name.startsWith(u"AdressSensorHexEdit"))
+    else if (kAdressSensorHexEdit.all().contains(name))
         SensorAddressChanged(model, name, nullptr);
-    else if (name == kKeyGroup || name == kSensorGroup) {
+    else if (name == Ctl<"iButtonGroupBox"> || name == Ctl<"WireGroupBox">) {
         // The two 1-Wire groups exclude each other; a group not given follows the other.
-        const QString other = name == kKeyGroup ? kSensorGroup : kKeyGroup;
+        const QString other = name == Ctl<"iButtonGroupBox"> ? Ctl<"WireGroupBox"> : Ctl<"iButtonGroupBox">;
         if (!given.contains(model.indexOf(other)))
             model.setChecked(other, !model.checked(name));
     }
@@ -117,29 +112,30 @@ void UpdateGeozoneEvent(SettingsModel& model) { UpdateGeozoneRow(model, 1); }
 // document gives one of its settings and none of the boxes it derives.
 struct DerivedBoxes {
     QStringList boxes;
-    QStringList from; // name prefixes
+    QStringList from;
     void (*rule)(SettingsModel&);
 };
 
 const std::vector<DerivedBoxes>& DerivedBoxRules()
 {
     static const std::vector<DerivedBoxes> rules{
-        {{"AnalogDigicCheckBox"}, {"AnalogInCheckBox", "UseAnalogInputComboBox", "UseDigOutCheckBox"},
+        {{Ctl<"AnalogDigicCheckBox">},
+         kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all() + kUseDigOutCheckBox.all(),
          UpdateAnalogOutputBox},
-        {{"LiquidLevelSensorCheckBox"},
-         {"AnalogInCheckBox", "UseAnalogInputComboBox", "InterfaceCOM", "ConnectedSensorCheckBox",
-          "UseSensorRS485ComboBox"},
+        {{Ctl<"LiquidLevelSensorCheckBox">},
+         kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all()
+             + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)} + kConnectedSensorCheckBox.all()
+             + kUseSensorRS485ComboBox.all(),
          UpdateFuelSensorBox},
-        {{"PassengersCountersCheckBox"}, {"ConnectedSensorCheckBox", "UseSensorRS485ComboBox"},
+        {{Ctl<"PassengersCountersCheckBox">},
+         kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(),
          UpdatePassengerCounterBox},
-        {{"OptionalDataCheckBox2", "OptionalDataCheckBox3", "OptionalDataCheckBox4", "OptionalDataCheckBox5"},
-         {"ConnectedSensorCheckBox", "UseSensorRS485ComboBox"},
+        {kOptionalDataCheckBox.range(2, 5), kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(),
          UpdateFuelLevelOptionalData},
-        {{"ValueCounterInCheckBox"}, {"DigitalInCheckBox", "UseDigInComboBox"}, UpdateCountingValuesBox},
-        {{"OptionalDataCheckBox11", "OptionalDataCheckBox12", "OptionalDataCheckBox13"}, {"UseDigInComboBox"},
-         UpdateCountingOptionalData},
-        {{"EventSattelitCheckBox17"}, {"UseWireSensorGroupBox"}, UpdateTemperatureEvent},
-        {{"EventSattelitCheckBox14"}, {"NumberGeoZoneCheckBox"}, UpdateGeozoneEvent},
+        {{Ctl<"ValueCounterInCheckBox">}, kDigitalInCheckBox.all() + kUseDigInComboBox.all(), UpdateCountingValuesBox},
+        {kOptionalDataCheckBox.range(11, 13), kUseDigInComboBox.all(), UpdateCountingOptionalData},
+        {{Ctl<"EventSattelitCheckBox17">}, kUseWireSensorGroupBox.all(), UpdateTemperatureEvent},
+        {{Ctl<"EventSattelitCheckBox14">}, kNumberGeoZoneCheckBox.all(), UpdateGeozoneEvent},
     };
     return rules;
 }
@@ -152,22 +148,20 @@ void DeriveDriven(SettingsModel& model, const Given& given)
         if (std::any_of(rule.boxes.begin(), rule.boxes.end(), has))
             continue;
         const bool driven = std::any_of(given.begin(), given.end(), [&](const auto& entry) {
-            const QString& name = model.control(entry.first).name;
-            return std::any_of(rule.from.begin(), rule.from.end(),
-                               [&](const QString& prefix) { return name.startsWith(prefix); });
+            return rule.from.contains(model.control(entry.first).name);
         });
         if (driven)
             rule.rule(model);
     }
-    if (has(kKeyOutputChoice)) {
-        const int chosen = model.index(kKeyOutputChoice);
+    if (has(Ctl<"SelectDIgOutControlComboBox">)) {
+        const int chosen = model.index(Ctl<"SelectDIgOutControlComboBox">);
         const QString handed = model.formState().keyDrivenOutput;
         if (chosen >= 1 && chosen <= 4 && !has(OutputListName(chosen)))
             HandOutputToKeys(model, chosen);
         else if (chosen <= 0 && !handed.isEmpty() && !has(handed))
             HandOutputToKeys(model, 0);
     }
-    if (has("DGVCheckBox") && !has("DGVEdit"))
+    if (has(Ctl<"DGVCheckBox">) && !has(Ctl<"DGVEdit">))
         SensorCountBoxClicked(model);
 }
 
@@ -219,7 +213,8 @@ bool IsJsonSetting(const SettingsModel& model, int i, TerminalModel terminal)
     const Descriptor& d = model.descriptor(i);
     const ControlKind kind = d.kind;
     const bool holdsValue = kind != ControlKind::Group && kind != ControlKind::Label;
-    if (!holdsValue || d.name == kPointList || !InScope(d, terminal))
+    // The point list stands for the whole point table, which "controlPoints" carries.
+    if (!holdsValue || d.name == Ctl<"CPListBox"> || !InScope(d, terminal))
         return false;
     if (d.encoding != Encoding::None || d.offset >= 0)
         return true;
@@ -305,8 +300,8 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
         if (SettingToJson(model, i) != value || !InRange(form, model, i))
             return BadSettingValue(model.control(i).name, value);
     }
-    if (model.checked(kKeyGroup) && model.checked(kSensorGroup))
-        return BadSettingValue(kSensorGroup, true);
+    if (model.checked(Ctl<"iButtonGroupBox">) && model.checked(Ctl<"WireGroupBox">))
+        return BadSettingValue(Ctl<"WireGroupBox">, true);
     return {};
 }
 

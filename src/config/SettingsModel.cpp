@@ -19,14 +19,14 @@ SettingsModel::SettingsModel(QObject* parent)
     : QObject(parent)
 {
     const SectionLayout& layout = ConfigLayout();
-    controls_.reserve(layout.descriptors.size());
+    m_controls.reserve(layout.descriptors.size());
     for (const Descriptor* d : layout.descriptors) {
         Control c;
         c.name = d->name;
         c.kind = d->kind;
         c.items = d->items;
         c.caption = d->caption;
-        controls_.push_back(std::move(c));
+        m_controls.push_back(std::move(c));
     }
     restoreInitial();
 }
@@ -51,7 +51,7 @@ const Descriptor& SettingsModel::descriptor(int i) const
 
 void SettingsModel::setText(int i, const QString& text)
 {
-    Control& c = controls_[std::size_t(i)];
+    Control& c = m_controls[std::size_t(i)];
     if (c.text == text)
         return;
     c.text = text;
@@ -60,7 +60,7 @@ void SettingsModel::setText(int i, const QString& text)
 
 void SettingsModel::setChecked(int i, bool checked)
 {
-    Control& c = controls_[std::size_t(i)];
+    Control& c = m_controls[std::size_t(i)];
     if (checked && c.kind == ControlKind::RadioButton)
         for (int peer : ConfigLayout().radioPeers[std::size_t(i)])
             setChecked(peer, false);
@@ -72,7 +72,7 @@ void SettingsModel::setChecked(int i, bool checked)
 
 void SettingsModel::setIndex(int i, int index)
 {
-    Control& c = controls_[std::size_t(i)];
+    Control& c = m_controls[std::size_t(i)];
     if (index < 0 || index >= c.items.size())
         index = -1;
     if (c.index == index)
@@ -83,7 +83,7 @@ void SettingsModel::setIndex(int i, int index)
 
 void SettingsModel::setNumber(int i, int number)
 {
-    Control& c = controls_[std::size_t(i)];
+    Control& c = m_controls[std::size_t(i)];
     if (c.number == number)
         return;
     c.number = number;
@@ -93,7 +93,7 @@ void SettingsModel::setNumber(int i, int number)
 void SettingsModel::setItems(const QString& name, const QStringList& items)
 {
     const int i = require(name);
-    Control& c = controls_[std::size_t(i)];
+    Control& c = m_controls[std::size_t(i)];
     if (c.items == items)
         return;
     c.items = items;
@@ -149,10 +149,10 @@ void SettingsModel::setReadOnly(const QString& name, bool readOnly)
 
 void SettingsModel::placeGroup(const QString& group, Port port)
 {
-    const auto at = state_.groupPort.constFind(group);
-    if (at != state_.groupPort.cend() && *at == port)
+    const auto at = m_state.groupPort.constFind(group);
+    if (at != m_state.groupPort.cend() && *at == port)
         return;
-    state_.groupPort.insert(group, port);
+    m_state.groupPort.insert(group, port);
     emit formStateChanged();
 }
 
@@ -187,7 +187,7 @@ void SettingsModel::restoreInitial()
 {
     for (int i = 0; i < size(); ++i) {
         const Descriptor& d = descriptor(i);
-        Control& c = controls_[std::size_t(i)];
+        Control& c = m_controls[std::size_t(i)];
         c.items = d.items;
         c.caption = d.caption;
         c.color.clear();

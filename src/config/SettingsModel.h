@@ -19,11 +19,11 @@ class SettingsModel : public QObject {
 public:
     explicit SettingsModel(QObject* parent = nullptr);
 
-    int size() const { return int(controls_.size()); }
+    int size() const { return int(m_controls.size()); }
     int indexOf(const QString& name) const; // -1 when there is no such control
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
 
-    const Control& control(int i) const { return controls_[std::size_t(i)]; }
+    const Control& control(int i) const { return m_controls[std::size_t(i)]; }
     const Control& control(const QString& name) const { return control(require(name)); }
     const Descriptor& descriptor(int i) const;
     const Descriptor& descriptor(const QString& name) const { return descriptor(require(name)); }
@@ -51,8 +51,8 @@ public:
     void setReadOnly(const QString& name, bool readOnly);
 
     // What the form holds beyond its controls (tables, what the rules remember).
-    FormState& formState() { return state_; }
-    const FormState& formState() const { return state_; }
+    FormState& formState() { return m_state; }
+    const FormState& formState() const { return m_state; }
     // Places a device group of the RS-232 page under the settings of `port`.
     void placeGroup(const QString& group, Port port);
 
@@ -71,10 +71,10 @@ signals:
 
 private:
     int require(const QString& name) const;
-    Control& mutableControl(const QString& name) { return controls_[std::size_t(require(name))]; }
+    Control& mutableControl(const QString& name) { return m_controls[std::size_t(require(name))]; }
 
-    std::vector<Control> controls_;
-    FormState state_;
+    std::vector<Control> m_controls;
+    FormState m_state;
 };
 
 // Whether the kind keeps its value in `text`, `checked`, `index` or `number`.

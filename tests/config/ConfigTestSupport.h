@@ -21,6 +21,15 @@ inline void Set(SettingsModel& model, const std::vector<Setting>& settings)
         model.setValue(model.indexOf(QString::fromUtf8(name)), value);
 }
 
+// Descriptors declared in a test, as the layout checks take them.
+inline std::vector<const Descriptor*> Pointers(const std::vector<Descriptor>& descriptors)
+{
+    std::vector<const Descriptor*> out;
+    for (const Descriptor& d : descriptors)
+        out.push_back(&d);
+    return out;
+}
+
 inline ConfigImage Build(const SettingsModel& model, TerminalModel terminal = TerminalModel::None)
 {
     ConfigImage image{};

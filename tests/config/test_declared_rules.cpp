@@ -1,6 +1,7 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
+#include "config/ControlKey.h"
 #include "config/Field.h"
 #include "config/ModelViews.h"
 #include "config/Section.h"
@@ -63,14 +64,6 @@ std::vector<QVariant> ValuesOf(const Control& c, const Descriptor& d)
     }
 }
 
-std::vector<const Descriptor*> Pointers(const std::vector<Descriptor>& descriptors)
-{
-    std::vector<const Descriptor*> out;
-    for (const Descriptor& d : descriptors)
-        out.push_back(&d);
-    return out;
-}
-
 } // namespace
 
 // Every declared rule runs on every model's view, from every value a user can
@@ -129,6 +122,20 @@ TEST(DeclaredRules, MisspeltControlsAreReported)
         for (const Descriptor& d : section.descriptors)
             all.push_back(&d);
     EXPECT_TRUE(RuleErrors(all).isEmpty()) << RuleErrors(all).join(u'\n').toStdString();
+}
+
+// The control names rule code writes are checked when the layout is built:
+// plain names and every member of a numbered family resolve, a misspelt one is reported.
+TEST(DeclaredRules, ControlNamesInCodeResolve)
+{
+    const QStringList& names = ControlNamesInCode();
+    EXPECT_TRUE(names.contains(u"ERAButton"));
+    EXPECT_TRUE(names.contains(u"BitCAN9Label7"));
+    EXPECT_TRUE(names.contains(u"ControlSecurityDigIn7CheckBox"));
+    const QHash<QString, int>& controls = ConfigLayout().indexByName;
+    EXPECT_TRUE(UnknownControls(controls, names).isEmpty())
+        << UnknownControls(controls, names).join(u' ').toStdString();
+    EXPECT_EQ(UnknownControls(controls, {"ERAButton", "ERAButon", "ERAButon"}), QStringList{"ERAButon"});
 }
 
 // Decoding shapes the view from the decoded values as a click would: a

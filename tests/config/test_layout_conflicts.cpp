@@ -1,21 +1,12 @@
+#include "ConfigTestSupport.h"
+
 #include "config/Field.h"
 #include "config/Section.h"
 
 #include <gtest/gtest.h>
 
 using namespace orbel::config;
-
-namespace {
-
-std::vector<const Descriptor*> Pointers(const std::vector<Descriptor>& descriptors)
-{
-    std::vector<const Descriptor*> out;
-    for (const Descriptor& d : descriptors)
-        out.push_back(&d);
-    return out;
-}
-
-} // namespace
+using namespace orbel::config::test;
 
 TEST(LayoutConflicts, TheConfigurationHasNone)
 {

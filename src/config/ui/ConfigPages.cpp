@@ -1,5 +1,6 @@
 #include "config/ui/ConfigPages.h"
 
+#include "config/ControlKey.h"
 #include "config/FormViewRules.h"
 #include "config/Geozones.h"
 #include "config/SettingsForm.h"
@@ -32,7 +33,6 @@ static void InitConfigUiResources() { Q_INIT_RESOURCE(config_ui); }
 namespace orbel::config::ui {
 namespace {
 
-const QString kCalibrationEdit = QStringLiteral("CalibrationEdit");
 const QString kGroupGateSheet = QStringLiteral(
     "QGroupBox { border: 2px solid #e07000; border-radius: 3px; margin-top: 1.1em; padding-top: 2px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
@@ -93,40 +93,40 @@ QString TableRowHead(const QString& name)
 
 ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
     : QObject(parent)
-    , form_(form)
-    , model_(form.model())
+    , m_form(form)
+    , m_model(form.model())
 {
-    SettingsModel& model = model_;
+    SettingsModel& model = m_model;
     InitConfigUiResources();
-    built_ = BuildPages(model, area);
-    binder_ = new ControlBinder(form, this);
+    m_built = BuildPages(model, area);
+    m_binder = new ControlBinder(form, this);
     for (int i = 0; i < model.size(); ++i) {
-        const BuiltControl& c = built_.controls[std::size_t(i)];
+        const BuiltControl& c = m_built.controls[std::size_t(i)];
         switch (c.as) {
         case BoundAs::Widget:
             if (!c.widget)
                 break; // the main window's own parts
-            binder_->bind(i, c.widget, c.companions);
-            search_.add({model.control(i).name, c.accessibleName, c.path});
+            m_binder->bind(i, c.widget, c.companions);
+            m_search.add({model.control(i).name, c.accessibleName, c.path});
             break;
         case BoundAs::Page:
-            binder_->bindPage(i, c.tabs, c.widget);
+            m_binder->bindPage(i, c.tabs, c.widget);
             break;
         case BoundAs::PageSwitch:
-            binder_->bindSwitch(i, c.tabs);
+            m_binder->bindSwitch(i, c.tabs);
             break;
         }
     }
-    binder_->showAll();
+    m_binder->showAll();
     for (int zone = 1; zone <= kGeozoneCount; ++zone)
         applyGeozoneTabOrder(zone);
     connect(&model, &SettingsModel::valueChanged, this, [this](int i) {
-        const QString& name = model_.control(i).name;
+        const QString& name = m_model.control(i).name;
         if (name.startsWith(u"TypeGeoZoneLabel"))
             applyGeozoneTabOrder(name.back().digitValue());
     });
-    marks_ = std::make_unique<ModifiedMarks>(model, [this](int i) {
-        const BuiltControl& c = built_.controls[std::size_t(i)];
+    m_marks = std::make_unique<ModifiedMarks>(model, [this](int i) {
+        const BuiltControl& c = m_built.controls[std::size_t(i)];
         return c.as == BoundAs::Widget ? c.widget : nullptr;
     });
     buildSearchField(area);
@@ -137,21 +137,21 @@ ConfigPages::~ConfigPages() = default;
 
 QWidget* ConfigPages::widget(const QString& name) const
 {
-    const int i = model_.indexOf(name);
-    return i < 0 ? nullptr : built_.controls[std::size_t(i)].widget;
+    const int i = m_model.indexOf(name);
+    return i < 0 ? nullptr : m_built.controls[std::size_t(i)].widget;
 }
 
 QString ConfigPages::pathOf(const QString& name) const
 {
-    const int i = model_.indexOf(name);
-    return i < 0 ? QString() : built_.controls[std::size_t(i)].path;
+    const int i = m_model.indexOf(name);
+    return i < 0 ? QString() : m_built.controls[std::size_t(i)].path;
 }
 
 // A geozone row is tabbed through in the order of its shape's fields.
 void ConfigPages::applyGeozoneTabOrder(int zone)
 {
     QWidget* previous = nullptr;
-    for (const QString& name : GeozoneTabOrder(model_, zone)) {
+    for (const QString& name : GeozoneTabOrder(m_model, zone)) {
         QWidget* w = widget(name);
         if (previous && w)
             QWidget::setTabOrder(previous, w);
@@ -159,15 +159,15 @@ void ConfigPages::applyGeozoneTabOrder(int zone)
     }
 }
 
-QWidget* ConfigPages::page(const QString& path) const { return built_.pages.value(path); }
+QWidget* ConfigPages::page(const QString& path) const { return m_built.pages.value(path); }
 
-QTabWidget* ConfigPages::pageControl(const QString& path) const { return built_.pageControls.value(path); }
+QTabWidget* ConfigPages::pageControl(const QString& path) const { return m_built.pageControls.value(path); }
 
 bool ConfigPages::showControl(const QString& name)
 {
     QWidget* w = widget(name);
     const QString path = pathOf(name);
-    if (!w || w->isHidden() || !built_.pages.contains(path))
+    if (!w || w->isHidden() || !m_built.pages.contains(path))
         return false;
     if (!showPage(path))
         return false;
@@ -177,8 +177,8 @@ bool ConfigPages::showControl(const QString& name)
     // A disabled setting cannot take the focus; the box that enables it does.
     if (QWidget* gate = gateOf(name)) {
         // A gate on another page: that page is shown, with the gate in view.
-        for (int j = 0; j < model_.size(); ++j) {
-            const BuiltControl& c = built_.controls[std::size_t(j)];
+        for (int j = 0; j < m_model.size(); ++j) {
+            const BuiltControl& c = m_built.controls[std::size_t(j)];
             if (c.widget != gate || c.path == path || !showPage(c.path))
                 continue;
             if (auto* scroll = qobject_cast<QScrollArea*>(page(c.path)))
@@ -187,9 +187,9 @@ bool ConfigPages::showControl(const QString& name)
         highlightGate(gate);
         gate->setFocus(Qt::OtherFocusReason);
     } else if (!w->isEnabled()) {
-        searchNote_->setText(disabledReason(name));
-        searchNote_->setAccessibleName(searchNote_->text());
-        searchNote_->show();
+        m_searchNote->setText(disabledReason(name));
+        m_searchNote->setAccessibleName(m_searchNote->text());
+        m_searchNote->show();
     }
     return true;
 }
@@ -207,7 +207,7 @@ QWidget* ConfigPages::gateOf(const QString& name) const
             break;
     }
     // The switch its setting is declared to be gated by.
-    const Descriptor& d = model_.descriptor(model_.indexOf(name));
+    const Descriptor& d = m_model.descriptor(m_model.indexOf(name));
     if (d.gate && !d.gate->control.isEmpty()) {
         if (QWidget* g = widget(d.gate->control); g && g != w && !g->isHidden() && g->isEnabled() && UnsetSwitch(g))
             return g;
@@ -215,16 +215,16 @@ QWidget* ConfigPages::gateOf(const QString& name) const
     // A control whose declared rules switch it, or a container around it, on
     // and off, wherever it stands: one the user can turn first.
     QSet<QString> targets{name};
-    for (int j = 0; j < model_.size(); ++j) {
-        QWidget* c = built_.controls[std::size_t(j)].widget;
+    for (int j = 0; j < m_model.size(); ++j) {
+        QWidget* c = m_built.controls[std::size_t(j)].widget;
         if (c && c != w && c->isAncestorOf(w))
-            targets.insert(model_.control(j).name);
+            targets.insert(m_model.control(j).name);
     }
     QWidget* other = nullptr;
-    for (int j = 0; j < model_.size(); ++j) {
-        const BuiltControl& c = built_.controls[std::size_t(j)];
+    for (int j = 0; j < m_model.size(); ++j) {
+        const BuiltControl& c = m_built.controls[std::size_t(j)];
         if (c.as != BoundAs::Widget || !c.widget || c.widget == w || c.widget->isHidden() || !c.widget->isEnabled()
-            || !SwitchesOneOf(model_.descriptor(j), targets))
+            || !SwitchesOneOf(m_model.descriptor(j), targets))
             continue;
         if (UnsetSwitch(c.widget))
             return c.widget;
@@ -252,18 +252,18 @@ QWidget* ConfigPages::gateOf(const QString& name) const
 QString ConfigPages::disabledReason(const QString& name) const
 {
     QWidget* w = widget(name);
-    bool byModel = offInModelView_.contains(name);
+    bool byModel = m_offInModelView.contains(name);
     for (QWidget* up = w ? w->parentWidget() : nullptr; up && !byModel && !up->isWindow(); up = up->parentWidget())
-        byModel = offInModelView_.contains(up->objectName());
+        byModel = m_offInModelView.contains(up->objectName());
     if (byModel)
-        return QStringLiteral("недоступно для терминала %1").arg(TerminalModelName(terminal_));
+        return QStringLiteral("недоступно для терминала %1").arg(TerminalModelName(m_terminal));
     return QStringLiteral("параметр сейчас недоступен");
 }
 
 void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
 {
-    terminal_ = terminal;
-    offInModelView_.clear();
+    m_terminal = terminal;
+    m_offInModelView.clear();
     if (terminal == TerminalModel::None || terminal == TerminalModel::Other)
         return;
     // The views applied to untouched forms: what the terminal's view alone switches off.
@@ -273,7 +273,7 @@ void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
     ApplyModelView(viewed, terminal, hardware);
     for (int i = 0; i < general.size(); ++i)
         if (general.control(i).enabled && !viewed.control(i).enabled)
-            offInModelView_.insert(general.control(i).name);
+            m_offInModelView.insert(general.control(i).name);
 }
 
 void ConfigPages::highlightGate(QWidget* gate)
@@ -286,9 +286,9 @@ void ConfigPages::highlightGate(QWidget* gate)
         : qobject_cast<QPushButton*>(gate)                  ? QStringLiteral("нажмите")
         : qobject_cast<QRadioButton*>(gate)                 ? QStringLiteral("выберите")
                                                             : QStringLiteral("включите");
-    searchNote_->setText(QStringLiteral("%1 «%2»").arg(verb, caption.trimmed()));
-    searchNote_->setAccessibleName(searchNote_->text());
-    searchNote_->show();
+    m_searchNote->setText(QStringLiteral("%1 «%2»").arg(verb, caption.trimmed()));
+    m_searchNote->setAccessibleName(m_searchNote->text());
+    m_searchNote->show();
     gate->setProperty("searchGate", true);
     const QString sheet = gate->styleSheet();
     gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet
@@ -302,7 +302,7 @@ void ConfigPages::highlightGate(QWidget* gate)
 
 QStringList ConfigPages::pagePaths() const
 {
-    QStringList paths = built_.pages.keys();
+    QStringList paths = m_built.pages.keys();
     std::sort(paths.begin(), paths.end(), [this](const QString& a, const QString& b) {
         return pageRank(a) < pageRank(b);
     });
@@ -315,9 +315,9 @@ QList<int> ConfigPages::pageRank(const QString& path) const
     QList<int> rank;
     QString node;
     for (const QString& part : path.split(kPathSeparator)) {
-        QTabWidget* tabs = built_.pageControls.value(node);
+        QTabWidget* tabs = m_built.pageControls.value(node);
         node = node.isEmpty() ? part : node + kPathSeparator + part;
-        QWidget* child = built_.pageControls.contains(node) ? built_.pageControls.value(node) : page(node);
+        QWidget* child = m_built.pageControls.contains(node) ? m_built.pageControls.value(node) : page(node);
         rank << (tabs ? TabOf(tabs, child) : -1);
     }
     return rank;
@@ -325,13 +325,13 @@ QList<int> ConfigPages::pageRank(const QString& path) const
 
 bool ConfigPages::showPage(const QString& path)
 {
-    if (!built_.pages.contains(path))
+    if (!m_built.pages.contains(path))
         return false;
     QString node;
     for (const QString& part : path.split(kPathSeparator)) {
-        QTabWidget* tabs = built_.pageControls.value(node);
+        QTabWidget* tabs = m_built.pageControls.value(node);
         node = node.isEmpty() ? part : node + kPathSeparator + part;
-        QWidget* child = built_.pageControls.contains(node) ? built_.pageControls.value(node) : page(node);
+        QWidget* child = m_built.pageControls.contains(node) ? m_built.pageControls.value(node) : page(node);
         const int at = TabOf(tabs, child);
         if (at < 0 || !tabs->isTabVisible(at))
             return false;
@@ -342,7 +342,7 @@ bool ConfigPages::showPage(const QString& path)
 
 void ConfigPages::showFirstPages()
 {
-    for (QTabWidget* tabs : std::as_const(built_.pageControls)) {
+    for (QTabWidget* tabs : std::as_const(m_built.pageControls)) {
         for (int at = 0; at < tabs->count(); ++at) {
             if (tabs->isTabVisible(at)) {
                 tabs->setCurrentIndex(at);
@@ -354,17 +354,17 @@ void ConfigPages::showFirstPages()
 
 void ConfigPages::revealCalibrationControls()
 {
-    if (model_.control(kCalibrationEdit).visible)
+    if (m_model.control(Ctl<"CalibrationEdit">).visible)
         return;
-    model_.setVisible(kCalibrationEdit, true);
-    model_.setVisible(QStringLiteral("SpeedTransitionEdit"), true);
-    const QString mode = QStringLiteral("CalibrationComboBox");
-    model_.setItems(mode, model_.control(mode).items + QStringList{QStringLiteral("Ручной ввод")});
-    model_.setIndex(mode, 3);
-    model_.setIndex(QStringLiteral("SecondFilterComboBox"), 2);
+    m_model.setVisible(Ctl<"CalibrationEdit">, true);
+    m_model.setVisible(Ctl<"SpeedTransitionEdit">, true);
+    const QString& mode = Ctl<"CalibrationComboBox">;
+    m_model.setItems(mode, m_model.control(mode).items + QStringList{QStringLiteral("Ручной ввод")});
+    m_model.setIndex(mode, 3);
+    m_model.setIndex(Ctl<"SecondFilterComboBox">, 2);
 }
 
-bool ConfigPages::confirmDiscard() const { return marks_->confirmDiscard(form_.prompts()); }
+bool ConfigPages::confirmDiscard() const { return m_marks->confirmDiscard(m_form.prompts()); }
 
 void ConfigPages::buildSearchField(QTabWidget* area)
 {
@@ -372,83 +372,84 @@ void ConfigPages::buildSearchField(QTabWidget* area)
     corner->setObjectName(QStringLiteral("ConfigSearchBox"));
     auto* row = new QHBoxLayout(corner);
     row->setContentsMargins(0, 0, 0, 0);
-    searchNote_ = new QLabel(corner);
-    searchNote_->setObjectName(QStringLiteral("ConfigSearchNote"));
-    searchNote_->hide();
-    searchField_ = new QLineEdit(corner);
-    row->addWidget(searchNote_);
-    row->addWidget(searchField_);
-    searchField_->setObjectName(QStringLiteral("ConfigSearchEdit"));
-    searchField_->setPlaceholderText(QStringLiteral("Поиск параметра"));
-    searchField_->setAccessibleName(QStringLiteral("Поиск параметра"));
-    searchField_->setClearButtonEnabled(true);
-    searchField_->setMinimumWidth(220);
+    m_searchNote = new QLabel(corner);
+    m_searchNote->setObjectName(QStringLiteral("ConfigSearchNote"));
+    m_searchNote->hide();
+    m_searchField = new QLineEdit(corner);
+    row->addWidget(m_searchNote);
+    row->addWidget(m_searchField);
+    m_searchField->setObjectName(QStringLiteral("ConfigSearchEdit"));
+    m_searchField->setPlaceholderText(QStringLiteral("Поиск параметра"));
+    m_searchField->setAccessibleName(QStringLiteral("Поиск параметра"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setMinimumWidth(220);
     // The list offers what Return would find, placed by hand so that it
     // stays inside the window however long the lines are.
-    hits_ = new QStringListModel(this);
-    completer_ = new QCompleter(hits_, searchField_);
-    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer_->setWidget(searchField_);
-    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& line) {
-        searchField_->setText(line);
+    m_hits = new QStringListModel(this);
+    m_completer = new QCompleter(m_hits, m_searchField);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setWidget(m_searchField);
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& line) {
+        m_searchField->setText(line);
         jumpTo(line);
     });
-    connect(searchField_, &QLineEdit::textEdited, this, &ConfigPages::offerHits);
+    connect(m_searchField, &QLineEdit::textEdited, this, &ConfigPages::offerHits);
     // The clear button empties the field without an edit signal.
-    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty())
             offerHits(text);
     });
-    connect(searchField_, &QLineEdit::returnPressed, this, [this] { jumpTo(searchField_->text()); });
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this] { jumpTo(m_searchField->text()); });
     area->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
 void ConfigPages::offerHits(const QString& text)
 {
     QStringList lines;
-    for (const SearchEntry& e : search_.find(text))
+    for (const SearchEntry& e : m_search.find(text))
         lines << e.display();
-    hits_->setStringList(lines);
+    m_hits->setStringList(lines);
     const bool nothing = lines.isEmpty() && !text.simplified().isEmpty();
-    searchNote_->setText(nothing ? kNothingFound : QString());
-    searchNote_->setAccessibleName(searchNote_->text());
-    searchNote_->setVisible(nothing);
+    m_searchNote->setText(nothing ? kNothingFound : QString());
+    m_searchNote->setAccessibleName(m_searchNote->text());
+    m_searchNote->setVisible(nothing);
     if (lines.isEmpty()) {
-        completer_->popup()->hide();
+        m_completer->popup()->hide();
         return;
     }
-    completer_->setCompletionPrefix(QString());
-    completer_->complete(popupRect());
+    m_completer->setCompletionPrefix(QString());
+    m_completer->complete(popupRect());
 }
 
 // Under the field, right-aligned with it, as wide as its lines but never
 // wider than the window, and no taller than the room below the field.
 QRect ConfigPages::popupRect() const
 {
-    QWidget* window = searchField_->window();
-    QAbstractItemView* popup = completer_->popup();
+    QWidget* window = m_searchField->window();
+    QAbstractItemView* popup = m_completer->popup();
     const int wanted = popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width()
         + 2 * popup->frameWidth();
-    const int width = std::clamp(wanted, searchField_->width(), std::max(searchField_->width(), window->width()));
-    const QPoint fieldInWindow = searchField_->mapTo(window, QPoint(0, 0));
-    const int left = std::max(0, fieldInWindow.x() + searchField_->width() - width);
+    const int width = std::clamp(wanted, m_searchField->width(), std::max(m_searchField->width(), window->width()));
+    const QPoint fieldInWindow = m_searchField->mapTo(window, QPoint(0, 0));
+    const int left = std::max(0, fieldInWindow.x() + m_searchField->width() - width);
     const int rowHeight = std::max(1, popup->sizeHintForRow(0));
-    const int room = window->height() - fieldInWindow.y() - searchField_->height() - 2 * popup->frameWidth();
-    completer_->setMaxVisibleItems(std::clamp(room / rowHeight, 3, 12));
-    return QRect(searchField_->mapFrom(window, QPoint(left, fieldInWindow.y())), QSize(width, searchField_->height()));
+    const int room = window->height() - fieldInWindow.y() - m_searchField->height() - 2 * popup->frameWidth();
+    m_completer->setMaxVisibleItems(std::clamp(room / rowHeight, 3, 12));
+    return QRect(m_searchField->mapFrom(window, QPoint(left, fieldInWindow.y())),
+                 QSize(width, m_searchField->height()));
 }
 
 void ConfigPages::jumpTo(const QString& text)
 {
-    completer_->popup()->hide();
-    searchNote_->hide();
-    for (const SearchEntry& e : search_.entries()) {
+    m_completer->popup()->hide();
+    m_searchNote->hide();
+    for (const SearchEntry& e : m_search.entries()) {
         if (e.display() == text) {
             showControl(e.name);
             return;
         }
     }
-    const auto found = search_.find(text);
+    const auto found = m_search.find(text);
     if (found.empty()) {
         offerHits(text);
         return;

@@ -66,13 +66,13 @@ public:
     // calibration and selects "Transition" as the second filter. Once only.
     void revealCalibrationControls();
 
-    const PageSearch& search() const { return search_; }
-    QLineEdit* searchField() const { return searchField_; }
+    const PageSearch& search() const { return m_search; }
+    QLineEdit* searchField() const { return m_searchField; }
     // What the search says beside the field ("ничего не найдено", a gate).
-    QLabel* searchNote() const { return searchNote_; }
-    QCompleter* searchCompleter() const { return completer_; }
+    QLabel* searchNote() const { return m_searchNote; }
+    QCompleter* searchCompleter() const { return m_completer; }
 
-    ModifiedMarks& marks() const { return *marks_; }
+    ModifiedMarks& marks() const { return *m_marks; }
     // Before reading, loading, disconnecting or closing over unsaved edits.
     bool confirmDiscard() const;
 
@@ -85,18 +85,18 @@ private:
     void applyGeozoneTabOrder(int zone);
     QList<int> pageRank(const QString& path) const;
 
-    SettingsForm& form_;
-    SettingsModel& model_;
-    BuiltPages built_;
-    ControlBinder* binder_ = nullptr;
-    std::unique_ptr<ModifiedMarks> marks_;
-    PageSearch search_;
-    QLineEdit* searchField_ = nullptr;
-    QLabel* searchNote_ = nullptr;
-    QCompleter* completer_ = nullptr;
-    QStringListModel* hits_ = nullptr;
-    TerminalModel terminal_ = TerminalModel::None;
-    QSet<QString> offInModelView_; // enabled in the general view, disabled in the terminal's
+    SettingsForm& m_form;
+    SettingsModel& m_model;
+    BuiltPages m_built;
+    ControlBinder* m_binder = nullptr;
+    std::unique_ptr<ModifiedMarks> m_marks;
+    PageSearch m_search;
+    QLineEdit* m_searchField = nullptr;
+    QLabel* m_searchNote = nullptr;
+    QCompleter* m_completer = nullptr;
+    QStringListModel* m_hits = nullptr;
+    TerminalModel m_terminal = TerminalModel::None;
+    QSet<QString> m_offInModelView; // enabled in the general view, disabled in the terminal's
 };
 
 } // namespace orbel::config::ui

@@ -59,104 +59,104 @@ void SetItems(QListWidget* list, const QStringList& items)
 
 ControlBinder::ControlBinder(SettingsForm& form, QObject* parent)
     : QObject(parent)
-    , form_(form)
-    , model_(form.model())
-    , bindings_(std::size_t(model_.size()))
+    , m_form(form)
+    , m_model(form.model())
+    , m_bindings(std::size_t(m_model.size()))
 {
-    connect(&model_, &SettingsModel::valueChanged, this, &ControlBinder::showValue);
-    connect(&model_, &SettingsModel::stateChanged, this, &ControlBinder::showState);
+    connect(&m_model, &SettingsModel::valueChanged, this, &ControlBinder::showValue);
+    connect(&m_model, &SettingsModel::stateChanged, this, &ControlBinder::showState);
 }
 
-QWidget* ControlBinder::widget(int index) const { return bindings_[std::size_t(index)].widget; }
+QWidget* ControlBinder::widget(int index) const { return m_bindings[std::size_t(index)].widget; }
 
 void ControlBinder::bind(int index, QWidget* widget, std::vector<QWidget*> companions)
 {
-    widget->setObjectName(model_.control(index).name);
-    bindings_[std::size_t(index)].widget = widget;
-    bindings_[std::size_t(index)].companions = std::move(companions);
+    widget->setObjectName(m_model.control(index).name);
+    m_bindings[std::size_t(index)].widget = widget;
+    m_bindings[std::size_t(index)].companions = std::move(companions);
     connectWidget(index, widget);
 }
 
 void ControlBinder::bindPage(int index, QTabWidget* tabs, QWidget* page)
 {
-    page->setObjectName(model_.control(index).name);
-    bindings_[std::size_t(index)] = {page, tabs, true, {}};
+    page->setObjectName(m_model.control(index).name);
+    m_bindings[std::size_t(index)] = {page, tabs, true, {}};
 }
 
 void ControlBinder::bindSwitch(int index, QTabWidget* tabs)
 {
-    tabs->setObjectName(model_.control(index).name);
-    bindings_[std::size_t(index)] = {tabs, tabs, false, {}};
-    switchOf_.insert(tabs, index);
-    const QString name = model_.control(index).name;
+    tabs->setObjectName(m_model.control(index).name);
+    m_bindings[std::size_t(index)] = {tabs, tabs, false, {}};
+    m_switchOf.insert(tabs, index);
+    const QString name = m_model.control(index).name;
     connect(tabs, &QTabWidget::currentChanged, this, [this, name, tabs](int at) {
         if (at >= 0)
-            model_.setCaption(name, tabs->tabText(at));
+            m_model.setCaption(name, tabs->tabText(at));
     });
 }
 
 void ControlBinder::connectWidget(int index, QWidget* widget)
 {
-    const QString name = model_.control(index).name;
+    const QString name = m_model.control(index).name;
     if (auto* edit = qobject_cast<FieldEdit*>(widget)) {
         edit->setKeyHandler([this, name, edit](QKeyEvent* e) {
             if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste))
-                form_.copyPasteShortcut();
+                m_form.copyPasteShortcut();
             if (!IsTypedKey(e))
                 return false;
             const QChar key = e->key() == Qt::Key_Backspace ? QChar(0x08) : e->text().at(0);
             const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            if (form_.keyPress(name, key, caret, int(edit->selectedText().size())))
-                edit->setCursorPosition(std::min(form_.caret(name), int(edit->text().size())));
+            if (m_form.keyPress(name, key, caret, int(edit->selectedText().size())))
+                edit->setCursorPosition(std::min(m_form.caret(name), int(edit->text().size())));
             return true;
         });
         // Deletion and paste reach the text without a typed key. A mask keeps
         // its positions: an edit that changes its length is undone.
         connect(edit, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
-            if (model_.control(index).kind == ControlKind::MaskEdit && t.size() != model_.text(name).size())
+            if (m_model.control(index).kind == ControlKind::MaskEdit && t.size() != m_model.text(name).size())
                 return showValue(index);
-            form_.setValue(name, t);
+            m_form.setValue(name, t);
         });
-        connect(edit, &FieldEdit::left, this, [this, name] { form_.leave(name); });
+        connect(edit, &FieldEdit::left, this, [this, name] { m_form.leave(name); });
         QWidget* box = edit->parentWidget();
         if (auto* spin = box ? box->findChild<SpinButtons*>(name + QStringLiteral("SpinButtons"),
                                                               Qt::FindDirectChildrenOnly)
                              : nullptr) {
-            connect(spin, &SpinButtons::up, this, [this, name] { form_.spinUp(name); });
-            connect(spin, &SpinButtons::down, this, [this, name] { form_.spinDown(name); });
+            connect(spin, &SpinButtons::up, this, [this, name] { m_form.spinUp(name); });
+            connect(spin, &SpinButtons::down, this, [this, name] { m_form.spinDown(name); });
         }
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
         connect(box, &QGroupBox::clicked, this, [this, name] {
-            form_.click(name);
-            showValue(model_.indexOf(name));
+            m_form.click(name);
+            showValue(m_model.indexOf(name));
         });
     } else if (auto* toggle = qobject_cast<ToggleLabel*>(widget)) {
-        connect(toggle, &ToggleLabel::clicked, this, [this, name] { form_.click(name); });
+        connect(toggle, &ToggleLabel::clicked, this, [this, name] { m_form.click(name); });
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         connect(button, &QAbstractButton::clicked, this, [this, name] {
-            form_.click(name);
-            showValue(model_.indexOf(name)); // a refused click leaves the model, not the box, unchanged
+            m_form.click(name);
+            showValue(m_model.indexOf(name)); // a refused click leaves the model, not the box, unchanged
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         connect(combo, &QComboBox::activated, this, [this, name](int at) {
-            form_.select(name, at);
-            showValue(model_.indexOf(name)); // a read-only list keeps its entry
+            m_form.select(name, at);
+            showValue(m_model.indexOf(name)); // a read-only list keeps its entry
         });
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
-            if (row >= 0 && row != model_.index(name))
-                form_.select(name, row);
+            if (row >= 0 && row != m_model.index(name))
+                m_form.select(name, row);
         });
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
-        connect(spin, &QSpinBox::valueChanged, this, [this, name](int v) { form_.setValue(name, v); });
+        connect(spin, &QSpinBox::valueChanged, this, [this, name](int v) { m_form.setValue(name, v); });
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-        connect(slider, &QSlider::valueChanged, this, [this, name](int v) { form_.setValue(name, v); });
+        connect(slider, &QSlider::valueChanged, this, [this, name](int v) { m_form.setValue(name, v); });
     }
 }
 
 void ControlBinder::showAll()
 {
-    for (int i = 0; i < model_.size(); ++i) {
+    for (int i = 0; i < m_model.size(); ++i) {
         showValue(i);
         showState(i);
     }
@@ -164,10 +164,10 @@ void ControlBinder::showAll()
 
 void ControlBinder::showValue(int index)
 {
-    const Binding& b = bindings_[std::size_t(index)];
+    const Binding& b = m_bindings[std::size_t(index)];
     if (!b.widget || b.tabs)
         return;
-    const Control& c = model_.control(index);
+    const Control& c = m_model.control(index);
     QWidget* w = b.widget;
     const QSignalBlocker block(w);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -208,7 +208,7 @@ void ControlBinder::showValue(int index)
 
 void ControlBinder::showPageState(int index, const Binding& b)
 {
-    const Control& c = model_.control(index);
+    const Control& c = m_model.control(index);
     if (b.isPage) {
         b.widget->setEnabled(c.enabled);
         const int at = b.tabs->indexOf(b.widget);
@@ -219,8 +219,8 @@ void ControlBinder::showPageState(int index, const Binding& b)
                 const QSignalBlocker block(b.tabs);
                 b.tabs->setTabVisible(at, c.visible);
             }
-            if (const int s = switchOf_.value(b.tabs, -1); s >= 0)
-                showPageState(s, bindings_[std::size_t(s)]);
+            if (const int s = m_switchOf.value(b.tabs, -1); s >= 0)
+                showPageState(s, m_bindings[std::size_t(s)]);
         }
         return;
     }
@@ -234,12 +234,12 @@ void ControlBinder::showPageState(int index, const Binding& b)
 
 void ControlBinder::showState(int index)
 {
-    const Binding& b = bindings_[std::size_t(index)];
+    const Binding& b = m_bindings[std::size_t(index)];
     if (!b.widget)
         return;
     if (b.tabs)
         return showPageState(index, b);
-    const Control& c = model_.control(index);
+    const Control& c = m_model.control(index);
     QWidget* w = b.widget;
     w->setEnabled(c.enabled);
     // Hidden before a page is shown means nothing to Qt; setVisible(true)

@@ -49,10 +49,10 @@ private:
     void showState(int index);
     void showPageState(int index, const Binding& b);
 
-    SettingsForm& form_;
-    SettingsModel& model_;
-    std::vector<Binding> bindings_;
-    QHash<const QTabWidget*, int> switchOf_; // page control -> the control naming its shown page
+    SettingsForm& m_form;
+    SettingsModel& m_model;
+    std::vector<Binding> m_bindings;
+    QHash<const QTabWidget*, int> m_switchOf; // page control -> the control naming its shown page
 };
 
 } // namespace orbel::config::ui

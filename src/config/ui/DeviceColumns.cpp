@@ -12,42 +12,42 @@ namespace orbel::config::ui {
 DeviceColumns::DeviceColumns(const SettingsModel& model, const ColumnDeclaration& declaration,
                              std::vector<QBoxLayout*> columns, std::vector<QWidget*> groups, QObject* parent)
     : QObject(parent)
-    , model_(model)
-    , declaration_(declaration)
-    , columns_(std::move(columns))
-    , groups_(std::move(groups))
+    , m_model(model)
+    , m_declaration(declaration)
+    , m_columns(std::move(columns))
+    , m_groups(std::move(groups))
 {
-    connect(&model_, &SettingsModel::formStateChanged, this, &DeviceColumns::schedule);
+    connect(&m_model, &SettingsModel::formStateChanged, this, &DeviceColumns::schedule);
     arrange();
 }
 
 void DeviceColumns::schedule()
 {
-    if (pending_)
+    if (m_pending)
         return;
-    pending_ = true;
+    m_pending = true;
     QMetaObject::invokeMethod(this, &DeviceColumns::arrange, Qt::QueuedConnection);
 }
 
 void DeviceColumns::arrange()
 {
-    pending_ = false;
+    m_pending = false;
     // A group that no port has placed stands in the first column.
     std::vector<int> wanted;
-    for (const QString& name : declaration_.movable)
-        wanted.push_back(model_.formState().groupPort.value(name, Port::Com1) == Port::Com2 ? 1 : 0);
-    if (wanted == placed_)
+    for (const QString& name : m_declaration.movable)
+        wanted.push_back(m_model.formState().groupPort.value(name, Port::Com1) == Port::Com2 ? 1 : 0);
+    if (wanted == m_placed)
         return;
-    for (QWidget* group : groups_)
-        for (QBoxLayout* column : columns_)
+    for (QWidget* group : m_groups)
+        for (QBoxLayout* column : m_columns)
             column->removeWidget(group);
     // In declaration order below the column's head, above its closing stretch.
-    for (std::size_t k = 0; k < groups_.size(); ++k) {
-        QBoxLayout* column = columns_[std::size_t(wanted[k])];
-        if (groups_[k])
-            column->insertWidget(column->count() - 1, groups_[k]);
+    for (std::size_t k = 0; k < m_groups.size(); ++k) {
+        QBoxLayout* column = m_columns[std::size_t(wanted[k])];
+        if (m_groups[k])
+            column->insertWidget(column->count() - 1, m_groups[k]);
     }
-    placed_ = std::move(wanted);
+    m_placed = std::move(wanted);
 }
 
 } // namespace orbel::config::ui

@@ -31,12 +31,12 @@ private:
     void schedule();
     void arrange();
 
-    const SettingsModel& model_;
-    const ColumnDeclaration& declaration_;
-    std::vector<QBoxLayout*> columns_;
-    std::vector<QWidget*> groups_;
-    std::vector<int> placed_; // column of each group
-    bool pending_ = false;
+    const SettingsModel& m_model;
+    const ColumnDeclaration& m_declaration;
+    std::vector<QBoxLayout*> m_columns;
+    std::vector<QWidget*> m_groups;
+    std::vector<int> m_placed; // column of each group
+    bool m_pending = false;
 };
 
 } // namespace orbel::config::ui

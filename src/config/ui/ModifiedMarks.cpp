@@ -19,14 +19,14 @@ bool HoldsSetting(const Descriptor& d)
 
 ModifiedMarks::ModifiedMarks(SettingsModel& model, WidgetOf widgetOf, QObject* parent)
     : QObject(parent)
-    , model_(model)
-    , widgetOf_(std::move(widgetOf))
+    , m_model(model)
+    , m_widgetOf(std::move(widgetOf))
 {
-    repolishTimer_.setSingleShot(true);
-    repolishTimer_.setInterval(0);
-    connect(&repolishTimer_, &QTimer::timeout, this, &ModifiedMarks::repolish);
+    m_repolishTimer.setSingleShot(true);
+    m_repolishTimer.setInterval(0);
+    connect(&m_repolishTimer, &QTimer::timeout, this, &ModifiedMarks::repolish);
     markSaved();
-    connect(&model_, &SettingsModel::valueChanged, this, &ModifiedMarks::check);
+    connect(&m_model, &SettingsModel::valueChanged, this, &ModifiedMarks::check);
 }
 
 void ModifiedMarks::markSaved()
@@ -36,23 +36,23 @@ void ModifiedMarks::markSaved()
 
 std::vector<QVariant> ModifiedMarks::values() const
 {
-    std::vector<QVariant> values(std::size_t(model_.size()));
-    for (int i = 0; i < model_.size(); ++i)
-        if (HoldsSetting(model_.descriptor(i)))
-            values[std::size_t(i)] = model_.value(i);
+    std::vector<QVariant> values(std::size_t(m_model.size()));
+    for (int i = 0; i < m_model.size(); ++i)
+        if (HoldsSetting(m_model.descriptor(i)))
+            values[std::size_t(i)] = m_model.value(i);
     return values;
 }
 
 void ModifiedMarks::markSaved(const std::vector<QVariant>& values)
 {
-    saved_ = values;
-    saved_.resize(std::size_t(model_.size()));
+    m_saved = values;
+    m_saved.resize(std::size_t(m_model.size()));
     const int before = count();
-    for (int i = 0; i < model_.size(); ++i) {
-        if (!HoldsSetting(model_.descriptor(i)))
+    for (int i = 0; i < m_model.size(); ++i) {
+        if (!HoldsSetting(m_model.descriptor(i)))
             continue;
-        const bool modified = model_.value(i) != saved_[std::size_t(i)];
-        if (modified != modified_.contains(i))
+        const bool modified = m_model.value(i) != m_saved[std::size_t(i)];
+        if (modified != m_modified.contains(i))
             mark(i, modified);
     }
     if (count() != before || before != 0)
@@ -63,7 +63,7 @@ void ModifiedMarks::takeOver(const std::function<void()>& change)
 {
     const std::vector<QVariant> before = values();
     change();
-    std::vector<QVariant> saved = saved_;
+    std::vector<QVariant> saved = m_saved;
     const std::vector<QVariant> after = values();
     for (std::size_t i = 0; i < after.size() && i < saved.size(); ++i)
         if (after[i] != before[i])
@@ -74,23 +74,23 @@ void ModifiedMarks::takeOver(const std::function<void()>& change)
 QStringList ModifiedMarks::modifiedNames() const
 {
     QStringList names;
-    for (int i = 0; i < model_.size(); ++i)
-        if (modified_.contains(i))
-            names << model_.control(i).name;
+    for (int i = 0; i < m_model.size(); ++i)
+        if (m_modified.contains(i))
+            names << m_model.control(i).name;
     return names;
 }
 
 bool ModifiedMarks::confirmDiscard(Prompts& prompts) const
 {
-    return modified_.isEmpty() || prompts.question(kWarningTitle, kUnsavedQuestion);
+    return m_modified.isEmpty() || prompts.question(kWarningTitle, kUnsavedQuestion);
 }
 
 void ModifiedMarks::check(int index)
 {
-    if (!HoldsSetting(model_.descriptor(index)))
+    if (!HoldsSetting(m_model.descriptor(index)))
         return;
-    const bool modified = model_.value(index) != saved_[std::size_t(index)];
-    if (modified == modified_.contains(index))
+    const bool modified = m_model.value(index) != m_saved[std::size_t(index)];
+    if (modified == m_modified.contains(index))
         return;
     mark(index, modified);
     emit countChanged(count());
@@ -99,27 +99,27 @@ void ModifiedMarks::check(int index)
 void ModifiedMarks::mark(int index, bool modified)
 {
     if (modified)
-        modified_.insert(index);
+        m_modified.insert(index);
     else
-        modified_.remove(index);
-    QWidget* w = widgetOf_ ? widgetOf_(index) : nullptr;
+        m_modified.remove(index);
+    QWidget* w = m_widgetOf ? m_widgetOf(index) : nullptr;
     if (!w)
         return;
     w->setProperty("unsaved", modified);
-    repolishPending_.insert(index);
-    repolishTimer_.start();
+    m_repolishPending.insert(index);
+    m_repolishTimer.start();
 }
 
 void ModifiedMarks::repolish()
 {
-    for (int index : std::as_const(repolishPending_)) {
-        const bool modified = modified_.contains(index);
-        if (polishedAs_.value(index, false) == modified)
+    for (int index : std::as_const(m_repolishPending)) {
+        const bool modified = m_modified.contains(index);
+        if (m_polishedAs.value(index, false) == modified)
             continue;
-        polishedAs_.insert(index, modified);
-        ApplyOwnSheet(widgetOf_(index));
+        m_polishedAs.insert(index, modified);
+        ApplyOwnSheet(m_widgetOf(index));
     }
-    repolishPending_.clear();
+    m_repolishPending.clear();
 }
 
 } // namespace orbel::config::ui

@@ -42,8 +42,8 @@ public:
     // Runs a change the program makes itself (the view of a connected model):
     // what it changes becomes the saved state, so it is never taken for an edit.
     void takeOver(const std::function<void()>& change);
-    int count() const { return int(modified_.size()); }
-    bool isModified(int index) const { return modified_.contains(index); }
+    int count() const { return int(m_modified.size()); }
+    bool isModified(int index) const { return m_modified.contains(index); }
     QStringList modifiedNames() const;
 
     // Over unsaved edits, asks "Изменённые параметры не сохранены. Продолжить?";
@@ -58,15 +58,15 @@ private:
     void mark(int index, bool modified);
     void repolish();
 
-    SettingsModel& model_;
-    WidgetOf widgetOf_;
-    std::vector<QVariant> saved_;
-    QSet<int> modified_;
+    SettingsModel& m_model;
+    WidgetOf m_widgetOf;
+    std::vector<QVariant> m_saved;
+    QSet<int> m_modified;
     // Re-polishing is slow, so it waits for the event loop: a whole image
     // decoded and then saved re-polishes nothing.
-    QTimer repolishTimer_;
-    QSet<int> repolishPending_;
-    QHash<int, bool> polishedAs_;
+    QTimer m_repolishTimer;
+    QSet<int> m_repolishPending;
+    QHash<int, bool> m_polishedAs;
 };
 
 } // namespace orbel::config::ui

@@ -236,8 +236,8 @@ class ShownWithRows : public QObject {
 public:
     ShownWithRows(QWidget* box, QWidget* content)
         : QObject(box)
-        , box_(box)
-        , content_(content)
+        , m_box(box)
+        , m_content(content)
     {
         for (QWidget* w : rows())
             w->installEventFilter(this);
@@ -248,16 +248,16 @@ protected:
     {
         if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
             const QList<QWidget*> shown = rows();
-            box_->setVisible(std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return !w->isHidden(); }));
+            m_box->setVisible(std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return !w->isHidden(); }));
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QList<QWidget*> rows() const { return content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
+    QList<QWidget*> rows() const { return m_content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
 
-    QWidget* box_;
-    QWidget* content_;
+    QWidget* m_box;
+    QWidget* m_content;
 };
 
 void KeepTabTexts(QTabWidget* tabs)
@@ -270,31 +270,31 @@ void KeepTabTexts(QTabWidget* tabs)
 class Builder {
 public:
     Builder(const SettingsModel& model, QTabWidget* area)
-        : model_(model)
+        : m_model(model)
     {
-        result_.controls.resize(std::size_t(model.size()));
-        result_.pageControls.insert(QString(), area);
+        m_result.controls.resize(std::size_t(model.size()));
+        m_result.pageControls.insert(QString(), area);
         KeepTabTexts(area);
         for (const PanelDeclaration& p : PanelDeclarations()) {
-            panels_.insert(p.name, &p);
+            m_panels.insert(p.name, &p);
             for (const QString& m : p.members)
-                panelOf_.insert(m, p.name);
+                m_panelOf.insert(m, p.name);
         }
     }
 
     BuiltPages build()
     {
-        const std::vector<QString> names = AccessibleNames(model_);
-        for (int i = 0; i < model_.size(); ++i)
-            result_.controls[std::size_t(i)].accessibleName = names[std::size_t(i)];
+        const std::vector<QString> names = AccessibleNames(m_model);
+        for (int i = 0; i < m_model.size(); ++i)
+            m_result.controls[std::size_t(i)].accessibleName = names[std::size_t(i)];
         createPages();
         createWidgets();
-        for (int i = 0; i < model_.size(); ++i)
+        for (int i = 0; i < m_model.size(); ++i)
             place(i);
         // Rows keep their widgets' own widths, so the columns of a table line up.
         // A last empty column takes the width left, so captions, fields and units
         // keep their places in every group.
-        for (auto& [key, box] : containers_) {
+        for (auto& [key, box] : m_containers) {
             if (box.table) {
                 box.grid->setColumnStretch(firstCell(*box.table) + 2 * box.table->columns, 1);
                 box.grid->setRowStretch(box.grid->rowCount(), 1);
@@ -305,11 +305,11 @@ public:
                 box.row->addStretch();
             }
         }
-        for (auto [box, content] : madeBoxes_)
+        for (auto [box, content] : m_madeBoxes)
             new ShownWithRows(box, content);
         alignCaptionColumns();
         arrangeColumns();
-        return std::move(result_);
+        return std::move(m_result);
     }
 
 private:
@@ -320,8 +320,8 @@ private:
         QSet<QString> pageBound; // controls that stand for a whole page
         for (const QString& path : PageOrder())
             pageBound.insert(PageControlName(path));
-        for (int i = 0; i < model_.size(); ++i) {
-            const Descriptor& d = model_.descriptor(i);
+        for (int i = 0; i < m_model.size(); ++i) {
+            const Descriptor& d = m_model.descriptor(i);
             if (d.page.isEmpty() || pageBound.contains(d.name) || d.name == PageSwitchName(d.page))
                 continue;
             if (!leaves.contains(d.page))
@@ -336,15 +336,19 @@ private:
         });
         for (const QString& path : leaves)
             createPage(path);
-        for (int i = 0; i < model_.size(); ++i) {
-            const Descriptor& d = model_.descriptor(i);
-            BuiltControl& c = result_.controls[std::size_t(i)];
-            if (d.name == PageSwitchName(d.page) && result_.pageControls.contains(d.page)) {
-                c = {result_.pageControls.value(d.page), result_.pageControls.value(d.page), BoundAs::PageSwitch,
-                     d.page, c.accessibleName, {}};
+        for (int i = 0; i < m_model.size(); ++i) {
+            const Descriptor& d = m_model.descriptor(i);
+            BuiltControl& c = m_result.controls[std::size_t(i)];
+            if (d.name == PageSwitchName(d.page) && m_result.pageControls.contains(d.page)) {
+                c = {m_result.pageControls.value(d.page),
+                     m_result.pageControls.value(d.page),
+                     BoundAs::PageSwitch,
+                     d.page,
+                     c.accessibleName,
+                     {}};
                 continue;
             }
-            for (auto it = result_.pages.begin(); it != result_.pages.end(); ++it) {
+            for (auto it = m_result.pages.begin(); it != m_result.pages.end(); ++it) {
                 if (PageControlName(it.key()) == d.name) {
                     c = {it.value(), tabsOf(it.key()), BoundAs::Page, it.key(), c.accessibleName, {}};
                     break;
@@ -356,7 +360,7 @@ private:
     QTabWidget* tabsOf(const QString& path) const
     {
         const int at = int(path.lastIndexOf(kPathSeparator));
-        return result_.pageControls.value(at < 0 ? QString() : path.left(at));
+        return m_result.pageControls.value(at < 0 ? QString() : path.left(at));
     }
 
     void createPage(const QString& path)
@@ -365,12 +369,12 @@ private:
         QString parent;
         for (int k = 0; k + 1 < parts.size(); ++k) {
             const QString node = parent.isEmpty() ? parts[k] : parent + kPathSeparator + parts[k];
-            if (!result_.pageControls.contains(node)) {
+            if (!m_result.pageControls.contains(node)) {
                 auto* tabs = new QTabWidget;
                 tabs->setDocumentMode(true);
                 KeepTabTexts(tabs);
-                result_.pageControls.value(parent)->addTab(tabs, parts[k]);
-                result_.pageControls.insert(node, tabs);
+                m_result.pageControls.value(parent)->addTab(tabs, parts[k]);
+                m_result.pageControls.insert(node, tabs);
             }
             parent = node;
         }
@@ -380,9 +384,9 @@ private:
         scroll->setFrameShape(QFrame::NoFrame);
         auto* content = new QWidget;
         scroll->setWidget(content);
-        result_.pageControls.value(parent)->addTab(scroll, parts.last());
-        result_.pages.insert(path, scroll);
-        Container& page = containers_[pageKey(path)] = Container{content, new QGridLayout(content)};
+        m_result.pageControls.value(parent)->addTab(scroll, parts.last());
+        m_result.pages.insert(path, scroll);
+        Container& page = m_containers[pageKey(path)] = Container{content, new QGridLayout(content)};
         page.grid->setColumnStretch(3, 1);
         if (path == kHousingPicturePage) {
             auto* picture = new QLabel;
@@ -400,7 +404,7 @@ private:
             for (int k = 0; k < columns->heads.size(); ++k) {
                 auto* column = new QVBoxLayout;
                 columnsRow->addLayout(column, 1);
-                containers_[columnKey(path, k)] = Container{panel, nullptr, column};
+                m_containers[columnKey(path, k)] = Container{panel, nullptr, column};
             }
             addRow(page, panel, nullptr, {}, {});
         } else if (const QStringList& breaks = ColumnBreaks(path); !breaks.isEmpty()) {
@@ -412,7 +416,7 @@ private:
                 auto* grid = new QGridLayout(column);
                 grid->setContentsMargins(0, 0, 0, 0);
                 columnsRow->addWidget(column, 0, Qt::AlignTop);
-                containers_[columnKey(path, k)] = Container{column, grid};
+                m_containers[columnKey(path, k)] = Container{column, grid};
             }
             addRow(page, panel, nullptr, {}, {});
         }
@@ -426,20 +430,20 @@ private:
 
     void createWidgets()
     {
-        for (int i = 0; i < model_.size(); ++i) {
-            BuiltControl& c = result_.controls[std::size_t(i)];
-            const Descriptor& d = model_.descriptor(i);
+        for (int i = 0; i < m_model.size(); ++i) {
+            BuiltControl& c = m_result.controls[std::size_t(i)];
+            const Descriptor& d = m_model.descriptor(i);
             if (c.widget || d.page.isEmpty())
                 continue;
             QWidget* field = nullptr;
             c.widget = MakeWidget(d, &field);
             c.path = d.page;
             c.widget->setAccessibleName(c.accessibleName);
-            fields_.insert(i, field);
+            m_fields.insert(i, field);
             if (IsContainer(d)) {
-                containers_[d.name] = makeContainer(c.widget, d.kind == ControlKind::GroupBox, panels_.value(d.name));
-                if (!d.caption.isEmpty() && !boxByCaption_.contains(d.page + QStringLiteral("\n") + d.caption))
-                    boxByCaption_.insert(d.page + QStringLiteral("\n") + d.caption, d.name);
+                m_containers[d.name] = makeContainer(c.widget, d.kind == ControlKind::GroupBox, m_panels.value(d.name));
+                if (!d.caption.isEmpty() && !m_boxByCaption.contains(d.page + QStringLiteral("\n") + d.caption))
+                    m_boxByCaption.insert(d.page + QStringLiteral("\n") + d.caption, d.name);
             }
         }
     }
@@ -473,31 +477,31 @@ private:
     {
         if (const ColumnDeclaration* columns = ColumnsOf(page)) {
             if (const int k = int(columns->heads.indexOf(key)); k >= 0)
-                return containers_.at(columnKey(page, k));
+                return m_containers.at(columnKey(page, k));
         }
         const QStringList& breaks = ColumnBreaks(page);
         if (breaks.isEmpty())
-            return containers_.at(pageKey(page));
+            return m_containers.at(pageKey(page));
         if (const int k = int(breaks.indexOf(key.trimmed())); k >= 0)
-            column_[page] = k + 1;
-        return containers_.at(columnKey(page, column_.value(page)));
+            m_column[page] = k + 1;
+        return m_containers.at(columnKey(page, m_column.value(page)));
     }
 
     // A model container or declared panel by name.
     Container& containerNamed(const QString& name, const QString& page)
     {
-        if (panels_.contains(name))
+        if (m_panels.contains(name))
             openPanel(name, page);
-        const auto it = containers_.find(name);
-        return it != containers_.end() ? it->second : pageSlot(page, {});
+        const auto it = m_containers.find(name);
+        return it != m_containers.end() ? it->second : pageSlot(page, {});
     }
 
     // The container a control goes into.
     Container& parentOf(const Descriptor& d)
     {
-        if (const QString panel = panelOf_.value(d.name); !panel.isEmpty())
+        if (const QString panel = m_panelOf.value(d.name); !panel.isEmpty())
             return containerNamed(panel, d.page);
-        if (const PanelDeclaration* decl = panels_.value(d.name); decl && !decl->parent.isEmpty())
+        if (const PanelDeclaration* decl = m_panels.value(d.name); decl && !decl->parent.isEmpty())
             return containerNamed(decl->parent, d.page);
         return homeOf(d);
     }
@@ -514,9 +518,9 @@ private:
     const Descriptor* firstControl(const PanelDeclaration& decl) const
     {
         for (const QString& member : decl.members) {
-            if (const int j = model_.indexOf(member); j >= 0 && !panels_.contains(member))
-                return &model_.descriptor(j);
-            if (const PanelDeclaration* inner = panels_.value(member))
+            if (const int j = m_model.indexOf(member); j >= 0 && !m_panels.contains(member))
+                return &m_model.descriptor(j);
+            if (const PanelDeclaration* inner = m_panels.value(member))
                 if (const Descriptor* d = firstControl(*inner))
                     return d;
         }
@@ -528,21 +532,21 @@ private:
     Container& groupContainer(const QString& page, const QString& path, const QString& self)
     {
         const QString key = page + QStringLiteral("\n") + path;
-        if (const QString box = boxByCaption_.value(key); !box.isEmpty() && box != self)
-            return containers_.at(box);
-        if (const auto it = containers_.find(key); it != containers_.end())
+        if (const QString box = m_boxByCaption.value(key); !box.isEmpty() && box != self)
+            return m_containers.at(box);
+        if (const auto it = m_containers.find(key); it != m_containers.end())
             return it->second;
         const int cut = int(path.lastIndexOf(kPathSeparator));
         Container& parent = cut < 0 ? pageSlot(page, path) : groupContainer(page, path.left(cut), {});
         addNote(parent, page, path);
         auto* box = new QGroupBox(InnerGroup(path));
-        madeBoxes_.push_back({box, box});
+        m_madeBoxes.push_back({box, box});
         Container made{box};
         if (SideBySide(page, path))
             made.row = new QHBoxLayout(box);
         else
             made.grid = new QGridLayout(box);
-        Container& c = containers_[key] = made;
+        Container& c = m_containers[key] = made;
         addRow(parent, box, nullptr, {}, {});
         return c;
     }
@@ -551,16 +555,16 @@ private:
     // lays out its members in their declared order.
     void openPanel(const QString& name, const QString& page)
     {
-        if (opened_.contains(name))
+        if (m_opened.contains(name))
             return;
-        const PanelDeclaration* decl = panels_.value(name);
-        if (panels_.contains(decl->parent) && !opened_.contains(decl->parent)) {
+        const PanelDeclaration* decl = m_panels.value(name);
+        if (m_panels.contains(decl->parent) && !m_opened.contains(decl->parent)) {
             openPanel(decl->parent, page); // which opens this one in its own order
-            if (opened_.contains(name))
+            if (m_opened.contains(name))
                 return;
         }
-        opened_.insert(name);
-        if (!containers_.contains(name)) {
+        m_opened.insert(name);
+        if (!m_containers.contains(name)) {
             QWidget* panel = decl->caption.isEmpty() ? new QWidget : new QGroupBox(decl->caption);
             panel->setObjectName(name);
             Container box{panel};
@@ -572,7 +576,7 @@ private:
                 box.table = decl;
             if (decl->caption.isEmpty())
                 panel->layout()->setContentsMargins(0, 0, 0, 0);
-            containers_[name] = box;
+            m_containers[name] = box;
             const Descriptor* first = decl->parent.isEmpty() ? firstControl(*decl) : nullptr;
             Container& parent = !decl->parent.isEmpty() ? containerNamed(decl->parent, page)
                 : first                                 ? homeOf(*first)
@@ -580,36 +584,36 @@ private:
             addRow(parent, panel, nullptr, {}, {});
         }
         for (const QString& member : decl->members) {
-            if (panels_.contains(member))
+            if (m_panels.contains(member))
                 openPanel(member, page);
-            if (const int j = model_.indexOf(member); j >= 0)
+            if (const int j = m_model.indexOf(member); j >= 0)
                 place(j);
         }
     }
 
     void place(int i)
     {
-        const BuiltControl& c = result_.controls[std::size_t(i)];
-        if (c.as != BoundAs::Widget || !c.widget || placed_.contains(i))
+        const BuiltControl& c = m_result.controls[std::size_t(i)];
+        if (c.as != BoundAs::Widget || !c.widget || m_placed.contains(i))
             return;
-        const Descriptor& d = model_.descriptor(i);
-        if (const QString panel = panelOf_.value(d.name); !panel.isEmpty() && !opened_.contains(panel))
+        const Descriptor& d = m_model.descriptor(i);
+        if (const QString panel = m_panelOf.value(d.name); !panel.isEmpty() && !m_opened.contains(panel))
             return openPanel(panel, d.page); // places this control among the panel's members
-        placed_.insert(i);
-        QWidget* field = fields_.value(i);
+        m_placed.insert(i);
+        QWidget* field = m_fields.value(i);
         if (BesideTabs(d.name)) {
             placeBesideTabs(tabsOf(d.page), field);
             return;
         }
         if (const ColumnDeclaration* columns = ColumnsOf(d.page); columns && columns->movable.contains(d.name)) {
-            movable_.insert(d.page + QStringLiteral("\n") + d.name, field);
+            m_movable.insert(d.page + QStringLiteral("\n") + d.name, field);
             return;
         }
         Container& parent = parentOf(d);
         addNote(parent, d.page, d.name);
         const QString captionLabel = CaptionLabelOf(d.name);
         // A panel's title already names the member of the same caption.
-        const PanelDeclaration* panel = panels_.value(panelOf_.value(d.name));
+        const PanelDeclaration* panel = m_panels.value(m_panelOf.value(d.name));
         const bool titled = panel && !panel->caption.isEmpty() && panel->caption == d.caption;
         std::vector<QWidget*> companions;
         if (parent.table)
@@ -620,14 +624,14 @@ private:
             companions = addRow(parent, field, c.widget, OwnCaption(d) || titled ? QString() : d.caption, d.unit);
         if (field != c.widget)
             companions.push_back(field);
-        result_.controls[std::size_t(i)].companions = std::move(companions);
+        m_result.controls[std::size_t(i)].companions = std::move(companions);
     }
 
     // Above the tab bar, at its own size: a corner widget would be cut to the
     // height of the tabs. The tabs and the control share the page of the outer tabs.
     void placeBesideTabs(QTabWidget* tabs, QWidget* field)
     {
-        for (auto it = result_.pageControls.cbegin(); it != result_.pageControls.cend(); ++it) {
+        for (auto it = m_result.pageControls.cbegin(); it != m_result.pageControls.cend(); ++it) {
             QTabWidget* outer = it.value();
             const int at = outer->indexOf(tabs);
             if (at < 0)
@@ -651,8 +655,8 @@ private:
     std::vector<QWidget*> addBesideLabel(Container& box, QWidget* field, QWidget* control, const QString& labelName,
                                          const QString& unit)
     {
-        const int at = model_.indexOf(labelName);
-        auto* label = at < 0 ? nullptr : qobject_cast<QLabel*>(result_.controls[std::size_t(at)].widget);
+        const int at = m_model.indexOf(labelName);
+        auto* label = at < 0 ? nullptr : qobject_cast<QLabel*>(m_result.controls[std::size_t(at)].widget);
         if (label && !label->buddy())
             label->setBuddy(control);
         const int cell = box.grid && label ? box.grid->indexOf(label) : -1;
@@ -724,13 +728,13 @@ private:
     {
         QSet<QWidget*> columns;  // pages and page columns
         QSet<QWidget*> holders;  // every container's widget
-        for (const auto& [key, box] : containers_) {
+        for (const auto& [key, box] : m_containers) {
             holders.insert(box.widget);
             if (key.startsWith(QLatin1String("page:")) || key.startsWith(QLatin1String("column")))
                 columns.insert(box.widget);
         }
         QHash<QWidget*, std::vector<QGridLayout*>> grids; // page column -> its groups' grids
-        for (const auto& [key, box] : containers_) {
+        for (const auto& [key, box] : m_containers) {
             if (!box.grid || box.table || columns.contains(box.widget))
                 continue;
             QWidget* up = box.widget->parentWidget();
@@ -766,20 +770,20 @@ private:
     // The movable groups of a column page stand where the form state puts them.
     void arrangeColumns()
     {
-        for (auto it = result_.pages.cbegin(); it != result_.pages.cend(); ++it) {
+        for (auto it = m_result.pages.cbegin(); it != m_result.pages.cend(); ++it) {
             const ColumnDeclaration* columns = ColumnsOf(it.key());
             if (!columns)
                 continue;
             std::vector<QBoxLayout*> layouts;
             for (int k = 0; k < columns->heads.size(); ++k) {
-                layouts.push_back(containers_.at(columnKey(it.key(), k)).row);
+                layouts.push_back(m_containers.at(columnKey(it.key(), k)).row);
                 layouts.back()->addStretch();
             }
             std::vector<QWidget*> groups;
             for (const QString& name : columns->movable)
-                groups.push_back(movable_.value(it.key() + QStringLiteral("\n") + name));
-            QWidget* panel = containers_.at(columnKey(it.key(), 0)).widget;
-            new DeviceColumns(model_, *columns, std::move(layouts), std::move(groups), panel);
+                groups.push_back(m_movable.value(it.key() + QStringLiteral("\n") + name));
+            QWidget* panel = m_containers.at(columnKey(it.key(), 0)).widget;
+            new DeviceColumns(m_model, *columns, std::move(layouts), std::move(groups), panel);
         }
     }
 
@@ -822,18 +826,18 @@ private:
         return made;
     }
 
-    const SettingsModel& model_;
-    BuiltPages result_;
-    QHash<QString, const PanelDeclaration*> panels_;
-    QHash<QString, QString> panelOf_;
-    std::map<QString, Container> containers_; // node-based: a parent's reference survives making its children
-    QHash<int, QWidget*> fields_;
-    QHash<QString, QString> boxByCaption_; // page + caption -> the box control of that caption
-    QSet<QString> opened_;                 // panels whose members are laid out
-    QSet<int> placed_;
-    QHash<QString, QWidget*> movable_;     // page + group -> the widget the column page places
-    QHash<QString, int> column_;           // page -> the column its next items go to
-    std::vector<std::pair<QWidget*, QWidget*>> madeBoxes_; // group boxes made for captions, and their content
+    const SettingsModel& m_model;
+    BuiltPages m_result;
+    QHash<QString, const PanelDeclaration*> m_panels;
+    QHash<QString, QString> m_panelOf;
+    std::map<QString, Container> m_containers; // node-based: a parent's reference survives making its children
+    QHash<int, QWidget*> m_fields;
+    QHash<QString, QString> m_boxByCaption; // page + caption -> the box control of that caption
+    QSet<QString> m_opened; // panels whose members are laid out
+    QSet<int> m_placed;
+    QHash<QString, QWidget*> m_movable; // page + group -> the widget the column page places
+    QHash<QString, int> m_column; // page -> the column its next items go to
+    std::vector<std::pair<QWidget*, QWidget*>> m_madeBoxes; // group boxes made for captions, and their content
 };
 
 } // namespace

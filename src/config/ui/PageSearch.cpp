@@ -6,7 +6,7 @@ namespace orbel::config::ui {
 
 QString SearchEntry::display() const { return caption + QStringLiteral(" — ") + path; }
 
-void PageSearch::add(SearchEntry entry) { entries_.push_back(std::move(entry)); }
+void PageSearch::add(SearchEntry entry) { m_entries.push_back(std::move(entry)); }
 
 std::vector<SearchEntry> PageSearch::find(const QString& text) const
 {
@@ -14,7 +14,7 @@ std::vector<SearchEntry> PageSearch::find(const QString& text) const
     std::vector<SearchEntry> found;
     if (needle.isEmpty())
         return found;
-    for (const SearchEntry& e : entries_) {
+    for (const SearchEntry& e : m_entries) {
         if (e.caption.contains(needle, Qt::CaseInsensitive) || e.name.contains(needle, Qt::CaseInsensitive)
             || e.path.contains(needle, Qt::CaseInsensitive))
             found.push_back(e);

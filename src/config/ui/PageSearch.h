@@ -21,10 +21,10 @@ class PageSearch {
 public:
     void add(SearchEntry entry);
     std::vector<SearchEntry> find(const QString& text) const;
-    const std::vector<SearchEntry>& entries() const { return entries_; }
+    const std::vector<SearchEntry>& entries() const { return m_entries; }
 
 private:
-    std::vector<SearchEntry> entries_;
+    std::vector<SearchEntry> m_entries;
 };
 
 } // namespace orbel::config::ui

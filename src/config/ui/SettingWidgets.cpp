@@ -24,7 +24,7 @@ void ApplyOwnSheet(QWidget* widget)
 
 void FieldEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (keyHandler_ && keyHandler_(event))
+    if (m_keyHandler && m_keyHandler(event))
         return;
     QLineEdit::keyPressEvent(event);
 }
@@ -62,17 +62,17 @@ void ToggleLabel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
-void ChoiceBox::setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+void ChoiceBox::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 void ChoiceBox::showPopup()
 {
-    if (!readOnly_)
+    if (!m_readOnly)
         QComboBox::showPopup();
 }
 
 void ChoiceBox::keyPressEvent(QKeyEvent* event)
 {
-    if (readOnly_) {
+    if (m_readOnly) {
         event->ignore();
         return;
     }
@@ -81,7 +81,7 @@ void ChoiceBox::keyPressEvent(QKeyEvent* event)
 
 void ChoiceBox::wheelEvent(QWheelEvent* event)
 {
-    if (readOnly_) {
+    if (m_readOnly) {
         event->ignore();
         return;
     }
@@ -90,7 +90,7 @@ void ChoiceBox::wheelEvent(QWheelEvent* event)
 
 TrackBar::TrackBar(QLCDNumber* echo, QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
-    , echo_(echo)
+    , m_echo(echo)
 {
 }
 
@@ -98,30 +98,30 @@ void TrackBar::sliderChange(SliderChange change)
 {
     QSlider::sliderChange(change);
     if (change == SliderValueChange)
-        echo_->display(value());
+        m_echo->display(value());
 }
 
 SpinButtons::SpinButtons(QWidget* parent)
     : QWidget(parent)
-    , up_(new QToolButton(this))
-    , down_(new QToolButton(this))
+    , m_up(new QToolButton(this))
+    , m_down(new QToolButton(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QToolButton* b : {up_, down_}) {
+    for (QToolButton* b : {m_up, m_down}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(16, 11);
         b->setProperty("spinArrow", true); // for the themes' style sheet
         layout->addWidget(b);
     }
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
-    up_->setAccessibleName(QStringLiteral("больше"));
-    down_->setAccessibleName(QStringLiteral("меньше"));
-    connect(up_, &QToolButton::clicked, this, &SpinButtons::up);
-    connect(down_, &QToolButton::clicked, this, &SpinButtons::down);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setAccessibleName(QStringLiteral("больше"));
+    m_down->setAccessibleName(QStringLiteral("меньше"));
+    connect(m_up, &QToolButton::clicked, this, &SpinButtons::up);
+    connect(m_down, &QToolButton::clicked, this, &SpinButtons::down);
 }
 
 } // namespace orbel::config::ui

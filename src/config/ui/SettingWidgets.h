@@ -29,7 +29,7 @@ class FieldEdit : public QLineEdit {
 public:
     using KeyHandler = std::function<bool(QKeyEvent*)>; // true: the key is handled
     using QLineEdit::QLineEdit;
-    void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
 
 signals:
     void left();
@@ -39,7 +39,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    KeyHandler keyHandler_;
+    KeyHandler m_keyHandler;
 };
 
 // A label whose text is the value and which changes it when clicked.
@@ -63,7 +63,7 @@ class ChoiceBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     void setReadOnly(bool readOnly);
-    bool isReadOnly() const { return readOnly_; }
+    bool isReadOnly() const { return m_readOnly; }
     void showPopup() override;
 
 protected:
@@ -71,7 +71,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool readOnly_ = false;
+    bool m_readOnly = false;
 };
 
 // A horizontal track bar whose position a number display beside it echoes,
@@ -85,7 +85,7 @@ protected:
     void sliderChange(SliderChange change) override;
 
 private:
-    QLCDNumber* echo_;
+    QLCDNumber* m_echo;
 };
 
 // The pair of small arrow buttons beside an edit.
@@ -93,16 +93,16 @@ class SpinButtons : public QWidget {
     Q_OBJECT
 public:
     explicit SpinButtons(QWidget* parent = nullptr);
-    QToolButton* upButton() const { return up_; }
-    QToolButton* downButton() const { return down_; }
+    QToolButton* upButton() const { return m_up; }
+    QToolButton* downButton() const { return m_down; }
 
 signals:
     void up();
     void down();
 
 private:
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
 };
 
 } // namespace orbel::config::ui
