@@ -3,6 +3,7 @@
 #include "eventlog/TelemetryHistory.h"
 #include "eventlog/ui/TTelemetriaForm.h"
 #include "eventlog/ui/TelemetryChart.h"
+#include "sim/VehicleMotion.h"
 
 #include <QAction>
 #include <QFile>
@@ -56,8 +57,10 @@ TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
     EXPECT_FALSE(form().rs232Picture(1)->isVisible());
     EXPECT_TRUE(form().rs232Picture(2)->isVisible());
 
-    // Each tick brings the next state: a minute on, the vehicle cruises.
-    m_clock.advanceMs(60'000);
+    // Each tick brings the next state: a minute into its next loop the vehicle cruises,
+    // however far its clock ran while the window waited for replies.
+    const qint64 loopMs = qint64(sim::VehicleMotion::kCycleS * 1000);
+    m_clock.advanceMs(loopMs - m_clock.nowUs() / 1000 % loopMs + 60'000);
     bool cruising = false;
     for (int tick = 0; tick < 3 && !cruising; ++tick) {
         tickAndSettle();
