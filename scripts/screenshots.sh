@@ -3,7 +3,7 @@
 # docs/images/ on a 1366 × 768 screen (search.png, main.png, main-graphite.png,
 # tab-N.png, log.png, csd.png, debug.png, style.png, errorlog.png, and one
 # picture of every other tool window: telemetria.png, can.png,
-# eventlogreader.png, accelprof.png).
+# eventlogreader.png, accelprof.png, confighistory.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,7 +25,8 @@ cmake --build "$BUILD_DIR" --target orbelconf
 
 OUT="$PWD/docs/images"
 mkdir -p "$OUT"
-# A throw-away settings folder, so the user's own settings stay untouched.
+# Throw-away settings and data folders, so the user's own settings and
+# configuration history stay untouched.
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 
@@ -42,6 +43,6 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$SCRATCH" \
+DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" \
   "$BUILD_DIR/src/app/orbelconf" --screenshots "$OUT"
 ls -1 "$OUT"

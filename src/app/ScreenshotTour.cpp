@@ -119,7 +119,11 @@ void ScreenshotTour::visitToolWindows(QList<QWidget*> remaining)
         return;
     }
     QWidget* window = remaining.takeFirst();
-    BringToFront(*window);
+    // The history lists the connected terminal's reads only when its menu item opens it.
+    if (window->objectName() == QLatin1String("ConfigHistoryForm"))
+        m_main.menuAction(QStringLiteral("ConfigHistoryItem"))->trigger();
+    else
+        BringToFront(*window);
     QTimer::singleShot(kSettleMs, this, [this, window, remaining] {
         grab(window, PictureName(*window));
         window->close();
