@@ -5,9 +5,6 @@
 
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace orbel::sim {
 
 namespace {
@@ -43,19 +40,8 @@ ModemSimulator::~ModemSimulator()
 
 void ModemSimulator::readPending()
 {
-    if (!m_pty.isOpen())
-        return;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_pty.masterFd(), buffer, sizeof buffer);
-        if (n > 0) {
-            receive(QByteArray(buffer, n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        return;
-    }
+    if (const QByteArray bytes = m_pty.readAvailable(); !bytes.isEmpty())
+        receive(bytes);
 }
 
 void ModemSimulator::receive(const QByteArray& bytes)

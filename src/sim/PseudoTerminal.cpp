@@ -1,5 +1,7 @@
 #include "sim/PseudoTerminal.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -23,6 +25,22 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     close();
+}
+
+QByteArray PseudoTerminal::readAvailable()
+{
+    QByteArray bytes;
+    char buffer[4096];
+    while (m_master >= 0) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    return bytes;
 }
 
 void PseudoTerminal::close()

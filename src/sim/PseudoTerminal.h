@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace orbel::sim {
@@ -17,6 +18,8 @@ public:
     // Closes both sides: the slave path goes away, its client's reads fail.
     void close();
     int masterFd() const { return m_master; }
+    // Everything the client has written so far (the master never blocks).
+    QByteArray readAvailable();
     QString slavePath() const { return m_slavePath; }
 
 private:

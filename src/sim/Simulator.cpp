@@ -8,9 +8,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
-#include <unistd.h>
 
 namespace orbel::sim {
 
@@ -70,19 +68,8 @@ QString Simulator::slavePath() const
 
 void Simulator::readPending()
 {
-    if (!m_pty.isOpen())
-        return;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_pty.masterFd(), buffer, sizeof buffer);
-        if (n > 0) {
-            deliver(QByteArray(buffer, n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        return;
-    }
+    if (const QByteArray bytes = m_pty.readAvailable(); !bytes.isEmpty())
+        deliver(bytes);
 }
 
 void Simulator::deliver(const QByteArray& bytes)
