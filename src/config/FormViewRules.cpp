@@ -544,12 +544,14 @@ QStringList DeviceGroupNames()
 }
 
 // What handing an output to the 1-Wire keys and switching the key groups write.
+// The 1-Wire groups and the output they hand to the keys, chosen by the key output list.
 Rule& KeyGroupWrites(Rule& rule)
 {
     return rule.writes({Ctl<"iButtonGroupBox">, Ctl<"WireGroupBox">}, Aspect::Value)
         .writes(kIDSensorButton.range(1, 4) << Ctl<"WirePanel">, Aspect::Enabled)
         .writes({OutputListName(1), OutputListName(2), OutputListName(3), OutputListName(4)},
-                Aspect::Items | Aspect::Value);
+                Aspect::Items | Aspect::Value)
+        .reads({Ctl<"SelectDIgOutControlComboBox">});
 }
 
 Rule& PortDeviceWrites(Rule& rule)
@@ -672,7 +674,7 @@ Rule InputFunctionRule(int input)
 Rule GeozoneRowRule(int zone)
 {
     Rule rule([zone](RuleContext& r) { UpdateGeozoneRow(r.model, zone); });
-    rule.reads(kNumberGeoZoneCheckBox.all() << Ctl<"СombinedЬodeRTKCheckBox">)
+    rule.reads(kNumberGeoZoneCheckBox.all() << Ctl<"СombinedЬodeRTKCheckBox"> << kTypeGeoZoneLabel(zone))
         .writes({kGeoZonePanel(zone)}, Aspect::Enabled)
         .writes({Ctl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled)
         .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled)
@@ -705,7 +707,7 @@ Rule UniversalInputTypeRule(int input)
 Rule KeyGroupClickRule(const QString& group)
 {
     Rule rule([group](RuleContext& r) { KeyGroupChecked(r.model, group, !r.model.checked(group)); });
-    return KeyGroupWrites(rule).reads({Ctl<"SelectDIgOutControlComboBox">});
+    return KeyGroupWrites(rule);
 }
 
 Rule KeyOutputChoiceRule()

@@ -23,7 +23,15 @@ public:
     int indexOf(const QString& name) const; // -1 when there is no such control
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
 
-    const Control& control(int i) const { return m_controls[std::size_t(i)]; }
+    const Control& control(int i) const
+    {
+        if (m_readTrace)
+            m_readTrace->push_back(i);
+        return m_controls[std::size_t(i)];
+    }
+    // Appends the index of every control read to `trace` until called with
+    // null: how a test holds a rule to the reads it declares.
+    void traceReads(std::vector<int>* trace) const { m_readTrace = trace; }
     const Control& control(const QString& name) const { return control(require(name)); }
     const Descriptor& descriptor(int i) const;
     const Descriptor& descriptor(const QString& name) const { return descriptor(require(name)); }
@@ -74,6 +82,7 @@ private:
     Control& mutableControl(const QString& name) { return m_controls[std::size_t(require(name))]; }
 
     std::vector<Control> m_controls;
+    mutable std::vector<int>* m_readTrace = nullptr;
     FormState m_state;
 };
 

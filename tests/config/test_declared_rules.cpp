@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace orbel::config;
 using orbel::TerminalModel;
 using namespace orbel::config::test;
@@ -67,8 +69,8 @@ std::vector<QVariant> ValuesOf(const Control& c, const Descriptor& d)
 } // namespace
 
 // Every declared rule runs on every model's view, from every value a user can
-// give its setting, and changes nothing of a control but what it declares.
-TEST(DeclaredRules, EveryRuleOnEveryModelWritesOnlyWhatItDeclares)
+// give its setting, and reads and changes no control but those it declares.
+TEST(DeclaredRules, EveryRuleOnEveryModelReadsAndWritesOnlyWhatItDeclares)
 {
     const SectionLayout& layout = ConfigLayout();
     ASSERT_GT(layout.rules.size(), 100u);
@@ -82,6 +84,11 @@ TEST(DeclaredRules, EveryRuleOnEveryModelWritesOnlyWhatItDeclares)
             for (const auto& [control, aspects] : rule.writes)
                 allowed[std::size_t(control)] |= aspects;
             const QString source = f.model.control(rule.source).name;
+            // Its own setting, what it declares it reads, and what it writes.
+            std::set<int> mayRead(rule.reads.begin(), rule.reads.end());
+            mayRead.insert(rule.source);
+            for (const auto& [control, aspects] : rule.writes)
+                mayRead.insert(control);
             for (const QVariant& value : ValuesOf(f.model.control(rule.source), *layout.descriptors[std::size_t(rule.source)])) {
                 if (value.isValid())
                     f.model.setValue(rule.source, value);
@@ -89,7 +96,14 @@ TEST(DeclaredRules, EveryRuleOnEveryModelWritesOnlyWhatItDeclares)
                 for (int i = 0; i < f.model.size(); ++i)
                     before.push_back(f.model.control(i));
                 RuleContext context{f.model, &f.form, &f.prompts, value.isValid() ? value.toInt() : -1};
+                std::vector<int> reads;
+                f.model.traceReads(&reads);
                 (*rule.rule)(context);
+                f.model.traceReads(nullptr);
+                for (const int read : std::set<int>(reads.begin(), reads.end()))
+                    EXPECT_TRUE(mayRead.count(read)) << "a rule of " << source.toStdString() << " reads "
+                                                     << f.model.control(read).name.toStdString()
+                                                     << " without declaring it";
                 for (int i = 0; i < f.model.size(); ++i) {
                     const unsigned undeclared = Changed(before[std::size_t(i)], f.model.control(i)) & ~allowed[std::size_t(i)];
                     EXPECT_EQ(undeclared, 0u) << "a rule of " << source.toStdString() << " at "
