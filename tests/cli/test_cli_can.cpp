@@ -1,12 +1,10 @@
+#include "common/ServedCli.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <QTemporaryDir>
 
@@ -26,22 +24,9 @@ struct CanRun {
 // Runs "can ..." while this process serves the simulated terminal.
 CanRun RunCan(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{"can"} + args);
-    EXPECT_TRUE(process.waitForStarted());
-    QByteArray out;
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-        out += process.readAllStandardOutput();
-    }
-    out += process.readAllStandardOutput();
-    CanRun run{process.exitCode(), {}, QString::fromUtf8(process.readAllStandardError())};
-    for (const QByteArray& line : out.split('\n')) {
-        if (line.isEmpty())
-            continue;
+    const test::ServedCliRun cli = test::RunServedCli(QStringList{"can"} + args);
+    CanRun run{cli.exitCode, {}, cli.err};
+    for (const QByteArray& line : cli.lines()) {
         QJsonParseError error;
         run.objects << QJsonDocument::fromJson(line, &error).object();
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();

@@ -1,8 +1,7 @@
+#include "common/ServedCli.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -10,42 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 
 namespace orbel {
 namespace {
 
-struct TelemetryRun {
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QList<QByteArray> lines;
-    QString err;
-};
-
-// Runs "telemetry" while this process serves the simulated terminal; `poke`
-// sees each run of output and may signal the process.
-TelemetryRun RunTelemetry(const QStringList& args, const std::function<void(QProcess&, int lines)>& poke = {})
+// Runs "telemetry" while this process serves the simulated terminal.
+test::ServedCliRun RunTelemetry(const QStringList& args, const test::CliPoke& poke = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{"telemetry"} + args);
-    EXPECT_TRUE(process.waitForStarted());
-    QByteArray out;
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-        out += process.readAllStandardOutput();
-        if (poke)
-            poke(process, int(out.count('\n')));
-    }
-    out += process.readAllStandardOutput();
-    TelemetryRun run{process.exitCode(), process.exitStatus(), {}, QString::fromUtf8(process.readAllStandardError())};
-    for (const QByteArray& line : out.split('\n')) {
-        if (!line.isEmpty())
-            run.lines << line;
-    }
-    return run;
+    return test::RunServedCli(QStringList{"telemetry"} + args, {}, poke);
 }
 
 class CliTelemetry : public ::testing::Test {
@@ -58,10 +29,10 @@ protected:
 TEST_F(CliTelemetry, PrintsOneObjectPerLiveStateReply)
 {
     sim::Simulator simulator(options, clock);
-    const TelemetryRun run = RunTelemetry({"--port", simulator.slavePath(), "--count", "2"});
+    const test::ServedCliRun run = RunTelemetry({"--port", simulator.slavePath(), "--count", "2"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    ASSERT_EQ(run.lines.size(), 2);
-    for (const QByteArray& line : run.lines) {
+    ASSERT_EQ(run.lines().size(), 2);
+    for (const QByteArray& line : run.lines()) {
         QJsonParseError error;
         const QJsonObject json = QJsonDocument::fromJson(line, &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
@@ -78,8 +49,8 @@ TEST_F(CliTelemetry, CtrlCEndsARunWithoutCountCleanly)
 {
     sim::Simulator simulator(options, clock);
     bool sent = false;
-    const TelemetryRun run = RunTelemetry({"--port", simulator.slavePath()}, [&](QProcess& process, int lines) {
-        if (lines >= 1 && !sent) {
+    const test::ServedCliRun run = RunTelemetry({"--port", simulator.slavePath()}, [&](QProcess& process, const QByteArray& out) {
+        if (out.contains('\n') && !sent) {
             sent = true;
             ::kill(pid_t(process.processId()), SIGINT);
         }
@@ -87,8 +58,8 @@ TEST_F(CliTelemetry, CtrlCEndsARunWithoutCountCleanly)
     EXPECT_TRUE(sent);
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    ASSERT_GE(run.lines.size(), 1);
-    for (const QByteArray& line : run.lines)
+    ASSERT_GE(run.lines().size(), 1);
+    for (const QByteArray& line : run.lines())
         EXPECT_FALSE(QJsonDocument::fromJson(line).isNull()) << line.toStdString();
 }
 
@@ -111,10 +82,10 @@ TEST_F(CliTelemetry, FailuresAndUsage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const TelemetryRun run = RunTelemetry(c.args);
+        const test::ServedCliRun run = RunTelemetry(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
-        EXPECT_TRUE(run.lines.isEmpty());
+        EXPECT_TRUE(run.lines().isEmpty());
     }
 }
 
