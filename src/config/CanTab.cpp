@@ -2,7 +2,6 @@
 
 #include "config/FormState.h"
 #include "config/NumberedControls.h"
-#include "config/Rules.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
 
@@ -173,13 +172,7 @@ QStringList NavigationLayoutControls()
     return QStringList{Ctl<"CANNavPanel">, Ctl<"CanReadNavLabel">} + kCanPeriodComboBox.all() + NavigationLabels();
 }
 
-QStringList ByteLabels(int row)
-{
-    QStringList names;
-    for (int k = 0; k < 8; ++k)
-        names << CanByteLabelName(row, k);
-    return names;
-}
+QStringList ByteLabels(int row) { return kCanByteLabel.range(row, row); }
 
 } // namespace
 

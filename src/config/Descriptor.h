@@ -143,4 +143,7 @@ struct Descriptor {
     std::vector<Rule> handler;  // handles a click or a choice instead of the form (at most one)
 };
 
+// A field of its own, or bytes that another control's codec writes for it.
+inline bool IsStored(const Descriptor& d) { return d.encoding != Encoding::None || d.offset >= 0; }
+
 } // namespace orbel::config

@@ -16,6 +16,10 @@
 namespace orbel::config {
 namespace {
 
+void VideoPeriodLeft(SettingsModel& model, const QString& edit);
+void KeyOutputChoiceChanged(SettingsModel& model);
+
+
 Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
 
 struct GroupDevices {
@@ -99,6 +103,8 @@ QString ListText(const SettingsModel& model, const QString& name)
 
 int VideoDeviceKind(const SettingsModel& model) { return model.formState().videoDeviceKind; }
 
+namespace {
+
 void UpdateDeviceGroups(SettingsModel& model)
 {
     const std::optional<Device> com1 = PortDeviceCode(model, Port::Com1);
@@ -109,6 +115,8 @@ void UpdateDeviceGroups(SettingsModel& model)
     for (const GroupDevices& g : DeviceGroups())
         model.setVisible(g.group, placed(g.devices, com1) || placed(g.devices, com2));
 }
+
+} // namespace
 
 void ApplyPortDevice(SettingsModel& model, Port port)
 {
@@ -156,11 +164,14 @@ void ApplyPortDevice(SettingsModel& model, Port port)
         KeyGroupChecked(model, Ctl<"iButtonGroupBox">, true);
 }
 
+namespace {
+
 void SatelliteModemTypeChanged(SettingsModel& model)
 {
     const Port port = model.formState().groupPort.value(Ctl<"SattModemGroupBox">, Port::Com1);
     SelectSpeed(model, SpeedListName(port), ModemSpeed(model));
 }
+
 
 void VideoPeriodLeft(SettingsModel& model, const QString& edit)
 {
@@ -182,6 +193,8 @@ void VideoPeriodLeft(SettingsModel& model, const QString& edit)
     if (const int v = text.toInt(&ok); ok && v < minimum)
         model.setText(edit, QString::number(minimum));
 }
+
+} // namespace
 
 void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* prompts)
 {
@@ -220,6 +233,8 @@ void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* pr
     }
 }
 
+namespace {
+
 void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
 {
     constexpr int kCrashSensor = 2;
@@ -234,6 +249,8 @@ void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
     model.setReadOnly(Ctl<"BaudRateRS485ComboBox">, false);
 }
 
+} // namespace
+
 void UpdateFuelLevelOptionalData(SettingsModel& model)
 {
     for (int n = 1; n <= 4; ++n) {
@@ -244,6 +261,8 @@ void UpdateFuelLevelOptionalData(SettingsModel& model)
             model.setChecked(box, false);
     }
 }
+
+namespace {
 
 void UpdateAnalogOutputBox(SettingsModel& model)
 {
@@ -256,6 +275,7 @@ void UpdateAnalogOutputBox(SettingsModel& model)
         on = on || model.checked(kUseDigOutCheckBox(k));
     model.setChecked(Ctl<"AnalogDigicCheckBox">, on);
 }
+
 
 void UpdateFuelSensorBox(SettingsModel& model)
 {
@@ -271,6 +291,7 @@ void UpdateFuelSensorBox(SettingsModel& model)
     model.setChecked(Ctl<"LiquidLevelSensorCheckBox">, on);
 }
 
+
 void UpdatePassengerCounterBox(SettingsModel& model)
 {
     constexpr int kPassengerCounter = 3;
@@ -280,6 +301,8 @@ void UpdatePassengerCounterBox(SettingsModel& model)
             on = true;
     model.setChecked(Ctl<"PassengersCountersCheckBox">, on);
 }
+
+} // namespace
 
 void UpdateCountingValuesBox(SettingsModel& model)
 {
@@ -307,6 +330,8 @@ void UpdateCountingOptionalData(SettingsModel& model)
     }
 }
 
+namespace {
+
 void CountingTimeChanged(SettingsModel& model, int input)
 {
     const QString edit = kTimeActiveSignalDigInEdit(input);
@@ -316,6 +341,7 @@ void CountingTimeChanged(SettingsModel& model, int input)
     else if (IsCountingInput(model, input) && *value > 1000000)
         model.setText(edit, QStringLiteral("1"));
 }
+
 
 void InputFunctionChanged(SettingsModel& model, int input)
 {
@@ -340,6 +366,8 @@ void InputFunctionChanged(SettingsModel& model, int input)
         UpdateCountingValuesBox(model);
     }
 }
+
+} // namespace
 
 void UpdateGeozoneRow(SettingsModel& model, int zone)
 {
@@ -380,11 +408,15 @@ QStringList GeozoneTabOrder(const SettingsModel& model, int zone)
             kMaskSH(zone),      kMaskDL(zone),     kDopuskGeoEdit(zone)};
 }
 
+namespace {
+
 void ApplyUniversalInputType(SettingsModel& model, int input)
 {
     model.setVisible(kDigPanel(input), UniversalTypeOf(model, input) != UniversalType::Analog);
     model.setEnabled(kInAssignComboBox(input), !IsCountingUniversalInput(model, input));
 }
+
+} // namespace
 
 void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
 {
@@ -408,10 +440,14 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
 
 QString KeyIdentifierEdit(int target) { return target <= 4 ? kIButtonIDCodeEdit(target) : kIDSensorEdit(target - 4); }
 
+namespace {
+
 void KeyOutputChoiceChanged(SettingsModel& model)
 {
     HandOutputToKeys(model, model.index(Ctl<"SelectDIgOutControlComboBox">));
 }
+
+} // namespace
 
 void UpdateTemperatureEvent(SettingsModel& model)
 {
@@ -440,6 +476,10 @@ void SensorCountBoxClicked(SettingsModel& model)
     }
 }
 
+namespace {
+
+// The mode decides the caster protocol and which base settings show, the
+// coordinate system which base edits show. Hidden and disabled fields keep their values.
 void ApplyRtkMode(SettingsModel& model)
 {
     const bool rover = model.checked(Ctl<"RoverRadioButton">);
@@ -450,12 +490,10 @@ void ApplyRtkMode(SettingsModel& model)
     model.setVisible(Ctl<"TimeAvaregingEditText">, averaging);
 }
 
-namespace {
 
 QStringList EcefFields() { return {Ctl<"XcoordECEFEditText">, Ctl<"YcoordECEFEditText">, Ctl<"ZcoordECEFEditText">}; }
 QStringList BlhFields() { return {Ctl<"BcoordBlhEditText">, Ctl<"LcoordBlhEditText">, Ctl<"HcoordBlhEditText">}; }
 
-} // namespace
 
 void ApplyRtkFrame(SettingsModel& model)
 {
@@ -466,7 +504,6 @@ void ApplyRtkFrame(SettingsModel& model)
         model.setVisible(field, !ecef);
 }
 
-namespace {
 
 // The settings the emergency service uses, and those it takes over.
 QStringList EmergencyOn()
@@ -522,6 +559,8 @@ void EmergencyButtonClicked(SettingsModel& model)
     ShowEmergencyButton(model, !EmergencySwitchOn(model), true);
 }
 
+namespace {
+
 void ProtocolChanged(SettingsModel& model)
 {
     const QString protocol = ListText(model, Ctl<"ProtokolComboBox">);
@@ -533,7 +572,6 @@ void ProtocolChanged(SettingsModel& model)
     }
 }
 
-namespace {
 
 QStringList DeviceGroupNames()
 {
@@ -564,11 +602,13 @@ Rule& PortDeviceWrites(Rule& rule)
     return KeyGroupWrites(rule);
 }
 
-QStringList MessageContentSources()
+// What the message content boxes are ticked from.
+QStringList AnalogInputSources() { return kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all(); }
+QStringList Rs485SensorSources() { return kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(); }
+QStringList FuelSensorSources()
 {
-    return kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all() + kUseDigOutCheckBox.all()
-           + kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all()
-           + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)};
+    return AnalogInputSources() + Rs485SensorSources()
+        + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)};
 }
 
 } // namespace
@@ -581,7 +621,7 @@ Rule PortDeviceRule(Port port)
     });
     return PortDeviceWrites(rule)
         .writes({Ctl<"LiquidLevelSensorCheckBox">}, Aspect::Value)
-        .reads(MessageContentSources());
+        .reads(FuelSensorSources());
 }
 
 Rule SatelliteModemTypeRule()
@@ -621,21 +661,21 @@ Rule FuelLevelOptionalDataRule()
 Rule AnalogOutputBoxRule()
 {
     return Rule(UpdateAnalogOutputBox)
-        .reads(MessageContentSources())
+        .reads(AnalogInputSources() + kUseDigOutCheckBox.all())
         .writes({Ctl<"AnalogDigicCheckBox">}, Aspect::Value);
 }
 
 Rule FuelSensorBoxRule()
 {
     return Rule(UpdateFuelSensorBox)
-        .reads(MessageContentSources())
+        .reads(FuelSensorSources())
         .writes({Ctl<"LiquidLevelSensorCheckBox">}, Aspect::Value);
 }
 
 Rule PassengerCounterBoxRule()
 {
     return Rule(UpdatePassengerCounterBox)
-        .reads(MessageContentSources())
+        .reads(Rs485SensorSources())
         .writes({Ctl<"PassengersCountersCheckBox">}, Aspect::Value);
 }
 
@@ -671,28 +711,35 @@ Rule InputFunctionRule(int input)
     return PortDeviceWrites(rule);
 }
 
+namespace {
+
+// What a zone's shape shows: a radius or a second corner.
+Rule& GeozoneShapeWrites(Rule& rule, int zone)
+{
+    return rule.reads({kTypeGeoZoneLabel(zone), kNumberGeoZoneCheckBox(zone)})
+        .writes({kSecondPointLabel(zone)}, Aspect::Caption)
+        .writes({kMaskSH(zone), kRadEdit(zone)}, Aspect::Visible)
+        .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled);
+}
+
+} // namespace
+
 Rule GeozoneRowRule(int zone)
 {
     Rule rule([zone](RuleContext& r) { UpdateGeozoneRow(r.model, zone); });
-    rule.reads(kNumberGeoZoneCheckBox.all() << Ctl<"СombinedЬodeRTKCheckBox"> << kTypeGeoZoneLabel(zone))
+    GeozoneShapeWrites(rule, zone)
+        .reads(kNumberGeoZoneCheckBox.all() << Ctl<"СombinedЬodeRTKCheckBox">)
         .writes({kGeoZonePanel(zone)}, Aspect::Enabled)
-        .writes({Ctl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled)
-        .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled)
-        .writes({kSecondPointLabel(zone)}, Aspect::Caption)
-        .writes({kMaskSH(zone), kRadEdit(zone)}, Aspect::Visible);
-    if (zone <= 4)
+        .writes({Ctl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled);
+    if (kSendDataGeoZoneCheckBox.has(zone))
         rule.writes({kSendDataGeoZoneCheckBox(zone)}, Aspect::Value | Aspect::Enabled);
     return rule.derived();
 }
 
 Rule GeozoneShapeRule(int zone)
 {
-    return Rule([zone](RuleContext& r) { ApplyGeozoneShape(r.model, zone); })
-        .reads({kTypeGeoZoneLabel(zone), kNumberGeoZoneCheckBox(zone)})
-        .writes({kSecondPointLabel(zone)}, Aspect::Caption)
-        .writes({kMaskSH(zone), kRadEdit(zone)}, Aspect::Visible)
-        .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled)
-        .derived();
+    Rule rule([zone](RuleContext& r) { ApplyGeozoneShape(r.model, zone); });
+    return GeozoneShapeWrites(rule, zone).derived();
 }
 
 Rule UniversalInputTypeRule(int input)
@@ -757,18 +804,19 @@ Rule RtkFrameRule()
         .derived();
 }
 
-Rule EmergencyButtonRule()
+namespace {
+
+// The switch and the settings the service takes over.
+Rule EmergencyViewRule(void (*run)(SettingsModel&))
 {
-    return Rule(EmergencyButtonClicked)
+    return Rule(run)
         .writes({Ctl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
         .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
 }
 
-Rule ProtocolRule()
-{
-    return Rule(ProtocolChanged)
-        .writes({Ctl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
-        .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
-}
+} // namespace
+
+Rule EmergencyButtonRule() { return EmergencyViewRule(EmergencyButtonClicked); }
+Rule ProtocolRule() { return EmergencyViewRule(ProtocolChanged); }
 
 } // namespace orbel::config

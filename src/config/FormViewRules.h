@@ -11,8 +11,8 @@ class Prompts;
 }
 
 // The rules that tie settings of different groups together. They act on the
-// model's values, items, captions, enabled and visible states, and are called
-// by the form's event handlers, by decoding and by the reset.
+// model's values, items, captions, enabled and visible states. Most run only
+// as the rules declared below; these functions are the ones other code calls too.
 namespace orbel::config {
 
 class SettingsModel;
@@ -20,48 +20,27 @@ class SettingsModel;
 // Serial ports: video device kind, device groups, one device per terminal,
 // speed lists and the satellite modem page.
 void ApplyPortDevice(SettingsModel& model, Port port);
-void UpdateDeviceGroups(SettingsModel& model);
-void SatelliteModemTypeChanged(SettingsModel& model);
-// Leaving a video period edit: the minimum of the video device on a port.
-void VideoPeriodLeft(SettingsModel& model, const QString& edit);
 int VideoDeviceKind(const SettingsModel& model);
 
 // RS-485 addresses in two bases; `prompts` may be null (no duplicate test then).
 void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* prompts);
-void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList);
 void UpdateFuelLevelOptionalData(SettingsModel& model);
 
-// Message content boxes.
-void UpdateAnalogOutputBox(SettingsModel& model);
-void UpdateFuelSensorBox(SettingsModel& model);
-void UpdatePassengerCounterBox(SettingsModel& model);
+// Message content boxes the JSON import derives too.
 void UpdateCountingValuesBox(SettingsModel& model);
 void UpdateCountingOptionalData(SettingsModel& model);
-
-// Counting inputs.
-void CountingTimeChanged(SettingsModel& model, int input);
-void InputFunctionChanged(SettingsModel& model, int input);
 
 // Geozone rows.
 void UpdateGeozoneRow(SettingsModel& model, int zone);
 void ApplyGeozoneShape(SettingsModel& model, int zone);
 QStringList GeozoneTabOrder(const SettingsModel& model, int zone);
 
-// Universal inputs: the digital settings show for a digital or counting type.
-void ApplyUniversalInputType(SettingsModel& model, int input);
-
 // 1-Wire: the two group boxes exclude each other; a key can drive an output.
 void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked);
 // The edit that shows the identifier read for target 1 to 7 (the "ID" button of the same number).
 QString KeyIdentifierEdit(int target);
-void KeyOutputChoiceChanged(SettingsModel& model);
 void UpdateTemperatureEvent(SettingsModel& model);
 void SensorCountBoxClicked(SettingsModel& model);
-
-// RTK page: the mode decides the caster protocol and which base settings show,
-// the coordinate system which base edits show. Hidden and disabled fields keep their values.
-void ApplyRtkMode(SettingsModel& model);
-void ApplyRtkFrame(SettingsModel& model);
 
 // The emergency-call service view and its callers.
 void SetEmergencyServiceView(SettingsModel& model, bool on);
@@ -71,7 +50,6 @@ void EmergencyButtonClicked(SettingsModel& model);
 // Whether the switch stands at "on" (its first entry, stored as 1).
 bool EmergencySwitchOn(const SettingsModel& model);
 inline constexpr int kEmergencySwitchOnEntry = 0;
-void ProtocolChanged(SettingsModel& model);
 
 inline const QString kAllowEmergencyCaption = QStringLiteral("Разрешить услугу ЭРА");
 inline const QString kForbidEmergencyCaption = QStringLiteral("Запретить услугу ЭРА");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/ImageCodec.h"
 #include "core/TerminalModel.h"
 
 #include <QString>

@@ -17,9 +17,6 @@ void Require(bool condition, const char* what, const QString& name)
         qFatal("configuration descriptor %s: %s", qPrintable(name), what);
 }
 
-// A field of its own, or bytes that another control's codec writes for it.
-bool IsStored(const Descriptor& d) { return d.encoding != Encoding::None || d.offset >= 0; }
-
 bool OtherModels(ModelScope a, ModelScope b)
 {
     return (a == ModelScope::Only2612 && b == ModelScope::Except2612)

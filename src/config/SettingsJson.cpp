@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -113,23 +114,27 @@ void UpdateGeozoneEvent(SettingsModel& model) { UpdateGeozoneRow(model, 1); }
 struct DerivedBoxes {
     QStringList boxes;
     QStringList from;
-    void (*rule)(SettingsModel&);
+    std::function<void(SettingsModel&)> rule;
 };
+
+// A message content box's rule reads exactly the settings it is ticked from.
+DerivedBoxes FromRule(const Rule& rule)
+{
+    QStringList boxes;
+    for (const RuleWrite& write : rule.writes())
+        boxes << write.control;
+    return {boxes, rule.reads(), [rule](SettingsModel& model) {
+                RuleContext context{model};
+                rule(context);
+            }};
+}
 
 const std::vector<DerivedBoxes>& DerivedBoxRules()
 {
     static const std::vector<DerivedBoxes> rules{
-        {{Ctl<"AnalogDigicCheckBox">},
-         kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all() + kUseDigOutCheckBox.all(),
-         UpdateAnalogOutputBox},
-        {{Ctl<"LiquidLevelSensorCheckBox">},
-         kAnalogInCheckBox.all() + kUseAnalogInputComboBox.all()
-             + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)} + kConnectedSensorCheckBox.all()
-             + kUseSensorRS485ComboBox.all(),
-         UpdateFuelSensorBox},
-        {{Ctl<"PassengersCountersCheckBox">},
-         kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(),
-         UpdatePassengerCounterBox},
+        FromRule(AnalogOutputBoxRule()),
+        FromRule(FuelSensorBoxRule()),
+        FromRule(PassengerCounterBoxRule()),
         {kOptionalDataCheckBox.range(2, 5), kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(),
          UpdateFuelLevelOptionalData},
         {{Ctl<"ValueCounterInCheckBox">}, kDigitalInCheckBox.all() + kUseDigInComboBox.all(), UpdateCountingValuesBox},
@@ -216,7 +221,7 @@ bool IsJsonSetting(const SettingsModel& model, int i, TerminalModel terminal)
     // The point list stands for the whole point table, which "controlPoints" carries.
     if (!holdsValue || d.name == Ctl<"CPListBox"> || !InScope(d, terminal))
         return false;
-    if (d.encoding != Encoding::None || d.offset >= 0)
+    if (IsStored(d))
         return true;
     // An enabling group box stores nothing itself but decides what its fields store.
     for (int j = 0; j < model.size(); ++j) {

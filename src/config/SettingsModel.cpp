@@ -102,50 +102,22 @@ void SettingsModel::setItems(const QString& name, const QStringList& items)
         setIndex(i, -1);
 }
 
-void SettingsModel::setCaption(const QString& name, const QString& caption)
+template <typename T>
+void SettingsModel::setState(const QString& name, T Control::*field, const T& value)
 {
-    Control& c = mutableControl(name);
-    if (c.caption == caption)
+    const int i = require(name);
+    T& current = m_controls[std::size_t(i)].*field;
+    if (current == value)
         return;
-    c.caption = caption;
-    emit stateChanged(indexOf(name));
+    current = value;
+    emit stateChanged(i);
 }
 
-void SettingsModel::setColor(const QString& name, const QString& color)
-{
-    Control& c = mutableControl(name);
-    if (c.color == color)
-        return;
-    c.color = color;
-    emit stateChanged(indexOf(name));
-}
-
-void SettingsModel::setEnabled(const QString& name, bool enabled)
-{
-    Control& c = mutableControl(name);
-    if (c.enabled == enabled)
-        return;
-    c.enabled = enabled;
-    emit stateChanged(indexOf(name));
-}
-
-void SettingsModel::setVisible(const QString& name, bool visible)
-{
-    Control& c = mutableControl(name);
-    if (c.visible == visible)
-        return;
-    c.visible = visible;
-    emit stateChanged(indexOf(name));
-}
-
-void SettingsModel::setReadOnly(const QString& name, bool readOnly)
-{
-    Control& c = mutableControl(name);
-    if (c.readOnly == readOnly)
-        return;
-    c.readOnly = readOnly;
-    emit stateChanged(indexOf(name));
-}
+void SettingsModel::setCaption(const QString& name, const QString& caption) { setState(name, &Control::caption, caption); }
+void SettingsModel::setColor(const QString& name, const QString& color) { setState(name, &Control::color, color); }
+void SettingsModel::setEnabled(const QString& name, bool enabled) { setState(name, &Control::enabled, enabled); }
+void SettingsModel::setVisible(const QString& name, bool visible) { setState(name, &Control::visible, visible); }
+void SettingsModel::setReadOnly(const QString& name, bool readOnly) { setState(name, &Control::readOnly, readOnly); }
 
 void SettingsModel::placeGroup(const QString& group, Port port)
 {

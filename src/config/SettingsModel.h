@@ -79,7 +79,9 @@ signals:
 
 private:
     int require(const QString& name) const;
-    Control& mutableControl(const QString& name) { return m_controls[std::size_t(require(name))]; }
+    // Sets one state field of a control; emits stateChanged only on a change.
+    template <typename T>
+    void setState(const QString& name, T Control::*field, const T& value);
 
     std::vector<Control> m_controls;
     mutable std::vector<int>* m_readTrace = nullptr;

@@ -1,5 +1,6 @@
 #include "ByteLayoutTable.h"
 
+#include "config/Numbered.h"
 #include "config/SettingsForm.h"
 
 #include <QStringEncoder>
@@ -98,8 +99,6 @@ LayoutRow Act(const QString& name, int offset, void (*act)(SettingsForm&), const
     return row;
 }
 
-QString Num(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
-
 // Bit n - 1 of a little-endian bit set starting at `offset`.
 LayoutRow SetBit(const QString& name, int offset, int n) { return Bit(name, offset + (n - 1) / 8, (n - 1) % 8); }
 
@@ -143,9 +142,9 @@ void Reporting(std::vector<LayoutRow>& t)
     t.push_back(Number("ValueFreqNetWorkEdit", 127, 1, "7", 7));
     t.push_back(Number("ValueSpeedUpEdit1", 130, 1, "120", 120));
     for (int n = 2; n <= 5; ++n)
-        t.push_back(Number(Num("ValueSpeedUpEdit", n), 129 + n, 1, QString::number(40 + 10 * n), 40 + 10 * n));
+        t.push_back(Number(N("ValueSpeedUpEdit", n), 129 + n, 1, QString::number(40 + 10 * n), 40 + 10 * n));
     for (int n = 1; n <= 5; ++n)
-        t.push_back(Number(Num("ValueSpeedDownEdit", n), 134 + n, 1, QString::number(5 + 5 * n), 5 + 5 * n));
+        t.push_back(Number(N("ValueSpeedDownEdit", n), 134 + n, 1, QString::number(5 + 5 * n), 5 + 5 * n));
     t.push_back(Number("ValueSharpAccelerationEdit", 140, 2, "55,5", 555));
     t.push_back(Number("ValueHeavyBrakingEdit", 142, 2, "66,6", 666));
     // The same box is bit 3 of byte 54.
@@ -158,9 +157,9 @@ void Reporting(std::vector<LayoutRow>& t)
 // Access point triple: apn + "," + login + "," + password in 64 bytes.
 void AccessPoint(std::vector<LayoutRow>& t, int offset, int sim, const QString& apn)
 {
-    t.push_back(Raw(Num("TochkaDostupaAPN_SIM", sim) + "Edit", offset, 64, apn, Cp1251(apn + ",,", 64)));
-    t.push_back(Raw(Num("LoginAPN_SIM", sim) + "Edit", offset, 64, "user", Cp1251("internet,user,", 64)));
-    t.push_back(Raw(Num("ParrolAPN_SIM", sim) + "Edit", offset, 64, "secret", Cp1251("internet,,secret", 64)));
+    t.push_back(Raw(N("TochkaDostupaAPN_SIM", sim) + "Edit", offset, 64, apn, Cp1251(apn + ",,", 64)));
+    t.push_back(Raw(N("LoginAPN_SIM", sim) + "Edit", offset, 64, "user", Cp1251("internet,user,", 64)));
+    t.push_back(Raw(N("ParrolAPN_SIM", sim) + "Edit", offset, 64, "secret", Cp1251("internet,,secret", 64)));
 }
 
 // Server address: 15 IP mask characters, ":", 5 port characters, blanks as "0".
@@ -175,8 +174,8 @@ void NetworkList(std::vector<LayoutRow>& t, int offset, const char* mcc, const c
 {
     for (int n = 1; n <= 20; ++n) {
         const int e = offset + 7 * (n - 1);
-        t.push_back(Raw(Num(mcc, n), e, 3, QString::number(n + 10), Cp1251(" " + QString::number(n + 10), 3)));
-        t.push_back(Raw(Num(mnc, n), e + 3, 3, "7", Cp1251("  7", 3)));
+        t.push_back(Raw(N(mcc, n), e, 3, QString::number(n + 10), Cp1251(" " + QString::number(n + 10), 3)));
+        t.push_back(Raw(N(mnc, n), e + 3, 3, "7", Cp1251("  7", 3)));
     }
 }
 
@@ -201,7 +200,7 @@ void Gsm(std::vector<LayoutRow>& t)
     t.push_back(Spin("RegMicrophTrackBar", 485, 1, 3, 3));
     t.push_back(Spin("RegDinamikTrackBar", 486, 1, 7, 7));
     for (int n = 1; n <= 5; ++n)
-        t.push_back(Text(Num("EnablePhoneNumberEdit", n), 487 + 16 * (n - 1), 16, Num("+7912345678", n)));
+        t.push_back(Text(N("EnablePhoneNumberEdit", n), 487 + 16 * (n - 1), 16, N("+7912345678", n)));
     t.push_back(Number("NumberRingsEdit", 567, 1, "7", 7));
     t.push_back(Text("TelephoneNumberOutCallEdit", 568, 16, "+79001112233"));
     t.push_back(Flag("SMSGroupBox", 584, false, 0));
@@ -260,7 +259,7 @@ void Gnss(std::vector<LayoutRow>& t)
     t.push_back(Spin("TimeSendGGASpinEdit", 1429, 1, 200, 200));
     t.push_back(Spin("MaxDistToBaseStationRTKEdit", 1430, 1, 2500, 25));
     for (int n = 1; n <= 4; ++n)
-        t.push_back(Bit(Num("SendDataGeoZoneCheckBox", n), 1431, n - 1));
+        t.push_back(Bit(N("SendDataGeoZoneCheckBox", n), 1431, n - 1));
     t.push_back(Number("CalibrationEdit", 1432, 2, "-0,5", -500));
     t.push_back(Pick("SecondFilterComboBox", 1434, 1, 1));
     t.push_back(Number("SpeedTransitionEdit", 1435, 2, "12,34", 1234));
@@ -354,16 +353,16 @@ void Geozones(std::vector<LayoutRow>& t)
 {
     for (int n = 1; n <= 5; ++n) {
         const int r = 1752 + 35 * (n - 1);
-        t.push_back(Bit(Num("NumberGeoZoneCheckBox", n), 1750, n - 1));
-        t.push_back(Text(Num("NameGeoEdit", n), r, 16, Num("Зона ", n)));
-        t.push_back(Raw(Num("TypeGeoZoneLabel", n), r + 16, 1, "окружность", Le(1, 1)));
-        t.push_back(Raw(Num("MaskSH", n) + "_t", r + 17, 4, "55°45.0000N", Le(33450000, 4)));
-        t.push_back(Raw(Num("MaskDL", n) + "_t", r + 21, 4, " 37°37.0000W", Le(-22570000, 4)));
-        t.push_back(Raw(Num("MaskSH", n), r + 25, 4, "10°00.5000S", Le(-6005000, 4)));
-        t.push_back(Raw(Num("RadEdit", n), r + 25, 4, "500", Le(500, 4))
-                        .with(Num("TypeGeoZoneLabel", n), "окружность"));
-        t.push_back(Raw(Num("MaskDL", n), r + 29, 4, "120°00.0001E", Le(72000001, 4)));
-        t.push_back(Number(Num("DopuskGeoEdit", n), r + 33, 2, "65000", 65000));
+        t.push_back(Bit(N("NumberGeoZoneCheckBox", n), 1750, n - 1));
+        t.push_back(Text(N("NameGeoEdit", n), r, 16, N("Зона ", n)));
+        t.push_back(Raw(N("TypeGeoZoneLabel", n), r + 16, 1, "окружность", Le(1, 1)));
+        t.push_back(Raw(N("MaskSH", n) + "_t", r + 17, 4, "55°45.0000N", Le(33450000, 4)));
+        t.push_back(Raw(N("MaskDL", n) + "_t", r + 21, 4, " 37°37.0000W", Le(-22570000, 4)));
+        t.push_back(Raw(N("MaskSH", n), r + 25, 4, "10°00.5000S", Le(-6005000, 4)));
+        t.push_back(Raw(N("RadEdit", n), r + 25, 4, "500", Le(500, 4))
+                        .with(N("TypeGeoZoneLabel", n), "окружность"));
+        t.push_back(Raw(N("MaskDL", n), r + 29, 4, "120°00.0001E", Le(72000001, 4)));
+        t.push_back(Number(N("DopuskGeoEdit", n), r + 33, 2, "65000", 65000));
     }
 }
 
@@ -435,7 +434,7 @@ void Can(std::vector<LayoutRow>& t)
     t.push_back(Act("CANPanel", 2922, FillCanRows, CanTableBytes()).with("CANFilterComboBox", 1));
     const char* periods[] = {"1000", "500", "200", "100", "1000", "500"};
     for (int k = 0; k < 6; ++k)
-        t.push_back(Raw(Num("CanPeriodComboBox", k), 3022 + 2 * k, 2, periods[k], Le(QString(periods[k]).toInt(), 2)));
+        t.push_back(Raw(N("CanPeriodComboBox", k), 3022 + 2 * k, 2, periods[k], Le(QString(periods[k]).toInt(), 2)));
 }
 
 void InputsOutputs(std::vector<LayoutRow>& t)
@@ -445,17 +444,17 @@ void InputsOutputs(std::vector<LayoutRow>& t)
         const int r = 3051 + 8 * (n - 1);
         // Byte 54 follows the inputs and outputs in use ("аналоговые входы и дискретные выходы",
         // "датчик топлива", "значения счетных входов").
-        t.push_back(Bit(Num("AnalogInCheckBox", n), 3050, n - 1).except2612().alsoFlips(54, 0x02));
+        t.push_back(Bit(N("AnalogInCheckBox", n), 3050, n - 1).except2612().alsoFlips(54, 0x02));
         const char* plain[] = {"LowerLimitSignalEdit", "UpperLimitSignalEdit", "LimitValueSignalChangesEdit",
                                "AveragingIntervalEdit", "UseAnalogInputComboBox"};
         for (int universal = 0; universal <= (n <= 4 ? 1 : 0); ++universal) {
             const QString u = universal ? QStringLiteral("u") : QString();
             std::vector<LayoutRow> record{
-                Number(u + Num(plain[0], n), r, 2, "12,3", 123),
-                Number(u + Num(plain[1], n), r + 2, 2, "31,9", 319),
-                Number(u + Num(plain[2], n), r + 4, 2, "2,5", 25),
-                Number(u + Num(plain[3], n), r + 6, 1, "19,5", 195),
-                Pick(universal ? Num("InputAssignComboBox", n) : Num(plain[4], n), r + 7, 2, 2),
+                Number(u + N(plain[0], n), r, 2, "12,3", 123),
+                Number(u + N(plain[1], n), r + 2, 2, "31,9", 319),
+                Number(u + N(plain[2], n), r + 4, 2, "2,5", 25),
+                Number(u + N(plain[3], n), r + 6, 1, "19,5", 195),
+                Pick(universal ? N("InputAssignComboBox", n) : N(plain[4], n), r + 7, 2, 2),
             };
             for (LayoutRow& row : record)
                 t.push_back(n == 5 ? row : universal ? row.only2612() : row.except2612());
@@ -463,24 +462,24 @@ void InputsOutputs(std::vector<LayoutRow>& t)
     }
     t.push_back(Bit("DigitalInIGNCheckBox", 3121, 0).except2612());
     for (int n = 1; n <= 7; ++n)
-        t.push_back(n >= 6 ? Bit(Num("DigitalInCheckBox", n), 3121, n).except2612().alsoFlips(54, 0x04)
-                           : Bit(Num("DigitalInCheckBox", n), 3121, n).except2612());
+        t.push_back(n >= 6 ? Bit(N("DigitalInCheckBox", n), 3121, n).except2612().alsoFlips(54, 0x04)
+                           : Bit(N("DigitalInCheckBox", n), 3121, n).except2612());
     t.push_back(Bit("UseIGNCheckBox", 3121, 0).only2612());
     t.push_back(Bit("UsePCheckBox", 3121, 7).only2612());
     // Active levels: the bit is 1 while the label reads "1".
     t.push_back(CaptionBit("ActiveStateDigInIGNLabel", 3122, 0, "0", false).except2612());
     for (int n = 1; n <= 7; ++n)
-        t.push_back(CaptionBit(Num("ActiveStateDigInLabel", n), 3122, n, "0", false).except2612());
+        t.push_back(CaptionBit(N("ActiveStateDigInLabel", n), 3122, n, "0", false).except2612());
     t.push_back(CaptionBit("ActiveStateUIGNLabel", 3122, 0, "0", false).only2612());
     for (int n = 1; n <= 4; ++n)
-        t.push_back(CaptionBit(Num("ActiveStateUInLabel", n), 3122, n, "0", false).only2612());
+        t.push_back(CaptionBit(N("ActiveStateUInLabel", n), 3122, n, "0", false).only2612());
     t.push_back(CaptionBit("ActiveStateUPLabel", 3122, 7, "0", false).only2612());
     t.push_back(Bit("ControlRestoreStateDigInIGNCheckBox", 3123, 0).except2612());
     for (int n = 1; n <= 7; ++n)
-        t.push_back(Bit(Num("ControlRestoreStateDigInCheckBox", n), 3123, n).except2612());
+        t.push_back(Bit(N("ControlRestoreStateDigInCheckBox", n), 3123, n).except2612());
     t.push_back(Bit("ControlRestoreStateUIGNCheckBox", 3123, 0).only2612());
     for (int n = 1; n <= 4; ++n)
-        t.push_back(Bit(Num("ControlRestoreStateUINCheckBox", n), 3123, n).only2612());
+        t.push_back(Bit(N("ControlRestoreStateUINCheckBox", n), 3123, n).only2612());
     t.push_back(Bit("ControlRestoreStateUPCheckBox", 3123, 7).only2612());
     t.push_back(Number("TimeActiveSignalDigInIGNEdit", 3124, 1, "4,5", 45).except2612());
     t.push_back(Number("TimeActiveUInIGNEdit", 3124, 1, "3,5", 35).only2612());
@@ -490,36 +489,36 @@ void InputsOutputs(std::vector<LayoutRow>& t)
     const int codes[] = {3, 12, 11, 1, 2, 5, 13};
     for (int n = 1; n <= 7; ++n) {
         const int r = 3125 + 2 * (n - 1);
-        LayoutRow delay = n == 6 ? Number(Num("TimeActiveSignalDigInEdit", n), r, 1, "0,25", 25)
-                                         .with(Num("UseDigInComboBox", n), "счетный вход 1")
-                                 : Number(Num("TimeActiveSignalDigInEdit", n), r, 1, Num("4,", n), 40 + n);
+        LayoutRow delay = n == 6 ? Number(N("TimeActiveSignalDigInEdit", n), r, 1, "0,25", 25)
+                                         .with(N("UseDigInComboBox", n), "счетный вход 1")
+                                 : Number(N("TimeActiveSignalDigInEdit", n), r, 1, N("4,", n), 40 + n);
         if (n >= 4 && n != 6)
-            delay.with(Num("UseDigInComboBox", n), 0);
-        LayoutRow function = Pick(Num("UseDigInComboBox", n), r + 1, functions[n - 1], codes[n - 1]);
+            delay.with(N("UseDigInComboBox", n), 0);
+        LayoutRow function = Pick(N("UseDigInComboBox", n), r + 1, functions[n - 1], codes[n - 1]);
         t.push_back(n == 5 || n == 6 ? delay : delay.except2612());
         t.push_back(n == 5 || n == 6 ? function : function.except2612());
         if (n <= 4) {
-            t.push_back(Number(Num("TimeActiveUInEdit", n), r, 1, Num("1,", n), 10 + n).only2612());
-            t.push_back(Pick(Num("InAssignComboBox", n), r + 1, functions[n - 1], codes[n - 1]).only2612());
+            t.push_back(Number(N("TimeActiveUInEdit", n), r, 1, N("1,", n), 10 + n).only2612());
+            t.push_back(Pick(N("InAssignComboBox", n), r + 1, functions[n - 1], codes[n - 1]).only2612());
         }
     }
     t.push_back(Number("TimeActiveUInPEdit", 3137, 1, "3,3", 33).only2612());
     // Type bytes: 1 analog, 2 digital, 3 counting; the 2612 masks at 3050 and 3121 follow them.
     for (int n = 1; n <= 4; ++n) {
-        t.push_back(Flag(Num("UseUINCheckBox", n), 3594 + n - 1, true, 1).only2612().alsoFlips(3050, 1 << (n - 1)));
-        t.push_back(Raw(Num("TypeInLabel", n), 3594 + n - 1, 1, "Digital", Le(2, 1))
-                        .with(Num("UseUINCheckBox", n), true)
+        t.push_back(Flag(N("UseUINCheckBox", n), 3594 + n - 1, true, 1).only2612().alsoFlips(3050, 1 << (n - 1)));
+        t.push_back(Raw(N("TypeInLabel", n), 3594 + n - 1, 1, "Digital", Le(2, 1))
+                        .with(N("UseUINCheckBox", n), true)
                         .only2612()
                         .alsoFlips(3050, 1 << (n - 1))
                         .alsoFlips(3121, 1 << n));
     }
     for (int k = 1; k <= 4; ++k) {
         const int r = 3162 + 3 * (k - 1);
-        t.push_back(Bit(Num("UseDigOutCheckBox", k), 3160, k - 1).alsoFlips(54, 0x02));
+        t.push_back(Bit(N("UseDigOutCheckBox", k), 3160, k - 1).alsoFlips(54, 0x02));
         // The bit is 1 while the label reads "OFF".
-        t.push_back(CaptionBit(Num("ActiveStateDigOutLabel", k), 3161, k - 1, "OFF", true));
-        t.push_back(Number(Num("TimeActiveStateDigOutEdit", k), r, 2, "1999,5", 19995));
-        t.push_back(Pick(Num("UseDigOutComboBox", k), r + 2, "Управление СКПП", 12));
+        t.push_back(CaptionBit(N("ActiveStateDigOutLabel", k), 3161, k - 1, "OFF", true));
+        t.push_back(Number(N("TimeActiveStateDigOutEdit", k), r, 2, "1999,5", 19995));
+        t.push_back(Pick(N("UseDigOutComboBox", k), r + 2, "Управление СКПП", 12));
     }
     t.push_back(Fixed("OutputStatesByte", 3161, Le(0, 1)));
 }
@@ -533,7 +532,7 @@ void SerialPorts(std::vector<LayoutRow>& t)
                     .with("InterfaceCOM1ComboBox", "GNSS NMEA LOG + SD"));
     t.push_back(Pick("TypeDataRS232ComboBox", 3192, 4, 4));
     for (int n = 1; n <= 9; ++n)
-        t.push_back(SetBit(Num("CANMessCheckBox", n), 3193, n));
+        t.push_back(SetBit(N("CANMessCheckBox", n), 3193, n));
     t.push_back(Bit("GarminFMICheckBox1", 3195, 0));
     t.push_back(Bit("GarminFMICheckBox2", 3195, 1));
     t.push_back(Number("VideoShootingPeriodEdit", 3196, 2, "3000", 3000));
@@ -546,21 +545,21 @@ void SerialPorts(std::vector<LayoutRow>& t)
     t.push_back(Pick("TypeSattelitModemComboBox", 3212, 1, 1).alsoWrites({3191}));
     for (int n = 1; n <= 19; ++n)
         if (n != 3 && n != 4 && n != 18)
-            t.push_back(SetBit(Num("EventSattelitCheckBox", n), 3213, n));
+            t.push_back(SetBit(N("EventSattelitCheckBox", n), 3213, n));
     for (int n = 1; n <= 13; ++n)
-        t.push_back(SetBit(Num("OptionalDataCheckBox", n), 3217, n));
+        t.push_back(SetBit(N("OptionalDataCheckBox", n), 3217, n));
     t.push_back(Number("MinNumberMessageEdit", 3221, 1, "17", 17));
     t.push_back(Number("TimeMesageOnIgnEdit", 3222, 1, "23", 23));
     t.push_back(Number("TimeMesageOffIgnEdit", 3223, 1, "21", 21));
     t.push_back(Number("NumberProgramsCANlogEdit", 3224, 2, "999", 999));
     for (int n = 1; n <= 25; ++n)
-        t.push_back(SetBit(Num("CANlogCheckBox", n), 3226, n));
+        t.push_back(SetBit(N("CANlogCheckBox", n), 3226, n));
     const int types[] = {1, 3, 4, 5, 8}; // not "Датчик аварии", which fixes the bus speed
     const char* addresses[] = {"7F", "A2", "B3", "C4", "D5"};
     for (int n = 1; n <= 5; ++n) {
-        t.push_back(Bit(Num("ConnectedSensorCheckBox", n), 3240, n - 1).alsoFlips(54, 0x40));
-        t.push_back(Pick(Num("UseSensorRS485ComboBox", n), 3241 + n - 1, types[n - 1], types[n - 1]));
-        t.push_back(Raw(Num("AdressSensorHexEdit", n), 3246 + n - 1, 1, addresses[n - 1],
+        t.push_back(Bit(N("ConnectedSensorCheckBox", n), 3240, n - 1).alsoFlips(54, 0x40));
+        t.push_back(Pick(N("UseSensorRS485ComboBox", n), 3241 + n - 1, types[n - 1], types[n - 1]));
+        t.push_back(Raw(N("AdressSensorHexEdit", n), 3246 + n - 1, 1, addresses[n - 1],
                         Le(QString(addresses[n - 1]).toInt(nullptr, 16), 1)));
     }
     t.push_back(Pick("BaudRateRS485ComboBox", 3251, 2, 2));
@@ -574,15 +573,15 @@ void OneWire(std::vector<LayoutRow>& t)
     t.push_back(Flag("iButtonGroupBox", 3290, true, 0x01));
     t.push_back(Flag("WireGroupBox", 3290, true, 0x03));
     for (int s = 1; s <= 3; ++s)
-        t.push_back(Flag(Num("UseWireSensorGroupBox", s), 3290, true, 0x03 | (4 << (s - 1)))
+        t.push_back(Flag(N("UseWireSensorGroupBox", s), 3290, true, 0x03 | (4 << (s - 1)))
                         .with("WireGroupBox", true));
     for (int k = 1; k <= 4; ++k) {
         const int r = 3291 + 17 * (k - 1);
-        t.push_back(Raw(Num("iButtonIDCodeEdit", k), r, 8, Num("010203040506070", k),
+        t.push_back(Raw(N("iButtonIDCodeEdit", k), r, 8, N("010203040506070", k),
                         QByteArray::fromHex("0" + QByteArray::number(k) + "07060504030201")));
-        t.push_back(Bit(Num("UseiButtonSecurityCheckBox", k), r + 8, 0));
-        t.push_back(Bit(Num("UseiButtonControlDigOutCheckBox", k), r + 8, 1));
-        t.push_back(Text(Num("iButtonCommentEdit", k), r + 9, 8, Num("ключ ", k)));
+        t.push_back(Bit(N("UseiButtonSecurityCheckBox", k), r + 8, 0));
+        t.push_back(Bit(N("UseiButtonControlDigOutCheckBox", k), r + 8, 1));
+        t.push_back(Text(N("iButtonCommentEdit", k), r + 9, 8, N("ключ ", k)));
     }
     // Handing output 2 to the keys stores "ID ключа" as its function.
     t.push_back(Pick("SelectDIgOutControlComboBox", 3359, "Выход 2", 2).alsoWrites({3167}));
@@ -591,12 +590,12 @@ void OneWire(std::vector<LayoutRow>& t)
     const char* idBytes[] = {"1A00000000000000", "554433221100FF28", "FFFFFFFFFFFFFFFF"};
     for (int s = 1; s <= 3; ++s) {
         const int r = 3361 + 23 * (s - 1);
-        t.push_back(Raw(Num("IDSensorEdit", s), r, 8, ids[s - 1], QByteArray::fromHex(idBytes[s - 1])));
-        t.push_back(Number(Num("DownLimitValueTemperatEdit", s), r + 8, 2, "-12,5", -125));
-        t.push_back(Number(Num("UPLimitValueTemperatEdit", s), r + 10, 2, "49,9", 499));
-        t.push_back(Number(Num("LimitValueTempChangesSensorEdit", s), r + 12, 2, "29,9", 299));
-        t.push_back(Spin(Num("TimeDelaySensorSpinEdit", s), r + 14, 1, 21, 210));
-        t.push_back(Text(Num("SensorComent", s), r + 15, 8, "кабина"));
+        t.push_back(Raw(N("IDSensorEdit", s), r, 8, ids[s - 1], QByteArray::fromHex(idBytes[s - 1])));
+        t.push_back(Number(N("DownLimitValueTemperatEdit", s), r + 8, 2, "-12,5", -125));
+        t.push_back(Number(N("UPLimitValueTemperatEdit", s), r + 10, 2, "49,9", 499));
+        t.push_back(Number(N("LimitValueTempChangesSensorEdit", s), r + 12, 2, "29,9", 299));
+        t.push_back(Spin(N("TimeDelaySensorSpinEdit", s), r + 14, 1, 21, 210));
+        t.push_back(Text(N("SensorComent", s), r + 15, 8, "кабина"));
     }
 }
 
@@ -604,7 +603,7 @@ void Security(std::vector<LayoutRow>& t)
 {
     t.push_back(Bit("ControlSecurityDigInIGNCheckBox", 3500, 0, false));
     for (int n = 1; n <= 7; ++n)
-        t.push_back(Bit(Num("ControlSecurityDigIn", n) + "CheckBox", 3500, n));
+        t.push_back(Bit(N("ControlSecurityDigIn", n) + "CheckBox", 3500, n));
     t.push_back(Bit("SendWarningSMSCheckBox", 3501, 0, false));
     t.push_back(Bit("ActivateBlockingCheckBox", 3501, 1, false));
     t.push_back(Bit("ActivateAdditionalChannelCheckBox", 3501, 2, false));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ImageCodec.h"
+#include "config/Section.h"
 #include "config/SettingsModel.h"
 
 #include <QByteArray>
@@ -27,6 +28,17 @@ inline std::vector<const Descriptor*> Pointers(const std::vector<Descriptor>& de
     std::vector<const Descriptor*> out;
     for (const Descriptor& d : descriptors)
         out.push_back(&d);
+    return out;
+}
+
+// Every section's descriptors, walked without building the layout (which
+// stops the program on the faults these tests report).
+inline std::vector<const Descriptor*> AllDescriptors()
+{
+    std::vector<const Descriptor*> out;
+    for (const Section& section : ConfigSections())
+        for (const Descriptor& d : section.descriptors)
+            out.push_back(&d);
     return out;
 }
 

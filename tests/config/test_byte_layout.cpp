@@ -14,8 +14,6 @@ using namespace orbel::config::test;
 
 namespace {
 
-bool IsStored(const Descriptor& d) { return d.encoding != Encoding::None || d.offset >= 0; }
-
 const LayoutRow* RowOf(const QString& name)
 {
     for (const LayoutRow& row : ByteLayoutTable())

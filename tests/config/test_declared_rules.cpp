@@ -131,24 +131,20 @@ TEST(DeclaredRules, MisspeltControlsAreReported)
     EXPECT_TRUE(errors[1].contains(u"Edit") && errors[1].contains(u"Edti")) << errors[1].toStdString();
     EXPECT_TRUE(errors[2].contains(u"Button")) << errors[2].toStdString();
 
-    std::vector<const Descriptor*> all;
-    for (const Section& section : ConfigSections())
-        for (const Descriptor& d : section.descriptors)
-            all.push_back(&d);
+    const std::vector<const Descriptor*> all = AllDescriptors();
     EXPECT_TRUE(RuleErrors(all).isEmpty()) << RuleErrors(all).join(u'\n').toStdString();
 }
 
-// The control names rule code writes are checked when the layout is built:
-// plain names and every member of a numbered family resolve, a misspelt one is reported.
+// The control names rule code writes are registered, each member of a numbered
+// family too, and the check the layout runs on them reports a misspelt one.
 TEST(DeclaredRules, ControlNamesInCodeResolve)
 {
     const QStringList& names = ControlNamesInCode();
     EXPECT_TRUE(names.contains(u"ERAButton"));
     EXPECT_TRUE(names.contains(u"BitCAN9Label7"));
     EXPECT_TRUE(names.contains(u"ControlSecurityDigIn7CheckBox"));
+    // That they all resolve is the start-up check itself: building the layout stops on an unknown one.
     const QHash<QString, int>& controls = ConfigLayout().indexByName;
-    EXPECT_TRUE(UnknownControls(controls, names).isEmpty())
-        << UnknownControls(controls, names).join(u' ').toStdString();
     EXPECT_EQ(UnknownControls(controls, {"ERAButton", "ERAButon", "ERAButon"}), QStringList{"ERAButon"});
 }
 

@@ -10,10 +10,7 @@ using namespace orbel::config::test;
 
 TEST(LayoutConflicts, TheConfigurationHasNone)
 {
-    std::vector<const Descriptor*> all;
-    for (const Section& section : ConfigSections())
-        for (const Descriptor& d : section.descriptors)
-            all.push_back(&d);
+    const std::vector<const Descriptor*> all = AllDescriptors();
     const QStringList conflicts = LayoutConflicts(all);
     EXPECT_TRUE(conflicts.isEmpty()) << conflicts.join(QLatin1Char('\n')).toStdString();
 }
