@@ -10,6 +10,7 @@
 #include "config/ConfigImage.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
+#include "config/ModelViews.h"
 #include "config/NumberedControls.h"
 #include "config/ResetDefaults.h"
 #include "config/SettingsJson.h"

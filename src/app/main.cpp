@@ -49,13 +49,14 @@ int main(int argc, char** argv)
     parser.addOption(screenshots);
     parser.process(app);
 
-    if ((parser.isSet(demo) || parser.isSet(screenshots)) && !orbel::app::Application::demoBuiltIn()) {
+    const bool withSimulator = parser.isSet(demo) || parser.isSet(screenshots);
+    if (withSimulator && !orbel::app::Application::demoBuiltIn()) {
         QTextStream(stderr) << QStringLiteral("Имитатор терминала не включён в эту сборку программы\n");
         return 1;
     }
     orbel::app::applyStyle(orbel::app::kDefaultStyleName);
     orbel::app::LaunchOptions options;
-    options.demo = parser.isSet(demo) || parser.isSet(screenshots);
+    options.demo = withSimulator;
     options.extraPorts = parser.values(port);
     orbel::app::Application program(options);
     std::unique_ptr<orbel::app::ScreenshotTour> tour;

@@ -227,6 +227,7 @@ TEST_F(ConfigPagesTest, SearchShowsTheBoxThatDisablesASetting)
 struct GateCase {
     const char* setting;
     bool ntrip; // the NTRIP group checked first
+    TerminalModel terminal; // the view applied first (None: the general view)
     const char* gate;                // nullptr: none to show, only a reason
     const char* note;
 };
@@ -241,9 +242,9 @@ TEST_P(ConfigPagesGate, SearchNamesWhatDisablesASetting)
     const GateCase& c = GetParam();
     if (c.ntrip)
         f.form.click(QStringLiteral("NTRIPGroupBox"));
-    if (QString::fromUtf8(c.note).contains(QStringLiteral("2611"))) {
-        ApplyModelView(model(), TerminalModel::M2611, {});
-        pages.setModelView(TerminalModel::M2611, {});
+    if (c.terminal != TerminalModel::None) {
+        ApplyModelView(model(), c.terminal, {});
+        pages.setModelView(c.terminal, {});
     }
     const QString setting = QString::fromLatin1(c.setting);
     ASSERT_FALSE(pages.widget(setting)->isEnabled());
@@ -261,11 +262,11 @@ TEST_P(ConfigPagesGate, SearchNamesWhatDisablesASetting)
 INSTANTIATE_TEST_SUITE_P(
     Gates, ConfigPagesGate,
     ::testing::Values(
-        GateCase{"BenzinCheckBox", false, "ERAButton", "нажмите «Разрешить услугу ЭРА»"},
+        GateCase{"BenzinCheckBox", false, TerminalModel::None, "ERAButton", "нажмите «Разрешить услугу ЭРА»"},
         // Not the unchecked box of the row above it in its table.
-        GateCase{"AnalogInCheckBox3", false, nullptr, "недоступно для терминала 2611"},
-        GateCase{"LowerLimitSignalEdit4", false, nullptr, "недоступно для терминала 2611"},
-        GateCase{"ProtocolNtripComboBox", true, "BaseRadioButton", "выберите «Base»"}));
+        GateCase{"AnalogInCheckBox3", false, TerminalModel::M2611, nullptr, "недоступно для терминала 2611"},
+        GateCase{"LowerLimitSignalEdit4", false, TerminalModel::M2611, nullptr, "недоступно для терминала 2611"},
+        GateCase{"ProtocolNtripComboBox", true, TerminalModel::None, "BaseRadioButton", "выберите «Base»"}));
 
 } // namespace
 } // namespace orbel::config::ui::test

@@ -3,6 +3,8 @@
 #include "config/ControlKey.h"
 #include "config/FormViewRules.h"
 #include "config/Geozones.h"
+#include "config/ModelViews.h"
+#include "config/Section.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "config/ui/ControlBinder.h"
@@ -45,7 +47,7 @@ constexpr int kGateHighlightMs = 3000;
 int TabOf(const QTabWidget* tabs, const QWidget* child)
 {
     for (const QWidget* w = child; w && w != tabs; w = w->parentWidget())
-        if (const int at = tabs->indexOf(const_cast<QWidget*>(w)); at >= 0)
+        if (const int at = tabs->indexOf(w); at >= 0)
             return at;
     return -1;
 }
@@ -64,17 +66,6 @@ bool UnsetSwitch(const QWidget* w)
 {
     const auto* radio = qobject_cast<const QRadioButton*>(w);
     return UncheckedGate(w) || qobject_cast<const QPushButton*>(w) || (radio && !radio->isChecked());
-}
-
-// Whether the descriptor's rules enable and disable one of `targets`.
-bool SwitchesOneOf(const Descriptor& d, const QSet<QString>& targets)
-{
-    for (const std::vector<Rule>* rules : {&d.onChange, &d.handler})
-        for (const Rule& rule : *rules)
-            for (const RuleWrite& write : rule.writes())
-                if ((write.aspects & Aspect::Enabled) && targets.contains(write.control))
-                    return true;
-    return false;
 }
 
 // The first control of the table row that holds `name`, or empty.
@@ -169,21 +160,14 @@ bool ConfigPages::showControl(const QString& name)
     const QString path = pathOf(name);
     if (!w || w->isHidden() || !m_built.pages.contains(path))
         return false;
-    if (!showPage(path))
+    if (!showInPage(path, w))
         return false;
-    if (auto* scroll = qobject_cast<QScrollArea*>(page(path)))
-        scroll->ensureWidgetVisible(w);
     w->setFocus(Qt::OtherFocusReason);
     // A disabled setting cannot take the focus; the box that enables it does.
     if (QWidget* gate = gateOf(name)) {
         // A gate on another page: that page is shown, with the gate in view.
-        for (int j = 0; j < m_model.size(); ++j) {
-            const BuiltControl& c = m_built.controls[std::size_t(j)];
-            if (c.widget != gate || c.path == path || !showPage(c.path))
-                continue;
-            if (auto* scroll = qobject_cast<QScrollArea*>(page(c.path)))
-                scroll->ensureWidgetVisible(gate);
-        }
+        if (const QString gatePath = pathOf(gate->objectName()); gatePath != path)
+            showInPage(gatePath, gate);
         highlightGate(gate);
         gate->setFocus(Qt::OtherFocusReason);
     } else if (!w->isEnabled()) {
@@ -191,6 +175,15 @@ bool ConfigPages::showControl(const QString& name)
         m_searchNote->setAccessibleName(m_searchNote->text());
         m_searchNote->show();
     }
+    return true;
+}
+
+bool ConfigPages::showInPage(const QString& path, QWidget* w)
+{
+    if (!showPage(path))
+        return false;
+    if (auto* scroll = qobject_cast<QScrollArea*>(page(path)))
+        scroll->ensureWidgetVisible(w);
     return true;
 }
 
@@ -214,17 +207,23 @@ QWidget* ConfigPages::gateOf(const QString& name) const
     }
     // A control whose declared rules switch it, or a container around it, on
     // and off, wherever it stands: one the user can turn first.
-    QSet<QString> targets{name};
-    for (int j = 0; j < m_model.size(); ++j) {
-        QWidget* c = m_built.controls[std::size_t(j)].widget;
-        if (c && c != w && c->isAncestorOf(w))
-            targets.insert(m_model.control(j).name);
+    QSet<int> targets{m_model.indexOf(name)};
+    for (QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+        if (const int j = up->objectName().isEmpty() ? -1 : m_model.indexOf(up->objectName()); j >= 0)
+            targets.insert(j);
+        if (up->isWindow())
+            break;
     }
+    // The rules come in the order of the controls they are declared on.
     QWidget* other = nullptr;
-    for (int j = 0; j < m_model.size(); ++j) {
-        const BuiltControl& c = m_built.controls[std::size_t(j)];
-        if (c.as != BoundAs::Widget || !c.widget || c.widget == w || c.widget->isHidden() || !c.widget->isEnabled()
-            || !SwitchesOneOf(m_model.descriptor(j), targets))
+    for (const ResolvedRule& rule : ConfigLayout().rules) {
+        const bool switches = rule.trigger != Trigger::Leave
+                              && std::any_of(rule.writes.begin(), rule.writes.end(), [&targets](const auto& write) {
+                                     return (write.second & Aspect::Enabled) && targets.contains(write.first);
+                                 });
+        const BuiltControl& c = m_built.controls[std::size_t(rule.source)];
+        if (!switches || c.as != BoundAs::Widget || !c.widget || c.widget == w || c.widget->isHidden()
+            || !c.widget->isEnabled())
             continue;
         if (UnsetSwitch(c.widget))
             return c.widget;
@@ -266,14 +265,17 @@ void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
     m_offInModelView.clear();
     if (terminal == TerminalModel::None || terminal == TerminalModel::Other)
         return;
-    // The views applied to untouched forms: what the terminal's view alone switches off.
-    SettingsModel general;
-    ApplyModelView(general, TerminalModel::None, {});
-    SettingsModel viewed;
-    ApplyModelView(viewed, terminal, hardware);
-    for (int i = 0; i < general.size(); ++i)
-        if (general.control(i).enabled && !viewed.control(i).enabled)
-            m_offInModelView.insert(general.control(i).name);
+    // The views applied to an untouched form: what the terminal's view alone
+    // switches off. Every view starts from the general one, so one form serves both.
+    SettingsModel form;
+    ApplyModelView(form, TerminalModel::None, {});
+    std::vector<bool> enabled(std::size_t(form.size()));
+    for (int i = 0; i < form.size(); ++i)
+        enabled[std::size_t(i)] = form.control(i).enabled;
+    ApplyModelView(form, terminal, hardware);
+    for (int i = 0; i < form.size(); ++i)
+        if (enabled[std::size_t(i)] && !form.control(i).enabled)
+            m_offInModelView.insert(form.control(i).name);
 }
 
 void ConfigPages::highlightGate(QWidget* gate)

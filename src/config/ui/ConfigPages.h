@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/ModelViews.h"
 #include "config/ui/PageBuilder.h"
 #include "config/ui/PageSearch.h"
+#include "core/TerminalModel.h"
 
 #include <QObject>
 #include <QSet>
@@ -54,8 +54,6 @@ public:
     // unset one first) wherever it stands, else the check box before it in its
     // group (in a table: the one that starts its row).
     QWidget* gateOf(const QString& name) const;
-    // Why a disabled control with no gate is disabled, as the search says it.
-    QString disabledReason(const QString& name) const;
     // The terminal model whose view the form shows (None: the general view):
     // the settings it switches off are named as such by the search.
     void setModelView(TerminalModel terminal, const QString& hardware);
@@ -77,6 +75,10 @@ public:
     bool confirmDiscard() const;
 
 private:
+    // Opens the page and scrolls `w` on it into view; false when the page is hidden.
+    bool showInPage(const QString& path, QWidget* w);
+    // Why a disabled control with no gate is disabled, as the search says it.
+    QString disabledReason(const QString& name) const;
     void buildSearchField(QTabWidget* area);
     void jumpTo(const QString& text);
     void offerHits(const QString& text);

@@ -1,6 +1,5 @@
 #include "config/ui/ControlBinder.h"
 
-#include "config/FormState.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "config/ui/SettingWidgets.h"

@@ -234,10 +234,9 @@ struct Container {
 // group whose settings are all hidden leaves no empty frame.
 class ShownWithRows : public QObject {
 public:
-    ShownWithRows(QWidget* box, QWidget* content)
+    explicit ShownWithRows(QWidget* box)
         : QObject(box)
         , m_box(box)
-        , m_content(content)
     {
         for (QWidget* w : rows())
             w->installEventFilter(this);
@@ -254,10 +253,9 @@ protected:
     }
 
 private:
-    QList<QWidget*> rows() const { return m_content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
+    QList<QWidget*> rows() const { return m_box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
 
     QWidget* m_box;
-    QWidget* m_content;
 };
 
 void KeepTabTexts(QTabWidget* tabs)
@@ -305,8 +303,8 @@ public:
                 box.row->addStretch();
             }
         }
-        for (auto [box, content] : m_madeBoxes)
-            new ShownWithRows(box, content);
+        for (QWidget* box : m_madeBoxes)
+            new ShownWithRows(box);
         alignCaptionColumns();
         arrangeColumns();
         return std::move(m_result);
@@ -540,7 +538,7 @@ private:
         Container& parent = cut < 0 ? pageSlot(page, path) : groupContainer(page, path.left(cut), {});
         addNote(parent, page, path);
         auto* box = new QGroupBox(InnerGroup(path));
-        m_madeBoxes.push_back({box, box});
+        m_madeBoxes.push_back(box);
         Container made{box};
         if (SideBySide(page, path))
             made.row = new QHBoxLayout(box);
@@ -602,7 +600,7 @@ private:
         m_placed.insert(i);
         QWidget* field = m_fields.value(i);
         if (BesideTabs(d.name)) {
-            placeBesideTabs(tabsOf(d.page), field);
+            placeBesideTabs(d.page, field);
             return;
         }
         if (const ColumnDeclaration* columns = ColumnsOf(d.page); columns && columns->movable.contains(d.name)) {
@@ -627,27 +625,27 @@ private:
         m_result.controls[std::size_t(i)].companions = std::move(companions);
     }
 
-    // Above the tab bar, at its own size: a corner widget would be cut to the
-    // height of the tabs. The tabs and the control share the page of the outer tabs.
-    void placeBesideTabs(QTabWidget* tabs, QWidget* field)
+    // Above the tab bar of the page's tabs, at its own size: a corner widget
+    // would be cut to the height of the tabs. The tabs and the control share
+    // the page of the outer tabs.
+    void placeBesideTabs(const QString& page, QWidget* field)
     {
-        for (auto it = m_result.pageControls.cbegin(); it != m_result.pageControls.cend(); ++it) {
-            QTabWidget* outer = it.value();
-            const int at = outer->indexOf(tabs);
-            if (at < 0)
-                continue;
-            const QString caption = outer->tabText(at);
-            auto* holder = new QWidget;
-            auto* column = new QVBoxLayout(holder);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(0);
-            outer->removeTab(at);
-            column->addWidget(field, 0, Qt::AlignRight);
-            column->addWidget(tabs, 1);
-            tabs->show(); // the outer tabs hid it as a page not shown
-            outer->insertTab(at, holder, caption);
+        const int cut = int(page.lastIndexOf(kPathSeparator));
+        QTabWidget* tabs = tabsOf(page);
+        QTabWidget* outer = tabsOf(cut < 0 ? QString() : page.left(cut));
+        const int at = outer && tabs ? outer->indexOf(tabs) : -1;
+        if (at < 0)
             return;
-        }
+        const QString caption = outer->tabText(at);
+        auto* holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        outer->removeTab(at);
+        column->addWidget(field, 0, Qt::AlignRight);
+        column->addWidget(tabs, 1);
+        tabs->show(); // the outer tabs hid it as a page not shown
+        outer->insertTab(at, holder, caption);
     }
 
     // An edit whose caption a label control shows: beside that label, with no
@@ -837,7 +835,7 @@ private:
     QSet<int> m_placed;
     QHash<QString, QWidget*> m_movable; // page + group -> the widget the column page places
     QHash<QString, int> m_column; // page -> the column its next items go to
-    std::vector<std::pair<QWidget*, QWidget*>> m_madeBoxes; // group boxes made for captions, and their content
+    std::vector<QWidget*> m_madeBoxes; // group boxes made for captions
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "config/CanTab.h"
 #include "config/CanTable.h"
 #include "config/Numbered.h"
-#include "config/PortDevices.h"
 
 #include <QHash>
 #include <QSet>
