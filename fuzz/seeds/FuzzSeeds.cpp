@@ -12,6 +12,7 @@
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
+#include "core/SaveWhole.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 #include "sim/BlackBox.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <functional>
@@ -253,9 +253,10 @@ int main(int argc, char** argv)
         for (const auto& [name, bytes] : seeds) {
             if (bytes.isEmpty())
                 continue;
-            QSaveFile file(out.filePath(target + "/" + name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes.left(kMaxSeed)) < 0 || !file.commit()) {
-                QTextStream(stderr) << "cannot write " << file.fileName() << ": " << file.errorString() << '\n';
+            const QString path = out.filePath(target + "/" + name);
+            QString error;
+            if (!orbel::SaveWhole(path, bytes.left(kMaxSeed), &error)) {
+                QTextStream(stderr) << "cannot write " << path << ": " << error << '\n';
                 return 1;
             }
         }

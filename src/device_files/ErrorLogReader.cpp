@@ -1,5 +1,6 @@
 #include "device_files/ErrorLogReader.h"
 
+#include "core/SaveWhole.h"
 #include "link/TerminalSession.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <memory>
@@ -49,11 +49,7 @@ QList<ErrorLogEntry> ErrorLogReader::DecodeFile(const QString& path)
     // The text ends at a zero byte, if any.
     if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
         bytes.truncate(zero);
-    QSaveFile raw(QFileInfo(path).dir().filePath(QStringLiteral("raw_data")));
-    if (raw.open(QIODevice::WriteOnly)) {
-        raw.write(bytes + "\r\n");
-        raw.commit();
-    }
+    SaveWhole(QFileInfo(path).dir().filePath(QStringLiteral("raw_data")), bytes + "\r\n");
     return DecodeErrorLog(bytes);
 }
 

@@ -178,14 +178,13 @@ void FirmwareLoad::beginSending()
     const qsizetype parts = (m_buffer.size() + kFirmwarePartSize - 1) / kFirmwarePartSize;
     m_percentPerPart = 100.0 / double(parts);
     // Another transfer running holds the link (the menus keep this from
-    // happening; say so rather than send into it).
-    if (!m_session.transfers().mayBegin(Transfer::Firmware)) {
-        closePanel();
+    // happening): say so rather than send into it, and leave that transfer the link.
+    if (!m_session.beginTransfer(Transfer::Firmware, TransferHold::Link)) {
+        hidePanel();
         conclude(false, Notice::warning(QStringLiteral("Дождитесь окончания обмена с устройством и повторите обновление.")));
         return;
     }
     emit uploadStarting();
-    m_session.beginTransfer(Transfer::Firmware, TransferHold::Link);
     m_ticks = 0;
     m_error = false;
     setPhase(Phase::Sending);
@@ -361,9 +360,14 @@ void FirmwareLoad::endUpload(bool ok)
 
 void FirmwareLoad::closePanel()
 {
+    m_session.flags().linkReady = true;
+    hidePanel();
+}
+
+void FirmwareLoad::hidePanel()
+{
     m_buffer.clear();
     m_writer.reset();
-    m_session.flags().linkReady = true;
     setPhase(Phase::Idle);
     emit closed();
 }

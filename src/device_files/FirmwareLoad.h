@@ -96,6 +96,8 @@ private:
     void confirm();
     void endUpload(bool ok);
     void closePanel();
+    // Closes the panel and leaves the link as it is.
+    void hidePanel();
     void conclude(bool ok, const Notice& notice);
 
     TerminalSession& m_session;

@@ -89,9 +89,9 @@ RequestFile::~RequestFile() = default;
 
 void RequestFile::openPanel(DownloadKind kind)
 {
+    // The panel runs only its own kind's transfer: end it before the kind changes.
+    m_session.endTransfer(TransferOf(m_kind), true);
     m_kind = kind;
-    m_session.endTransfer(Transfer::EventLog, true);
-    m_session.endTransfer(Transfer::Images, true);
     m_session.beginTransfer(TransferOf(kind), TransferHold::None);
 }
 
@@ -303,8 +303,7 @@ void RequestFile::closePanel()
         m_target.reset();
         end(false);
     }
-    m_session.endTransfer(Transfer::EventLog, true);
-    m_session.endTransfer(Transfer::Images, true);
+    m_session.endTransfer(TransferOf(m_kind), true);
     emit progressChanged();
 }
 

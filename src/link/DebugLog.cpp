@@ -1,6 +1,6 @@
 #include "link/DebugLog.h"
 
-#include <QSaveFile>
+#include "core/SaveWhole.h"
 
 namespace orbel {
 
@@ -49,15 +49,10 @@ QStringList DebugLog::stampedLines(const QString& filter) const
 
 bool DebugLog::save(const QString& path, const QString& filter) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : stampedLines(filter)) {
-        const QByteArray bytes = line.toUtf8() + '\n';
-        if (file.write(bytes) != bytes.size())
-            return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    for (const QString& line : stampedLines(filter))
+        bytes += line.toUtf8() + '\n';
+    return SaveWhole(path, bytes);
 }
 
 QString SendDebugLine(const QByteArray& payload)

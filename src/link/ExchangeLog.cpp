@@ -1,10 +1,10 @@
 #include "link/ExchangeLog.h"
 
+#include "core/SaveWhole.h"
 #include "link/LinkLog.h"
 #include "link/ReplyDispatch.h"
 #include "link/TerminalText.h"
 
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace orbel {
@@ -123,17 +123,13 @@ QString ExchangeLog::proposedFileName(const QDateTime& now)
 
 bool ExchangeLog::save(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QStringEncoder encode("windows-1251");
+    QByteArray bytes;
     for (const QString& entry : m_entries) {
-        QByteArray line = encode(entry);
-        line += "\r\n";
-        if (file.write(line) != line.size())
-            return false;
+        bytes += encode(entry);
+        bytes += "\r\n";
     }
-    return file.commit();
+    return SaveWhole(path, bytes);
 }
 
 } // namespace orbel

@@ -486,7 +486,7 @@ bool TerminalSession::beginTransfer(Transfer t, TransferHold hold)
     if (hold == TransferHold::Link || hold == TransferHold::LinkAndMenus)
         m_flags.linkReady = false;
     if (hold == TransferHold::LinkAndMenus) {
-        setTransferMenusEnabled(false, false);
+        setTransferMenusEnabled(false);
         m_fileReads->reset();
     }
     if (hold == TransferHold::Watch || hold == TransferHold::LinkAndMenus) {
@@ -513,7 +513,7 @@ void TerminalSession::freeLink()
 {
     m_stallWatched = false;
     m_flags.linkReady = !m_followingWriteRestart;
-    setTransferMenusEnabled(true, true);
+    setTransferMenusEnabled(true);
 }
 
 void TerminalSession::onPortError()
@@ -531,12 +531,11 @@ void TerminalSession::onPortError()
 
 // --- transfers ------------------------------------------------------------
 
-void TerminalSession::setTransferMenusEnabled(bool dataRead, bool fuelLimits)
+void TerminalSession::setTransferMenusEnabled(bool enabled)
 {
-    if (m_dataReadMenuEnabled == dataRead && m_fuelLimitsMenuEnabled == fuelLimits)
+    if (m_transferMenusEnabled == enabled)
         return;
-    m_dataReadMenuEnabled = dataRead;
-    m_fuelLimitsMenuEnabled = fuelLimits;
+    m_transferMenusEnabled = enabled;
     emit menuStateChanged();
 }
 
@@ -709,9 +708,9 @@ void TerminalSession::disconnectTerminal()
     m_configTransfer->finishRead(false);
     m_fileReads->discardFuelLimits();
     m_transfers.clear();
-    m_stallWatched = false;
+    freeLink();
+    // After freeLink: the link is not ready until a terminal is connected again.
     m_flags.clearAllButPort();
-    setTransferMenusEnabled(true, true);
     m_identSeen = false;
     addMessage(QStringLiteral("устройство отключено"));
     setState(ConnectionState::Disconnected);

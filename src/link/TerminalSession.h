@@ -134,8 +134,8 @@ public:
 
     // Menus "Считывание данных" and "Лимиты топлива" are disabled while a
     // transfer runs.
-    bool dataReadMenuEnabled() const { return m_dataReadMenuEnabled; }
-    bool fuelLimitsMenuEnabled() const { return m_fuelLimitsMenuEnabled; }
+    bool dataReadMenuEnabled() const { return m_transferMenusEnabled; }
+    bool fuelLimitsMenuEnabled() const { return m_transferMenusEnabled; }
 
     // What is in progress, and what may start.
     const TransferState& transfers() const { return m_transfers; }
@@ -336,7 +336,7 @@ private:
     void reportFailedTransfers(bool toMessages);
     // Nothing runs any more: polling, the menus, no stall time-out.
     void freeLink();
-    void setTransferMenusEnabled(bool dataRead, bool fuelLimits);
+    void setTransferMenusEnabled(bool enabled);
     void onPortError();
     void detectModel();
     void sendTelemetryQueries(bool moduleInfo);
@@ -373,8 +373,7 @@ private:
     QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_identSeen = false;
-    bool m_dataReadMenuEnabled = true;
-    bool m_fuelLimitsMenuEnabled = true;
+    bool m_transferMenusEnabled = true;
     bool m_mainTimerActive = false;
     bool m_telemetryVisible = false;
     int m_linkLossCount = 0;

@@ -1,3 +1,4 @@
+#include "common/ServedCli.h"
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventRecordWriter.h"
 #include "sim/Scheduler.h"
@@ -21,25 +22,9 @@
 namespace orbel {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString err;
-};
+using CliRun = test::ServedCliRun;
 
-// Runs the CLI while this process keeps serving events (a simulated terminal may live here).
-CliRun RunEventlog(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ORBELCONF_CLI), QStringList{"eventlog"} + args);
-    EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
+CliRun RunEventlog(const QStringList& args) { return test::RunServedCli(QStringList{"eventlog"} + args); }
 
 QByteArray ReadAll(const QString& path)
 {

@@ -1,18 +1,14 @@
+#include "common/ServedCli.h"
 #include "link/Packet.h"
 #include "sim/PseudoTerminal.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSocketNotifier>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-#include <functional>
 
 namespace orbel {
 namespace {
@@ -35,9 +31,7 @@ public:
 private:
     void onReadable()
     {
-        char buf[512];
-        for (ssize_t n; (n = ::read(m_pty.masterFd(), buf, sizeof buf)) > 0;)
-            m_received.append(buf, n);
+        m_received.append(m_pty.readAvailable());
         const QByteArray query = FramePacket(QByteArray::fromHex("0181010000"));
         for (qsizetype at; (at = m_received.indexOf(query)) >= 0;) {
             m_received.remove(0, at + query.size());
@@ -59,26 +53,8 @@ private:
     int m_queries = 0;
 };
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Runs the CLI while this process's event loop serves the fake terminal.
-CliRun RunCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ORBELCONF_CLI), args);
-    EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 15000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        process.waitForFinished(5);
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
+using CliRun = test::ServedCliRun;
+using test::RunServedCli;
 
 QByteArray IdentityReply()
 {
@@ -99,7 +75,7 @@ TEST(CliIdentify, PrintsTheIdentityAsJson)
     for (const int piece : {1, 7, 4096}) {
         SCOPED_TRACE(piece);
         FakeTerminal terminal(IdentityReply(), piece);
-        const CliRun run = RunCli({"identify", "--port", terminal.path()});
+        const CliRun run = RunServedCli({"identify", "--port", terminal.path()});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(terminal.queries(), 1);
         const QJsonObject json = QJsonDocument::fromJson(run.out).object();
@@ -135,7 +111,7 @@ TEST(CliIdentify, Failures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = RunCli(c.args);
+        const CliRun run = RunServedCli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
@@ -145,13 +121,13 @@ TEST(CliIdentify, Failures)
 
 TEST(CliPorts, ListsGivenPathsAfterUsbPorts)
 {
-    const CliRun run = RunCli({"ports", "--port", "/tmp/sim-a", "--port", "/tmp/sim-b"});
+    const CliRun run = RunServedCli({"ports", "--port", "/tmp/sim-a", "--port", "/tmp/sim-b"});
     ASSERT_EQ(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[lines.size() - 2], "/tmp/sim-a");
     EXPECT_EQ(lines.last(), "/tmp/sim-b");
-    EXPECT_EQ(RunCli({"ports", "extra"}).exitCode, 2);
+    EXPECT_EQ(RunServedCli({"ports", "extra"}).exitCode, 2);
 }
 
 } // namespace

@@ -17,20 +17,16 @@ ScriptedPeer::ScriptedPeer()
 
 void ScriptedPeer::readAll()
 {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_pty.masterFd(), buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        const QByteArray bytes(buffer, qsizetype(n));
-        raw.append(bytes);
-        if (onRaw)
-            onRaw(bytes);
-        for (const QByteArray& payload : m_deframer.feed(bytes)) {
-            requests.append(payload);
-            if (onRequest)
-                onRequest(payload);
-        }
+    const QByteArray bytes = m_pty.readAvailable();
+    if (bytes.isEmpty())
+        return;
+    raw.append(bytes);
+    if (onRaw)
+        onRaw(bytes);
+    for (const QByteArray& payload : m_deframer.feed(bytes)) {
+        requests.append(payload);
+        if (onRequest)
+            onRequest(payload);
     }
 }
 

@@ -281,6 +281,28 @@ TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
     EXPECT_TRUE(parts.isEmpty());
 }
 
+TEST_F(FirmwareUploadTest, StartRefusedWhileAnotherTransferRunsLeavesThatTransferTheLink)
+{
+    connectTo({});
+    int starting = 0;
+    QObject::connect(&load, &FirmwareLoad::uploadStarting, [&] { ++starting; });
+    ASSERT_TRUE(session.beginTransfer(Transfer::ErrorLog));
+    ASSERT_FALSE(session.flags().linkReady);
+    load.open(FirmwareKind::Rtk);
+    load.setFile(writeFile(QStringLiteral("r.img"), FirmwareFile(3000, -1, {})));
+    prompts.answers = {true};
+    EXPECT_TRUE(load.start());
+    EXPECT_EQ(outcome, std::optional<bool>(false));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Дождитесь окончания обмена с устройством и повторите обновление.")});
+    EXPECT_EQ(load.phase(), FirmwareLoad::Phase::Idle);
+    EXPECT_EQ(starting, 0);
+    EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
+    EXPECT_TRUE(session.transfers().running(Transfer::ErrorLog));
+    EXPECT_FALSE(session.flags().linkReady) << "the running transfer keeps the link";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(parts.isEmpty());
+}
+
 TEST_F(FirmwareUploadTest, FailuresWhileSending)
 {
     const QString timeOut =

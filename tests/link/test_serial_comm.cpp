@@ -32,15 +32,6 @@ void WriteAll(int fd, const QByteArray& data)
     }));
 }
 
-QByteArray ReadAvailable(int fd)
-{
-    QByteArray out;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        out.append(buf, n);
-    return out;
-}
-
 struct Received {
     QByteArray bytes;
     int blocks = 0;
@@ -154,7 +145,7 @@ TEST(SerialComm, WritesReachTheLineAndAreIgnoredWhenClosed)
     EXPECT_EQ(port.write("hello"), 5);
     QByteArray seen;
     ASSERT_TRUE(WaitFor([&] {
-        seen += ReadAvailable(pty.masterFd());
+        seen += pty.readAvailable();
         return seen.size() >= 5;
     }));
     EXPECT_EQ(seen, "hello");

@@ -169,7 +169,7 @@ void TEventLogReaderForm::loadFile(const QString& path)
             *result = LoadEventLogFile(path, [this](std::size_t done, std::size_t total) {
                 m_done = done;
                 m_total = total;
-                return !cancel_requested_;
+                return !m_cancelRequested;
             });
         },
         [this, result] { finishLoad(std::move(*result)); });
@@ -225,7 +225,7 @@ void TEventLogReaderForm::ExportCsv(const QString& path)
             *result = ExportEventCsv(*m_log, path, [this](std::size_t done, std::size_t total) {
                 m_done = done;
                 m_total = total;
-                return !cancel_requested_;
+                return !m_cancelRequested;
             });
         },
         [this, result] {
@@ -239,7 +239,7 @@ void TEventLogReaderForm::runInBackground(const QString& what, std::function<voi
 {
     m_done = 0;
     m_total = 0;
-    cancel_requested_ = false;
+    m_cancelRequested = false;
     m_worker = QThread::create(std::move(work));
     connect(m_worker, &QThread::finished, this, [this, done = std::move(done)] {
         m_worker->deleteLater();
@@ -259,7 +259,7 @@ void TEventLogReaderForm::runInBackground(const QString& what, std::function<voi
     m_worker->start();
 }
 
-void TEventLogReaderForm::cancelWork() { cancel_requested_ = true; }
+void TEventLogReaderForm::cancelWork() { m_cancelRequested = true; }
 
 void TEventLogReaderForm::ScrollBar1Change(int position)
 {

@@ -99,7 +99,7 @@ private:
     QThread* m_worker = nullptr;
     std::atomic<std::size_t> m_done{0};
     std::atomic<std::size_t> m_total{0};
-    std::atomic<bool> cancel_requested_{false};
+    std::atomic<bool> m_cancelRequested{false};
 };
 
 } // namespace orbel::eventlog
