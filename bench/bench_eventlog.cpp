@@ -167,7 +167,7 @@ void BM_CsvFromFileStreamed(benchmark::State& state)
 {
     CsvFromFile(state, [](QIODevice& out) {
         const MappedEventLog file(Season().path);
-        WriteEventCsv(file, file.leadingRecords(), out);
+        WriteEventCsv(file, file.recordCount(), out);
     });
 }
 BENCHMARK(BM_CsvFromFileStreamed)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -205,7 +205,10 @@ void ConfigurationDesk::writeToDevice()
         m_session.addDebugLine(QStringLiteral("Полученно %1").arg(snapshot.size()));
     m_writing = m_pages->marks().values();
     m_written = QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
-    m_session.writeConfig(m_written);
+    if (!m_session.writeConfig(m_written)) {
+        m_writing = {};
+        m_written.clear();
+    }
 }
 
 void ConfigurationDesk::saveScan()
@@ -232,8 +235,9 @@ void ConfigurationDesk::offerVerification()
         m_written.clear();
         return;
     }
-    m_verifying = true;
-    m_session.readConfigCopy();
+    m_verifying = m_session.readConfigCopy();
+    if (!m_verifying)
+        m_written.clear();
 }
 
 void ConfigurationDesk::onVerificationRead(bool ok)

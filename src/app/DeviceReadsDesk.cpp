@@ -43,6 +43,11 @@ DeviceReadsDesk::DeviceReadsDesk(TerminalSession& session, TMainForm& main, Prom
 
     m_form = new devicefiles::ui::TErrorLogForm(*m_reader, session, prompts, files, &main);
     MakeToolWindow(*m_form, main);
+    // The terminal's log goes with the terminal, as its other tool windows do.
+    connect(&session, &TerminalSession::disconnected, m_form, [this] {
+        if (m_form->isVisible())
+            m_form->close();
+    });
 
     m_progress = new TransferProgress(session, &main);
     main.statusBar()->addPermanentWidget(m_progress);

@@ -22,8 +22,8 @@ EventLogDownloadDesk::EventLogDownloadDesk(TerminalSession& session, TMainForm& 
     connect(m_download, &eventlog::RequestFile::message, &session, &TerminalSession::addMessage);
 
     const auto open = [this](DownloadKind kind) {
-        m_main.setBusyLock(false);
-        m_panel->openFor(kind);
+        if (m_panel->openFor(kind))
+            m_main.setBusyLock(false);
     };
     connect(main.menuAction(QStringLiteral("EventLogItem")), &QAction::triggered, this,
             [open] { open(DownloadKind::EventLog); });

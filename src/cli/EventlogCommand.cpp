@@ -40,13 +40,13 @@ int Csv(const QStringList& args)
     const eventlog::MappedEventLog file(input);
     if (!file.isOpen())
         return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
-    const std::size_t records = file.leadingRecords();
-    if (records == 0)
-        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no valid first record"));
-    if (eventlog::ExportEventCsv(file, records, output) != eventlog::ExportResult::Written)
+    if (!eventlog::StartsAsEventLog(file.records()))
+        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
+    const std::vector<std::size_t> unreadable = file.unreadableRecords();
+    if (eventlog::ExportEventCsv(file, file.recordCount(), output) != eventlog::ExportResult::Written)
         return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, QStringLiteral("cannot write"));
-    if (records < file.recordCount())
-        QTextStream(stderr) << input << ": " << eventlog::BrokenRecordText(records, file.recordCount()) << '\n';
+    if (!unreadable.empty())
+        QTextStream(stderr) << input << ": " << eventlog::UnreadableRecordsText(unreadable) << '\n';
     return 0;
 }
 

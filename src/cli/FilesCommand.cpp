@@ -17,7 +17,7 @@ namespace {
 struct KindRow {
     const char* name;
     DownloadKind kind;
-    void (TerminalSession::*start)();
+    bool (TerminalSession::*start)();
     const char* failure;
 };
 

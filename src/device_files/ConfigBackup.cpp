@@ -19,7 +19,10 @@ ConfigBackup::ConfigBackup(TerminalSession& session, Prompts& prompts, QObject* 
 void ConfigBackup::save()
 {
     m_step = Step::Saving;
-    m_session.readConfigCopy();
+    if (!m_session.readConfigCopy()) {
+        m_step = Step::Idle;
+        emit saved(false);
+    }
 }
 
 void ConfigBackup::verify()
@@ -29,7 +32,8 @@ void ConfigBackup::verify()
         return;
     }
     m_step = Step::Verifying;
-    m_session.readConfigCopy();
+    if (!m_session.readConfigCopy())
+        endVerify(false);
 }
 
 bool ConfigBackup::writeFile()
@@ -73,7 +77,10 @@ void ConfigBackup::onReadFinished(bool ok)
         return;
     }
     m_step = Step::Restoring;
-    m_session.writeConfig(m_image);
+    if (!m_session.writeConfig(m_image)) {
+        m_session.addMessage(QStringLiteral("конфигурация не восстановлена, резервная копия: ") + m_path);
+        endVerify(false);
+    }
 }
 
 void ConfigBackup::onWriteFinished(bool ok)

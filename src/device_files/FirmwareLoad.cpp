@@ -41,10 +41,6 @@ FirmwareLoad::FirmwareLoad(TerminalSession& session, Prompts& prompts, QObject* 
         if (self)
             self->onAck();
     });
-    session.dispatch().addRoute(kReplyIdent, [self] {
-        if (self)
-            self->onIdentity();
-    });
     session.setFirmwareTickHook([this] { tick(); });
     connect(&session.restartFollower(), &RestartFollower::finished, this, &FirmwareLoad::onRestartFollowed);
     connect(m_backup, &ConfigBackup::saved, this, &FirmwareLoad::onBackupSaved);
@@ -179,11 +175,12 @@ void FirmwareLoad::beginSending()
     m_percentPerPart = 100.0 / double(parts);
     // Another transfer running holds the link (the menus keep this from
     // happening): say so rather than send into it, and leave that transfer the link.
-    if (!m_session.beginTransfer(Transfer::Firmware, TransferHold::Link)) {
+    if (!m_session.transfers().mayBegin(Transfer::Firmware)) {
         hidePanel();
         conclude(false, Notice::warning(QStringLiteral("Дождитесь окончания обмена с устройством и повторите обновление.")));
         return;
     }
+    m_session.beginTransfer(Transfer::Firmware, TransferHold::Link);
     emit uploadStarting();
     m_ticks = 0;
     m_error = false;
@@ -193,12 +190,6 @@ void FirmwareLoad::beginSending()
     m_session.addDebugLine(QStringLiteral("start send file"));
     if (m_writer.lastSent())
         m_session.addDebugLine(QStringLiteral("last part file"));
-}
-
-void FirmwareLoad::onIdentity()
-{
-    if (m_session.transfers().running(Transfer::Firmware))
-        m_ticks = 0;
 }
 
 void FirmwareLoad::onAck()
@@ -212,12 +203,22 @@ void FirmwareLoad::onAck()
     }
     if (ack[1] == kBadData || ack[1] == kNoRoom) {
         // The refusal's line is in the message list; the upload ends by its
-        // time-out, which polling identity replies would keep resetting.
+        // time-out, counted from the last accepted part whatever comes meanwhile.
         m_session.flags().linkReady = false;
         return;
     }
-    if (ack[1] != kAccepted || m_phase != Phase::Sending)
+    if (m_phase != Phase::Sending)
         return;
+    if (ack[1] != kAccepted) {
+        // A result the upload does not know cannot be waited out.
+        endUpload(false);
+        closePanel();
+        conclude(false,
+                 Notice::warning(
+                     QStringLiteral("Возникла ошибка при передаче файла!\rУстройство ответило кодом %1.").arg(ack[1]),
+                     QStringLiteral("Ошибка!")));
+        return;
+    }
     m_ticks = 0;
     if (m_writer.lastSent()) {
         m_writer.accept();

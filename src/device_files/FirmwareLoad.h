@@ -89,7 +89,6 @@ private:
     bool prepare(QByteArray& buffer);
     void beginSending();
     void onAck();
-    void onIdentity();
     void onLastPartAccepted();
     void onRestartFollowed(bool ok);
     void onBackupSaved(bool ok);

@@ -3,8 +3,6 @@
 #include "eventlog/EventLogCategory.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdlib>
 
 namespace orbel::eventlog {
 
@@ -212,30 +210,16 @@ void ParameterIdCollector::add(const EventLog& piece)
     }
 }
 
-bool IsEventRecord(const std::uint8_t* record)
-{
-    const GroupLayout layout = LayOutGroups(record);
-    if (layout.cut)
-        return false;
-    for (std::size_t g = 0; g < kGroupCount; ++g) {
-        const std::uint8_t* e = record + layout.start[g];
-        for (std::size_t k = 0; k < layout.count[g]; ++k, e += 1 + kGroupWidths[g])
-            if (e[0] == 0)
-                return false;
-    }
-    const EventFixedFields f = ReadFixed(record);
-    constexpr std::int64_t kQuarterTurn = 900'000'000; // 90 degrees in 10^-7 degree
-    return f.time >= kEarliestRecordTime && std::abs(std::int64_t(f.latitude)) <= kQuarterTurn
-        && std::abs(std::int64_t(f.longitude)) <= 2 * kQuarterTurn && f.course <= 360;
-}
+bool IsReadableRecord(const std::uint8_t* record) { return !LayOutGroups(record).cut; }
 
-std::size_t LeadingEventRecords(std::span<const std::uint8_t> bytes)
+std::vector<std::size_t> UnreadableRecords(std::span<const std::uint8_t> bytes)
 {
+    std::vector<std::size_t> cut;
     const std::size_t records = bytes.size() / kRecordSize;
-    std::size_t r = 0;
-    while (r < records && IsEventRecord(bytes.data() + r * kRecordSize))
-        ++r;
-    return r;
+    for (std::size_t r = 0; r < records; ++r)
+        if (!IsReadableRecord(bytes.data() + r * kRecordSize))
+            cut.push_back(r);
+    return cut;
 }
 
 } // namespace orbel::eventlog

@@ -77,14 +77,11 @@ private:
     std::vector<std::uint8_t> m_list;
 };
 
-// 2000-01-01 00:00:00 UTC: no terminal's record is older; an unset clock or junk is.
-inline constexpr std::uint32_t kEarliestRecordTime = 946684800;
-
-// Whether 512 bytes can be a record a terminal wrote: its groups end within the
-// record, every parameter id is 1 to 255, its time is not before 2000, its
-// coordinates lie on the globe and its course is a bearing (0 to 360 degrees).
-bool IsEventRecord(const std::uint8_t* record);
-// How many records from the start of `bytes` pass IsEventRecord.
-std::size_t LeadingEventRecords(std::span<const std::uint8_t> bytes);
+// Whether a record's groups end within its 512 bytes, so that every parameter
+// its counts announce can be read. Its values are data and never checked here.
+bool IsReadableRecord(const std::uint8_t* record);
+// The records of `bytes` (whole records from its start) whose groups overrun
+// them, by index; they keep their whole entries only.
+std::vector<std::size_t> UnreadableRecords(std::span<const std::uint8_t> bytes);
 
 } // namespace orbel::eventlog

@@ -3,15 +3,29 @@
 #include "eventlog/EventLogCategory.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace orbel::eventlog {
 
-QString BrokenRecordText(std::size_t read, std::size_t inFile)
+QString UnreadableRecordsText(const std::vector<std::size_t>& records)
 {
-    return QStringLiteral("Запись %1 повреждена: прочитано записей %2 из %3").arg(read + 1).arg(read).arg(inFile);
+    constexpr std::size_t kNamed = 10;
+    QStringList numbers;
+    for (std::size_t i = 0; i < std::min(records.size(), kNamed); ++i)
+        numbers << QString::number(records[i] + 1);
+    if (records.size() > kNamed)
+        numbers << QStringLiteral("… (всего %1)").arg(records.size());
+    return QStringLiteral("Параметры записей %1 выходят за пределы записи и прочитаны не полностью; остальные записи "
+                          "файла прочитаны")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
+bool StartsAsEventLog(std::span<const std::uint8_t> records)
+{
+    return records.size() >= kRecordSize && IsReadableRecord(records.data());
 }
 
 MappedEventLog::MappedEventLog(const QString& path)
@@ -58,17 +72,17 @@ void MappedEventLog::release(std::size_t offset) const
         ::madvise(m_mapped, length, MADV_DONTNEED);
 }
 
-std::size_t MappedEventLog::leadingRecords() const
+std::vector<std::size_t> MappedEventLog::unreadableRecords() const
 {
     constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+    std::vector<std::size_t> cut;
     for (std::size_t at = 0; at < m_records.size(); at += kPieceBytes) {
         const auto piece = m_records.subspan(at, std::min(kPieceBytes, m_records.size() - at));
-        const std::size_t valid = LeadingEventRecords(piece);
+        for (const std::size_t r : UnreadableRecords(piece))
+            cut.push_back(at / kRecordSize + r);
         release(at + piece.size());
-        if (valid * kRecordSize < piece.size())
-            return at / kRecordSize + valid;
     }
-    return recordCount();
+    return cut;
 }
 
 LoadResult LoadEventLogFile(const QString& path, const DecodeProgress& progress)
@@ -80,14 +94,11 @@ LoadResult LoadEventLogFile(const QString& path, const DecodeProgress& progress)
         failed.reason = file.errorString();
         return failed;
     }
-    const std::size_t valid = file.leadingRecords();
-    if (valid == 0) {
-        qCDebug(lcEventlog) << path << "has no valid first record";
+    if (!StartsAsEventLog(file.records())) {
+        qCDebug(lcEventlog) << path << "has no readable first record";
         return {LoadStatus::NotAnEventLog, std::nullopt, file.recordCount(), {}};
     }
-    if (valid < file.recordCount())
-        qCDebug(lcEventlog) << path << "record" << valid << "is broken; reading stops there";
-    std::optional<EventLog> log = DecodeEventLog(file.records().first(valid * kRecordSize), progress);
+    std::optional<EventLog> log = DecodeEventLog(file.records(), progress);
     if (!log)
         return {LoadStatus::Cancelled, std::nullopt, file.recordCount(), {}};
     return {LoadStatus::Loaded, std::move(log), file.recordCount(), {}};

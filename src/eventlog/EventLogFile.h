@@ -15,8 +15,12 @@ namespace orbel::eventlog {
 inline constexpr qint64 kMaxEventLogFileSize = qint64(1) << 30;
 
 inline const QString kNotAnEventLog = QStringLiteral("Файл не является журналом событий");
-// A longer file whose record `read + 1` is broken: how many records were read.
-QString BrokenRecordText(std::size_t read, std::size_t inFile);
+// The warning for records whose groups overrun them (indices from 0): named,
+// the first few of them, and that the rest of the file was read.
+QString UnreadableRecordsText(const std::vector<std::size_t>& records);
+// Whether a file of these whole records can be an event log: its first record
+// must be readable by its structure.
+bool StartsAsEventLog(std::span<const std::uint8_t> records);
 
 // An event log file mapped read-only: a regular file of at most
 // kMaxEventLogFileSize bytes; its whole records, nothing copied to the heap.
@@ -32,9 +36,9 @@ public:
     QString errorString() const { return m_error; }
     std::span<const std::uint8_t> records() const { return m_records; }
     std::size_t recordCount() const { return m_records.size() / kRecordSize; }
-    // How many records from the start pass IsEventRecord; checked a piece at a
-    // time, each piece released behind.
-    std::size_t leadingRecords() const;
+    // The records whose groups overrun them; checked a piece at a time, each
+    // piece released behind.
+    std::vector<std::size_t> unreadableRecords() const;
     // Drops the mapped pages before `offset` from memory; touching them again
     // reads them back from the file.
     void release(std::size_t offset) const;
@@ -52,14 +56,14 @@ enum class LoadStatus { Loaded, CannotOpen, NotAnEventLog, Cancelled };
 struct LoadResult {
     LoadStatus status = LoadStatus::CannotOpen;
     std::optional<EventLog> log;
-    // Whole records in the file: more than the log holds when a broken record ended the reading.
+    // Whole records in the file.
     std::size_t recordsInFile = 0;
     // Why the file could not be opened (CannotOpen).
     QString reason;
 };
 
-// Reads and decodes an event log file up to its first broken record; a file
-// whose first record is broken (or that holds none) is not an event log.
+// Reads and decodes every whole record of an event log file; a file whose first
+// record cannot be read by its structure (or that holds none) is not an event log.
 LoadResult LoadEventLogFile(const QString& path, const DecodeProgress& progress = {});
 
 } // namespace orbel::eventlog

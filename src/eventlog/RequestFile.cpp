@@ -87,12 +87,14 @@ RequestFile::RequestFile(TerminalSession& session, Prompts& prompts, FileChooser
 
 RequestFile::~RequestFile() = default;
 
-void RequestFile::openPanel(DownloadKind kind)
+bool RequestFile::openPanel(DownloadKind kind)
 {
     // The panel runs only its own kind's transfer: end it before the kind changes.
     m_session.endTransfer(TransferOf(m_kind), true);
+    if (!m_session.beginTransfer(TransferOf(kind), TransferHold::None))
+        return false;
     m_kind = kind;
-    m_session.beginTransfer(TransferOf(kind), TransferHold::None);
+    return true;
 }
 
 // Data goes to a temporary file beside the target; the target is replaced only

@@ -39,8 +39,9 @@ public:
     RequestFile(TerminalSession& session, Prompts& prompts, FileChooser& files, QObject* parent = nullptr);
     ~RequestFile() override;
 
-    // A menu entry opens the download panel for one kind.
-    void openPanel(DownloadKind kind);
+    // A menu entry opens the download panel for one kind; false while
+    // another transfer holds the link.
+    bool openPanel(DownloadKind kind);
     // "За интервал" (from/to as UTC date and time) or "Всех файлов".
     void request(bool byInterval, const QDateTime& from = {}, const QDateTime& to = {});
     // The panel's close button; stops a running download on the terminal.

@@ -35,6 +35,12 @@ void RestartFollower::stop()
     m_phase = Phase::Idle;
 }
 
+void RestartFollower::abandon()
+{
+    if (active())
+        finish(false);
+}
+
 void RestartFollower::sendIdentityQuery()
 {
     m_session.sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
@@ -42,7 +48,11 @@ void RestartFollower::sendIdentityQuery()
 
 void RestartFollower::onIdentity()
 {
-    if (m_phase == Phase::AwaitSilence)
+    // A tick passes between a poll and the next; two mean one went unanswered.
+    constexpr int kUnansweredPoll = 2;
+    if (m_phase == Phase::AwaitSilence && m_answeringLimit == 0 && m_ticks >= kUnansweredPoll)
+        finish(true);
+    else if (m_phase == Phase::AwaitSilence)
         m_ticks = 0;
     else if (m_phase == Phase::Reconnect)
         finish(true);

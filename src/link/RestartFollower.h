@@ -11,7 +11,8 @@ class TerminalSession;
 // (the session ticks it while it is active):
 // - the terminal itself: polls the identity until three ticks in a row pass
 //   without an answer, then closes its port and reopens it every tick until
-//   the terminal sends anything (at most 30 ticks);
+//   the terminal sends anything (at most 30 ticks); a terminal that answers
+//   again after a poll went unanswered restarted quickly and is back;
 // - a GNSS or RTK module installing its firmware: polls the identity until
 //   the module reports a version.
 // The caller keeps linkReady clear meanwhile, so the session neither polls
@@ -34,6 +35,8 @@ public:
     // firstRead polls; with none by limit polls the module counts as failed.
     void followModule(int firstRead, int limit);
     void stop();
+    // Ends an active follow as failed (a different device answered).
+    void abandon();
 
     bool active() const { return m_phase != Phase::Idle; }
     Phase phase() const { return m_phase; }

@@ -227,6 +227,15 @@ void TerminalSession::routeIdentity()
         m_search->recordAnswer(imei.isEmpty() ? deviceTypeRaw() : imei, deviceTypeRaw(), m_port->portName());
         return;
     }
+    const QString imei = imeiRaw();
+    const std::uint32_t id = DecodeIdentity(replies().ident).id;
+    if (m_flags.firstIdentPending) {
+        m_terminalImei = imei;
+        m_terminalId = id;
+    } else if (imei != m_terminalImei || id != m_terminalId) {
+        otherDeviceAnswered(imei);
+        return;
+    }
     m_identSeen = true;
     emit identityReceived();
     if (m_flags.firstIdentPending) {
@@ -234,6 +243,20 @@ void TerminalSession::routeIdentity()
         m_flags.firstIdentPending = false;
         detectModel();
     }
+}
+
+// After a restart another device may answer on the same port: nothing is
+// reported as done with it or written to it.
+void TerminalSession::otherDeviceAnswered(const QString& imei)
+{
+    const QString text =
+        QStringLiteral("На порту %1 ответило другое устройство (IMEI %2, ожидался %3)!\rСвязь с терминалом прервана.")
+            .arg(portName(), imei.isEmpty() ? QStringLiteral("—") : imei, m_terminalImei);
+    addMessage(QStringLiteral("ответило другое устройство"));
+    notify(Notice::warning(text));
+    m_restartFollower->abandon();
+    if (m_state == ConnectionState::Connected)
+        disconnectTerminal();
 }
 
 void TerminalSession::detectModel()
@@ -468,6 +491,11 @@ void TerminalSession::cancelTransfer()
 
 void TerminalSession::delayedConfigRead()
 {
+    if (!m_transfers.mayBegin(Transfer::ConfigRead)) {
+        if (m_configReadTimer)
+            m_configReadTimer->start();
+        return;
+    }
     if (m_automaticReadCheck && !m_automaticReadCheck())
         return;
     beginTransfer(Transfer::ConfigRead, TransferHold::Watch);
@@ -481,8 +509,10 @@ void TerminalSession::setAutomaticReadCheck(std::function<bool()> check)
 
 bool TerminalSession::beginTransfer(Transfer t, TransferHold hold)
 {
-    if (!m_transfers.begin(t))
+    if (!m_transfers.begin(t)) {
+        notify(Notice::warning(QStringLiteral("Дождитесь окончания обмена с устройством и повторите")));
         return false;
+    }
     if (hold == TransferHold::Link || hold == TransferHold::LinkAndMenus)
         m_flags.linkReady = false;
     if (hold == TransferHold::LinkAndMenus) {
@@ -539,54 +569,53 @@ void TerminalSession::setTransferMenusEnabled(bool enabled)
     emit menuStateChanged();
 }
 
-void TerminalSession::readConfig()
+bool TerminalSession::readConfig()
 {
-    beginTransfer(Transfer::ConfigRead);
+    if (!beginTransfer(Transfer::ConfigRead))
+        return false;
     m_configTransfer->startRead();
+    return true;
 }
 
-void TerminalSession::readConfigCopy()
+bool TerminalSession::readConfigCopy()
 {
-    beginTransfer(Transfer::ConfigRead);
+    if (!beginTransfer(Transfer::ConfigRead))
+        return false;
     m_configTransfer->startRead(false);
+    return true;
 }
 
-void TerminalSession::writeConfig(const QByteArray& image)
+bool TerminalSession::writeConfig(const QByteArray& image)
 {
-    if (beginTransfer(Transfer::ConfigWrite))
-        m_configTransfer->startWrite(image);
+    if (!beginTransfer(Transfer::ConfigWrite))
+        return false;
+    m_configTransfer->startWrite(image);
+    return true;
 }
 
-void TerminalSession::readAccelProfiles()
-{
-    if (beginTransfer(Transfer::AccelProfiles))
-        sendPacket({0x02, 0x03});
-}
+bool TerminalSession::readAccelProfiles() { return beginFileRead(Transfer::AccelProfiles, 0x03); }
 
-void TerminalSession::readRawMeasurements()
-{
-    if (beginTransfer(Transfer::RawMeasurements))
-        sendPacket({0x02, 0x02});
-}
+bool TerminalSession::readRawMeasurements() { return beginFileRead(Transfer::RawMeasurements, 0x02); }
 
-void TerminalSession::readEphemerides()
-{
-    if (beginTransfer(Transfer::Ephemerides))
-        sendPacket({0x02, 0x06});
-}
+bool TerminalSession::readEphemerides() { return beginFileRead(Transfer::Ephemerides, 0x06); }
 
-void TerminalSession::readErrorLog()
-{
-    if (beginTransfer(Transfer::ErrorLog))
-        sendPacket({0x02, 0x05});
-}
+bool TerminalSession::readErrorLog() { return beginFileRead(Transfer::ErrorLog, 0x05); }
 
-void TerminalSession::readFuelLimits(const QString& target)
+bool TerminalSession::readFuelLimits(const QString& target)
 {
     if (!beginTransfer(Transfer::FuelLimits))
-        return;
+        return false;
     m_fileReads->setFuelLimitsTarget(target);
     sendPacket({0x02, 0x07});
+    return true;
+}
+
+bool TerminalSession::beginFileRead(Transfer t, std::uint8_t fileType)
+{
+    if (!beginTransfer(t))
+        return false;
+    sendPacket({0x02, fileType});
+    return true;
 }
 
 // --- search and connection ------------------------------------------------

@@ -141,7 +141,8 @@ public:
     const TransferState& transfers() const { return m_transfers; }
     // Starts a transfer, also one owned elsewhere (fuel limits upload,
     // firmware, event log panel), holding what `hold` says; false, with
-    // nothing held, when another transfer runs (see TransferState).
+    // nothing held and the busy notice, when another transfer runs (see
+    // TransferState). The running one goes on untouched.
     bool beginTransfer(Transfer t, TransferHold hold = TransferHold::LinkAndMenus);
     // Ends t. When nothing else runs the link is polled again (unless a
     // written configuration's restart is being followed), the two menus are
@@ -184,7 +185,8 @@ public:
     void startMainTimer();
     void stopMainTimer();
     // The one-shot read 1500 ms after connecting: polling goes on between
-    // its chunks; the stall time-out reports a read that never comes.
+    // its chunks; the stall time-out reports a read that never comes. While
+    // another transfer runs it waits for another 1500 ms.
     void delayedConfigRead();
     // Asked before the read after connecting replaces what the window holds;
     // false skips that read.
@@ -217,20 +219,21 @@ public:
     void copyImei();
 
     // --- transfers -------------------------------------------------------
-    void readConfig();
+    // Each starts its transfer; false (with the busy notice) while another runs.
+    bool readConfig();
     // Reads the configuration into configImage() without handing it to the
     // pages (a backup before a firmware update); configReadFinished follows.
-    void readConfigCopy();
+    bool readConfigCopy();
     // Sends the image in five acknowledged chunks. An image that is not 4096
     // bytes (a failed build) sends nothing; the write then ends by time-out.
-    void writeConfig(const QByteArray& image);
-    void readAccelProfiles();
-    void readRawMeasurements();
-    void readEphemerides();
-    void readErrorLog();
+    bool writeConfig(const QByteArray& image);
+    bool readAccelProfiles();
+    bool readRawMeasurements();
+    bool readEphemerides();
+    bool readErrorLog();
     // Reads the fuel limits table into target (empty: the name the program
     // gives it in the working directory); fuelLimitsFileSaved follows.
-    void readFuelLimits(const QString& target = {});
+    bool readFuelLimits(const QString& target = {});
     // Profile and raw measurement reads can be stopped (the terminal has a
     // stop query for them), and a configuration write before its last chunk.
     bool transferCancellable() const;
@@ -314,6 +317,9 @@ signals:
     void fuelLimitsFileSaved(const QString& path);
 
 private:
+    void otherDeviceAnswered(const QString& imei);
+    // Starts a read of one file type (02 tt).
+    bool beginFileRead(Transfer t, std::uint8_t fileType);
     // After the last chunk of a configuration write was accepted.
     void followWriteRestart();
     void onRestartFollowed(bool back);
@@ -373,6 +379,9 @@ private:
     QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_identSeen = false;
+    // Who answered the first identity query of this connection.
+    QString m_terminalImei;
+    std::uint32_t m_terminalId = 0;
     bool m_transferMenusEnabled = true;
     bool m_mainTimerActive = false;
     bool m_telemetryVisible = false;

@@ -2,12 +2,7 @@
 
 namespace orbel {
 
-bool TransferState::mayBegin(Transfer t) const
-{
-    if (t == Transfer::ConfigRead)
-        return true;
-    return (m_running & ~Bit(Transfer::ConfigRead)) == 0;
-}
+bool TransferState::mayBegin(Transfer) const { return idle(); }
 
 bool TransferState::begin(Transfer t)
 {

@@ -18,9 +18,8 @@ enum class Transfer {
 };
 
 // What is in progress on the link and what may start. Transfers run one at a
-// time, except the configuration read: it may start at any time (a read in
-// progress starts over) and runs beside one other transfer, as the read after
-// connecting and a transfer the user starts meanwhile do.
+// time: they share the file chunk replies and the reader behind them, so a
+// second one would spoil the first.
 class TransferState {
 public:
     bool running(Transfer t) const { return (m_running & Bit(t)) != 0; }

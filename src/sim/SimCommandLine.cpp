@@ -49,6 +49,8 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     const QCommandLineOption startTime = text("start-time", "Terminal clock at start, seconds since 1970 (default: now).");
     const QCommandLineOption moduleVersion = text("module-version", "GNSS module version reported after a module update.");
     const QCommandLineOption balance = text("balance", "Balance answer text.");
+    const QCommandLineOption otherImei =
+        text("imei-after-restart", "Fault: after a restart another device with this IMEI answers.");
     const QCommandLineOption noCarrierNumber = text("no-carrier-number", "Number answered NO CARRIER (repeatable).");
     const QCommandLineOption modemError = text("modem-error", "Modem command answered ERROR, e.g. AT (repeatable).");
     const QCommandLineOption link = text("link", "Symlink to a pty, in the order of the printed paths (repeatable).");
@@ -155,6 +157,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     textValue(imei, t.imei);
     textValue(moduleVersion, t.moduleVersionAfterUpdate);
     textValue(balance, t.balanceText);
+    textValue(otherImei, f.imeiAfterRestart);
     f.flashFormatFails = parser.isSet(flashFails);
 
     s.modem = parser.isSet(modem);

@@ -30,6 +30,9 @@ struct FaultOptions {
     // After this many bytes the terminal is unplugged: the line goes silent
     // and the pty closes, as a pulled USB cable takes its port away (-1 = never).
     qint64 unplugAfterBytes = -1;
+    // After a restart another device answers on the same port: this IMEI
+    // (empty = the terminal itself comes back).
+    QString imeiAfterRestart = {};
 };
 
 // The simulated terminal: identity, generated content, timing and faults.

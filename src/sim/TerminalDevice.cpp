@@ -487,6 +487,8 @@ void TerminalDevice::restart(int silenceMs)
     stopStream(kTagEventLog);
     stopStream(kTagProfiles);
     m_silentUntilUs = m_scheduler.nowUs() + std::max(silenceMs, 0) * 1000LL;
+    if (!m_options.faults.imeiAfterRestart.isEmpty())
+        m_identity.imei = m_options.faults.imeiAfterRestart;
     qCDebug(lcSim) << "restarting, silent for" << silenceMs << "ms";
 }
 

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -85,23 +84,25 @@ QByteArray Record(std::uint32_t number)
     return eventlog::EncodeEventRecord(v);
 }
 
-// What the terminal never writes is refused, or ends the reading with a count;
-// files without an end or past the size limit are not read at all.
+// Values are data: odd ones are exported as they stand. Only a file whose
+// first record cannot be read by its structure is refused; a later such record
+// is exported with its whole entries and named. Files without an end or past
+// the size limit are not read at all.
 TEST(CliEventlog, CsvChecksTheRecords)
 {
     QTemporaryDir dir;
-    std::mt19937 rng(20);
-    QByteArray random(4096, '\0');
-    for (char& c : random)
-        c = char(rng());
     QByteArray broken = Record(1);
-    broken[31] = char(200); // 200 two-byte entries cannot fit in a record
+    broken[31] = char(250); // 250 two-byte entries cannot fit in a record
+    eventlog::EventRecordValues odd;
+    odd.fixed = {.number = 3, .time = 0, .longitude = -2147483647 - 1, .latitude = 2147483647, .course = 65535};
+    odd.groups[0] = {{0, 9}};
     struct Case { const char* name; QByteArray contents; int exitCode; const char* message; int lines; };
     const Case cases[] = {
         {"five.bbx", "12345", 1, "Файл не является журналом событий", -1},
-        {"random.bbx", random, 1, "Файл не является журналом событий", -1},
         {"broken_first.bbx", broken + Record(2), 1, "Файл не является журналом событий", -1},
-        {"broken_fourth.bbx", Record(1) + Record(2) + Record(3) + broken + Record(5), 0, "прочитано записей 3 из 5", 4},
+        {"odd_third.bbx", Record(1) + Record(2) + eventlog::EncodeEventRecord(odd) + Record(4), 0, "", 5},
+        {"broken_fourth.bbx", Record(1) + Record(2) + Record(3) + broken + Record(5), 0,
+         "Параметры записей 4 выходят за пределы записи", 6},
     };
     for (const Case& c : cases) {
         QFile in(dir.filePath(c.name));

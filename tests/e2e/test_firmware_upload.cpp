@@ -179,6 +179,49 @@ TEST_F(FirmwareUploadTest, TerminalThatKeepsAnsweringStaysAwaitingItsRestart)
     EXPECT_TRUE(session.flags().portOpen);
 }
 
+// A restart shorter than three silent ticks is followed like a slow one; a
+// different device answering after it is never reported as the updated terminal.
+TEST_F(FirmwareUploadTest, QuickRestartAndAnotherDeviceAfterIt)
+{
+    struct Case {
+        const char* name;
+        QString imeiAfterRestart;
+        bool ok;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"quick restart", {}, true, QStringLiteral("Обновление ПО терминала успешно завершено!")},
+        {"another device", QStringLiteral("869999999999999"), false,
+         QStringLiteral("ответило другое устройство (IMEI 869999999999999, ожидался 861234567890123)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::TerminalOptions options;
+        options.firmwareSilenceMs = 1500;
+        options.faults.imeiAfterRestart = c.imeiAfterRestart;
+        connectTo(options);
+        load.setBackupEnabled(false);
+        ASSERT_TRUE(upload(FirmwareKind::Terminal,
+                           writeFile(QStringLiteral("fw.bin"), FirmwareFile(2048, 44, "d:2611swv:01.09hwv:2.1"))));
+        step(); // unanswered: the terminal restarts
+        clock.advanceMs(1500);
+        for (int tick = 0; tick < 4 && !outcome; ++tick)
+            step();
+        ASSERT_TRUE(WaitFor([&] { return outcome.has_value(); }));
+        EXPECT_EQ(*outcome, c.ok);
+        ASSERT_FALSE(notices.isEmpty());
+        EXPECT_TRUE(notices.front().contains(c.notice)) << notices.front().toStdString();
+        EXPECT_EQ(session.connectionState(), c.ok ? ConnectionState::Connected : ConnectionState::Disconnected);
+        if (c.ok) {
+            EXPECT_EQ(load.newVersion(), QStringLiteral("01.09"));
+        }
+        session.disconnectTerminal();
+        notices.clear();
+        outcome.reset();
+        prompts.boxes.clear();
+    }
+}
+
 TEST_F(FirmwareUploadTest, TerminalThatNeverComesBackIsDisconnected)
 {
     sim::TerminalOptions options;
@@ -318,10 +361,17 @@ TEST_F(FirmwareUploadTest, FailuresWhileSending)
     };
     const Case cases[] = {
         {"result 4", 2, 4, 0, 0, QStringLiteral("Возникла ошибка при передаче файла!"), nullptr},
-        {"result 1 ends by time-out", 2, 1, 0, FirmwareLoad::kSendTimeoutTicks, timeOut, "некорректные входящие данные"},
+        {"result 1 ends by time-out", 2, 1, 0, FirmwareLoad::kSendTimeoutTicks, timeOut,
+         "некорректные входящие данные"},
         {"result 2 ends by time-out", 2, 2, 0, FirmwareLoad::kSendTimeoutTicks, timeOut,
          "недостаточно места для записи файла"},
         {"no acknowledgement", 0, 0, 3'600'000, FirmwareLoad::kSendTimeoutTicks, timeOut, nullptr},
+        {"result 3", 2, 3, 0, 0, QStringLiteral("Возникла ошибка при передаче файла!\rУстройство ответило кодом 3."),
+         nullptr},
+        {"result 7", 2, 7, 0, 0, QStringLiteral("Возникла ошибка при передаче файла!\rУстройство ответило кодом 7."),
+         nullptr},
+        {"result 255", 2, 255, 0, 0,
+         QStringLiteral("Возникла ошибка при передаче файла!\rУстройство ответило кодом 255."), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,7 +392,12 @@ TEST_F(FirmwareUploadTest, FailuresWhileSending)
         if (c.line) {
             ASSERT_TRUE(WaitFor([&] { return log.messages.contains(QString::fromUtf8(c.line)); }));
         }
+        // The terminal answering meanwhile (an identity poll each tick) does
+        // not hold the time-out off.
         for (int tick = 0; tick < c.ticksBeforeEnd; ++tick) {
+            const int before = identityAnswered;
+            session.sendPacket(kIdentQuery);
+            WaitFor([&] { return identityAnswered > before; }, 500);
             step(false);
             ASSERT_FALSE(outcome.has_value()) << "ended at tick " << tick + 1;
         }

@@ -122,8 +122,8 @@ TEST_F(EventCsvFile, CancelledOrFailedExportLeavesNoHalfFile)
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/BlackBox.csv")));
 }
 
-// A file is read up to its first broken record (TwoRecords' second one has no
-// time); without a good first record it is not an event log.
+// Every whole record is read (TwoRecords' second one has time 0); a file whose
+// first record's groups overrun it is not an event log.
 TEST_F(EventCsvFile, LoadReportsUnreadableFilesAndDecodesTheRest)
 {
     EXPECT_EQ(LoadEventLogFile(dir.filePath("absent.bbx")).status, LoadStatus::CannotOpen);
@@ -131,13 +131,13 @@ TEST_F(EventCsvFile, LoadReportsUnreadableFilesAndDecodesTheRest)
     EXPECT_EQ(LoadEventLogFile(QStringLiteral("/dev/zero")).status, LoadStatus::CannotOpen);
 
     const QByteArray first = TwoRecords().left(512);
+    QByteArray overrun = first;
+    overrun[31] = char(250);
     struct Case { QByteArray contents; LoadStatus status; std::size_t loaded; std::size_t inFile; };
     const Case cases[] = {
-        {QByteArray(), LoadStatus::NotAnEventLog, 0, 0},
-        {"12345", LoadStatus::NotAnEventLog, 0, 0},
-        {TwoRecords().mid(512) + first, LoadStatus::NotAnEventLog, 0, 2},
-        {TwoRecords() + "tail", LoadStatus::Loaded, 1, 2},
-        {first + first + first + "tail", LoadStatus::Loaded, 3, 3},
+        {QByteArray(), LoadStatus::NotAnEventLog, 0, 0},     {"12345", LoadStatus::NotAnEventLog, 0, 0},
+        {overrun + first, LoadStatus::NotAnEventLog, 0, 2},  {TwoRecords() + "tail", LoadStatus::Loaded, 2, 2},
+        {first + overrun + first, LoadStatus::Loaded, 3, 3}, {first + first + first + "tail", LoadStatus::Loaded, 3, 3},
     };
     const QString path = dir.filePath("log.bbx");
     for (const Case& c : cases) {

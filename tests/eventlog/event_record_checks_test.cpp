@@ -1,4 +1,4 @@
-// What makes 512 bytes a record a terminal wrote, and the export that reads a
+// What makes 512 bytes a readable record, and the export that reads a
 // file a piece at a time.
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
@@ -26,35 +26,44 @@ EventRecordValues Good(std::uint32_t number = 1)
     return v;
 }
 
-TEST(EventRecordCheck, WhatTheTerminalCanWrite)
+// Values are data: only groups that overrun the record make it unreadable.
+TEST(EventRecordCheck, OnlyTheStructureMakesARecordUnreadable)
 {
-    struct Case { const char* what; std::function<void(QByteArray&)> change; bool valid; };
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> change;
+        bool readable;
+    };
     const auto setBe32 = [](QByteArray& r, int at, std::uint32_t v) {
         for (int k = 0; k < 4; ++k)
             r[at + k] = char(v >> (24 - 8 * k));
     };
     const Case cases[] = {
         {"as written", [](QByteArray&) {}, true},
-        {"time 2000-01-01", [&](QByteArray& r) { setBe32(r, 8, kEarliestRecordTime); }, true},
-        {"time before 2000", [&](QByteArray& r) { setBe32(r, 8, kEarliestRecordTime - 1); }, false},
-        {"time 0", [&](QByteArray& r) { setBe32(r, 8, 0); }, false},
-        {"latitude past a pole", [&](QByteArray& r) { setBe32(r, 17, 900000001); }, false},
-        {"longitude past 180", [&](QByteArray& r) { setBe32(r, 13, std::uint32_t(-1800000001)); }, false},
-        {"course 361", [](QByteArray& r) { r[23] = 0x01; r[24] = 0x69; }, false},
-        {"id 0", [](QByteArray& r) { r[32] = 0; }, false},
-        {"counts past 512 bytes", [](QByteArray& r) { r[31] = char(250); }, false},
+        {"time 0", [&](QByteArray& r) { setBe32(r, 8, 0); }, true},
+        {"latitude past a pole", [&](QByteArray& r) { setBe32(r, 17, 900000001); }, true},
+        {"longitude -2^31", [&](QByteArray& r) { setBe32(r, 13, 0x80000000u); }, true},
+        {"course 65535",
+         [](QByteArray& r) {
+             r[23] = char(0xFF);
+             r[24] = char(0xFF);
+         },
+         true},
+        {"id 0", [](QByteArray& r) { r[32] = 0; }, true},
         {"junk after the groups", [](QByteArray& r) { r[511] = char(0xFF); }, true},
+        {"counts past 512 bytes", [](QByteArray& r) { r[31] = char(250); }, false},
+        {"no room for the next count", [](QByteArray& r) { r[31] = char(240); }, false},
     };
     for (const Case& c : cases) {
         QByteArray record = EncodeEventRecord(Good());
         ASSERT_EQ(record.size(), 512);
         c.change(record);
-        EXPECT_EQ(IsEventRecord(reinterpret_cast<const std::uint8_t*>(record.constData())), c.valid) << c.what;
+        EXPECT_EQ(IsReadableRecord(reinterpret_cast<const std::uint8_t*>(record.constData())), c.readable) << c.what;
     }
 }
 
-// More records than one piece of the export, a broken one in the middle: the
-// export from the mapped file is the viewer's export of the records before it.
+// More records than one piece of the export, an odd and an overrun one in the
+// middle: the export from the mapped file is the viewer's export of every record.
 TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
 {
     QTemporaryDir dir;
@@ -67,6 +76,7 @@ TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
         bytes += EncodeEventRecord(v);
     }
     bytes[4700 * 512 + 8] = 0; // the time of record 4701 falls before 2000
+    bytes[4800 * 512 + 31] = char(250); // record 4801 overruns its 512 bytes
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -75,25 +85,29 @@ TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
     const MappedEventLog file(path);
     ASSERT_TRUE(file.isOpen());
     EXPECT_EQ(file.recordCount(), 5000u);
-    ASSERT_EQ(file.leadingRecords(), 4700u);
+    ASSERT_EQ(file.unreadableRecords(), std::vector<std::size_t>{4800});
 
     QBuffer streamed;
     streamed.open(QIODevice::WriteOnly);
     std::size_t lastDone = 0;
-    ASSERT_EQ(WriteEventCsv(file, 4700, streamed, [&](std::size_t done, std::size_t total) {
-        EXPECT_EQ(total, 2 * 4700u);
-        lastDone = done;
-        return true;
-    }), ExportResult::Written);
-    EXPECT_EQ(lastDone, 2 * 4700u);
+    ASSERT_EQ(WriteEventCsv(file, 5000, streamed,
+                            [&](std::size_t done, std::size_t total) {
+                                EXPECT_EQ(total, 2 * 5000u);
+                                lastDone = done;
+                                return true;
+                            }),
+              ExportResult::Written);
+    EXPECT_EQ(lastDone, 2 * 5000u);
 
-    const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 4700 * 512);
+    const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 5000 * 512);
+    EXPECT_EQ(log.cutRecords(), std::vector<std::size_t>{4800});
     QBuffer whole;
     whole.open(QIODevice::WriteOnly);
     ASSERT_EQ(WriteEventCsv(log, whole), ExportResult::Written);
     EXPECT_EQ(streamed.data(), whole.data());
     EXPECT_TRUE(streamed.data().startsWith("\xB9;")) << "header first";
-    EXPECT_EQ(WriteEventCsv(file, 4700, streamed, [](std::size_t, std::size_t) { return false; }), ExportResult::Cancelled);
+    EXPECT_EQ(WriteEventCsv(file, 5000, streamed, [](std::size_t, std::size_t) { return false; }),
+              ExportResult::Cancelled);
 }
 
 } // namespace

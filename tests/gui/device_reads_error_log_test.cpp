@@ -90,6 +90,13 @@ TEST_F(DeviceReadsTest, ErrorLogWindowFromTheMenuAndItsOwnRequest)
     form()->close();
     EXPECT_TRUE(form()->lines().isEmpty()) << "closing empties the window";
     EXPECT_TRUE(m_prompts.shown.isEmpty());
+
+    // Disconnecting closes the window with the terminal's other tool windows.
+    endTransfer();
+    action("ErrorLogItem")->trigger();
+    ASSERT_TRUE(until([&] { return form()->isVisible(); }));
+    m_session->disconnectTerminal();
+    EXPECT_FALSE(form()->isVisible());
 }
 
 TEST_F(DeviceReadsTest, SaveWritesTheWindowsLinesUnderTheSuggestedName)

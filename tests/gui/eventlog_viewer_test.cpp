@@ -21,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace orbel::eventlog {
 namespace {
 
@@ -175,16 +173,14 @@ TEST_F(EventLogViewer, SecondFileReplacesColumnsAndChartEntries)
 TEST_F(EventLogViewer, UnreadableOrForeignFileKeepsThePreviousRecords)
 {
     ASSERT_TRUE(open(write("a.bbx", FirstFile())));
-    std::mt19937 rng(3);
-    QByteArray random(4096, '\0');
-    for (char& c : random)
-        c = char(rng());
+    QByteArray overrun(1024, '\0');
+    overrun[31] = char(250); // the first record's counts run past its 512 bytes
     struct Case { QString path; QString warning; };
     const Case cases[] = {
         {dir.filePath("absent.bbx"), U("Не удалось открыть файл!")},
         {write("five.bbx", "12345"), U("Файл не является журналом событий")},
         {write("short.bbx", QByteArray(511, '\x01')), U("Файл не является журналом событий")},
-        {write("random.bbx", random), U("Файл не является журналом событий")},
+        {write("overrun.bbx", overrun), U("Файл не является журналом событий")},
     };
     for (const Case& c : cases) {
         prompts.warnings.clear();
@@ -196,14 +192,15 @@ TEST_F(EventLogViewer, UnreadableOrForeignFileKeepsThePreviousRecords)
     }
 }
 
-TEST_F(EventLogViewer, BrokenRecordEndsTheReadingWithACount)
+TEST_F(EventLogViewer, OverrunRecordIsNamedAndNothingAfterItIsDropped)
 {
     QByteArray broken = FirstFile().left(512);
     broken[31] = char(250);
     ASSERT_TRUE(open(write("b.bbx", FirstFile() + broken + SecondFile())));
-    EXPECT_EQ(form.recordCount(), 3u);
-    EXPECT_EQ(form.positionLabel()->text(), "1/3");
-    EXPECT_EQ(prompts.warnings, QStringList{U("Запись 4 повреждена: прочитано записей 3 из 5")});
+    EXPECT_EQ(form.recordCount(), 3u + 1u + SecondFile().size() / 512);
+    EXPECT_EQ(prompts.warnings.size(), 1);
+    EXPECT_TRUE(prompts.warnings.value(0).startsWith(U("Параметры записей 4 выходят за пределы записи")))
+        << prompts.warnings.value(0).toStdString();
 }
 
 TEST_F(EventLogViewer, ExportsTheSameCsvAsTheEngine)

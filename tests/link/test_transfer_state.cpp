@@ -7,7 +7,7 @@
 namespace orbel {
 namespace {
 
-TEST(TransferState, OneTransferAtATimeBesideAConfigurationRead)
+TEST(TransferState, OneTransferAtATime)
 {
     struct Case {
         const char* name;
@@ -20,11 +20,10 @@ TEST(TransferState, OneTransferAtATimeBesideAConfigurationRead)
         {"another transfer runs", {Transfer::ErrorLog}, Transfer::AccelProfiles, false},
         {"the same transfer runs", {Transfer::FuelLimits}, Transfer::FuelLimits, false},
         {"the firmware while the event log panel is open", {Transfer::EventLog}, Transfer::Firmware, false},
-        {"beside a configuration read", {Transfer::ConfigRead}, Transfer::RawMeasurements, true},
-        {"a write beside a configuration read", {Transfer::ConfigRead}, Transfer::ConfigWrite, true},
-        {"a configuration read beside another", {Transfer::Firmware}, Transfer::ConfigRead, true},
-        {"a configuration read over itself", {Transfer::ConfigRead}, Transfer::ConfigRead, true},
-        {"a third beside a read and another", {Transfer::ConfigRead, Transfer::ErrorLog}, Transfer::Ephemerides, false},
+        {"beside a configuration read", {Transfer::ConfigRead}, Transfer::RawMeasurements, false},
+        {"a write beside a configuration read", {Transfer::ConfigRead}, Transfer::ConfigWrite, false},
+        {"a configuration read beside another", {Transfer::Firmware}, Transfer::ConfigRead, false},
+        {"a configuration read over itself", {Transfer::ConfigRead}, Transfer::ConfigRead, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,18 +46,17 @@ TEST(TransferState, EndAndClear)
     EXPECT_TRUE(state.idle());
     EXPECT_FALSE(state.end(Transfer::ErrorLog)) << "nothing to end";
 
-    ASSERT_TRUE(state.begin(Transfer::ConfigRead));
     ASSERT_TRUE(state.begin(Transfer::ErrorLog));
+    EXPECT_FALSE(state.end(Transfer::ConfigRead)) << "not running";
     EXPECT_TRUE(state.end(Transfer::ErrorLog));
     EXPECT_FALSE(state.running(Transfer::ErrorLog));
     EXPECT_FALSE(state.end(Transfer::ErrorLog)) << "ended once";
-    EXPECT_FALSE(state.idle()) << "the read goes on";
+    EXPECT_TRUE(state.idle());
     EXPECT_TRUE(state.begin(Transfer::AccelProfiles)) << "the end made room";
 
     state.clear();
     EXPECT_TRUE(state.idle());
-    for (Transfer t : {Transfer::ConfigRead, Transfer::AccelProfiles})
-        EXPECT_FALSE(state.running(t));
+    EXPECT_FALSE(state.running(Transfer::AccelProfiles));
     EXPECT_TRUE(state.begin(Transfer::Firmware));
 }
 

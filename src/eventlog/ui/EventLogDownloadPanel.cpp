@@ -94,9 +94,10 @@ EventLogDownloadPanel::EventLogDownloadPanel(RequestFile& download, QWidget* par
     hide();
 }
 
-void EventLogDownloadPanel::openFor(DownloadKind kind)
+bool EventLogDownloadPanel::openFor(DownloadKind kind)
 {
-    m_download.openPanel(kind);
+    if (!m_download.openPanel(kind))
+        return false;
     const bool log = kind == DownloadKind::EventLog;
     m_requestGroup->setTitle(log ? QStringLiteral(" Запрос файла \"журнала событий\" ") : QStringLiteral(" Запрос изображений "));
     m_receiveGroup->setTitle(log ? QStringLiteral(" Прием файлов \"журнала событий\" ") : QStringLiteral(" Прием изображений "));
@@ -107,6 +108,7 @@ void EventLogDownloadPanel::openFor(DownloadKind kind)
     for (QTimeEdit* t : {m_time1, m_time2})
         t->setTime(now.time());
     show();
+    return true;
 }
 
 void EventLogDownloadPanel::ZaprosButtonClick()

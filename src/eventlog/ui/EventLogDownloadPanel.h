@@ -22,7 +22,8 @@ public:
     explicit EventLogDownloadPanel(RequestFile& download, QWidget* parent = nullptr);
 
     // A menu entry: captions for the kind, pickers at the current time, panel shown.
-    void openFor(DownloadKind kind);
+    // False (the session says why) while another transfer holds the link.
+    bool openFor(DownloadKind kind);
 
     QDateEdit* date1Picker() const { return m_date1; }
     QDateEdit* date2Picker() const { return m_date2; }

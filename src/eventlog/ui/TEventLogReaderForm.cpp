@@ -209,8 +209,8 @@ void TEventLogReaderForm::finishLoad(LoadResult result)
         ShowRecord(0);
     }
     updateControls();
-    if (m_log->size() < result.recordsInFile)
-        m_prompts.warning(kWarningTitle, BrokenRecordText(m_log->size(), result.recordsInFile));
+    if (!m_log->cutRecords().empty())
+        m_prompts.warning(kWarningTitle, UnreadableRecordsText(m_log->cutRecords()));
     emit loadFinished(true);
 }
 
