@@ -194,7 +194,8 @@ std::map<QString, Seeds> AllSeeds()
         seeds["fuzz_config_image"].append({"defaults_" + name, DefaultImage(terminal)});
 
     seeds["fuzz_error_log"].append({"error_log", orbel::sim::ErrorLogText(kStart)});
-    seeds["fuzz_accel_profile"].append({"profile", orbel::sim::AccelProfile(1, kStart, 7)});
+    for (const int number : {1, 2, 3})
+        seeds["fuzz_accel_profile"].append({QStringLiteral("profile_%1").arg(number), orbel::sim::AccelProfile(number, kStart, 7 * number)});
 
     // The first line is the current version, the rest a list as the update server holds it.
     seeds["fuzz_version_lists"].append({"program", QByteArray("2.3.55\n2.3.55\r\n2.4.0\r\n")});

@@ -67,7 +67,9 @@ public:
 };
 
 // A terminal fresh from the factory holds the configurator's reset defaults.
-QByteArray initialConfigImage()
+// The reset defaults as an image; the same for every terminal, so built once
+// per process (a settings model is costly, and tests and fuzzing make many).
+QByteArray defaultConfigImage()
 {
     config::SettingsModel model;
     SilentPrompts prompts;
@@ -80,6 +82,12 @@ QByteArray initialConfigImage()
         config::SealConfigImage(image);
     }
     return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+QByteArray initialConfigImage()
+{
+    static const QByteArray image = defaultConfigImage();
+    return image;
 }
 
 std::uint32_t u32At(const QByteArray& bytes, int at)
