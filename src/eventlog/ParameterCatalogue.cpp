@@ -74,7 +74,8 @@ constexpr Row kCatalogue[] = {
     {67, 67, 1, "VoltageAKB", "Напряжение батареи", G::Power, "", "Напряжение батареи", P::Scaled, k0001, "В", C::Decimal, H::Raw},
     {68, 68, 1, "AmperageAKB", "Ток батареи", G::Power, "", "Ток батареи", P::Scaled, k1, "мА", C::Decimal, H::Raw},
     {71, 71, 1, "TempAKB", "Температура АКБ", G::Power, "", "Температура АКБ", P::ScaledOrNa, k01, "°C", C::Tenth, H::Tenth},
-    {72, 74, 1, "SensorTemp%1", "Датчик температуры №%1", G::IButton, "", "Датчик температуры №%1", P::Scaled, k01, "°C", C::Tenth, H::Tenth},
+    // 1-Wire temperatures go below zero: the panel and the chart read them signed, as telemetry does.
+    {72, 74, 1, "SensorTemp%1", "Датчик температуры №%1", G::IButton, "", "Датчик температуры №%1", P::ScaledSigned16, k01, "°C", C::Tenth, H::SignedTenth},
     {78, 78, 1, "iButton", "Вход iButton", G::IButton, "", "i-button", P::Hex16, k1, "", C::Hex16, H::Zero},
     {79, 79, 1, nullptr, nullptr, G::Serial, "", "Количество отгруженного топлива", P::Scaled, k001, "л", C::Empty, H::Zero},
     {80, 80, 1, "FuelMileage", "Счетчик топлива", G::IButton, "", "Счетчик топлива", P::Scaled, k1, "", C::Decimal, H::Raw},
@@ -314,6 +315,8 @@ double ChartValue(std::uint8_t id, std::uint64_t value)
         return double(value);
     case ChartRule::Tenth:
         return double(value) * 0.1;
+    case ChartRule::SignedTenth:
+        return Signed16(value) * 0.1;
     case ChartRule::Times100:
         return double(value) * 100;
     case ChartRule::Level:

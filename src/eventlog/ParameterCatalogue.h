@@ -19,7 +19,15 @@ enum class PanelRule : std::uint8_t {
     ActiveSim, Motion,
 };
 enum class CsvRule : std::uint8_t { Empty, Decimal, Tenth, Times100, Hex8, Hex16, RtkError, WorkMode, ActiveSim };
-enum class ChartRule : std::uint8_t { Zero, Raw, Tenth, Times100, Level, Acceleration };
+enum class ChartRule : std::uint8_t {
+    Zero,
+    Raw,
+    Tenth,
+    SignedTenth,
+    Times100,
+    Level,
+    Acceleration
+};
 
 // value × multiplier / 10^decimals
 struct Scale {

@@ -41,7 +41,7 @@ struct TerminalOptions {
     // The low byte is zero: a four-character type text runs on into it.
     std::uint32_t identifier = 0x0003E900;
     QString hardware = QStringLiteral("2.1");
-    QString software = QStringLiteral("1.07 12.11.2026");
+    QString software = QStringLiteral("01.07 12.11.2026");
     QString gnss = QStringLiteral("0123.45");
     QString gsm = QStringLiteral("SIM800C R14.18");
     QString imei = QStringLiteral("861234567890123");

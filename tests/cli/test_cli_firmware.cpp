@@ -48,7 +48,7 @@ TEST(CliFirmware, UploadFollowsTheRestartAndPrintsTheNewVersion)
                                    dir.filePath("data"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QByteArray("01.09\n")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("версии 1.07  на версию 01.09?"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("версии 01.07 на версию 01.09?"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Обновление ПО терминала успешно завершено!")));
     EXPECT_EQ(simulator.device().lastFirmwareKind(), 0x0A);
     // The configuration kept before the update, in the terminal's history.

@@ -121,7 +121,7 @@ TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndThe
     const QByteArray file = FirmwareFile(2048, 44, "d:2611swv:01.09hwv:2.1");
     ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.bin"), file)));
     EXPECT_EQ(prompts.texts().value(0),
-              QStringLiteral("Обновить прошивку терминала версии 1.07  на версию 01.09?            \rПри обновлении "
+              QStringLiteral("Обновить прошивку терминала версии 01.07 на версию 01.09?            \rПри обновлении "
                              "прошивки терминала файлы черного ящика, профили ускорений, профили траекторий и файл "
                              "конфигурации могут быть удалены!"));
 

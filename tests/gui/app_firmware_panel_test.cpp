@@ -165,7 +165,7 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
     QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return m_desk.load().phase() == FirmwareLoad::Phase::Restarting; }));
     EXPECT_TRUE(m_prompts.shown.value(0).startsWith(
-        QStringLiteral("Внимание!|Обновить прошивку терминала версии 1.07  на версию 01.09?")));
+        QStringLiteral("Внимание!|Обновить прошивку терминала версии 01.07 на версию 01.09?")));
 
     // Three parts; the bar shows each acknowledged one.
     EXPECT_EQ(m_parts.size(), 3);

@@ -4,6 +4,7 @@
 #include "config/ui/SettingWidgets.h"
 #include "config/ConfigTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace orbel::config::ui::test {
 namespace {
@@ -181,6 +183,47 @@ TEST_F(ConfigPagesTest, SpinButtonsStepTheEditAndWrap)
     EXPECT_EQ(widget<QLineEdit>("CourseEdit")->text(), "5");
     QTest::mouseClick(spin->downButton(), Qt::LeftButton);
     EXPECT_EQ(widget<QLineEdit>("CourseEdit")->text(), "180");
+}
+
+// Scrolling a page over a list, spin box or track bar leaves its setting as it
+// was; the wheel changes a field only while the field has the keyboard focus.
+TEST_F(ConfigPagesTest, TheWheelChangesOnlyTheFocusedField)
+{
+    const auto wheel = [](QWidget* w, int steps) {
+        QWheelEvent event(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+    };
+    int tried = 0;
+    for (int i = 0; i < model().size(); ++i) {
+        const Descriptor& d = model().descriptor(i);
+        if (!OnPages(d)
+            || (d.kind != ControlKind::ComboBox && d.kind != ControlKind::SpinEdit && d.kind != ControlKind::TrackBar))
+            continue;
+        QWidget* w = pages.widget(d.name);
+        if (!w->isEnabled())
+            continue;
+        const QVariant before = model().value(i);
+        wheel(w, 1);
+        wheel(w, -1);
+        wheel(w, 1);
+        EXPECT_EQ(model().value(i), before) << d.name.toStdString();
+        ++tried;
+    }
+    EXPECT_GT(tried, 10);
+
+    for (const char* name : {"CutoffAngleSpinEdit", "RegMicrophTrackBar"}) {
+        ASSERT_TRUE(pages.showControl(name));
+        QWidget* w = pages.widget(name);
+        QApplication::setActiveWindow(&area);
+        w->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); })) << name;
+        const QVariant before = model().value(model().indexOf(name));
+        wheel(w, 1);
+        if (model().value(model().indexOf(name)) == before)
+            wheel(w, -2); // it was at the top of its range
+        EXPECT_NE(model().value(model().indexOf(name)), before) << name;
+    }
 }
 
 TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)

@@ -58,7 +58,7 @@ QString InnerGroup(const QString& path)
 
 QSpinBox* MakeSpin(const Descriptor& d)
 {
-    auto* spin = new QSpinBox;
+    auto* spin = new SpinField;
     if (d.edit.spinStep > 0) {
         spin->setRange(int(d.edit.spinMin), int(d.edit.spinMax));
         spin->setSingleStep(std::max(1, int(d.edit.spinStep)));

@@ -79,19 +79,53 @@ void ChoiceBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
+bool PassWheelOn(QWidget& field, QWheelEvent* event)
+{
+    if (field.hasFocus())
+        return false;
+    event->ignore();
+    return true;
+}
+
+ChoiceBox::ChoiceBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 void ChoiceBox::wheelEvent(QWheelEvent* event)
 {
     if (m_readOnly) {
         event->ignore();
         return;
     }
-    QComboBox::wheelEvent(event);
+    if (!PassWheelOn(*this, event))
+        QComboBox::wheelEvent(event);
 }
 
 TrackBar::TrackBar(QLCDNumber* echo, QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
     , m_echo(echo)
 {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TrackBar::wheelEvent(QWheelEvent* event)
+{
+    if (!PassWheelOn(*this, event))
+        QSlider::wheelEvent(event);
+}
+
+SpinField::SpinField(QWidget* parent)
+    : QSpinBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void SpinField::wheelEvent(QWheelEvent* event)
+{
+    if (!PassWheelOn(*this, event))
+        QSpinBox::wheelEvent(event);
 }
 
 void TrackBar::sliderChange(SliderChange change)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <functional>
@@ -56,12 +57,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Lists, spin boxes and track bars on a scrolling page take the mouse wheel
+// only while they have the keyboard focus; otherwise the wheel scrolls the page
+// instead of changing a setting under the pointer.
+bool PassWheelOn(QWidget& field, QWheelEvent* event);
+
 // A drop-down list the rules can make read-only: the entry stays selected
 // and the user cannot open or step the list.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit ChoiceBox(QWidget* parent = nullptr);
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     void showPopup() override;
@@ -83,9 +89,20 @@ public:
 
 protected:
     void sliderChange(SliderChange change) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QLCDNumber* m_echo;
+};
+
+// A spin box that leaves the wheel to the page unless it has the focus.
+class SpinField : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinField(QWidget* parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 // The pair of small arrow buttons beside an edit.
