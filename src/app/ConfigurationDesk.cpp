@@ -320,14 +320,14 @@ void ConfigurationDesk::fillRecentMenu()
 void ConfigurationDesk::saveFile()
 {
     config::ConfigImage image{};
-    const QString proposed = config::ProposedConfigFileName(m_session.flags().portOpen,
-                                                            SafeNameComponent(m_session.deviceTypeRaw()));
-    const bool edited = m_pages->marks().count() > 0;
+    const QString proposed =
+        config::ProposedConfigFileName(m_session.flags().portOpen, SafeNameComponent(m_session.deviceTypeRaw()));
     QString chosen;
     if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, terminalModel(), &chosen)) {
         m_recent.add(chosen);
+        // Everything the pages hold is in the file now: a read loses nothing.
         m_pages->marks().markSaved();
-        m_notTheTerminals = m_notTheTerminals || edited;
+        m_notTheTerminals = false;
     }
 }
 

@@ -396,10 +396,11 @@ void TMainForm::connectUpdateCheck()
     });
     connect(m_updateCheck, &update::UpdateCheck::resultReady, m_showLinkForm, &update::TShowLinkForm::showResult);
     connect(m_updateCheck, &update::UpdateCheck::notice, this, [this](const Notice& n) { m_prompts.notify(n); });
-    connect(m_settings, &ProgramSettingsStore::passwordNotStored, this, [this](const QString& error) {
+    // The store's own error text ("Unknown error") tells a user nothing.
+    connect(m_settings, &ProgramSettingsStore::passwordNotStored, this, [this] {
         m_prompts.notify(Notice::warning(
-            QStringLiteral("Пароль прокси-сервера не сохранён в хранилище паролей (%1); он действует до закрытия программы.")
-                .arg(error)));
+            QStringLiteral("Хранилище паролей рабочего стола недоступно, поэтому пароль прокси-сервера не сохранён: "
+                           "он действует до закрытия программы, после перезапуска его нужно ввести снова.")));
     });
     connect(&m_session, &TerminalSession::disconnected, this, [this] {
         for (QWidget* w : {static_cast<QWidget*>(m_checkUpdateForm), static_cast<QWidget*>(m_showLinkForm)}) {

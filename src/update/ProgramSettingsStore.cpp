@@ -2,6 +2,8 @@
 
 #include "update/ProxyPasswordStore.h"
 
+#include <utility>
+
 namespace orbel {
 
 ProgramSettingsStore::ProgramSettingsStore(const QString& filePath, SecretStore* secrets, QObject* parent)
@@ -56,7 +58,10 @@ void ProgramSettingsStore::writeNext()
     while (m_pendingWrite) {
         m_inFlight = *m_pendingWrite;
         m_pendingWrite.reset();
-        if (m_inFlight.proxyPassword != m_storedPassword) {
+        // Without authorization the proxy needs no secret: the store is left
+        // alone. A password the store refused is not offered again this run.
+        if (m_inFlight.proxyAuthorization && m_inFlight.proxyPassword != m_storedPassword
+            && m_inFlight.proxyPassword != m_refusedPassword) {
             m_saving = true;
             m_secrets->save(m_inFlight.proxyPassword);
             return; // onSaved() writes the file and goes on
@@ -70,10 +75,13 @@ void ProgramSettingsStore::onSaved(bool ok, const QString& error)
     if (!m_saving)
         return;
     m_saving = false;
-    if (ok)
+    if (ok) {
         m_storedPassword = m_inFlight.proxyPassword;
-    else
-        emit passwordNotStored(error);
+    } else {
+        m_refusedPassword = m_inFlight.proxyPassword;
+        if (!std::exchange(m_refusalReported, true))
+            emit passwordNotStored(error);
+    }
     emit written(m_file.write(m_inFlight));
     writeNext();
 }

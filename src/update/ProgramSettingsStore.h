@@ -42,6 +42,7 @@ signals:
     // The file was rewritten (or could not be: ok false, nothing shown).
     void written(bool ok);
     // The secret store refused the password: it lives for this run only.
+    // Said once a run.
     void passwordNotStored(const QString& error);
 
 private:
@@ -53,6 +54,8 @@ private:
     QPointer<SecretStore> m_secrets;
     // What the secret store holds, as far as this run knows.
     QString m_storedPassword;
+    QString m_refusedPassword;
+    bool m_refusalReported = false;
     bool m_readOnly = false;
     bool m_loading = false;
     bool m_saving = false;

@@ -162,6 +162,21 @@ TEST_F(EditsKeptTest, WriteFollowsTheRestartAndVerifiesTheImage)
     }
 }
 
+// Edits saved to a file are not lost by a read: it does not ask.
+TEST_F(EditsKeptTest, ReadAfterSavingToAFileDoesNotAsk)
+{
+    connectTerminal();
+    readNow();
+    edit("90");
+    m_files.answer = m_dir.filePath(QStringLiteral("saved.cfg"));
+    m_desk->saveFile();
+    EXPECT_EQ(marked(), 0);
+    m_prompts.shown.clear();
+    readNow();
+    EXPECT_EQ(m_prompts.shown.count(kUnsaved), 0) << m_prompts.shown.join('\n').toStdString();
+    EXPECT_EQ(course(), QStringLiteral("45"));
+}
+
 // The read after connecting never replaces what the window holds without
 // asking: unsaved edits, or a configuration opened from a file.
 TEST_F(EditsKeptTest, AutomaticReadAsksBeforeReplacingThePages)

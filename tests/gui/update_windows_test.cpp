@@ -87,7 +87,8 @@ TEST_F(UpdateWindowsTest, ProxyPanelEnablesItsFieldsByTheCheckBoxes)
     address->selectAll();
     QTest::keyClicks(address, QStringLiteral("192.168.1.10"));
     auto* port = Child<QLineEdit>(form(), "ProxyPortEdit");
-    port->selectAll();
+    EXPECT_EQ(port->text(), QString()) << "no port yet: no zeros to type over";
+    port->setCursorPosition(0);
     QTest::keyClicks(port, QStringLiteral("3128"));
     EXPECT_EQ(Child<QLineEdit>(form(), "PasswordEdit")->maxLength(), 15);
     QTest::mouseClick(Child<QPushButton>(form(), "ProxyCloseButton"), Qt::LeftButton);
@@ -95,6 +96,8 @@ TEST_F(UpdateWindowsTest, ProxyPanelEnablesItsFieldsByTheCheckBoxes)
     EXPECT_TRUE(text.contains("UseProxy=1")) << text.toStdString();
     EXPECT_TRUE(text.contains("IPserverProxy=192.168.001.010")) << text.toStdString();
     EXPECT_TRUE(text.contains("PortServerProxy=03128")) << text.toStdString();
+    action("ProxyItem")->trigger();
+    EXPECT_EQ(port->text(), QStringLiteral("3128"));
 }
 
 TEST_F(UpdateWindowsTest, ProxyPasswordSurvivesAStyleChangeAndARestart)

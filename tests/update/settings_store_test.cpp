@@ -87,11 +87,22 @@ TEST_F(SettingsStoreTest, RefusedPasswordIsReportedAndTheFileStillWritten)
     run.values().proxyPassword = QStringLiteral("s3cret");
     run.values().style = QStringLiteral("Sand");
     run.write();
+    EXPECT_EQ(m_secrets.saves, 0) << "no authorization, no secret to keep";
+
+    run.values().proxyAuthorization = true;
+    run.write();
     EXPECT_EQ(refused.count(), 1);
-    ASSERT_EQ(written.count(), 1);
+    ASSERT_EQ(written.count(), 2);
     EXPECT_TRUE(fileText().contains("Style=Sand"));
     EXPECT_FALSE(fileText().contains("s3cret"));
     EXPECT_EQ(run.values().proxyPassword, QStringLiteral("s3cret")) << "kept for this run";
+
+    // Closing the proxy window again says nothing more and asks nothing more.
+    run.write();
+    run.values().proxyPassword = QStringLiteral("other");
+    run.write();
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(m_secrets.saves, 2);
 }
 
 } // namespace

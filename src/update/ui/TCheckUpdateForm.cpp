@@ -190,7 +190,10 @@ void TCheckUpdateForm::loadControls()
     m_server->setText(v.updateServer);
     m_useProxy->setChecked(v.useProxy);
     m_proxyAddress->setText(v.proxyAddress);
-    m_proxyPort->setText(v.proxyPort);
+    // The file keeps five zero-filled digits; the field shows the number, so
+    // typing from its start gives the port the user sees.
+    const int port = v.proxyPort.trimmed().toInt();
+    m_proxyPort->setText(port > 0 ? QString::number(port) : QString());
     m_authorization->setChecked(v.proxyAuthorization);
     m_login->setText(v.proxyLogin);
     m_password->setText(v.proxyPassword);
