@@ -44,6 +44,7 @@ TEST(SettingsJsonValues, StoredValuesAndTypedValues)
         {R"({"ValueSpeedUpEdit1": "5"})", "ValueSpeedUpEdit1", "5", false},
         {R"({"AdressSensorHexEdit3": "A"})", "AdressSensorHexEdit3", "A", false},
         {R"({"IPTelematServer1MaskEdit": "999.999.999.999"})", "IPTelematServer1MaskEdit", "999.999.999.999", false},
+        {R"({"IPTelematServer1MaskEdit": "001.002.003.999"})", "IPTelematServer1MaskEdit", "001.002.003.999", false},
         {R"({"PortTelematServer1MaskEdit": "70000"})", "PortTelematServer1MaskEdit", "70000", false},
         // A text field holds any text of its length, whatever keys its edit takes.
         {R"({"TelephoneNumberOutCallEdit": "12+3"})", "TelephoneNumberOutCallEdit", "12+3", false},
@@ -106,6 +107,7 @@ TEST(SettingsJsonValues, RefusalsSayWhy)
         {R"({"AdressSensorHexEdit3": "123"})", "не длиннее 2 символов"},
         {R"({"IPTelematServer1MaskEdit": "192.168.1.1"})", "(в виде «   .   .   .   »; каждая группа цифр не более 255; только цифры)"},
         {R"({"IPTelematServer1MaskEdit": "1a2.000.000.000"})", "IPTelematServer1MaskEdit"},
+        {R"({"IPTelematServer1MaskEdit": " 10.  1.  2.999"})", "«IPTelematServer1MaskEdit»: \" 10.  1.  2.999\""},
         {R"({"IntervalPingSpinEdit": 70000})", "«IntervalPingSpinEdit»: 70000 (допустимо от 5 до 3600)"},
         {R"({"IntervalPingSpinEdit": 1.5})", "(ожидается целое число)"},
         {R"({"IntervalPingSpinEdit": 1e300})", "(ожидается целое число)"},
