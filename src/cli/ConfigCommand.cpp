@@ -83,6 +83,8 @@ int Build(Session& s, const Arguments& a)
         return Fail(unreadable);
     const QJsonObject& json = *document;
     if (!a.has("--model") && json.contains("model")) {
+        if (!json.value("model").isString())
+            return Fail(BadSettingValue(QStringLiteral("model"), json.value("model"), QStringLiteral("ожидается строка")));
         const auto terminal = TerminalModelByName(json.value("model").toString());
         if (!terminal)
             return Fail(QStringLiteral("Неизвестная модель «%1»").arg(json.value("model").toString()));

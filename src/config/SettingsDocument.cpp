@@ -52,7 +52,8 @@ QString StringAt(const QByteArray& text, qsizetype start, qsizetype end)
     return QJsonDocument::fromJson('[' + literal + ']').array().first().toString();
 }
 
-// Walks a document the parser has taken, for what the parser does not report.
+// Walks a document the parser has taken, for what the parser does not report;
+// it stays inside any text, taken or not.
 QString CheckNamesAndDepth(const QByteArray& text)
 {
     struct Level {
@@ -65,8 +66,10 @@ QString CheckNamesAndDepth(const QByteArray& text)
         const char c = text[at];
         if (c == '"') {
             qsizetype end = at + 1;
-            while (text[end] != '"')
+            while (end < text.size() && text[end] != '"')
                 end += text[end] == '\\' ? 2 : 1;
+            if (end >= text.size())
+                break;
             if (!levels.empty() && levels.back().object && levels.back().expectName) {
                 const QString name = StringAt(text, at, end);
                 if (levels.back().names.contains(name))
@@ -79,9 +82,9 @@ QString CheckNamesAndDepth(const QByteArray& text)
             if (int(levels.size()) == kMaxSettingsDepth)
                 return Bad(QStringLiteral("вложенность глубже %1 (%2)").arg(kMaxSettingsDepth).arg(At(text, at)));
             levels.push_back({c == '{', c == '{', {}});
-        } else if (c == '}' || c == ']') {
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
             levels.pop_back();
-        } else if (c == ',' && levels.back().object) {
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
             levels.back().expectName = true;
         }
     }

@@ -118,6 +118,7 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         {R"({"settings": {"IntervalPingSpinEdit": 1e300}})", "«IntervalPingSpinEdit»: 1e+300 (ожидается целое число)"},
         {R"({"settings": {"IntervalPingSpinEdit": "600"}})", "«IntervalPingSpinEdit»: \"600\" (ожидается целое число)"},
         {R"({"canTable": [{"id": 1e300, "byteMask": 3}]})", "canTable: неверная строка 0"},
+        {R"({"model": 2612, "settings": {}})", "«model»: 2612 (ожидается строка)"},
         {R"({"settings": {"InterfaceCOM1ComboBox": "Terminal LOG", "BaudRateCOM1ComboBox": "460800 бит/с"}})",
          "BaudRateCOM1ComboBox"},
         {R"({"settings": {"TypeInLabel1": "Count1"}})", "Неизвестный параметр «TypeInLabel1»"},
