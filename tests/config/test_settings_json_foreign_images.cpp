@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <random>
 
 using namespace orbel::config;
@@ -113,35 +115,81 @@ TEST(SettingsJson, DumpThenBuildKeepsForeignImages)
 
 namespace {
 
-bool Numeric(const Descriptor& d)
+// Writes a value from the whole range of the field's bytes, in the form its
+// encoding gives them: any number, a text, a flag, a bit, a list position or a
+// double. A field of a codec of its own keeps its bytes.
+void WriteAnyValue(ConfigImage& image, const Descriptor& d, const Control& c, std::mt19937& random, unsigned pick)
 {
-    return d.encoding == Encoding::Unsigned || d.encoding == Encoding::Scaled || d.encoding == Encoding::Number;
+    const std::size_t at = std::size_t(d.offset);
+    switch (d.encoding) {
+    case Encoding::Unsigned:
+    case Encoding::Scaled:
+    case Encoding::Number: {
+        const std::uint32_t max = MaxUnsigned(d.width);
+        WriteUnsigned(image, d.offset, d.width,
+                      pick == 0 ? 0 : pick == 1 ? max : pick == 2 ? 1 : std::uint32_t(random()) % max);
+        return;
+    }
+    case Encoding::Text: {
+        const int length = pick == 0 ? 0 : pick == 1 ? d.width : int(random() % unsigned(d.width));
+        for (int k = 0; k < d.width; ++k)
+            image[at + std::size_t(k)] = k < length ? std::uint8_t(' ' + random() % 95) : 0;
+        return;
+    }
+    case Encoding::Flag:
+    case Encoding::InvertedFlag: image[at] = std::uint8_t(random() % 2); return;
+    case Encoding::Bit:
+        image[at] = random() % 2 ? image[at] | std::uint8_t(1u << d.bit) : image[at] & ~std::uint8_t(1u << d.bit);
+        return;
+    case Encoding::Choice: // an entry, or 0xFF for none
+        image[at] = pick == 1 || c.items.isEmpty() ? 0xFF : std::uint8_t(random() % unsigned(c.items.size()));
+        return;
+    case Encoding::Double: {
+        const double v = pick == 0 ? 0.0 : std::ldexp(double(std::int32_t(random())), int(random() % 64) - 40);
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        WriteUnsigned(image, d.offset, 4, std::uint32_t(bits));
+        WriteUnsigned(image, d.offset + 4, 4, std::uint32_t(bits >> 32));
+        return;
+    }
+    default: return;
+    }
 }
 
-// The bytes a read and a write in the window change in such an image, and why.
+// The bytes a read and a write in the window change in such an image, and why:
+// `count` fields of `width` bytes, `stride` apart.
 struct WindowChange {
     int offset;
+    int width;
+    int count;
+    int stride;
     const char* setting;
     const char* reason;
 };
 const WindowChange kWindowChanges[] = {
-    {1429, "TimeSendGGASpinEdit", "stored only while PeriodicallyRadioButton is the chosen GGA mode; written 0 otherwise"},
-    {3290, "iButtonGroupBox", "the 1-Wire mode byte 0 reads as iButton keys and is written as 1"},
-    {4094, "CRC", "sealed again over the image"},
-    {4095, "CRC", "sealed again over the image"},
+    {53, 1, 1, 0, "SATCheckBox", "bit 3 is stored only while NSCheckBox (bit 4) is set"},
+    {1429, 1, 1, 0, "TimeSendGGASpinEdit", "stored only while PeriodicallyRadioButton is the chosen GGA mode"},
+    {1531, 1, 1, 0, "UseInAccelerometerRadioButton", "with ExternalSensorRadioButton also set, the later radio button wins"},
+    {2928, 4, 10, 10, "CAN rows' ID masks", "derived from CANFilterComboBox, as the CAN page derives them"},
+    {3290, 1, 1, 0, "iButtonGroupBox", "the 1-Wire mode byte 0 reads as iButton keys and is written as 1"},
+    {4094, 2, 1, 0, "CRC", "sealed again over the image"},
 };
 
 bool WindowChanges(int offset)
 {
-    return std::any_of(std::begin(kWindowChanges), std::end(kWindowChanges),
-                       [offset](const WindowChange& c) { return c.offset == offset; });
+    return std::any_of(std::begin(kWindowChanges), std::end(kWindowChanges), [offset](const WindowChange& c) {
+        for (int k = 0; k < c.count; ++k)
+            if (offset >= c.offset + k * c.stride && offset < c.offset + k * c.stride + c.width)
+                return true;
+        return false;
+    });
 }
 
 } // namespace
 
-// Every number field of an image holding values from the whole range of its
-// bytes (0, 1, all ones, random) dumps and builds back to the same bytes.
-TEST(SettingsJson, DumpThenBuildKeepsNumbersOutsideTheEditingRange)
+// Every field of a shared encoding in an image holding values from the whole
+// range of its bytes (numbers 0, 1, all ones or random; texts of any length)
+// dumps and builds back to the same bytes.
+TEST(SettingsJson, DumpThenBuildKeepsStoredValuesOutsideTheEditingRange)
 {
     for (TerminalModel terminal : kModels) {
         for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -150,15 +198,10 @@ TEST(SettingsJson, DumpThenBuildKeepsNumbersOutsideTheEditingRange)
             ResetToDefaultsForTest(f, terminal);
             ConfigImage image = Build(f.model, terminal);
             std::mt19937 random(seed);
-            for (int i = 0; i < f.model.size(); ++i) {
-                const Descriptor& d = f.model.descriptor(i);
-                if (!Numeric(d) || !IsJsonSetting(f.model, i, terminal))
-                    continue;
-                const std::uint32_t max = MaxUnsigned(d.width);
-                const unsigned pick = seed <= 3 ? seed - 1 : random() % 4;
-                const std::uint32_t v = pick == 0 ? 0 : pick == 1 ? max : pick == 2 ? 1 : std::uint32_t(random()) % max;
-                WriteUnsigned(image, d.offset, d.width, v);
-            }
+            for (int i = 0; i < f.model.size(); ++i)
+                if (IsJsonSetting(f.model, i, terminal) && f.model.descriptor(i).offset >= 0)
+                    WriteAnyValue(image, f.model.descriptor(i), f.model.control(i), random,
+                                  seed <= 3 ? seed - 1 : random() % 4);
             SealConfigImage(image);
             SettingsModel dumped;
             ApplyModelView(dumped, terminal, {});
