@@ -10,6 +10,7 @@
 #include "config/ModelViews.h"
 #include "config/ResetDefaults.h"
 #include "config/SettingsForm.h"
+#include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
 #include "core/SaveWhole.h"
@@ -25,8 +26,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -187,11 +190,33 @@ QList<QByteArray> Payloads(const QByteArray& stream)
     return payloads;
 }
 
+// What `config dump` prints for the reset image, cut to its first settings to fit a seed.
+QByteArray SettingsDocument(orbel::TerminalModel terminal, qsizetype count)
+{
+    const QByteArray bytes = DefaultImage(terminal);
+    orbel::config::ConfigImage image{};
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    orbel::config::SettingsModel model;
+    orbel::config::ApplyModelView(model, terminal, QString());
+    orbel::config::ApplyConfigImage(model, image, terminal);
+    QJsonObject json = orbel::config::SettingsToJson(model, QStringLiteral("other"), terminal);
+    const QJsonObject all = json.value("settings").toObject();
+    QJsonObject settings;
+    for (auto it = all.begin(); it != all.end() && settings.size() < count; ++it)
+        settings.insert(it.key(), it.value());
+    json.insert("settings", settings);
+    return QJsonDocument(json).toJson(QJsonDocument::Indented);
+}
+
 std::map<QString, Seeds> AllSeeds()
 {
     std::map<QString, Seeds> seeds;
     for (const auto& [name, terminal] : kModels)
         seeds["fuzz_config_image"].append({"defaults_" + name, DefaultImage(terminal)});
+
+    seeds["fuzz_settings_document"].append({"dump", SettingsDocument(orbel::TerminalModel::Other, 150)});
+    seeds["fuzz_settings_document"].append(
+        {"names_twice", QByteArray(R"({"settings": {"CourseEdit": "10", "Course\u0045dit": "9\"0"}, "canTable": [[{}]]})")});
 
     seeds["fuzz_error_log"].append({"error_log", orbel::sim::ErrorLogText(kStart)});
     for (const int number : {1, 2, 3})

@@ -4,6 +4,7 @@
 #include "config/ConfigFile.h"
 #include "config/ModelViews.h"
 #include "config/ResetDefaults.h"
+#include "config/SettingsDocument.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
@@ -76,12 +77,14 @@ int Build(Session& s, const Arguments& a)
     QFile input(a.positional[0]);
     if (!input.open(QIODevice::ReadOnly))
         return FailFile(QStringLiteral("Не могу открыть файл!"), input.fileName(), input.errorString());
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(input.readAll(), &error);
-    if (!doc.isObject())
-        return Fail(QStringLiteral("Неправильный файл параметров: %1").arg(error.errorString()));
-    const QJsonObject json = doc.object();
+    QString unreadable;
+    const auto document = ReadSettingsDocument(input, &unreadable);
+    if (!document)
+        return Fail(unreadable);
+    const QJsonObject& json = *document;
     if (!a.has("--model") && json.contains("model")) {
+        if (!json.value("model").isString())
+            return Fail(BadSettingValue(QStringLiteral("model"), json.value("model"), QStringLiteral("ожидается строка")));
         const auto terminal = TerminalModelByName(json.value("model").toString());
         if (!terminal)
             return Fail(QStringLiteral("Неизвестная модель «%1»").arg(json.value("model").toString()));
@@ -96,8 +99,12 @@ int Build(Session& s, const Arguments& a)
     } else {
         ResetToDefaults(form, s.terminal, QString());
     }
-    if (const QString problem = SettingsFromJson(form, json, s.terminal); !problem.isEmpty())
+    QStringList notes;
+    if (const QString problem = SettingsFromJson(form, json, s.terminal, &notes); !problem.isEmpty())
         return Fail(problem);
+    QTextStream err(stderr);
+    for (const QString& note : notes)
+        err << note << '\n';
     // A value the image cannot hold is named before anything is written.
     ConfigImage probe{};
     if (const QString failed = EncodeConfigImage(model, probe, s.terminal); !failed.isEmpty())

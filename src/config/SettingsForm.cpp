@@ -38,6 +38,13 @@ std::optional<Axis> CoordinateAxis(KeyFilter f)
     return std::nullopt;
 }
 
+// A coordinate mask ends in its hemisphere letter; every other position holds a digit.
+bool MaskPositionTakes(KeyFilter f, const QString& mask, int at, QChar key)
+{
+    const bool letterSlot = CoordinateAxis(f) && at == mask.size() - 1;
+    return letterSlot == key.isLetter();
+}
+
 // Rounds to a multiple of 100, a half going to the even hundred.
 qint64 RoundToEvenHundred(qint64 v)
 {
@@ -122,9 +129,7 @@ bool SettingsForm::overwrite(const QString& name, QChar key)
             ++at;
         if (at >= value.size())
             return false;
-        // A coordinate ends in its hemisphere letter; every other position holds a digit.
-        const bool letterSlot = CoordinateAxis(m_model.descriptor(name).edit.keyFilter) && at == value.size() - 1;
-        if (letterSlot != key.isLetter())
+        if (!MaskPositionTakes(m_model.descriptor(name).edit.keyFilter, value, at, key))
             return false;
         value[at] = key.toUpper();
         m_carets[name] = at + 1;
@@ -243,13 +248,49 @@ QString SettingsForm::exitText(const QString& name, const QString& text) const
     return result;
 }
 
-bool SettingsForm::canHold(const QString& name, const QString& text) const
+std::optional<QString> SettingsForm::typedText(const QString& name, const QString& text) const
 {
-    // The reset leaves some edits below the minimum that typing or leaving them would raise.
     const Descriptor& d = m_model.descriptor(name);
-    if (text.isEmpty() || (d.reset && d.reset->toString() == text))
-        return true;
-    return clampedText(name, text) == text && exitText(name, text) == text;
+    const KeyFilter filter = d.edit.keyFilter;
+    QString value;
+    if (m_model.control(name).kind == ControlKind::MaskEdit) {
+        // An edit read from zero bytes shows nothing, and builds as blanks do.
+        if (text.isEmpty())
+            return text;
+        const QString empty = d.initial.toString();
+        if (text.size() != empty.size())
+            return std::nullopt;
+        value = empty;
+        for (int at = 0; at < text.size(); ++at) {
+            if (IsLiteral(empty[at]) || IsLiteral(text[at])) {
+                if (text[at] != empty[at])
+                    return std::nullopt;
+                continue;
+            }
+            if (text[at] == u' ') { // a position left blank
+                value[at] = u' ';
+                continue;
+            }
+            const auto key = editing::FilterKey(filter, {value, at, 0}, text[at]);
+            if (!key || *key == kBackspace || !MaskPositionTakes(filter, value, at, *key))
+                return std::nullopt;
+            value[at] = key->toUpper();
+            value = clampedText(name, value);
+        }
+    } else {
+        for (QChar ch : text) {
+            const auto key = editing::FilterKey(filter, {value, int(value.size()), 0}, ch);
+            if (!key || *key == kBackspace || (d.edit.maxLength > 0 && value.size() >= d.edit.maxLength))
+                return std::nullopt;
+            value += UpperCase(filter) ? key->toUpper() : *key;
+            // A clamp that empties the edit found no number in it.
+            value = clampedText(name, value);
+            if (value.isEmpty())
+                return std::nullopt;
+        }
+    }
+    const QString left = exitText(name, value);
+    return left == value ? value : clampedText(name, left);
 }
 
 void SettingsForm::leave(const QString& name)

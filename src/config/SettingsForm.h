@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace orbel {
 class Prompts;
 }
@@ -50,10 +52,13 @@ public:
 
     int caret(const QString& name) const;
 
-    // Whether edit `name` can hold `text`: typing it passes the change clamp
-    // unchanged and leaving the edit keeps it (an empty edit and the reset
-    // value are held as they are).
-    bool canHold(const QString& name, const QString& text) const;
+    // What edit `name` holds when `text` is typed key by key into the emptied
+    // edit and the edit is left: its key filter, its change clamp after every
+    // key and its exit rule. A mask edit takes a text of the mask's length
+    // with the mask's separators in place, blanks for positions not typed.
+    // Nothing when a key is refused (by the filter, a full edit, or a clamp
+    // that finds no number in the text).
+    std::optional<QString> typedText(const QString& name, const QString& text) const;
 
 private:
     void insert(const QString& name, const QString& text, int replacing);

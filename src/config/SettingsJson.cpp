@@ -1,6 +1,8 @@
 #include "config/SettingsJson.h"
 
+#include "config/AcceptedValues.h"
 #include "config/CanTab.h"
+#include "config/Encodings.h"
 #include "config/FormState.h"
 #include "config/FormViewRules.h"
 #include "config/FunctionCodes.h"
@@ -15,8 +17,12 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace orbel::config {
@@ -39,16 +45,36 @@ bool InScope(const Descriptor& d, TerminalModel terminal)
     return true;
 }
 
-// Whether a JSON value has the type that the control's kind takes.
-bool KindMatches(const Control& c, const QJsonValue& v)
+// What a control's kind takes in JSON, when the value has another type; empty when it matches.
+QString WrongKind(const Control& c, const QJsonValue& v)
 {
     if (HoldsText(c.kind))
-        return v.isString();
+        return v.isString() ? QString() : QStringLiteral("ожидается строка");
     if (HoldsCheck(c.kind))
-        return v.isBool();
+        return v.isBool() ? QString() : QStringLiteral("ожидается true или false");
     if (c.kind == ControlKind::ComboBox)
-        return v.isString() || v.isNull();
-    return v.isDouble() && v.toDouble() == double(int(v.toDouble()));
+        return v.isString() || v.isNull() ? QString() : QStringLiteral("ожидается строка или null");
+    // Checked before the cast: a number beyond int has no int to compare with.
+    const double d = v.toDouble();
+    const bool integer = v.isDouble() && d >= double(INT_MIN) && d <= double(INT_MAX) && d == std::trunc(d);
+    return integer ? QString() : QStringLiteral("ожидается целое число");
+}
+
+// What a double field that holds no number dumps: the window shows it and builds it as 0.
+bool NotANumberText(const Descriptor& d, const QString& text)
+{
+    if (d.encoding != Encoding::Double)
+        return false;
+    const double infinity = std::numeric_limits<double>::infinity();
+    return text == FormatDecimalDouble(std::nan("")) || text == FormatDecimalDouble(infinity)
+        || text == FormatDecimalDouble(-infinity);
+}
+
+// Edits and numbers are the settings whose values are either stored values or typed ones.
+bool TakesTypedValue(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::MaskEdit || kind == ControlKind::SpinEdit
+        || kind == ControlKind::TrackBar;
 }
 
 // The output number of an output function list, or 0.
@@ -170,29 +196,6 @@ void DeriveDriven(SettingsModel& model, const Given& given)
         SensorCountBoxClicked(model);
 }
 
-// Whether the value is one the page lets the control hold.
-bool InRange(const SettingsForm& form, const SettingsModel& model, int i)
-{
-    const Control& c = model.control(i);
-    const Descriptor& d = model.descriptor(i);
-    switch (c.kind) {
-    case ControlKind::Edit:
-        if (d.edit.maxLength > 0 && c.text.size() > d.edit.maxLength)
-            return false;
-        return form.canHold(c.name, c.text);
-    case ControlKind::MaskEdit:
-        return form.canHold(c.name, c.text);
-    case ControlKind::ToggleLabel:
-    case ControlKind::ToggleButton:
-        return c.items.isEmpty() || c.items.contains(c.text);
-    case ControlKind::SpinEdit:
-    case ControlKind::TrackBar:
-        return d.edit.spinStep <= 0 || (c.number >= d.edit.spinMin && c.number <= d.edit.spinMax);
-    default:
-        return true;
-    }
-}
-
 // Tables are checked before anything changes, so a bad table refuses the whole object.
 QString CheckTables(const QJsonObject& json)
 {
@@ -206,11 +209,76 @@ QString CheckTables(const QJsonObject& json)
     return {};
 }
 
+// Takes given value i as the window takes typed text and sets what the edit
+// then holds into `expected`. A number is typed as it is, within its range.
+QString TypeIn(SettingsForm& form, int i, const Given& given, Given& expected, QStringList* notes)
+{
+    SettingsModel& model = form.model();
+    const Control& c = model.control(i);
+    const Descriptor& d = model.descriptor(i);
+    const QJsonValue value = given.at(i);
+    if (!HoldsText(c.kind)) {
+        const bool inRange = d.edit.spinStep <= 0 || (c.number >= d.edit.spinMin && c.number <= d.edit.spinMax);
+        return inRange ? QString() : BadSettingValue(c.name, value, AcceptedValues(model, i));
+    }
+    if (NotANumberText(d, value.toString()))
+        return {};
+    const auto text = form.typedText(c.name, value.toString());
+    // An address group above its cap names no address: not a correction to make unasked.
+    if (!text || (d.edit.groupMax > 0 && *text != value.toString()))
+        return BadSettingValue(c.name, value, AcceptedValues(model, i));
+    if (*text != value.toString() && notes)
+        *notes << QStringLiteral("Значение параметра «%1» %2 принято как %3").arg(c.name, Compact(value), Compact(*text));
+    model.setValue(i, *text);
+    AfterValue(model, c.name, given);
+    expected[i] = *text;
+    return {};
+}
+
+// An edit or number is a dumped value when the image built from it decodes
+// to it again; every other one is typed in. A field the image cannot hold is
+// typed in first, with the settings its codec stores with it, until the image
+// builds or the field is no given value (the build then names it).
+QString TypeInWhatIsNotDumped(SettingsForm& form, const Given& given, Given& expected, TerminalModel terminal,
+                              QStringList* notes)
+{
+    SettingsModel& model = form.model();
+    std::set<int> typed;
+    const auto typeable = [&](int i) {
+        return given.contains(i) && !typed.contains(i) && TakesTypedValue(model.control(i).kind);
+    };
+    for (;;) {
+        ConfigImage image{};
+        const QString failed = EncodeConfigImage(model, image, terminal);
+        std::vector<int> typing;
+        if (failed.isEmpty()) {
+            SettingsModel dumped;
+            ApplyModelView(dumped, terminal, QString());
+            ApplyConfigImage(dumped, image, terminal);
+            for (const auto& [i, value] : given)
+                if (typeable(i) && SettingToJson(dumped, i) != value)
+                    typing.push_back(i);
+        } else {
+            for (const QString& name : QStringList{failed} + model.descriptor(failed).joins)
+                if (const int i = model.indexOf(name); typeable(i))
+                    typing.push_back(i);
+        }
+        for (int i : typing) {
+            typed.insert(i);
+            if (const QString error = TypeIn(form, i, given, expected, notes); !error.isEmpty())
+                return error;
+        }
+        if (failed.isEmpty() || typing.empty())
+            return {};
+    }
+}
+
 } // namespace
 
-QString BadSettingValue(const QString& name, const QJsonValue& value)
+QString BadSettingValue(const QString& name, const QJsonValue& value, const QString& reason)
 {
-    return QStringLiteral("Неверное значение параметра «%1»: %2").arg(name, Compact(value));
+    const QString bad = QStringLiteral("Неверное значение параметра «%1»: %2").arg(name, Compact(value));
+    return reason.isEmpty() ? bad : QStringLiteral("%1 (%2)").arg(bad, reason);
 }
 
 bool IsJsonSetting(const SettingsModel& model, int i, TerminalModel terminal)
@@ -256,34 +324,36 @@ QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName,
             {"canTable", CanTableToJson(model)}};
 }
 
-QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal)
+QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal, QStringList* notes)
 {
     SettingsModel& model = form.model();
     if (json.contains("settings") && !json.value("settings").isObject())
-        return BadSettingValue(QStringLiteral("settings"), json.value("settings"));
+        return BadSettingValue(QStringLiteral("settings"), json.value("settings"), QStringLiteral("ожидается объект"));
     for (const char* table : {"controlPoints", "canTable"})
         if (json.contains(QLatin1String(table)) && !json.value(QLatin1String(table)).isArray())
-            return BadSettingValue(QLatin1String(table), json.value(QLatin1String(table)));
+            return BadSettingValue(QLatin1String(table), json.value(QLatin1String(table)),
+                                   QStringLiteral("ожидается массив"));
     const QJsonObject settings = json.value("settings").toObject();
     Given given;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const int i = model.indexOf(it.key());
         if (i < 0 || !IsJsonSetting(model, i, terminal))
             return QStringLiteral("Неизвестный параметр «%1»").arg(it.key());
-        if (!KindMatches(model.control(i), it.value()))
-            return BadSettingValue(it.key(), it.value());
+        if (const QString wrong = WrongKind(model.control(i), it.value()); !wrong.isEmpty())
+            return BadSettingValue(it.key(), it.value(), wrong);
         given.emplace(i, it.value());
     }
     if (const QString error = CheckTables(json); !error.isEmpty())
         return error;
 
-    // Image order, as decoding sets the same values: a radio button checked
-    // later in the list wins, and a port's device sets its speed list first.
+    // Every value first as a stored value, in image order as decoding sets
+    // them: a radio button checked later in the list wins, and a port's
+    // device sets its speed list first.
     for (const auto& [i, value] : given) {
         const Control& c = model.control(i);
         if (c.kind == ControlKind::ComboBox) {
             if (!SelectEntry(model, i, value))
-                return BadSettingValue(c.name, value);
+                return BadSettingValue(c.name, value, AcceptedValues(model, i));
         } else {
             model.setValue(i, HoldsText(c.kind)    ? QVariant(value.toString())
                               : HoldsCheck(c.kind) ? QVariant(value.toBool())
@@ -299,14 +369,23 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
     else
         ApplyCanFilterMode(model);
 
-    // A value the rules of the other given values changed, or one the page
-    // would not hold, is refused.
-    for (const auto& [i, value] : given) {
-        if (SettingToJson(model, i) != value || !InRange(form, model, i))
-            return BadSettingValue(model.control(i).name, value);
+    Given expected = given;
+    if (const QString error = TypeInWhatIsNotDumped(form, given, expected, terminal, notes); !error.isEmpty())
+        return error;
+
+    // A value that a rule of another given value changed is refused.
+    for (const auto& [i, value] : expected) {
+        if (SettingToJson(model, i) != value)
+            return BadSettingValue(model.control(i).name, given.at(i),
+                                   QStringLiteral("другой параметр документа меняет его на %1")
+                                       .arg(Compact(SettingToJson(model, i))));
+        const Control& c = model.control(i);
+        if ((c.kind == ControlKind::ToggleLabel || c.kind == ControlKind::ToggleButton) && !c.items.isEmpty()
+            && !c.items.contains(c.text))
+            return BadSettingValue(c.name, value, AcceptedValues(model, i));
     }
     if (model.checked(Ctl<"iButtonGroupBox">) && model.checked(Ctl<"WireGroupBox">))
-        return BadSettingValue(Ctl<"WireGroupBox">, true);
+        return BadSettingValue(Ctl<"WireGroupBox">, true, QStringLiteral("ключи iButton и датчики 1-Wire исключают друг друга"));
     return {};
 }
 

@@ -25,15 +25,19 @@ QJsonValue SettingToJson(const SettingsModel& model, int i);
 // {"model": M, "settings": {...}, "controlPoints": [...], "canTable": [...]}
 QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName, TerminalModel terminal);
 
-// Sets every given value as a stored value, in image order whatever the order
-// of the keys, so that the lists a value depends on (a port's speeds, a key
-// driven output) come from the same document, and derives what the pages
-// derive (CAN masks of the filter mode). Every value is checked against its
-// list or range in the model's view. Unknown names, values of the wrong kind
-// and values out of range refuse the object with the reason (the setting and
-// the value); empty on success. On refusal the model may hold part of the
+// Sets the given values in image order whatever the order of the keys, so
+// that the lists a value depends on (a port's speeds, a key driven output)
+// come from the same document, and derives what the pages derive (CAN masks
+// of the filter mode). A value is taken as stored when it is what the dump
+// prints for the bytes it builds to (a value outside the page's editing
+// range included); any other edit or number is taken as the window takes
+// typed text (SettingsForm::typedText), and each value so changed adds a line
+// to `notes`. Unknown names, values of the wrong type and values no rule
+// takes refuse the object with the reason (the setting, the value and what
+// it accepts); empty on success. On refusal the model may hold part of the
 // values: callers drop it.
-QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal);
+QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal,
+                         QStringList* notes = nullptr);
 
 // One line per setting that differs: NAME: A -> B (values as in JSON).
 QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
@@ -42,7 +46,7 @@ QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, Termina
 QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,
                              const QString& hardware);
 
-// The reason naming a setting and its refused value.
-QString BadSettingValue(const QString& name, const QJsonValue& value);
+// The reason naming a setting, its refused value and what it accepts.
+QString BadSettingValue(const QString& name, const QJsonValue& value, const QString& accepted = {});
 
 } // namespace orbel::config

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <array>
+#include <cmath>
 
 namespace orbel::config {
 namespace {
@@ -26,7 +27,8 @@ std::optional<qint64> Integer(const QJsonValue& v, qint64 min, qint64 max)
     if (!v.isDouble())
         return std::nullopt;
     const double d = v.toDouble();
-    if (d != double(qint64(d)) || d < double(min) || d > double(max))
+    // The range first: a number beyond qint64 has no qint64 to compare with.
+    if (d < double(min) || d > double(max) || d != std::trunc(d))
         return std::nullopt;
     return qint64(d);
 }

@@ -106,12 +106,19 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         {R"({"settings": {"ValueBalanceSIMEdit": "655,36"}})", "«ValueBalanceSIMEdit»: \"655,36\""},
         {R"({"settings": {"SensorComent1": "中"}})", "Не удалось сохранить файл конфигурации"},
         {R"({"settings": {"SensorComent1": "中"}})", "«SensorComent1»"},
-        {R"({"settings": [})", "Неправильный файл параметров"},
+        {R"({"settings": [})", "Неправильный файл параметров: "},
         {R"({"settings": 5})", "«settings»"},
         {R"({"canTable": {}})", "«canTable»"},
-        {R"({"settings": {"CourseEdit": "999"}})", "«CourseEdit»: \"999\""},
-        {R"({"settings": {"IPTelematServer1MaskEdit": "999.999.999.999"}})", "IPTelematServer1MaskEdit"},
-        {R"({"settings": {"PortTelematServer1MaskEdit": "70000"}})", "PortTelematServer1MaskEdit"},
+        {R"({"settings": {"CourseEdit": "99x"}})", "«CourseEdit»: \"99x\" (допустимо от 5 до 180)"},
+        {R"({"settings": {"IPTelematServer1MaskEdit": "192.168.1.1"}})", "IPTelematServer1MaskEdit"},
+        {R"({"settings": {"PortTelematServer1MaskEdit": "7000"}})", "PortTelematServer1MaskEdit"},
+        // The document itself: what a JSON parser would take silently or at any cost.
+        {R"({"settings": {"CourseEdit": "90", "CourseEdit": "45"}})", "имя «CourseEdit» повторяется (строка 1"},
+        {R"({"settings": {"IntervalPingSpinEdit": 1e999}})", "недопустимое число (строка 1, столбец 44)"},
+        {R"({"settings": {"IntervalPingSpinEdit": 1e300}})", "«IntervalPingSpinEdit»: 1e+300 (ожидается целое число)"},
+        {R"({"settings": {"IntervalPingSpinEdit": "600"}})", "«IntervalPingSpinEdit»: \"600\" (ожидается целое число)"},
+        {R"({"canTable": [{"id": 1e300, "byteMask": 3}]})", "canTable: неверная строка 0"},
+        {R"({"model": 2612, "settings": {}})", "«model»: 2612 (ожидается строка)"},
         {R"({"settings": {"InterfaceCOM1ComboBox": "Terminal LOG", "BaudRateCOM1ComboBox": "460800 бит/с"}})",
          "BaudRateCOM1ComboBox"},
         {R"({"settings": {"TypeInLabel1": "Count1"}})", "Неизвестный параметр «TypeInLabel1»"},
@@ -130,6 +137,53 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(Path("bad.cfg"))) << c.json;
     }
+}
+
+TEST_F(CliConfig, OversizedOrDeepDocumentsAreRefusedBeforeTheyAreRead)
+{
+    const QByteArray deep = "{\"settings\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+    Write(Path("deep.json"), deep);
+    // 200 MB of holes: refused after reading the first megabyte.
+    {
+        QFile big(Path("big.json"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(200ll * 1024 * 1024));
+    }
+    const std::pair<const char*, const char*> cases[] = {{"deep.json", "вложенность"},
+                                                         {"big.json", "больше 1048576 байт"}};
+    for (const auto& [file, reason] : cases) {
+        const CliRun run = Cli({"build", Path(file), "-o", Path("out.cfg")});
+        EXPECT_EQ(run.status, 1) << file;
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(reason))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("out.cfg"))) << file;
+    }
+}
+
+// A dumped value goes back as it came, out of the editing range too; a typed
+// one is taken as the window takes it, and the build says what it changed.
+TEST_F(CliConfig, BuildTakesDumpedAndTypedValues)
+{
+    Write(Path("s.json"), R"({"settings": {"TimeAvaregingEditText": "0", "ValueSpeedUpEdit1": "0",
+        "SendMessageDistanceTravelEdit": "155", "AdressSensorHexEdit3": "0A"}})");
+    const CliRun run = Cli({"build", Path("s.json"), "-o", Path("o.cfg")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.err).trimmed(),
+              QStringLiteral("Значение параметра «SendMessageDistanceTravelEdit» \"155\" принято как \"150\""));
+    const QByteArray image = Read(Path("o.cfg"));
+    EXPECT_EQ(image.mid(3921, 2), QByteArray("\0\0", 2));
+    EXPECT_EQ(image.mid(130, 1), QByteArray("\0", 1));
+    EXPECT_EQ(image.mid(48, 2), QByteArray("\x0F\0", 2));
+    EXPECT_EQ(image.mid(3248, 1), QByteArray("\x0A", 1));
+
+    const CliRun dump = Cli({"dump", Path("o.cfg")});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(dump.out).object().value("settings").toObject().value("TimeAvaregingEditText"),
+              QJsonValue("0"));
+    Write(Path("d.json"), dump.out);
+    const CliRun again = Cli({"build", Path("d.json"), "-o", Path("again.cfg")});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+    EXPECT_EQ(Read(Path("again.cfg")).left(3290), image.left(3290));
 }
 
 // Values the pages derive from other settings come from the same document,
