@@ -438,6 +438,16 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
     KeyGroupChecked(model, keys ? Ctl<"WireGroupBox"> : Ctl<"iButtonGroupBox">, !checked);
 }
 
+void UpdateIdButtons(SettingsModel& model)
+{
+    const bool connected = model.formState().connected;
+    const bool keys = model.checked(Ctl<"iButtonGroupBox">);
+    for (int b = 1; b <= 4; ++b)
+        model.setEnabled(kIDSensorButton(b), keys && connected);
+    for (int s = 1; s <= 3; ++s)
+        model.setEnabled(kIDSensorButton(s + 4), model.checked(kUseWireSensorGroupBox(s)) && connected);
+}
+
 QString KeyIdentifierEdit(int target) { return target <= 4 ? kIButtonIDCodeEdit(target) : kIDSensorEdit(target - 4); }
 
 namespace {
@@ -460,6 +470,8 @@ void UpdateTemperatureEvent(SettingsModel& model)
     model.setEnabled(Ctl<"EventSattelitCheckBox17">, any);
     if (!any)
         model.setChecked(Ctl<"EventSattelitCheckBox17">, false);
+    // Also after a decode: a group the image ticks enables its "ID" buttons.
+    UpdateIdButtons(model);
 }
 
 void SensorCountBoxClicked(SettingsModel& model)
@@ -767,8 +779,18 @@ Rule TemperatureEventRule()
 {
     return Rule(UpdateTemperatureEvent)
         .reads(kUseWireSensorGroupBox.all())
-        .writes(kSensorPanel.all(), Aspect::Enabled)
+        .reads({Ctl<"iButtonGroupBox">})
+        .writes(kSensorPanel.all() << kIDSensorButton.all(), Aspect::Enabled)
         .writes({Ctl<"EventSattelitCheckBox17">}, Aspect::Value | Aspect::Enabled)
+        .derived();
+}
+
+// After a decode too, which ticks the groups without their click rules.
+Rule IdButtonsRule()
+{
+    return Rule(UpdateIdButtons)
+        .reads(QStringList{Ctl<"iButtonGroupBox">} + kUseWireSensorGroupBox.all())
+        .writes(kIDSensorButton.all(), Aspect::Enabled)
         .derived();
 }
 

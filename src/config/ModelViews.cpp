@@ -96,16 +96,10 @@ void View2611(SettingsModel& model, bool hardware21)
 void SetConfigurationView(SettingsModel& model, bool connected, const QString& captionBase)
 {
     model.formState().connected = connected;
+    UpdateIdButtons(model);
     if (connected) {
-        const bool keys = model.checked(Ctl<"iButtonGroupBox">);
-        for (int b = 1; b <= 4; ++b)
-            model.setEnabled(kIDSensorButton(b), keys);
-        for (int s = 1; s <= 3; ++s)
-            model.setEnabled(kIDSensorButton(s + 4), model.control(kSensorPanel(s)).enabled);
         model.setCaption(Ctl<"MainWindow">, captionBase + kInteractiveSuffix);
     } else {
-        for (int b = 1; b <= 7; ++b)
-            model.setEnabled(kIDSensorButton(b), false);
         model.setCaption(Ctl<"MainWindow">, captionBase + kAutonomousSuffix);
         ApplyModelView(model, TerminalModel::None, {});
     }

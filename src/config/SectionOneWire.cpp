@@ -91,12 +91,18 @@ Field Identifier(const QString& name, int offset, const QString& page)
 Section OneWireSection()
 {
     std::vector<Descriptor> d{
-        Field::groupBox("iButtonGroupBox").custom(kMode, 1, EncodeMode, DecodeMode)
+        Field::groupBox("iButtonGroupBox")
+            .custom(kMode, 1, EncodeMode, DecodeMode)
             .handledBy(KeyGroupClickRule("iButtonGroupBox"))
+            .onChange(IdButtonsRule())
             .joining({"WireGroupBox", "UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"})
             .on(kKeys)
             .caption("ключи iButton "),
-        Field::groupBox("WireGroupBox").part(kMode, 1).handledBy(KeyGroupClickRule("WireGroupBox")).on(kSensors).caption("Датчики "),
+        Field::groupBox("WireGroupBox")
+            .part(kMode, 1)
+            .handledBy(KeyGroupClickRule("WireGroupBox"))
+            .on(kSensors)
+            .caption("Датчики "),
         Field::group("WirePanel").on(kSensors).disabled(),
     };
     for (int k = 1; k <= 4; ++k) {

@@ -5,9 +5,10 @@
 #include "sim/TerminalDevice.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QFile>
 #include <QPushButton>
 
 namespace orbel::guitest {
@@ -77,6 +78,52 @@ TEST_F(ConfigurationDeskTest, KeyIdentifierButtonsAndTheViewFollowTheLink)
     m_session->disconnectTerminal();
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(com2->isEnabled());
+}
+
+// Ticked by the image read or by the user while connected, each group's "ID"
+// buttons are enabled and ask the terminal for the identifier of the key or
+// sensor presented to it.
+TEST_F(ConfigurationDeskTest, IdButtonsTickedWhileConnectedAskTheTerminal)
+{
+    config::ConfigImage stored{};
+    config::WriteConfigHeader(stored);
+    stored[3290] = 0x01; // the keys are in use
+    config::SealConfigImage(stored);
+    m_sim->device().setConfigImage(QByteArray(reinterpret_cast<const char*>(stored.data()), 4096));
+    if (!m_desk->model().checked("WireGroupBox"))
+        m_desk->form().click(QStringLiteral("WireGroupBox"));
+    connectTerminal();
+    m_session->delayedConfigRead();
+    ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("файл конфигурации считан")); }));
+    ASSERT_TRUE(m_desk->model().checked("iButtonGroupBox"));
+    EXPECT_TRUE(m_main->findChild<QPushButton*>(QStringLiteral("IDSensorButton1"))->isEnabled());
+
+    struct Case {
+        const char* group;
+        const char* button;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {"iButtonGroupBox", "IDSensorButton3", "iButtonIDCodeEdit3"},
+        {"UseWireSensorGroupBox1", "IDSensorButton5", "IDSensorEdit1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        auto* group = m_main->findChild<QGroupBox*>(QLatin1String(c.group));
+        ASSERT_NE(group, nullptr);
+        if (QLatin1String(c.group).startsWith(QLatin1String("UseWire")) && !m_desk->model().checked("WireGroupBox"))
+            m_desk->form().click(QStringLiteral("WireGroupBox"));
+        if (group->isChecked())
+            m_desk->form().click(QLatin1String(c.group));
+        m_desk->form().click(QLatin1String(c.group));
+        ASSERT_TRUE(group->isChecked());
+        auto* button = m_main->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_TRUE(until([&] { return edit(c.edit)->text() == QStringLiteral("0100001A2B3C4D01"); }))
+            << edit(c.edit)->text().toStdString();
+    }
 }
 
 // The bus scan waits for the terminal's configuration; its frames reach the memo and the CAN rows.
