@@ -166,8 +166,8 @@ void CsvFromFile(benchmark::State& state, const std::function<void(QIODevice&)>&
 void BM_CsvFromFileStreamed(benchmark::State& state)
 {
     CsvFromFile(state, [](QIODevice& out) {
-        const MappedEventLog file(Season().path);
-        WriteEventCsv(file, file.leadingRecords(), out);
+        EventLogPieces file(Season().path);
+        WriteEventCsv(file, file.leadingRecords().value_or(0), out);
     });
 }
 BENCHMARK(BM_CsvFromFileStreamed)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -272,6 +272,9 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
             return QStringLiteral("Неизвестный параметр «%1»").arg(it.key());
         if (!KindMatches(model.control(i), it.value()))
             return BadSettingValue(it.key(), it.value());
+        // No edit takes a NUL from the keyboard, and the image would end the text there.
+        if (HoldsText(model.control(i).kind) && it.value().toString().contains(QChar(u'\0')))
+            return BadSettingValue(it.key(), it.value());
         given.emplace(i, it.value());
     }
     if (const QString error = CheckTables(json); !error.isEmpty())

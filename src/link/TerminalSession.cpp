@@ -407,7 +407,8 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
     };
     for (const Failure& f : kFailures) {
         if (m_transfers.running(f.transfer)) {
-            const QString text = QString::fromUtf8(f.text);
+            const bool upload = f.transfer == Transfer::FuelLimits && !m_fuelLimitsDownload;
+            const QString text = upload ? kFuelLimitsUploadFailed : QString::fromUtf8(f.text);
             if (toMessages)
                 addMessage(text);
             notify(Notice::warning(text));
@@ -483,6 +484,9 @@ bool TerminalSession::beginTransfer(Transfer t, TransferHold hold)
 {
     if (!m_transfers.begin(t))
         return false;
+    // A fuel limits transfer is an upload unless readFuelLimits() says otherwise.
+    if (t == Transfer::FuelLimits)
+        m_fuelLimitsDownload = false;
     if (hold == TransferHold::Link || hold == TransferHold::LinkAndMenus)
         m_flags.linkReady = false;
     if (hold == TransferHold::LinkAndMenus) {
@@ -585,6 +589,7 @@ void TerminalSession::readFuelLimits(const QString& target)
 {
     if (!beginTransfer(Transfer::FuelLimits))
         return;
+    m_fuelLimitsDownload = true;
     m_fileReads->setFuelLimitsTarget(target);
     sendPacket({0x02, 0x07});
 }

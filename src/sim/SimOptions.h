@@ -30,6 +30,11 @@ struct FaultOptions {
     // After this many bytes the terminal is unplugged: the line goes silent
     // and the pty closes, as a pulled USB cable takes its port away (-1 = never).
     qint64 unplugAfterBytes = -1;
+    // Queries "01 QQ ..." with this code are never answered, the rest are
+    // (0 = all answered; 0x92: a terminal without its CAN converter).
+    int unansweredQuery = 0;
+    // Every reply packet goes out twice.
+    bool duplicateReplies = false;
 };
 
 // The simulated terminal: identity, generated content, timing and faults.

@@ -219,8 +219,13 @@ TEST_F(CliConfig, WriteSendsOnlyAFileOfExactlyOneImage)
         // Refused before the port is opened.
         const CliRun run = Cli({"write", "--port", "/dev/ttyNOTHERE7", Path("w.cfg")});
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(QString::fromUtf8(run.err).contains(
-            QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно 4096").arg(bytes.size())))
-            << run.err.toStdString();
+        // A longer file is refused by the stated limit, naming the file.
+        const QString expected =
+            bytes.size() > 4096
+                ? QStringLiteral("Файл слишком велик! %1: %2 байт, допустимо не более 4096 байт")
+                      .arg(Path("w.cfg"))
+                      .arg(bytes.size())
+                : QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно 4096").arg(bytes.size());
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(expected)) << run.err.toStdString();
     }
 }

@@ -2,6 +2,7 @@
 // file a piece at a time.
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
+#include "eventlog/EventLogPieces.h"
 #include "eventlog/EventRecordWriter.h"
 
 #include <QBuffer>
@@ -77,14 +78,20 @@ TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
     EXPECT_EQ(file.recordCount(), 5000u);
     ASSERT_EQ(file.leadingRecords(), 4700u);
 
+    EventLogPieces pieces(path);
+    ASSERT_TRUE(pieces.isOpen());
+    EXPECT_EQ(pieces.recordCount(), 5000u);
+    ASSERT_EQ(pieces.leadingRecords(), 4700u);
     QBuffer streamed;
     streamed.open(QIODevice::WriteOnly);
     std::size_t lastDone = 0;
-    ASSERT_EQ(WriteEventCsv(file, 4700, streamed, [&](std::size_t done, std::size_t total) {
-        EXPECT_EQ(total, 2 * 4700u);
-        lastDone = done;
-        return true;
-    }), ExportResult::Written);
+    ASSERT_EQ(WriteEventCsv(pieces, 4700, streamed,
+                            [&](std::size_t done, std::size_t total) {
+                                EXPECT_EQ(total, 2 * 4700u);
+                                lastDone = done;
+                                return true;
+                            }),
+              ExportResult::Written);
     EXPECT_EQ(lastDone, 2 * 4700u);
 
     const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 4700 * 512);
@@ -93,7 +100,47 @@ TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
     ASSERT_EQ(WriteEventCsv(log, whole), ExportResult::Written);
     EXPECT_EQ(streamed.data(), whole.data());
     EXPECT_TRUE(streamed.data().startsWith("\xB9;")) << "header first";
-    EXPECT_EQ(WriteEventCsv(file, 4700, streamed, [](std::size_t, std::size_t) { return false; }), ExportResult::Cancelled);
+    EXPECT_EQ(WriteEventCsv(pieces, 4700, streamed, [](std::size_t, std::size_t) { return false; }),
+              ExportResult::Cancelled);
+}
+
+// A file cut short or written over while it is exported ends the export with
+// the reason: never a crash, never rows that were not in the file.
+TEST(EventRecordChecks, ExportOfAFileThatChangesUnderneathFails)
+{
+    QByteArray bytes;
+    for (std::uint32_t n = 0; n < 5000; ++n)
+        bytes += EncodeEventRecord(Good(n));
+    struct Change {
+        const char* name;
+        std::function<void(QFile&)> apply;
+    };
+    const Change changes[] = {
+        {"cut short", [](QFile& f) { f.resize(100 * 512); }},
+        {"written over",
+         [&](QFile& f) {
+             f.seek(0);
+             f.write(QByteArray(bytes.size(), '\0'));
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.bbx");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes);
+        file.flush();
+        EventLogPieces pieces(path);
+        ASSERT_EQ(pieces.leadingRecords(), 5000u);
+        // Changed between the check of the records and the export.
+        c.apply(file);
+        file.flush();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_EQ(WriteEventCsv(pieces, 5000, out), ExportResult::ReadFailed);
+        EXPECT_EQ(pieces.errorString(), kEventLogChanged);
+    }
 }
 
 } // namespace
