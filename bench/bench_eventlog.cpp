@@ -166,7 +166,7 @@ void CsvFromFile(benchmark::State& state, const std::function<void(QIODevice&)>&
 void BM_CsvFromFileStreamed(benchmark::State& state)
 {
     CsvFromFile(state, [](QIODevice& out) {
-        const MappedEventLog file(Season().path);
+        EventLogPieces file(Season().path);
         WriteEventCsv(file, file.recordCount(), out);
     });
 }

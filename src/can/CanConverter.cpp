@@ -21,15 +21,20 @@ CanConverter::CanConverter(TerminalSession& session, QObject* parent)
         const ReplyRecord& r = self->m_session.replies();
         const auto length = std::size_t(std::clamp<int>(r.canValuesLength, 0, int(r.canValues.size())));
         DecodeConverterReport(std::span<const std::uint8_t>(r.canValues.data(), length), self->m_view);
+        self->m_asksUnanswered = 0;
         emit self->reportReceived();
     });
 }
 
 void CanConverter::tick()
 {
-    if (m_session.flags().portOpen)
-        m_session.sendPacket(ConverterRequest());
+    if (!m_session.flags().portOpen)
+        return;
+    m_session.sendPacket(ConverterRequest());
+    ++m_asksUnanswered;
 }
+
+bool CanConverter::silent() const { return m_asksUnanswered > kLinkLossLimit; }
 
 void CanConverter::sendProgramNumber(std::uint16_t number) { m_session.sendPacket(ProgramNumberRequest(number)); }
 

@@ -23,6 +23,9 @@ public:
 
     void tick();
     void sendProgramNumber(std::uint16_t number);
+    // No report for as many asks as the session takes for a lost link
+    // (kLinkLossLimit), while the terminal itself may still answer.
+    bool silent() const;
 
 signals:
     void reportReceived();
@@ -30,6 +33,7 @@ signals:
 private:
     TerminalSession& m_session;
     ConverterView m_view;
+    int m_asksUnanswered = 0;
 };
 
 } // namespace orbel::can

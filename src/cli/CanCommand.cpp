@@ -66,7 +66,8 @@ public:
 
     int run(const QString& port)
     {
-        const InterruptWatch interrupt([this] { finish(0); });
+        // A signal ends the loop; the terminal is then let go as on any end.
+        const StopOnInterrupt stop([this] { finish(0); });
         if (!m_session.connectToPort(port))
             return 1; // the session has said why
         m_ticker.start();
@@ -142,8 +143,16 @@ int Converter(const QStringList& args)
     CanRun run;
     can::CanConverter converter(run.session());
     int printed = 0;
-    run.onTick = [&] { converter.tick(); };
+    run.onTick = [&] {
+        if (converter.silent())
+            run.finish(1, QStringLiteral("Нет ответа на запрос конвертера CAN"));
+        else
+            converter.tick();
+    };
     QObject::connect(&converter, &can::CanConverter::reportReceived, &converter, [&] {
+        // A report that arrives after the last one counted (a repeated reply) is not printed.
+        if (count != 0 && printed >= count)
+            return;
         PrintLine(can::ConverterJsonLine(converter.view()));
         if (count != 0 && ++printed >= count)
             run.finish(0);

@@ -1,11 +1,14 @@
 #include "cli/CliSupport.h"
 
 #include "cli/CliCommands.h"
+#include "cli/InterruptWatch.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +58,63 @@ int FailFile(const QString& message, const QString& path, const QString& reason)
     return Fail(QStringLiteral("%1 %2: %3").arg(message, path, reason));
 }
 
+namespace {
+
+const QString kNotRegular = QStringLiteral("не обычный файл (устройство, канал или папка)");
+
+bool Refuse(const QString& message, const QString& path, const QString& reason)
+{
+    FailFile(message, path, reason);
+    return false;
+}
+
+bool TooLarge(const QString& path, qint64 size, qint64 maxBytes)
+{
+    return Refuse(QStringLiteral("Файл слишком велик!"), path,
+                  QStringLiteral("%1 байт, допустимо не более %2 байт").arg(size).arg(maxBytes));
+}
+
+} // namespace
+
+bool CheckInputFile(const QString& path, qint64 maxBytes, const QString& cannotOpen)
+{
+    // Not even opened when it is no file: a FIFO would wait for a writer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Refuse(cannotOpen, path, kNotRegular);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(cannotOpen, path, file.errorString());
+    struct stat st { };
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Refuse(cannotOpen, path, kNotRegular);
+    if (st.st_size > maxBytes)
+        return TooLarge(path, st.st_size, maxBytes);
+    return true;
+}
+
+std::optional<QByteArray> ReadInputFile(const QString& path, qint64 maxBytes)
+{
+    if (!CheckInputFile(path, maxBytes))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Refuse(kCannotOpenFile, path, file.errorString());
+        return std::nullopt;
+    }
+    // Never more than the limit, even from a file that grew since the check.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        Refuse(kCannotOpenFile, path, file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        TooLarge(path, file.size(), maxBytes);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 QString HelpText(const QString& command)
 {
     QString text;
@@ -69,7 +129,8 @@ QString HelpText(const QString& command)
     out << "options:\n";
     for (const HelpLine& option : CommonOptions())
         line(option);
-    out << "exit status: 0 done, 1 failed (the reason on stderr), 2 usage error\n";
+    out << "exit status: 0 done, 1 failed (the reason on stderr), 2 usage error, 130 stopped by Ctrl+C, SIGTERM or "
+           "SIGHUP\n";
     return text;
 }
 
@@ -159,7 +220,19 @@ bool CliPrompts::question(const QString& title, const QString& text)
         return yes;
     }
     QTextStream(stderr) << title << ' ' << Lines(text) << " [да/нет] " << Qt::flush;
-    const QString answer = QTextStream(stdin).readLine().trimmed().toLower();
+    // Byte by byte from the descriptor: a signal ends the wait (as "нет")
+    // instead of leaving it for a line that may never come.
+    QByteArray line;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR && !InterruptWatch::interrupted())
+            continue;
+        if (n != 1 || c == '\n')
+            break;
+        line += c;
+    }
+    const QString answer = QString::fromUtf8(line).trimmed().toLower();
     static const QStringList kYes = {QStringLiteral("да"), QStringLiteral("д"), QStringLiteral("yes"), QStringLiteral("y")};
     return kYes.contains(answer);
 }

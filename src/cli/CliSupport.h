@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/SettingsDocument.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 
@@ -37,6 +38,20 @@ int UsageError(const QString& command, const QString& problem);
 int Fail(const QString& message);
 // A failure about a file: the program's message, the file and the reason.
 int FailFile(const QString& message, const QString& path, const QString& reason);
+
+// Every input file is checked here before a byte of it is read: a regular
+// file (not a device, a pipe or a folder) of at most maxBytes. False, with a
+// message naming the file and the limit on stderr, otherwise; a file that
+// does not open is reported in the command's own words.
+inline const QString kCannotOpenFile = QStringLiteral("Не могу открыть файл!");
+bool CheckInputFile(const QString& path, qint64 maxBytes, const QString& cannotOpen = kCannotOpenFile);
+// CheckInputFile, then the whole file (never more than maxBytes); empty (the
+// message shown) when either fails.
+std::optional<QByteArray> ReadInputFile(const QString& path, qint64 maxBytes);
+
+// The limits the commands state for their inputs.
+inline constexpr qint64 kSettingsJsonMaxBytes = config::kMaxSettingsDocument;
+inline constexpr qint64 kFuelTableMaxBytes = 1024 * 1024;
 
 // The help of every command (or of one family) and the common options.
 QString HelpText(const QString& command = {});

@@ -2,15 +2,18 @@
 #include "cli/CliSupport.h"
 
 #include "config/ConfigFile.h"
+#include "config/ImageCodec.h"
 #include "config/ModelViews.h"
 #include "config/ResetDefaults.h"
 #include "config/SettingsDocument.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
-#include "core/FileChooser.h"
+#include "core/SaveWhole.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -32,22 +35,40 @@ struct Session {
     ConfigImage image{};
 };
 
-// Decoded in the model's view: its lists decide what a stored code shows.
+// Each file into an image of its own, so nothing of one file shows through
+// another; decoded in the model's view: its lists decide what a stored code shows.
 bool Load(Session& s, SettingsModel& model, const QString& path)
 {
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
-        FailFile(QStringLiteral("Не могу открыть файл!"), path, probe.errorString());
+    if (!CheckInputFile(path, qint64(kConfigImageSize)))
+        return false;
+    ConfigImage image{};
+    if (const QString problem = ReadConfigFileImage(path, image); !problem.isEmpty()) {
+        const qint64 size = QFileInfo(path).size();
+        FailFile(problem, path,
+                 size == qint64(kConfigImageSize)
+                     ? QStringLiteral("образ не прошёл проверку")
+                     : QStringLiteral("%1 байт, нужно %2").arg(size).arg(kConfigImageSize));
         return false;
     }
+    s.image = image;
     ApplyModelView(model, s.terminal, QString());
-    GivenPath file(path);
-    return LoadConfigFile(model, s.image, s.prompts, file, s.terminal);
+    ApplyConfigImage(model, s.image, s.terminal);
+    return true;
 }
 
-bool Save(Session& s, const SettingsModel& model, const QString& path)
+// As the save dialog does, a name without a suffix gets ".cfg".
+bool Save(Session& s, const SettingsModel& model, QString path)
 {
-    GivenPath file(path);
-    return SaveConfigFile(model, s.image, s.prompts, file, QStringLiteral("fileConf"), s.terminal);
+    if (!BuildConfigImage(model, s.image, s.prompts, s.terminal))
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".cfg");
+    QString error;
+    if (!SaveWhole(path, QByteArrayView(s.image.data(), qsizetype(s.image.size())), &error)) {
+        FailFile(QStringLiteral("Не могу сохранить файл!"), path, error);
+        return false;
+    }
+    return true;
 }
 
 void ResetDefaults(Session& s, SettingsModel& model)
@@ -74,21 +95,33 @@ int Build(Session& s, const Arguments& a)
         return Wrong(problem);
     if (SameFile(a.positional[0], a.value("-o")))
         return Wrong(QStringLiteral("-o %1 is the input file").arg(a.value("-o")));
-    QFile input(a.positional[0]);
-    if (!input.open(QIODevice::ReadOnly))
-        return FailFile(QStringLiteral("Не могу открыть файл!"), input.fileName(), input.errorString());
+    const auto input = ReadInputFile(a.positional[0], kSettingsJsonMaxBytes);
+    if (!input)
+        return 1;
+    QBuffer buffer;
+    buffer.setData(*input);
+    buffer.open(QIODevice::ReadOnly);
     QString unreadable;
-    const auto document = ReadSettingsDocument(input, &unreadable);
+    const auto document = ReadSettingsDocument(buffer, &unreadable);
     if (!document)
-        return Fail(unreadable);
+        return FailFile(QStringLiteral("Неправильный файл параметров:"), a.positional[0], unreadable);
     const QJsonObject& json = *document;
     if (!a.has("--model") && json.contains("model")) {
-        if (!json.value("model").isString())
-            return Fail(BadSettingValue(QStringLiteral("model"), json.value("model"), QStringLiteral("ожидается строка")));
-        const auto terminal = TerminalModelByName(json.value("model").toString());
-        if (!terminal)
-            return Fail(QStringLiteral("Неизвестная модель «%1»").arg(json.value("model").toString()));
-        s.modelName = json.value("model").toString();
+        const QJsonValue given = json.value("model");
+        const auto terminal = given.isString() ? TerminalModelByName(given.toString()) : std::nullopt;
+        if (!terminal) {
+            // The value as it was written: a number or null names itself too.
+            const QString shown =
+                given.isString() ? given.toString()
+                                 : QString::fromUtf8(QJsonDocument(QJsonArray{given}).toJson(QJsonDocument::Compact))
+                                       .sliced(1)
+                                       .chopped(1);
+            return Fail(
+                QStringLiteral(
+                    "Неизвестная модель «%1»: модель задаётся строкой \"2611\", \"2612\", \"2614\" или \"other\"")
+                    .arg(shown));
+        }
+        s.modelName = given.toString();
         s.terminal = *terminal;
     }
     SettingsModel model;

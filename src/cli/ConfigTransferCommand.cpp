@@ -7,39 +7,42 @@
 #include "device_files/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
 
-#include <QFile>
-#include <algorithm>
-
 namespace orbel::cli {
 namespace {
 
 // The checks a configuration file passes before it is sent, in the words of
-// the file load. Empty on success.
-QString CheckConfigFile(const QString& path, QByteArray& image)
+// the file load; false once the reason, naming the file, has been printed.
+bool CheckConfigFile(const QString& path, QByteArray& image)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Не могу открыть файл!");
-    // Only one whole image goes to the terminal: a file of 8192 bytes holds
-    // two, a shorter one part of one.
-    image = file.read(kConfigImageSize + 1);
-    if (image.size() != kConfigImageSize)
-        return QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно %2")
-            .arg(std::max<qint64>(file.size(), image.size()))
-            .arg(kConfigImageSize);
+    const auto bytes = ReadInputFile(path, kConfigImageSize);
+    if (!bytes)
+        return false;
+    // Only one whole image goes to the terminal: a shorter file holds part of one.
+    image = *bytes;
+    if (image.size() != kConfigImageSize) {
+        Fail(QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно %2 (%3)")
+                 .arg(image.size())
+                 .arg(kConfigImageSize)
+                 .arg(path));
+        return false;
+    }
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(image.constData()),
                                              size_t(image.size()));
     switch (config::CheckConfigImage(span)) {
     case config::ImageCheck::Ok:
-        return {};
+        return true;
     case config::ImageCheck::BadSignature:
-        return QStringLiteral("Неправильный файл конфигурации!");
+        FailFile(QStringLiteral("Неправильный файл конфигурации!"), path, QStringLiteral("нет подписи образа"));
+        return false;
     case config::ImageCheck::BadVersion:
-        return config::VersionMismatchMessage(span);
+        FailFile(config::VersionMismatchMessage(span), path, QStringLiteral("другая версия образа"));
+        return false;
     case config::ImageCheck::BadCrc:
-        return QStringLiteral("Ошибка CRC файла конфигурации!");
+        FailFile(QStringLiteral("Ошибка CRC файла конфигурации!"), path,
+                 QStringLiteral("контрольная сумма не совпадает"));
+        return false;
     }
-    return {};
+    return true;
 }
 
 } // namespace
@@ -67,8 +70,9 @@ int ConfigReadCommand(const QStringList& args)
     run.close();
 
     // Nothing is written unless the whole image passed its checks.
-    if (!SaveWhole(parsed->value(QStringLiteral("-o")), image))
-        return Fail(QStringLiteral("Не могу сохранить файл!"));
+    QString error;
+    if (!SaveWhole(parsed->value(QStringLiteral("-o")), image, &error))
+        return FailFile(QStringLiteral("Не могу сохранить файл!"), parsed->value(QStringLiteral("-o")), error);
     return 0;
 }
 
@@ -80,8 +84,8 @@ int ConfigWriteCommand(const QStringList& args)
         return UsageError(QStringLiteral("config"), problem);
 
     QByteArray image;
-    if (const QString bad = CheckConfigFile(parsed->positional.front(), image); !bad.isEmpty())
-        return Fail(bad);
+    if (!CheckConfigFile(parsed->positional.front(), image))
+        return 1;
 
     TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())
@@ -99,7 +103,7 @@ int ConfigWriteCommand(const QStringList& args)
     });
     run.session().writeConfig(image);
     const bool ok = run.run();
-    if (!ok && written)
+    if (!ok && written && !run.interrupted())
         Fail(QStringLiteral("Файл конфигурации записан, но устройство не ответило после перезагрузки"));
     else if (!ok)
         run.reportFailure(QStringLiteral("Ошибка при записи файла конфигурации!"));

@@ -6,6 +6,7 @@
 #include "core/Prompts.h"
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
+#include "eventlog/EventLogPieces.h"
 #include "eventlog/RequestFile.h"
 #include "link/TerminalSession.h"
 
@@ -36,17 +37,27 @@ int Csv(const QStringList& args)
     if (SameFile(input, output))
         return Wrong(QStringLiteral("-o %1 is the input file").arg(output));
 
-    // Record by record from the mapped file: memory stays small whatever its size.
-    const eventlog::MappedEventLog file(input);
+    // A piece at a time: memory stays small whatever its size, and a file
+    // that changes underneath ends the export with the reason.
+    eventlog::EventLogPieces file(input);
     if (!file.isOpen())
         return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
-    if (!eventlog::StartsAsEventLog(file.records()))
+    const std::optional<std::vector<std::size_t>> unreadable = file.unreadableRecords();
+    if (!unreadable)
+        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+    if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0))
         return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
-    const std::vector<std::size_t> unreadable = file.unreadableRecords();
-    if (eventlog::ExportEventCsv(file, file.recordCount(), output) != eventlog::ExportResult::Written)
+    switch (eventlog::ExportEventCsv(file, file.recordCount(), output)) {
+    case eventlog::ExportResult::Written:
+        break;
+    case eventlog::ExportResult::ReadFailed:
+        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+    case eventlog::ExportResult::Cancelled:
+    case eventlog::ExportResult::Failed:
         return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, QStringLiteral("cannot write"));
-    if (!unreadable.empty())
-        QTextStream(stderr) << input << ": " << eventlog::UnreadableRecordsText(unreadable) << '\n';
+    }
+    if (!unreadable->empty())
+        QTextStream(stderr) << input << ": " << eventlog::UnreadableRecordsText(*unreadable) << '\n';
     return 0;
 }
 
@@ -112,7 +123,8 @@ int Download(const QStringList& args)
     QObject::connect(&download, &eventlog::RequestFile::progressChanged, [&] {
         const auto bar = images ? download.bar2() : download.bar1();
         if (bar.maximum > 0)
-            progress.show(double(bar.value) / bar.maximum, download.receivedText());
+            progress.show(double(bar.value) / bar.maximum,
+                          QStringLiteral("принято %1 байт").arg(download.receivedBytes()));
     });
     // Where each file landed (the dialog's default extension may have been added).
     QObject::connect(&download, &eventlog::RequestFile::saved, [](const QString& path) {
@@ -127,7 +139,7 @@ int Download(const QStringList& args)
     });
     // Ctrl+C or a kill: the terminal is told to stop sending, and the file in
     // the making is dropped as the window's close button drops it.
-    const InterruptWatch interruption([&] {
+    const StopOnInterrupt stop([&] {
         interrupted = true;
         download.closePanel();
         loop.quit();

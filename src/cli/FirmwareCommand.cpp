@@ -2,6 +2,7 @@
 #include "cli/CliSupport.h"
 #include "cli/TransferRun.h"
 
+#include "config/ModelViews.h"
 #include "device_files/ConfigBackup.h"
 #include "device_files/FirmwareFile.h"
 #include "device_files/FirmwareLoad.h"
@@ -30,21 +31,26 @@ int FirmwareCommand(const QStringList& args)
     if (!kind)
         return Wrong(QStringLiteral("--kind %1: terminal, gnss or rtk expected").arg(parsed->value(QStringLiteral("--kind"))));
     const QString path = parsed->positional.front();
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        return Fail(path + QStringLiteral(": не могу открыть файл!"));
     // Refused before the terminal is even asked.
-    const QString sizeProblem = FirmwareSizeProblem(info.size());
-    if (!sizeProblem.isEmpty())
-        return Fail(sizeProblem);
+    if (!CheckInputFile(path, kFirmwareMaxBytes))
+        return 1;
+    if (const QString sizeProblem = FirmwareSizeProblem(QFileInfo(path).size()); !sizeProblem.isEmpty())
+        return FailFile(sizeProblem, path, QStringLiteral("0 байт"));
 
     const bool yes = parsed->has(QStringLiteral("--yes"));
     TransferRun run(parsed->value(QStringLiteral("--port")), yes ? CliPrompts::Answer::Yes : CliPrompts::Answer::AskUser);
     if (!run.identify())
         return 1;
     TerminalSession& session = run.session();
+    const Identity before = DecodeIdentity(session.replies().ident);
+    // Only what the window's menu offers for this model.
+    if (*kind == FirmwareKind::Rtk && !config::ModelMenuView(session.flags().model, before.hardware).rtkUpdateVisible) {
+        run.close();
+        return Fail(QStringLiteral("Обновление ПО модуля RTK не предусмотрено для терминала %1").arg(before.type));
+    }
     FirmwareLoad load(session, run.prompts());
     QTextStream err(stderr);
+    run.setInterruptStep([&] { err << load.stop() << '\n' << Qt::flush; });
     const bool tty = isatty(STDERR_FILENO);
     int lastShown = -1;
     QObject::connect(&load, &FirmwareLoad::progress, [&](int percent) {
@@ -61,7 +67,6 @@ int FirmwareCommand(const QStringList& args)
     QObject::connect(&session, &TerminalSession::message, [&](const QString& line) { err << line << '\n' << Qt::flush; });
     QObject::connect(&load, &FirmwareLoad::finished, [&](bool ok) { run.finish(ok); });
 
-    const Identity before = DecodeIdentity(session.replies().ident);
     err << (*kind == FirmwareKind::Terminal ? "версия ПО терминала: " : "версия ПО модуля: ")
         << (*kind == FirmwareKind::Terminal ? before.software : before.gnss) << '\n' << Qt::flush;
 
@@ -78,7 +83,13 @@ int FirmwareCommand(const QStringList& args)
         return 1;
     if (!load.newVersion().isEmpty())
         QTextStream(stdout) << load.newVersion() << '\n';
-    return 0;
+    // A 2614 finishes the module's update on its own once the file is in
+    // (the message said what to do); other models report no outcome at all.
+    if (*kind != FirmwareKind::Gnss || !load.newVersion().isEmpty() || session.flags().model == TerminalModel::M2614)
+        return 0;
+    return Fail(QStringLiteral("Файл обновления ПО модуля GNSS передан, но терминал %1 не сообщает версию модуля: "
+                               "результат обновления неизвестен")
+                    .arg(before.type));
 }
 
 } // namespace orbel::cli

@@ -39,6 +39,9 @@ int Upload(const QStringList& list)
     const auto args = ParseCommand(list, {"--port"}, {}, 1, false, {"--port"}, problem);
     if (!args)
         return Wrong(problem);
+    // Checked before a byte is read: /dev/zero or a sparse giant is no table.
+    if (!CheckInputFile(args->positional.front(), kFuelTableMaxBytes, QStringLiteral("Не удается открыть файл")))
+        return 1;
     TransferRun run(args->value(QStringLiteral("--port")));
     FuelLimitsTransfer transfer(run.session());
     QObject::connect(&transfer, &FuelLimitsTransfer::progress, &TransferRun::showProgress);
@@ -50,7 +53,7 @@ int Upload(const QStringList& list)
     transfer.startUpload();
     const bool ok = run.run();
     if (!ok)
-        run.reportFailure(kTimeOut);
+        run.reportFailure(kFuelLimitsUploadFailed);
     run.close();
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/InterruptWatch.h"
 #include "cli/QueryIdentity.h"
 
 #include "link/Identity.h"
@@ -59,10 +60,19 @@ std::optional<Identity> QueryIdentity(const QString& portName, QString* error)
             loop.quit();
     });
     QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
+    bool interrupted = false;
+    const StopOnInterrupt stop([&] {
+        interrupted = true;
+        loop.quit();
+    });
 
     port.write(FramePacket(QByteArray::fromHex("0181010000")));
     loop.exec();
     port.close();
+    if (interrupted) {
+        error->clear();
+        return std::nullopt;
+    }
     if (!answered) {
         *error = QStringLiteral("Устройство не отвечает!");
         return std::nullopt;
@@ -90,7 +100,7 @@ int IdentifyCommand(const QStringList& args)
     QString error;
     const auto identity = QueryIdentity(parsed->value(QStringLiteral("--port")), &error);
     if (!identity)
-        return Fail(error);
+        return error.isEmpty() ? kInterruptedStatus : Fail(error);
     QTextStream(stdout) << QJsonDocument(IdentityJson(*identity)).toJson(QJsonDocument::Indented);
     return 0;
 }

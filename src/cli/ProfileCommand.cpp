@@ -11,6 +11,13 @@ namespace orbel::cli {
 
 using namespace devicefiles;
 
+namespace {
+
+// A profile is 1833 bytes; room for anything a terminal might append.
+constexpr qint64 kProfileMaxBytes = 64 * 1024;
+
+} // namespace
+
 int ProfileCommand(const QStringList& args)
 {
     const auto wrong = [](const QString& problem) { return UsageError(QStringLiteral("profile"), problem); };
@@ -24,12 +31,17 @@ int ProfileCommand(const QStringList& args)
     if (parsed->has(QStringLiteral("--csv")) && SameFile(parsed->positional.front(), parsed->value(QStringLiteral("--csv"))))
         return wrong(QStringLiteral("--csv %1 is the input file").arg(parsed->value(QStringLiteral("--csv"))));
 
-    const std::optional<AccelProfile> profile = LoadAccelProfile(parsed->positional.front());
+    const QString input = parsed->positional.front();
+    if (!CheckInputFile(input, kProfileMaxBytes, kProfileOpenError))
+        return 1;
+    const std::optional<AccelProfile> profile = LoadAccelProfile(input);
     if (!profile)
-        return Fail(kProfileOpenError);
+        return FailFile(kProfileOpenError, input, QStringLiteral("меньше %1 байт").arg(AccelProfile::kSize));
     if (parsed->has(QStringLiteral("--csv"))) {
-        if (!SaveWhole(parsed->value(QStringLiteral("--csv")), ProfileCsv(*profile)))
-            return Fail(QStringLiteral("Не могу сохранить файл!"));
+        const QString csv = parsed->value(QStringLiteral("--csv"));
+        QString error;
+        if (!SaveWhole(csv, ProfileCsv(*profile), &error))
+            return FailFile(QStringLiteral("Не могу сохранить файл!"), csv, error);
     }
     QTextStream(stdout) << QJsonDocument(ProfileJson(*profile)).toJson(QJsonDocument::Indented);
     return 0;

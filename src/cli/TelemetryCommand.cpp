@@ -1,6 +1,5 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
-#include "cli/InterruptWatch.h"
 #include "cli/TransferRun.h"
 
 #include "eventlog/Telemetry.h"
@@ -26,7 +25,8 @@ int TelemetryCommand(const QStringList& args)
     eventlog::Telemetry telemetry(run.session());
     int printed = 0;
     QObject::connect(&telemetry, &eventlog::Telemetry::liveStateReceived, [&] {
-        if (!telemetry.isOpen())
+        // Replies that arrive in one block with the last one counted are not printed.
+        if (!telemetry.isOpen() || (count != 0 && printed >= count))
             return;
         const QByteArray line = eventlog::TelemetryJsonLine(telemetry.view()) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -36,7 +36,7 @@ int TelemetryCommand(const QStringList& args)
     });
     // A terminal that falls silent is dropped by the session's link watch,
     // which ends the run as a failure.
-    const InterruptWatch interrupt([&] { run.finish(true); });
+    run.setInterruptStep([&] { telemetry.close(); });
     telemetry.open();
     const bool ok = run.run();
     telemetry.close();

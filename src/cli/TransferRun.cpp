@@ -34,11 +34,10 @@ TransferRun::TransferRun(const QString& port, CliPrompts::Answer answer)
     QObject::connect(&m_session, &TerminalSession::modelDetected, &m_loop, [this] { finish(true); });
     if (isatty(STDERR_FILENO)) {
         QObject::connect(&m_session, &TerminalSession::configProgress, [](int bytes) {
-            QTextStream(stderr) << '\r' << bytes << " / " << kConfigImageSize << Qt::flush;
+            QTextStream(stderr) << '\r' << bytes << " / " << kConfigImageSize << " байт" << Qt::flush;
         });
-        QObject::connect(&m_session, &TerminalSession::fileReadProgress, [](qint64 bytes) {
-            QTextStream(stderr) << '\r' << bytes << Qt::flush;
-        });
+        QObject::connect(&m_session, &TerminalSession::fileReadProgress,
+                         [](qint64 bytes) { QTextStream(stderr) << "\rпринято " << bytes << " байт" << Qt::flush; });
     }
     m_ticker.setInterval(1000);
     QObject::connect(&m_ticker, &QTimer::timeout, &m_session, &TerminalSession::tick);
@@ -75,11 +74,30 @@ void TransferRun::finish(bool ok)
 void TransferRun::showProgress(qint64 bytes, qint64 total)
 {
     if (isatty(STDERR_FILENO))
-        QTextStream(stderr) << '\r' << bytes << " / " << total << Qt::flush;
+        QTextStream(stderr) << '\r' << bytes << " / " << total << " байт" << Qt::flush;
+}
+
+void TransferRun::interrupt()
+{
+    if (m_interrupted)
+        return;
+    m_interrupted = true;
+    if (m_interruptStep)
+        m_interruptStep();
+    if (m_session.transferCancellable())
+        m_session.cancelTransfer();
+    m_ticker.stop();
+    m_session.closeSession();
+    if (m_session.connectionState() != ConnectionState::Disconnected)
+        m_session.disconnectTerminal();
+    finish(false);
 }
 
 bool TransferRun::reportFailure(const QString& fallback)
 {
+    // An interrupted run has said so; its failure is no news.
+    if (m_interrupted)
+        return false;
     if (isatty(STDERR_FILENO))
         QTextStream(stderr) << '\n';
     if (!m_lines.isEmpty())
@@ -91,6 +109,8 @@ bool TransferRun::reportFailure(const QString& fallback)
 
 bool TransferRun::reportTimeOut(const QString& message)
 {
+    if (m_interrupted)
+        return false;
     if (isatty(STDERR_FILENO))
         QTextStream(stderr) << '\n';
     if (m_prompts.shown == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliSupport.h"
+#include "cli/InterruptWatch.h"
 
 #include "link/TerminalSession.h"
 
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 namespace orbel::cli {
 
@@ -22,7 +25,10 @@ public:
 
 // One connection for one transfer: the same session the window uses, its
 // main timer ticking every second, the terminal identified first. Progress
-// goes to stderr when it is a terminal.
+// goes to stderr when it is a terminal. A signal stops it as closing the
+// window does: the command's own engine step, "Отмена" where the transfer
+// has one (the terminal's stop query), the stop queries of closing, then the
+// disconnection that ends every transfer still running as failed.
 class TransferRun {
 public:
     explicit TransferRun(const QString& port, CliPrompts::Answer answer = CliPrompts::Answer::No);
@@ -45,8 +51,13 @@ public:
     // The given text unless the session has shown its own message.
     bool reportTimeOut(const QString& message);
     void close();
+    // What the command's engine does first when a signal stops the run.
+    void setInterruptStep(std::function<void()> step) { m_interruptStep = std::move(step); }
+    bool interrupted() const { return m_interrupted; }
 
 private:
+    void interrupt();
+
     QString m_port;
     CountingPrompts m_prompts;
     TerminalSession m_session{m_prompts, false};
@@ -55,6 +66,9 @@ private:
     QStringList m_lines;
     bool m_done = false;
     bool m_ok = false;
+    bool m_interrupted = false;
+    std::function<void()> m_interruptStep;
+    StopOnInterrupt m_stop{[this] { interrupt(); }};
 };
 
 } // namespace orbel::cli

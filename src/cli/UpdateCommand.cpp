@@ -89,7 +89,7 @@ int UpdateCommand(const QStringList& args)
     if (parsed->has(QStringLiteral("--port"))) {
         const auto identity = QueryIdentity(parsed->value(QStringLiteral("--port")), &error);
         if (!identity)
-            return Fail(error);
+            return error.isEmpty() ? kInterruptedStatus : Fail(error);
         terminal = {identity->type, identity->hardware, identity->software, identity->gnss};
     }
 

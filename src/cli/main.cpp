@@ -1,6 +1,7 @@
-#include "core/ProgramVersion.h"
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/InterruptWatch.h"
+#include "core/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -34,5 +35,8 @@ int main(int argc, char** argv)
         QTextStream(stdout) << HelpText(it->name);
         return 0;
     }
-    return it->run(args.mid(1));
+    // The family and its form ("config read"), as the signal message names them.
+    const bool form = args.size() > 1 && !args[1].startsWith(u'-');
+    const InterruptWatch watch(form ? args[0] + u' ' + args[1] : args[0]);
+    return watch.exitStatus(it->run(args.mid(1)));
 }

@@ -341,6 +341,9 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
             return QStringLiteral("Неизвестный параметр «%1»").arg(it.key());
         if (const QString wrong = WrongKind(model.control(i), it.value()); !wrong.isEmpty())
             return BadSettingValue(it.key(), it.value(), wrong);
+        // No edit takes a NUL from the keyboard, and the image would end the text there.
+        if (HoldsText(model.control(i).kind) && it.value().toString().contains(QChar(u'\0')))
+            return BadSettingValue(it.key(), it.value(), QStringLiteral("символ с кодом 0 недопустим"));
         given.emplace(i, it.value());
     }
     if (const QString error = CheckTables(json); !error.isEmpty())

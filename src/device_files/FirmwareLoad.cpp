@@ -386,6 +386,47 @@ bool FirmwareLoad::requestClose()
     return true;
 }
 
+QString FirmwareLoad::stop()
+{
+    const QString device = m_kind == FirmwareKind::Terminal ? QStringLiteral("терминала")
+                           : m_kind == FirmwareKind::Gnss   ? QStringLiteral("модуля GNSS")
+                                                            : QStringLiteral("модуля RTK");
+    QString outcome;
+    switch (m_phase) {
+    case Phase::Idle:
+    case Phase::Choosing:
+    case Phase::BackingUp:
+        outcome = QStringLiteral("Обновление ПО %1 остановлено до передачи файла: ПО не изменено. "
+                                 "Обновление можно повторить.")
+                      .arg(device);
+        break;
+    case Phase::Sending:
+        // The terminal installs a file only after its last part.
+        outcome = QStringLiteral("Передача файла обновления ПО %1 прервана: передано частей %2 из %3. "
+                                 "Неполный файл не устанавливается, работает прежняя версия ПО. "
+                                 "Повторите обновление.")
+                      .arg(device)
+                      .arg(m_writer.chunksSent())
+                      .arg(m_writer.chunkCount());
+        break;
+    case Phase::Restarting:
+    case Phase::Confirm:
+        outcome = QStringLiteral("Файл обновления ПО %1 передан полностью, новое ПО устанавливается. "
+                                 "Не отключайте питание терминала; через несколько минут проверьте версию ПО.")
+                      .arg(device);
+        break;
+    case Phase::Verifying:
+        outcome = QStringLiteral("ПО терминала обновлено; сравнение конфигурации с сохранённой копией не закончено, "
+                                 "копия хранится в истории конфигураций.");
+        break;
+    }
+    if (running())
+        endUpload(false);
+    if (m_phase != Phase::Idle)
+        closePanel();
+    return outcome;
+}
+
 void FirmwareLoad::conclude(bool ok, const Notice& notice)
 {
     m_session.notify(notice);

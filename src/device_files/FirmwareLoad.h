@@ -53,6 +53,10 @@ public:
     // Cancel (and closing the main window): asks first while an upload runs;
     // true when the panel closed.
     bool requestClose();
+    // Stops at once without asking (an interrupted command): nothing further
+    // is sent and the panel closes. Returns what the terminal is left with
+    // and what to do next.
+    QString stop();
     // One step of the main tick while the upload runs.
     void tick();
 

@@ -93,7 +93,7 @@ void FuelLimitsTransfer::onAck()
     // The refusal's line is already in the message list; the terminal has
     // dropped the transfer, and the stall time-out ends it here.
     const auto& ack = m_session.replies().ack;
-    if (ack[0] == kWriteGroup && (ack[1] == 1 || ack[1] == 2))
+    if (ack[0] == kWriteGroup && ack[1] != 0)
         finish(false);
 }
 

@@ -147,23 +147,28 @@ ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProg
     return ExportResult::Written;
 }
 
-ExportResult WriteEventCsv(const MappedEventLog& file, std::size_t records, QIODevice& out, const ExportProgress& progress)
+ExportResult WriteEventCsv(EventLogPieces& file, std::size_t records, QIODevice& out, const ExportProgress& progress)
 {
-    // Two passes over the mapping, a piece at a time: the columns need every
-    // record, then the lines. Pages behind each pass are released.
-    const std::span<const std::uint8_t> bytes = file.records().first(std::min(records, file.recordCount()) * kRecordSize);
-    const std::size_t total = 2 * (bytes.size() / kRecordSize);
+    // Two passes over the file, a piece at a time: the columns need every
+    // record, then the lines. A piece that no longer reads as it did (the
+    // file changed) ends the export.
+    const std::size_t count = std::min(records, file.recordCount());
+    const std::size_t pieceRecords = kPieceBytes / kRecordSize;
+    const std::size_t total = 2 * count;
     std::size_t done = 0;
+    QByteArray piece;
     const auto eachPiece = [&](const std::function<bool(const EventLog&)>& use) {
-        for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+        for (std::size_t at = 0; at < count; at += pieceRecords) {
             if (progress && !progress(done, total))
                 return ExportResult::Cancelled;
-            const auto piece = bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at));
-            const EventLog log = DecodeEventLog(piece.data(), piece.size());
+            const std::size_t n = std::min(pieceRecords, count - at);
+            if (!file.read(at, n, piece))
+                return ExportResult::ReadFailed;
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.constData());
+            const EventLog log = DecodeEventLog(bytes, std::size_t(piece.size()));
             if (!use(log))
                 return ExportResult::Failed;
             done += log.size();
-            file.release(at + piece.size());
         }
         return ExportResult::Written;
     };
@@ -193,7 +198,7 @@ ExportResult ExportEventCsv(const EventLog& log, const QString& path, const Expo
     return SaveCsv(path, [&](QIODevice& out) { return WriteEventCsv(log, out, progress); });
 }
 
-ExportResult ExportEventCsv(const MappedEventLog& file, std::size_t records, const QString& path,
+ExportResult ExportEventCsv(EventLogPieces& file, std::size_t records, const QString& path,
                             const ExportProgress& progress)
 {
     return SaveCsv(path, [&](QIODevice& out) { return WriteEventCsv(file, records, out, progress); });

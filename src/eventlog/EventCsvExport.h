@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eventlog/EventLog.h"
-#include "eventlog/EventLogFile.h"
+#include "eventlog/EventLogPieces.h"
 
 #include <QString>
 
@@ -15,7 +15,13 @@ namespace orbel::eventlog {
 // Reports records written so far and the total; returns false to cancel.
 using ExportProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-enum class ExportResult { Written, Cancelled, Failed };
+// ReadFailed: the input file could not be read to its end (it changed).
+enum class ExportResult {
+    Written,
+    Cancelled,
+    Failed,
+    ReadFailed
+};
 
 // Writes the CSV table of the whole log (Windows-1251, ";" after every cell, CR LF):
 // the fixed columns, then one column per id of ParameterIdList in its order, each cell
@@ -26,12 +32,12 @@ ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProg
 // whatever was at `path` untouched.
 ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {});
 
-// The same table of the first `records` records of a mapped file, decoded a
-// piece at a time and released behind, so memory stays a small fraction of
-// the file. Progress counts both passes over the records.
-ExportResult WriteEventCsv(const MappedEventLog& file, std::size_t records, QIODevice& out,
+// The same table of the first `records` records of a file, read and decoded
+// a piece at a time, so memory stays a small fraction of the file. Progress
+// counts both passes over the records.
+ExportResult WriteEventCsv(EventLogPieces& file, std::size_t records, QIODevice& out,
                            const ExportProgress& progress = {});
-ExportResult ExportEventCsv(const MappedEventLog& file, std::size_t records, const QString& path,
+ExportResult ExportEventCsv(EventLogPieces& file, std::size_t records, const QString& path,
                             const ExportProgress& progress = {});
 
 } // namespace orbel::eventlog

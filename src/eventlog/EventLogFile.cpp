@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace orbel::eventlog {
 
@@ -62,27 +60,6 @@ MappedEventLog::~MappedEventLog()
 {
     if (m_mapped)
         m_file.unmap(m_mapped);
-}
-
-void MappedEventLog::release(std::size_t offset) const
-{
-    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-    const std::size_t length = std::min(offset, m_records.size()) / page * page;
-    if (length > 0)
-        ::madvise(m_mapped, length, MADV_DONTNEED);
-}
-
-std::vector<std::size_t> MappedEventLog::unreadableRecords() const
-{
-    constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
-    std::vector<std::size_t> cut;
-    for (std::size_t at = 0; at < m_records.size(); at += kPieceBytes) {
-        const auto piece = m_records.subspan(at, std::min(kPieceBytes, m_records.size() - at));
-        for (const std::size_t r : UnreadableRecords(piece))
-            cut.push_back(at / kRecordSize + r);
-        release(at + piece.size());
-    }
-    return cut;
 }
 
 LoadResult LoadEventLogFile(const QString& path, const DecodeProgress& progress)

@@ -36,12 +36,6 @@ public:
     QString errorString() const { return m_error; }
     std::span<const std::uint8_t> records() const { return m_records; }
     std::size_t recordCount() const { return m_records.size() / kRecordSize; }
-    // The records whose groups overrun them; checked a piece at a time, each
-    // piece released behind.
-    std::vector<std::size_t> unreadableRecords() const;
-    // Drops the mapped pages before `offset` from memory; touching them again
-    // reads them back from the file.
-    void release(std::size_t offset) const;
 
 private:
     QFile m_file;

@@ -53,6 +53,8 @@ public:
     bool inProgress() const { return m_inProgress; }
     DownloadKind kind() const { return m_kind; }
     QString receivedText() const { return m_receivedText; }
+    // Bytes received so far, of every file of the download.
+    std::uint32_t receivedBytes() const { return m_receivedTotal; }
     Bar bar1() const { return m_bar1; }
     Bar bar2() const { return m_bar2; }
     // The file being received (still a temporary file beside it until complete).

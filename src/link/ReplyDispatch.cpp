@@ -84,8 +84,13 @@ void ReplyDispatch::handleAck()
             m_flags.linkReady = true;
             break;
         case 4:
-            if (m_transfers.running(Transfer::Firmware))
+            if (m_transfers.running(Transfer::Firmware)) {
                 Run(m_callbacks.firmwareSignal);
+                break;
+            }
+            // Outside a firmware upload 4 is a refusal like any other.
+            emit message(QStringLiteral("устройство отклонило запрос (код %1)").arg(result));
+            m_flags.linkReady = true;
             break;
         case 5:
             // The session ends the write (every refused chunk does).

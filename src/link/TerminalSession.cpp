@@ -430,7 +430,8 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
     };
     for (const Failure& f : kFailures) {
         if (m_transfers.running(f.transfer)) {
-            const QString text = QString::fromUtf8(f.text);
+            const bool upload = f.transfer == Transfer::FuelLimits && !m_fuelLimitsDownload;
+            const QString text = upload ? kFuelLimitsUploadFailed : QString::fromUtf8(f.text);
             if (toMessages)
                 addMessage(text);
             notify(Notice::warning(text));
@@ -513,6 +514,9 @@ bool TerminalSession::beginTransfer(Transfer t, TransferHold hold)
         notify(Notice::warning(QStringLiteral("Дождитесь окончания обмена с устройством и повторите")));
         return false;
     }
+    // A fuel limits transfer is an upload unless readFuelLimits() says otherwise.
+    if (t == Transfer::FuelLimits)
+        m_fuelLimitsDownload = false;
     if (hold == TransferHold::Link || hold == TransferHold::LinkAndMenus)
         m_flags.linkReady = false;
     if (hold == TransferHold::LinkAndMenus) {
@@ -605,6 +609,7 @@ bool TerminalSession::readFuelLimits(const QString& target)
 {
     if (!beginTransfer(Transfer::FuelLimits))
         return false;
+    m_fuelLimitsDownload = true;
     m_fileReads->setFuelLimitsTarget(target);
     sendPacket({0x02, 0x07});
     return true;

@@ -44,6 +44,9 @@ inline constexpr int kBalanceTickLimit = 12;
 inline constexpr int kTelemetryModuleTicks = 10;
 inline constexpr int kTelemetryPauseMs = 200;
 
+// The stall time-out of a fuel limits upload (a download has its own text).
+inline const QString kFuelLimitsUploadFailed = QStringLiteral("Ошибка при передаче файла лимитов топлива!");
+
 // The one-shot service commands of the "Управление" menu.
 enum class ServiceCommand {
     FormatFlash,
@@ -388,6 +391,7 @@ private:
     int m_linkLossCount = 0;
     int m_stallCount = 0;
     bool m_dataArrived = false;
+    bool m_fuelLimitsDownload = false;
     int m_telemetryTicks = 0;
     int m_balanceTicks = 0;
 

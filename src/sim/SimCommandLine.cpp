@@ -59,6 +59,9 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     const QCommandLineOption noEcho(QStringLiteral("no-echo"), QStringLiteral("The modem does not echo commands."));
     parser.addOption(modem);
     parser.addOption(flashFails);
+    const QCommandLineOption duplicateReplies(QStringLiteral("duplicate-replies"),
+                                              QStringLiteral("Fault: every reply packet is sent twice."));
+    parser.addOption(duplicateReplies);
     parser.addOption(noEcho);
 
     int silenceAfter = -1;
@@ -84,6 +87,8 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
         {"answer-delay", "Fault: every reply delayed by ms.", &f.answerDelayMs, 0},
         {"refuse-chunk", "Fault: write chunk K of each transfer is refused.", &f.refuseWriteChunk, 0},
         {"refuse-result", "Result code of the refusal (default 1).", &f.refuseResult, 0},
+        {"unanswered-query", "Fault: queries 01 QQ with this code are never answered (146 = 0x92, the CAN converter).",
+         &f.unansweredQuery, 0},
         {"connect-speed", "Modem: speed in the CONNECT line.", &m.connectSpeed, 0},
         {"connect-delay", "Modem: delay before CONNECT, ms.", &m.connectDelayMs, 0},
         {"no-carrier-attempts", "Modem: the first N dials get NO CARRIER.", &m.noCarrierAttempts, 0},
@@ -159,6 +164,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     textValue(balance, t.balanceText);
     textValue(otherImei, f.imeiAfterRestart);
     f.flashFormatFails = parser.isSet(flashFails);
+    f.duplicateReplies = parser.isSet(duplicateReplies);
 
     s.modem = parser.isSet(modem);
     m.echo = !parser.isSet(noEcho);

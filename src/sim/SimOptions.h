@@ -33,6 +33,11 @@ struct FaultOptions {
     // After a restart another device answers on the same port: this IMEI
     // (empty = the terminal itself comes back).
     QString imeiAfterRestart = {};
+    // Queries "01 QQ ..." with this code are never answered, the rest are
+    // (0 = all answered; 0x92: a terminal without its CAN converter).
+    int unansweredQuery = 0;
+    // Every reply packet goes out twice.
+    bool duplicateReplies = false;
 };
 
 // The simulated terminal: identity, generated content, timing and faults.

@@ -216,6 +216,8 @@ void TerminalDevice::query(const QByteArray& payload)
         return;
     const auto code = static_cast<std::uint8_t>(payload[1]);
     const std::uint8_t cmd = payload.size() > 2 ? static_cast<std::uint8_t>(payload[2]) : 0;
+    if (code == m_options.faults.unansweredQuery)
+        return;
     switch (code) {
     case kReplyIdent:
         // After a module update the module reports nothing for a while, then its new version.
@@ -551,6 +553,8 @@ void TerminalDevice::reply(const QByteArray& payload, int tag, int extraDelayMs)
         if (++m_chunksSent == m_options.faults.duplicateChunk)
             frame += frame;
     }
+    if (m_options.faults.duplicateReplies)
+        frame += frame;
     const int delayMs = std::max(m_options.faults.answerDelayMs, 0) + std::max(extraDelayMs, 0);
     if (delayMs == 0) {
         if (m_sink)

@@ -3,11 +3,12 @@
 #include "update/ProgramSettingsStore.h"
 
 #include <QLoggingCategory>
-#include <algorithm>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcUpdate, "orbelconf.update", QtWarningMsg)
 
@@ -187,6 +188,11 @@ void UpdateCheck::setUpProxy()
 void UpdateCheck::send(QNetworkReply* reply, std::function<void(QNetworkReply*)> done)
 {
     m_replies << reply;
+    // The per-read limit restarts with every byte; this one does not.
+    QTimer::singleShot(kRequestDeadlineMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::readyRead, reply, [reply] {
         if (reply->bytesAvailable() > kMaxListBytes)
             reply->abort();

@@ -73,6 +73,11 @@ QUrl FullLink(const QUrl& server, const QString& path);
 
 // Connect and read limits of every request, in milliseconds.
 inline constexpr int kRequestTimeoutMs = 1000;
+// The whole of one request, however slowly the server keeps sending: a check
+// makes at most four (the server, the program, firmware and module lists),
+// so it ends within kCheckDeadlineMs.
+inline constexpr int kRequestDeadlineMs = 3000;
+inline constexpr int kCheckDeadlineMs = 4 * kRequestDeadlineMs;
 // A version list is a few lines; anything longer is not one.
 inline constexpr qint64 kMaxListBytes = 64 * 1024;
 // Main-timer ticks after arming before the automatic check starts.

@@ -118,7 +118,7 @@ TEST_F(CliConfig, BadInputFailsWithTheReason)
         {R"({"settings": {"IntervalPingSpinEdit": 1e300}})", "«IntervalPingSpinEdit»: 1e+300 (ожидается целое число)"},
         {R"({"settings": {"IntervalPingSpinEdit": "600"}})", "«IntervalPingSpinEdit»: \"600\" (ожидается целое число)"},
         {R"({"canTable": [{"id": 1e300, "byteMask": 3}]})", "canTable: неверная строка 0"},
-        {R"({"model": 2612, "settings": {}})", "«model»: 2612 (ожидается строка)"},
+        {R"({"model": 2612, "settings": {}})", "Неизвестная модель «2612»: модель задаётся строкой"},
         {R"({"settings": {"InterfaceCOM1ComboBox": "Terminal LOG", "BaudRateCOM1ComboBox": "460800 бит/с"}})",
          "BaudRateCOM1ComboBox"},
         {R"({"settings": {"TypeInLabel1": "Count1"}})", "Неизвестный параметр «TypeInLabel1»"},
@@ -150,7 +150,7 @@ TEST_F(CliConfig, OversizedOrDeepDocumentsAreRefusedBeforeTheyAreRead)
         ASSERT_TRUE(big.resize(200ll * 1024 * 1024));
     }
     const std::pair<const char*, const char*> cases[] = {{"deep.json", "вложенность"},
-                                                         {"big.json", "больше 1048576 байт"}};
+                                                         {"big.json", "допустимо не более 1048576 байт"}};
     for (const auto& [file, reason] : cases) {
         const CliRun run = Cli({"build", Path(file), "-o", Path("out.cfg")});
         EXPECT_EQ(run.status, 1) << file;
@@ -273,8 +273,13 @@ TEST_F(CliConfig, WriteSendsOnlyAFileOfExactlyOneImage)
         // Refused before the port is opened.
         const CliRun run = Cli({"write", "--port", "/dev/ttyNOTHERE7", Path("w.cfg")});
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(QString::fromUtf8(run.err).contains(
-            QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно 4096").arg(bytes.size())))
-            << run.err.toStdString();
+        // A longer file is refused by the stated limit, naming the file.
+        const QString expected =
+            bytes.size() > 4096
+                ? QStringLiteral("Файл слишком велик! %1: %2 байт, допустимо не более 4096 байт")
+                      .arg(Path("w.cfg"))
+                      .arg(bytes.size())
+                : QStringLiteral("Неправильный размер файла конфигурации: %1 байт, нужно ровно 4096").arg(bytes.size());
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(expected)) << run.err.toStdString();
     }
 }

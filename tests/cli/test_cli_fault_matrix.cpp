@@ -1,3 +1,4 @@
+#include "common/ServedCli.h"
 #include "config/ConfigImage.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -262,6 +263,66 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         } else {
             EXPECT_EQ(after.keys().size(), baseline[row].keys().size());
         }
+    }
+}
+
+// The polling commands against terminals that repeat, garble or withhold
+// their replies: --count N prints exactly N objects, or the command fails
+// after the silence limit with its message.
+TEST(CliFaultMatrix, PollingCommandsPrintExactlyTheirCount)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        std::function<void(sim::FaultOptions&)> fault;
+        int exitCode;
+        int lines;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"telemetry, noise", {"telemetry", "--count", "3"}, [](sim::FaultOptions& f) { f.noiseBytes = 7; }, 0, 3, ""},
+        {"telemetry, duplicated replies",
+         {"telemetry", "--count", "3"},
+         [](sim::FaultOptions& f) { f.duplicateReplies = true; },
+         0,
+         3,
+         ""},
+        {"telemetry, live state never answered",
+         {"telemetry", "--count", "1"},
+         [](sim::FaultOptions& f) { f.unansweredQuery = 0x84; },
+         1,
+         0,
+         "устройство отключено"},
+        {"converter, noise",
+         {"can", "converter", "--count", "2"},
+         [](sim::FaultOptions& f) { f.noiseBytes = 7; },
+         0,
+         2,
+         ""},
+        {"converter, duplicated replies",
+         {"can", "converter", "--count", "1"},
+         [](sim::FaultOptions& f) { f.duplicateReplies = true; },
+         0,
+         1,
+         ""},
+        {"converter never answered",
+         {"can", "converter", "--count", "1"},
+         [](sim::FaultOptions& f) { f.unansweredQuery = 0x92; },
+         1,
+         0,
+         "Нет ответа на запрос конвертера CAN"},
+    };
+    sim::Scheduler clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::TerminalOptions options;
+        c.fault(options.faults);
+        sim::Simulator simulator(options, clock);
+        const test::ServedCliRun run = test::RunServedCli(c.args + QStringList{"--port", simulator.slavePath()});
+        ASSERT_EQ(run.exitStatus, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.lines().size(), c.lines) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
     }
 }
 

@@ -91,5 +91,44 @@ TEST(CliFirmware, RefusalsAndUsage)
     EXPECT_EQ(simulator.device().lastFirmwareKind(), 0);
 }
 
+// Only the kinds the window's menu offers for the connected model are taken,
+// and exit 0 only with the outcome the terminal reports.
+TEST(CliFirmware, KindsByModel)
+{
+    QTemporaryDir dir;
+    QFile module(dir.filePath("module.img"));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.write(QByteArray(3000, 'm'));
+    module.close();
+    struct Case {
+        const char* model;
+        const char* kind;
+        int exitCode;
+        const char* message;
+        std::uint8_t uploaded; // the kind the terminal received, 0 for none
+    };
+    const Case cases[] = {
+        {"2611", "rtk", 1, "Обновление ПО модуля RTK не предусмотрено для терминала 2611", 0},
+        {"2612", "rtk", 1, "Обновление ПО модуля RTK не предусмотрено для терминала 2612", 0},
+        {"2612", "gnss", 1, "терминал 2612 не сообщает версию модуля", 0x0B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.kind);
+        sim::Scheduler clock;
+        sim::TerminalOptions options;
+        options.baud = 0;
+        options.model = QString::fromLatin1(c.model);
+        options.moduleVersionQueries = 1;
+        sim::Simulator simulator(options, clock);
+        const CliRun run =
+            RunFirmware({"upload", "--port", simulator.slavePath(), "--kind", c.kind, "--yes", module.fileName()},
+                        dir.filePath("data"));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_EQ(simulator.device().lastFirmwareKind(), c.uploaded);
+    }
+}
+
 } // namespace
 } // namespace orbel

@@ -95,5 +95,34 @@ TEST_F(CliFuel, FailuresExitOneAndLeaveNoFile)
     EXPECT_FALSE(QFile::exists(path("out.db")));
 }
 
+// An upload the terminal refuses or never acknowledges says so in the words
+// of sending, the refusal by its code.
+TEST_F(CliFuel, UploadFailuresSayWhatTheTerminalAnswered)
+{
+    QFile file(path("t.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 't'));
+    file.close();
+    struct Case {
+        const char* name;
+        sim::FaultOptions faults;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"refused 1", {.refuseWriteChunk = 2, .refuseResult = 1}, "некорректные входящие данные"},
+        {"refused 4", {.refuseWriteChunk = 2, .refuseResult = 4}, "устройство отклонило запрос (код 4)"},
+        {"refused 7", {.refuseWriteChunk = 2, .refuseResult = 7}, "устройство отклонило запрос (код 7)"},
+        {"never acknowledged", {.ackDelayMs = 1000000}, "Ошибка при передаче файла лимитов топлива!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.faults);
+        const CliRun run = RunFuel({"upload", "--port", port(), path("t.db")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("при получении"))) << run.err.toStdString();
+    }
+}
+
 } // namespace
 } // namespace orbel

@@ -57,7 +57,8 @@ TEST_F(CliTelemetry, CtrlCEndsARunWithoutCountCleanly)
     });
     EXPECT_TRUE(sent);
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // As every command stopped by a signal; what was printed stays whole.
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
     ASSERT_GE(run.lines().size(), 1);
     for (const QByteArray& line : run.lines())
         EXPECT_FALSE(QJsonDocument::fromJson(line).isNull()) << line.toStdString();

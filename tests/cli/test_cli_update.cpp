@@ -114,5 +114,38 @@ TEST_F(CliUpdate, ServerFromTheSettingsAndFailures)
     EXPECT_EQ(run({"check", "--port"}).exitCode, 2);
 }
 
+// A server that sends its headers and then a byte every half second holds
+// each request no longer than its own limit: the whole check ends within the
+// stated bound (12 s for its four requests), the lists it never got read as empty.
+TEST_F(CliUpdate, TricklingServerEndsWithinTheDeadline)
+{
+    sim::TerminalOptions options;
+    options.software = QStringLiteral("1.23");
+    options.gnss = QStringLiteral("CSM23 1.05");
+    sim::Scheduler clock;
+    sim::Simulator terminal(options, clock);
+    for (const char* path :
+         {"/downloads/TK-2611/confver.txt", "/downloads/TK-2611/2611ver.txt", "/downloads/TK-2611/nv08csmver.txt"})
+        m_server.setTrickle(QString::fromLatin1(path));
+    constexpr qint64 kCheckDeadlineMs = 12000;
+    struct Case {
+        const char* name;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"program list", {"check", "--server", m_server.baseUrl()}},
+        {"every list", {"check", "--server", m_server.baseUrl(), "--port", terminal.slavePath()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer timer;
+        timer.start();
+        const UpdateRun r = run(c.args);
+        EXPECT_LT(timer.elapsed(), kCheckDeadlineMs);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.json["title"].toString(), "Обновления отсутствуют!");
+    }
+}
+
 } // namespace
 } // namespace orbel

@@ -5,6 +5,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace orbel::test {
@@ -116,6 +117,14 @@ void HttpFixture::answer(QTcpSocket* socket, const QByteArray& head)
     } else {
         const QString path = QUrl(QString::fromLatin1(request.target)).path();
         const bool root = path.isEmpty() || path == QLatin1String("/");
+        if (m_trickled.contains(path) && request.method != "HEAD") {
+            m_served << path;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000000\r\n\r\n");
+            auto* timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket] { socket->write("1"); });
+            timer->start(500);
+            return;
+        }
         if (root || m_files.contains(path)) {
             m_served << path;
             const QByteArray body = root ? QByteArray("ok") : m_files.value(path);

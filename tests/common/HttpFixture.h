@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTcpServer>
 
 #include <memory>
@@ -26,6 +27,9 @@ public:
     quint16 port() const { return m_server->serverPort(); }
     QString baseUrl() const;
     void setFile(const QString& path, const QByteArray& body) { m_files.insert(path, body); }
+    // GET of path is answered with its headers (a long body announced), then
+    // one byte every half second, never finishing.
+    void setTrickle(const QString& path) { m_trickled.insert(path); }
     void requireProxyLogin(const QString& user, const QString& password);
 
     struct Request {
@@ -46,6 +50,7 @@ private:
     bool m_tls;
     std::unique_ptr<QTcpServer> m_server;
     QHash<QString, QByteArray> m_files;
+    QSet<QString> m_trickled;
     QByteArray m_expectedAuth;
     QStringList m_served;
 };

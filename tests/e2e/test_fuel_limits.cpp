@@ -98,7 +98,7 @@ TEST_F(FuelLimitsTest, UploadEndsOnlyWhenEveryChunkIsAccepted)
         QStringList lines;   // added to the message list
         QStringList notices; // the engine's and the stall time-out's
     };
-    const QString timeOut = QStringLiteral("Ошибка при получении файла лимитов топлива!");
+    const QString timeOut = QStringLiteral("Ошибка при передаче файла лимитов топлива!");
     const Case cases[] = {
         {"accepted", {}, 3, true, {}, {QStringLiteral("Файл лимитов топлива загружен!")}},
         {"second chunk refused", {.refuseWriteChunk = 2, .refuseResult = 1}, 2, false,

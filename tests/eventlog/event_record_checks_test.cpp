@@ -2,6 +2,7 @@
 // file a piece at a time.
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
+#include "eventlog/EventLogPieces.h"
 #include "eventlog/EventRecordWriter.h"
 
 #include <QBuffer>
@@ -82,15 +83,14 @@ TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes + "tail");
     }
-    const MappedEventLog file(path);
-    ASSERT_TRUE(file.isOpen());
-    EXPECT_EQ(file.recordCount(), 5000u);
-    ASSERT_EQ(file.unreadableRecords(), std::vector<std::size_t>{4800});
-
+    EventLogPieces pieces(path);
+    ASSERT_TRUE(pieces.isOpen());
+    EXPECT_EQ(pieces.recordCount(), 5000u);
+    ASSERT_EQ(pieces.unreadableRecords(), std::vector<std::size_t>{4800});
     QBuffer streamed;
     streamed.open(QIODevice::WriteOnly);
     std::size_t lastDone = 0;
-    ASSERT_EQ(WriteEventCsv(file, 5000, streamed,
+    ASSERT_EQ(WriteEventCsv(pieces, 5000, streamed,
                             [&](std::size_t done, std::size_t total) {
                                 EXPECT_EQ(total, 2 * 5000u);
                                 lastDone = done;
@@ -106,8 +106,47 @@ TEST(EventRecordCheck, ExportFromTheFileIsTheViewersExport)
     ASSERT_EQ(WriteEventCsv(log, whole), ExportResult::Written);
     EXPECT_EQ(streamed.data(), whole.data());
     EXPECT_TRUE(streamed.data().startsWith("\xB9;")) << "header first";
-    EXPECT_EQ(WriteEventCsv(file, 5000, streamed, [](std::size_t, std::size_t) { return false; }),
+    EXPECT_EQ(WriteEventCsv(pieces, 5000, streamed, [](std::size_t, std::size_t) { return false; }),
               ExportResult::Cancelled);
+}
+
+// A file cut short or written over while it is exported ends the export with
+// the reason: never a crash, never rows that were not in the file.
+TEST(EventRecordChecks, ExportOfAFileThatChangesUnderneathFails)
+{
+    QByteArray bytes;
+    for (std::uint32_t n = 0; n < 5000; ++n)
+        bytes += EncodeEventRecord(Good(n));
+    struct Change {
+        const char* name;
+        std::function<void(QFile&)> apply;
+    };
+    const Change changes[] = {
+        {"cut short", [](QFile& f) { f.resize(100 * 512); }},
+        {"written over",
+         [&](QFile& f) {
+             f.seek(0);
+             f.write(QByteArray(bytes.size(), '\0'));
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.bbx");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes);
+        file.flush();
+        EventLogPieces pieces(path);
+        ASSERT_EQ(pieces.unreadableRecords(), std::vector<std::size_t>{});
+        // Changed between the check of the records and the export.
+        c.apply(file);
+        file.flush();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_EQ(WriteEventCsv(pieces, 5000, out), ExportResult::ReadFailed);
+        EXPECT_EQ(pieces.errorString(), kEventLogChanged);
+    }
 }
 
 } // namespace

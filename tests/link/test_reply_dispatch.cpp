@@ -78,7 +78,9 @@ TEST(ReplyDispatch, Acknowledgements)
          {"message устройство отклонило запрос (код 3)"}, {},
          [](const OperationFlags& f, const TransferState& s) { return s.running(Transfer::ConfigWrite) && f.linkReady; }},
         {"03 04 during a firmware update", "800304", running(Transfer::Firmware), {"firmware signal"}, {}, untouched},
-        {"03 04 otherwise", "800304", none, {}, {}, untouched},
+        // Outside a firmware update 4 is a refusal like any other (a fuel limits upload's).
+        {"03 04 otherwise", "800304", running(Transfer::FuelLimits), {"message устройство отклонило запрос (код 4)"}, {},
+         [](const OperationFlags& f, const TransferState& s) { return s.running(Transfer::FuelLimits) && f.linkReady; }},
         {"03 05 during a configuration write", "800305", running(Transfer::ConfigWrite), {},
          {"warning|Внимание!|Неправильная версия файла конфигурации!"},
          [](const OperationFlags& f, const TransferState&) { return f.linkReady; }},

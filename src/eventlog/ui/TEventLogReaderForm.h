@@ -2,6 +2,7 @@
 
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLog.h"
+#include "eventlog/EventLogFile.h"
 
 #include <QWidget>
 
