@@ -49,9 +49,9 @@ int ErrorlogCommand(const QStringList& args)
     }
     run.close();
 
-    if (!devicefiles::WriteErrorLogFile(parsed->value(QStringLiteral("-o")),
-                                        devicefiles::ErrorLogWindowLines(entries), &error))
-        return Fail(QStringLiteral("Не могу сохранить файл! ") + error);
+    const QString output = parsed->value(QStringLiteral("-o"));
+    if (!devicefiles::WriteErrorLogFile(output, devicefiles::ErrorLogWindowLines(entries), &error))
+        return FailFile(QStringLiteral("Не могу сохранить файл!"), output, error);
     return 0;
 }
 

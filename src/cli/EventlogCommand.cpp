@@ -43,8 +43,9 @@ int Csv(const QStringList& args)
     const std::size_t records = file.leadingRecords();
     if (records == 0)
         return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no valid first record"));
-    if (eventlog::ExportEventCsv(file, records, output) != eventlog::ExportResult::Written)
-        return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, QStringLiteral("cannot write"));
+    QString error;
+    if (eventlog::ExportEventCsv(file, records, output, {}, &error) != eventlog::ExportResult::Written)
+        return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, error);
     if (records < file.recordCount())
         QTextStream(stderr) << input << ": " << eventlog::BrokenRecordText(records, file.recordCount()) << '\n';
     return 0;
@@ -125,8 +126,8 @@ int Download(const QStringList& args)
         complete = ok;
         loop.quit();
     });
-    // Ctrl+C or a kill: the terminal is told to stop sending, and the file in
-    // the making is dropped as the window's close button drops it.
+    // Ctrl+C or a kill: the terminal is told to stop sending, and what arrived
+    // is kept beside the target as the window's close button keeps it.
     const InterruptWatch interruption([&] {
         interrupted = true;
         download.closePanel();

@@ -1,7 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "device_files/AccelProfile.h"
 
 #include <QJsonDocument>
@@ -28,8 +28,9 @@ int ProfileCommand(const QStringList& args)
     if (!profile)
         return Fail(kProfileOpenError);
     if (parsed->has(QStringLiteral("--csv"))) {
-        if (!SaveWhole(parsed->value(QStringLiteral("--csv")), ProfileCsv(*profile)))
-            return Fail(QStringLiteral("Не могу сохранить файл!"));
+        const QString output = parsed->value(QStringLiteral("--csv"));
+        if (QString error; !SaveWhole(output, ProfileCsv(*profile), &error))
+            return FailFile(QStringLiteral("Не могу сохранить файл!"), output, error);
     }
     QTextStream(stdout) << QJsonDocument(ProfileJson(*profile)).toJson(QJsonDocument::Indented);
     return 0;

@@ -22,9 +22,10 @@ enum class ExportResult { Written, Cancelled, Failed };
 // taken from the first group that holds the id.
 ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProgress& progress = {});
 
-// Same into `path` through a save file, so a failed or cancelled export leaves
-// whatever was at `path` untouched.
-ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {});
+// Same into `path` through the checked save, so a failed or cancelled export
+// leaves whatever was at `path` untouched; a failure's reason goes to `error`.
+ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {},
+                            QString* error = nullptr);
 
 // The same table of the first `records` records of a mapped file, decoded a
 // piece at a time and released behind, so memory stays a small fraction of
@@ -32,6 +33,6 @@ ExportResult ExportEventCsv(const EventLog& log, const QString& path, const Expo
 ExportResult WriteEventCsv(const MappedEventLog& file, std::size_t records, QIODevice& out,
                            const ExportProgress& progress = {});
 ExportResult ExportEventCsv(const MappedEventLog& file, std::size_t records, const QString& path,
-                            const ExportProgress& progress = {});
+                            const ExportProgress& progress = {}, QString* error = nullptr);
 
 } // namespace orbel::eventlog

@@ -2,6 +2,7 @@
 
 #include "core/Clipboard.h"
 #include "core/Prompts.h"
+#include "core/SaveFile.h"
 #include "link/ConfigTransfer.h"
 #include "link/DataCall.h"
 #include "link/DebugLog.h"
@@ -388,23 +389,37 @@ void TerminalSession::tick()
         m_updateCheckTickHook();
 }
 
+namespace {
+
+struct Failure {
+    Transfer transfer;
+    const char* text;
+};
+constexpr Failure kFailures[] = {
+    {Transfer::ErrorLog, "Ошибка при получении файла \"журнал ошибок\"!"},
+    {Transfer::ConfigWrite, "Ошибка при записи файла конфигурации!"},
+    {Transfer::ConfigRead, "Ошибка при получении файла конфигурации!"},
+    {Transfer::AccelProfiles, "Ошибка при получении файла профиля ускорения!"},
+    {Transfer::RawMeasurements, "Ошибка при получении файла сырых измерений!"},
+    {Transfer::FuelLimits, "Ошибка при получении файла лимитов топлива!"},
+    {Transfer::Ephemerides, "Ошибка при получении файла эфемерид!"},
+};
+
+QString FailureText(Transfer t)
+{
+    for (const Failure& f : kFailures) {
+        if (f.transfer == t)
+            return QString::fromUtf8(f.text);
+    }
+    return {};
+}
+
+} // namespace
+
 // Each transfer still running gets its failure notice (and, for a lost
 // line, a line in the message list); the caller ends them.
 void TerminalSession::reportFailedTransfers(bool toMessages)
 {
-    struct Failure {
-        Transfer transfer;
-        const char* text;
-    };
-    static constexpr Failure kFailures[] = {
-        {Transfer::ErrorLog, "Ошибка при получении файла \"журнал ошибок\"!"},
-        {Transfer::ConfigWrite, "Ошибка при записи файла конфигурации!"},
-        {Transfer::ConfigRead, "Ошибка при получении файла конфигурации!"},
-        {Transfer::AccelProfiles, "Ошибка при получении файла профиля ускорения!"},
-        {Transfer::RawMeasurements, "Ошибка при получении файла сырых измерений!"},
-        {Transfer::FuelLimits, "Ошибка при получении файла лимитов топлива!"},
-        {Transfer::Ephemerides, "Ошибка при получении файла эфемерид!"},
-    };
     for (const Failure& f : kFailures) {
         if (m_transfers.running(f.transfer)) {
             const QString text = QString::fromUtf8(f.text);
@@ -413,6 +428,22 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
             notify(Notice::warning(text));
         }
     }
+}
+
+void TerminalSession::failFileRead(Transfer t, const QString& why, const QString& part)
+{
+    const QString text = FailureText(t);
+    addMessage(text + u' ' + why);
+    QString notice = text + u'\r' + why;
+    if (!part.isEmpty()) {
+        addMessage(PartKeptText(part));
+        notice += u'\r' + PartKeptText(part);
+    }
+    notify(Notice::warning(notice));
+    endTransfer(t, false);
+    if (t == Transfer::FuelLimits)
+        emit fuelLimitsTransferEnded();
+    emit transferEnded(true);
 }
 
 // Every transfer the stall time-out watches ends here, failed: a write never
@@ -429,7 +460,7 @@ void TerminalSession::endStalledTransfer()
         addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!"));
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    m_fileReads->discardFuelLimits();
+    m_fileReads->stopReads();
     for (Transfer t : {Transfer::ErrorLog, Transfer::Ephemerides, Transfer::FuelLimits, Transfer::AccelProfiles,
                        Transfer::RawMeasurements})
         endTransfer(t, false);
@@ -455,6 +486,7 @@ void TerminalSession::cancelTransfer()
         endTransfer(Transfer::AccelProfiles, false);
         endTransfer(Transfer::RawMeasurements, false);
         addMessage(QStringLiteral("чтение файлов прервано"));
+        m_fileReads->stopReads();
         m_fileReads->onTransferStalled();
     }
     if (m_transfers.running(Transfer::ConfigWrite)) {
@@ -706,7 +738,7 @@ void TerminalSession::disconnectTerminal()
     // A transfer cut by the disconnection has failed; nothing runs any more.
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    m_fileReads->discardFuelLimits();
+    m_fileReads->stopReads();
     m_transfers.clear();
     freeLink();
     // After freeLink: the link is not ready until a terminal is connected again.

@@ -143,6 +143,10 @@ public:
     // firmware, event log panel), holding what `hold` says; false, with
     // nothing held, when another transfer runs (see TransferState).
     bool beginTransfer(Transfer t, TransferHold hold = TransferHold::LinkAndMenus);
+    // A read into a file that cannot go on (a lost packet, its size limit, a
+    // refused write): its failure message with `why` and, when what arrived
+    // was kept, where; the read ends failed.
+    void failFileRead(Transfer t, const QString& why, const QString& part);
     // Ends t. When nothing else runs the link is polled again (unless a
     // written configuration's restart is being followed), the two menus are
     // enabled and the stall time-out stops. A configuration read or write
