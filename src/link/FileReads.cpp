@@ -83,12 +83,11 @@ FileReads::FileReads(TerminalSession& session)
 
 FileReads::~FileReads() = default;
 
-void FileReads::stopReads()
+QString FileReads::stopReads()
 {
     const QString part = m_stream.keepPart();
     m_streamNumber = -1;
-    if (!part.isEmpty())
-        m_session.addMessage(PartKeptText(part));
+    return part.isEmpty() ? QString() : PartKeptText(part);
 }
 
 QString FileReads::terminalName() const

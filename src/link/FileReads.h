@@ -43,8 +43,9 @@ public:
     // gives it in the working directory.
     void setFuelLimitsTarget(const QString& path) { m_fuelTarget = path; }
     // A read stopped before its end (time-out, disconnection): the file in
-    // the making is kept as a part, and the message list says where.
-    void stopReads();
+    // the making is kept as a part. Returns the line that says where (empty
+    // when nothing whole arrived).
+    QString stopReads();
 
     void onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data);
     void onRawChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data);

@@ -453,14 +453,17 @@ void TerminalSession::failFileRead(Transfer t, const QString& why, const QString
 void TerminalSession::endStalledTransfer()
 {
     const bool fuelLimitsRunning = m_transfers.running(Transfer::FuelLimits);
+    const QString kept = m_fileReads->stopReads();
     if (!m_dataArrived)
         reportFailedTransfers(false);
-    // A table that stopped part way is not kept, and the user is told.
+    // A table that stopped part way does not take the target's place, and
+    // the user is told, with where what arrived was kept, in one line.
     else if (fuelLimitsRunning)
-        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!"));
+        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!") + (kept.isEmpty() ? QString() : u' ' + kept));
+    else if (!kept.isEmpty())
+        addMessage(kept);
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    m_fileReads->stopReads();
     for (Transfer t : {Transfer::ErrorLog, Transfer::Ephemerides, Transfer::FuelLimits, Transfer::AccelProfiles,
                        Transfer::RawMeasurements})
         endTransfer(t, false);
@@ -486,7 +489,8 @@ void TerminalSession::cancelTransfer()
         endTransfer(Transfer::AccelProfiles, false);
         endTransfer(Transfer::RawMeasurements, false);
         addMessage(QStringLiteral("чтение файлов прервано"));
-        m_fileReads->stopReads();
+        if (const QString kept = m_fileReads->stopReads(); !kept.isEmpty())
+            addMessage(kept);
         m_fileReads->onTransferStalled();
     }
     if (m_transfers.running(Transfer::ConfigWrite)) {
@@ -738,7 +742,8 @@ void TerminalSession::disconnectTerminal()
     // A transfer cut by the disconnection has failed; nothing runs any more.
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    m_fileReads->stopReads();
+    if (const QString kept = m_fileReads->stopReads(); !kept.isEmpty())
+        addMessage(kept);
     m_transfers.clear();
     freeLink();
     // After freeLink: the link is not ready until a terminal is connected again.

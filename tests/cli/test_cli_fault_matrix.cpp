@@ -60,6 +60,8 @@ struct Transfer {
     qint64 room = 1000;
     // A kept part holds whole units: the event log's 512-byte records.
     qsizetype unit = 1;
+    // Leading bytes that carry the terminal's clock, so differ from run to run.
+    qsizetype stamp = 0;
 };
 
 struct Fault {
@@ -154,7 +156,7 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
          [](const QString& p, const QString& d) {
              return QStringList{"files", "download", "--port", p, "--kind", "ephemeris", "-o", d + "/files"};
          },
-         {}},
+         {}, 1000, 1, 4},
         {"fuel limits",
          [](const QString& p, const QString& d) {
              return QStringList{"fuel", "download", "--port", p, "-o", d + "/f.db"};
@@ -162,7 +164,7 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
          {{"f.db", "old"}}},
     };
     // The identity reply takes 97 bytes; the faults that cut the line do it
-    // 30 bytes into the transfer's first reply.
+    // 30 bytes into the transfer's first reply, or after about two chunks.
     const std::vector<Fault> faults = {
         {"none", [](sim::FaultOptions&) {}},
         {"noise", [](sim::FaultOptions& f) { f.noiseBytes = 7; }},
@@ -175,6 +177,8 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
              f.refuseResult = 7;
          }},
         {"unplug mid-transfer", [](sim::FaultOptions& f) { f.unplugAfterBytes = 97 + 30; }},
+        // An interrupted download: about two 1000-byte chunks get through.
+        {"silence after two chunks", [](sim::FaultOptions& f) { f.silenceAfterBytes = 97 + 2030; }},
         {"full disk", [](sim::FaultOptions&) {}, true},
     };
     const char* readLost = "Ошибка при получении файла конфигурации!";
@@ -187,6 +191,7 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         {"config read", "duplicated chunk", "ошибка размера файла"},
         {"config read", "silence mid-transfer", readLost},
         {"config read", "unplug mid-transfer", readLost},
+        {"config read", "silence after two chunks", readLost},
         {"config read", "full disk", "t.cfg: File too large"},
         {"config write", "bad CRC every 3", writeLost},
         {"config write", "silence mid-transfer", writeLost},
@@ -196,11 +201,13 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         {"event log", "duplicated chunk", chunkLost, "log.bbx.part"},
         {"event log", "silence mid-transfer", timeOut},
         {"event log", "unplug mid-transfer", timeOut},
+        {"event log", "silence after two chunks", timeOut, "log.bbx.part"},
         {"event log", "full disk", "log.bbx: File too large", "log.bbx.part"},
         {"images", "bad CRC every 3", chunkLost, "img/Image_00001.jpg.part"},
         {"images", "duplicated chunk", chunkLost},
         {"images", "silence mid-transfer", timeOut},
         {"images", "unplug mid-transfer", timeOut},
+        {"images", "silence after two chunks", timeOut},
         {"images", "full disk", "Image_00002.jpg: File too large", "img/Image_00002.jpg.part"},
         {"error log", "silence mid-transfer", "Ошибка при получении файла \"журнал ошибок\"!"},
         {"error log", "unplug mid-transfer", "Ошибка при получении файла \"журнал ошибок\"!"},
@@ -208,10 +215,12 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         {"ephemerides", "bad CRC every 3", packetLost, "files/*/*.ef.part"},
         {"ephemerides", "silence mid-transfer", "Ошибка при получении файла эфемерид!"},
         {"ephemerides", "unplug mid-transfer", "Ошибка при получении файла эфемерид!"},
+        {"ephemerides", "silence after two chunks", "Ошибка при получении файла эфемерид!", "files/*/*.ef.part"},
         {"ephemerides", "full disk", ".ef: File too large", "files/*/*.ef.part"},
         {"fuel limits", "bad CRC every 3", packetLost, "f.db.part"},
         {"fuel limits", "silence mid-transfer", "Ошибка при получении файла лимитов топлива!"},
         {"fuel limits", "unplug mid-transfer", "Ошибка при получении файла лимитов топлива!"},
+        {"fuel limits", "silence after two chunks", "Ошибка при получении файла лимитов топлива!", "f.db.part"},
         {"fuel limits", "full disk", "f.db: File too large", "f.db.part"},
     };
     const auto expected = [&](const Transfer& t, const Fault& f) -> Outcome {
@@ -311,8 +320,10 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         EXPECT_TRUE(Matching(after, "*.part") == part) << Matching(after, "*.part").toStdString();
         if (!part.isEmpty()) {
             const QByteArray kept = after.take(part);
-            const QByteArray whole = baseline[row].value(part.chopped(5));
-            EXPECT_TRUE(whole.startsWith(kept) && kept.size() < whole.size()) << kept.size() << " of " << whole.size();
+            const QByteArray whole = baseline[row].value(Matching(baseline[row], QByteArray(outcome.part).chopped(5)));
+            const qsizetype stamp = cell.transfer->stamp;
+            EXPECT_TRUE(whole.mid(stamp).startsWith(kept.mid(stamp)) && kept.size() < whole.size())
+                << kept.size() << " of " << whole.size();
             EXPECT_EQ(kept.size() % cell.transfer->unit, 0) << kept.size();
         }
 
