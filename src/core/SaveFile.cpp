@@ -149,6 +149,11 @@ bool SaveStream::open(const QString& target)
     m_failed = false;
     m_error.clear();
     m_file.setFileName(PartPath(target));
+    // A folder could never take the part's place.
+    if (QFileInfo(target).isDir()) {
+        m_error = QString::fromStdString(std::generic_category().message(EISDIR));
+        return false;
+    }
     m_active = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
     if (!m_active)
         m_error = m_file.errorString();
