@@ -13,7 +13,7 @@
 #include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 #include "sim/BlackBox.h"

@@ -1,13 +1,14 @@
 #include "app/Application.h"
 
 #include "app/ConfigurationDesk.h"
-#include "app/DeviceReadsDesk.h"
 #include "app/DeviceFilesDesk.h"
+#include "app/DeviceReadsDesk.h"
 #include "app/EventLogDownloadDesk.h"
 #include "app/FirmwareDesk.h"
+#include "app/StateFiles.h"
+#include "app/TMainForm.h"
 #include "app/ToolWindows.h"
 #include "app/WindowGeometry.h"
-#include "app/TMainForm.h"
 #include "device_files/ui/TErrorLogForm.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
@@ -46,6 +47,7 @@ Application::Application(const LaunchOptions& options)
     }
 #endif
     m_session->setClipboard(options.clipboard ? options.clipboard : &m_clipboard);
+    SetStateFileReport([session = m_session.get()](const QString& line) { session->addMessage(line); });
     m_session->setPortCandidates([extra] { return PortCandidates(extra); });
     m_main = std::make_unique<TMainForm>(*m_session, prompts, files, settingsPath);
     m_prompts.setParentWindow(m_main.get());
@@ -74,6 +76,7 @@ bool Application::demoBuiltIn()
 
 Application::~Application()
 {
+    SetStateFileReport({});
     // The windows go before the session they watch.
     m_eventLogDownload.reset();
     m_firmware.reset();

@@ -19,7 +19,7 @@
 #include "core/FileChooser.h"
 #include "core/ProgramVersion.h"
 #include "core/Prompts.h"
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "device_files/ConfigHistoryKeeper.h"
 #include "device_files/ui/TConfigHistoryForm.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
@@ -219,8 +219,8 @@ void ConfigurationDesk::saveScan()
     if (path.isEmpty())
         return;
     const QByteArray csv = can::ScanCsv(m_model.formState().can.snapshot, m_scannedAt);
-    if (!SaveWhole(path, csv)) {
-        m_session.notify(Notice::warning(QStringLiteral("Не могу сохранить файл!")));
+    if (QString error; !SaveWhole(path, csv, &error)) {
+        m_session.notify(Notice::warning(CannotSaveText(path, error)));
         return;
     }
     m_session.addMessage(QStringLiteral("скан шины CAN сохранён: ") + path);

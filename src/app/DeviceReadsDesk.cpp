@@ -1,8 +1,9 @@
 #include "app/DeviceReadsDesk.h"
 
+#include "app/StateFiles.h"
 #include "app/TMainForm.h"
-#include "app/TransferProgress.h"
 #include "app/ToolWindows.h"
+#include "app/TransferProgress.h"
 #include "core/FileChooser.h"
 #include "device_files/ErrorLogReader.h"
 #include "device_files/ui/TErrorLogForm.h"
@@ -72,8 +73,7 @@ void DeviceReadsDesk::chooseDataFolder()
     const QString chosen = m_files.chooseFolder(QStringLiteral("Папка для файлов терминала"), dataFolder());
     if (chosen.isEmpty())
         return;
-    QSettings ini(m_foldersIni, QSettings::IniFormat);
-    ini.setValue(kDataFolderKey, chosen);
+    ChangeStateFile(m_foldersIni, [&](QSettings& ini) { ini.setValue(kDataFolderKey, chosen); });
     m_session.setWorkingDirectory(chosen);
     m_main.statusBar()->showMessage(QStringLiteral("Файлы терминала сохраняются в папку ") + QDir::toNativeSeparators(chosen));
 }

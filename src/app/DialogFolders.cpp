@@ -1,5 +1,7 @@
 #include "app/DialogFolders.h"
 
+#include "app/StateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -34,8 +36,8 @@ void DialogFolders::remember(const QString& title, const QString& filter, const 
 {
     if (m_iniPath.isEmpty() || chosen.isEmpty())
         return;
-    QSettings ini(m_iniPath, QSettings::IniFormat);
-    ini.setValue(Key(title, filter), QFileInfo(chosen).absolutePath());
+    ChangeStateFile(m_iniPath,
+                    [&](QSettings& ini) { ini.setValue(Key(title, filter), QFileInfo(chosen).absolutePath()); });
 }
 
 } // namespace orbel::app

@@ -1,12 +1,12 @@
 #include "app/OperatorManual.h"
 
+#include "core/SaveFile.h"
 #include "link/PrivateTempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 static void initManualResources()
@@ -28,24 +28,19 @@ QString writeOperatorManual(QString* error)
     if (folder.isEmpty())
         return {};
     const QString path = QDir(folder).filePath(QStringLiteral("OrbelConf.pdf"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return {};
-    }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setTitle(QStringLiteral("Руководство оператора"));
-        QTextDocument doc;
-        doc.setHtml(QString::fromUtf8(source.readAll()));
-        doc.print(&pdf);
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return {};
-    }
-    return path;
+    const bool saved = SaveThrough(
+        path,
+        [&](QIODevice& file) {
+            QPdfWriter pdf(&file);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setTitle(QStringLiteral("Руководство оператора"));
+            QTextDocument doc;
+            doc.setHtml(QString::fromUtf8(source.readAll()));
+            doc.print(&pdf);
+            return true;
+        },
+        error);
+    return saved ? path : QString();
 }
 
 } // namespace orbel::app

@@ -1,5 +1,7 @@
 #include "app/RecentFiles.h"
 
+#include "app/StateFiles.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -41,8 +43,7 @@ void RecentFiles::clear()
 
 void RecentFiles::store(const QStringList& paths)
 {
-    QSettings ini(m_iniPath, QSettings::IniFormat);
-    ini.setValue(m_key, paths);
+    ChangeStateFile(m_iniPath, [&](QSettings& ini) { ini.setValue(m_key, paths); });
 }
 
 } // namespace orbel::app

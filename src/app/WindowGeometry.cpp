@@ -1,5 +1,7 @@
 #include "app/WindowGeometry.h"
 
+#include "app/StateFiles.h"
+
 #include <QEvent>
 #include <QSettings>
 #include <QWidget>
@@ -25,8 +27,8 @@ public:
     {
         if (watched == &m_window && (event->type() == QEvent::Hide || event->type() == QEvent::Close)
             && m_window.isWindow()) {
-            QSettings ini(m_iniPath, QSettings::IniFormat);
-            ini.setValue(Key(m_window), m_window.saveGeometry());
+            const QByteArray geometry = m_window.saveGeometry();
+            ChangeStateFile(m_iniPath, [&](QSettings& ini) { ini.setValue(Key(m_window), geometry); });
         }
         return false;
     }

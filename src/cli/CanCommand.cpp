@@ -5,7 +5,7 @@
 #include "can/CanConverter.h"
 #include "can/CanScan.h"
 #include "can/ScanJson.h"
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "link/TerminalSession.h"
 
 #include <QDateTime>

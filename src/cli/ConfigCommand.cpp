@@ -9,7 +9,7 @@
 #include "config/SettingsForm.h"
 #include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

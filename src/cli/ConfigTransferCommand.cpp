@@ -3,7 +3,7 @@
 #include "cli/TransferRun.h"
 
 #include "config/ConfigImage.h"
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "device_files/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
 
@@ -70,9 +70,9 @@ int ConfigReadCommand(const QStringList& args)
     run.close();
 
     // Nothing is written unless the whole image passed its checks.
-    QString error;
-    if (!SaveWhole(parsed->value(QStringLiteral("-o")), image, &error))
-        return FailFile(QStringLiteral("Не могу сохранить файл!"), parsed->value(QStringLiteral("-o")), error);
+    const QString output = parsed->value(QStringLiteral("-o"));
+    if (QString error; !SaveWhole(output, image, &error))
+        return FailFile(QStringLiteral("Не могу сохранить файл!"), output, error);
     return 0;
 }
 

@@ -47,14 +47,15 @@ int Csv(const QStringList& args)
         return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
     if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0))
         return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
-    switch (eventlog::ExportEventCsv(file, file.recordCount(), output)) {
+    QString error;
+    switch (eventlog::ExportEventCsv(file, file.recordCount(), output, {}, &error)) {
     case eventlog::ExportResult::Written:
         break;
     case eventlog::ExportResult::ReadFailed:
         return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
     case eventlog::ExportResult::Cancelled:
     case eventlog::ExportResult::Failed:
-        return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, QStringLiteral("cannot write"));
+        return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, error);
     }
     if (!unreadable->empty())
         QTextStream(stderr) << input << ": " << eventlog::UnreadableRecordsText(*unreadable) << '\n';
@@ -137,8 +138,8 @@ int Download(const QStringList& args)
         complete = ok;
         loop.quit();
     });
-    // Ctrl+C or a kill: the terminal is told to stop sending, and the file in
-    // the making is dropped as the window's close button drops it.
+    // Ctrl+C or a kill: the terminal is told to stop sending, and what arrived
+    // is kept beside the target as the window's close button keeps it.
     const StopOnInterrupt stop([&] {
         interrupted = true;
         download.closePanel();

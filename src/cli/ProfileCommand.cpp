@@ -1,7 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "device_files/AccelProfile.h"
 
 #include <QJsonDocument>
@@ -38,10 +38,9 @@ int ProfileCommand(const QStringList& args)
     if (!profile)
         return FailFile(kProfileOpenError, input, QStringLiteral("меньше %1 байт").arg(AccelProfile::kSize));
     if (parsed->has(QStringLiteral("--csv"))) {
-        const QString csv = parsed->value(QStringLiteral("--csv"));
-        QString error;
-        if (!SaveWhole(csv, ProfileCsv(*profile), &error))
-            return FailFile(QStringLiteral("Не могу сохранить файл!"), csv, error);
+        const QString output = parsed->value(QStringLiteral("--csv"));
+        if (QString error; !SaveWhole(output, ProfileCsv(*profile), &error))
+            return FailFile(QStringLiteral("Не могу сохранить файл!"), output, error);
     }
     QTextStream(stdout) << QJsonDocument(ProfileJson(*profile)).toJson(QJsonDocument::Indented);
     return 0;

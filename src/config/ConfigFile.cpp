@@ -4,7 +4,7 @@
 #include "config/SettingsModel.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,7 @@ bool SaveConfigFile(const SettingsModel& model, ConfigImage& image, Prompts& pro
     QString error;
     if (!SaveWhole(path, QByteArrayView(image.data(), qsizetype(image.size())), &error)) {
         qCDebug(lcConfig) << "cannot save" << path << error;
-        prompts.warning(kWarningTitle, QStringLiteral("Не могу сохранить файл!"));
+        prompts.warning(kWarningTitle, CannotSaveText(path, error));
         return false;
     }
     if (chosen)

@@ -1,6 +1,7 @@
 #include "device_files/ConfigHistory.h"
 
-#include "core/SaveWhole.h"
+#include "config/ConfigImage.h"
+#include "core/SaveFile.h"
 #include "link/SafeName.h"
 
 #include <QDir>
@@ -76,6 +77,9 @@ QString ConfigHistory::keep(const QString& key, TerminalModel model, const QByte
     if (!IsKey(key))
         return fail(QStringLiteral("недопустимое имя терминала «%1»").arg(key));
     const QString folder = QDir(m_root).filePath(key);
+    // Written through, a link would put the history wherever it points.
+    if (QFileInfo(folder).isSymLink())
+        return fail(QStringLiteral("папка %1 является символической ссылкой, история не сохранена").arg(folder));
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("не удалось создать папку %1").arg(folder));
     // Two reads within one millisecond still get a file each.
@@ -118,9 +122,20 @@ QStringList ConfigHistory::terminals() const
     return keys;
 }
 
+// Only files that hold exactly one image count toward the bounds and are
+// removed: a broken file with an entry's name is listed (the window shows
+// what is wrong with it) but is not the history's to delete, and a large one
+// must not push every real entry out.
+QList<HistoryEntry> ConfigHistory::images(const QString& key) const
+{
+    QList<HistoryEntry> found = entries(key);
+    found.removeIf([](const HistoryEntry& e) { return e.size != qint64(config::kConfigImageSize); });
+    return found;
+}
+
 void ConfigHistory::prune(const QString& key, const QString& kept) const
 {
-    const QList<HistoryEntry> own = entries(key);
+    const QList<HistoryEntry> own = images(key);
     qsizetype excess = own.size() - m_limits.perTerminal;
     for (const HistoryEntry& entry : own) {
         if (excess <= 0)
@@ -132,7 +147,7 @@ void ConfigHistory::prune(const QString& key, const QString& kept) const
     QList<HistoryEntry> all;
     qint64 total = 0;
     for (const QString& terminal : terminals()) {
-        for (const HistoryEntry& entry : entries(terminal)) {
+        for (const HistoryEntry& entry : images(terminal)) {
             all.append(entry);
             total += entry.size;
         }

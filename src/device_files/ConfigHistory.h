@@ -28,7 +28,8 @@ struct HistoryLimits {
 // Every configuration read from a terminal, kept per terminal in the user's
 // data folder: "<root>/<terminal>/<UTC time>_<model>.cfg". The folder of a
 // terminal is its IMEI reduced to safe characters, so nothing the terminal
-// sends picks a path. Files of any other name are neither listed nor removed.
+// sends picks a path. Files of any other name are neither listed nor removed;
+// a terminal folder that is a symbolic link is refused, not written through.
 class ConfigHistory {
 public:
     explicit ConfigHistory(QString root = defaultRoot(), HistoryLimits limits = {});
@@ -55,6 +56,7 @@ public:
     QStringList terminals() const;
 
 private:
+    QList<HistoryEntry> images(const QString& key) const;
     void prune(const QString& key, const QString& kept) const;
 
     QString m_root;

@@ -1,6 +1,6 @@
 #include "device_files/ErrorLog.h"
 
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "link/SafeName.h"
 #include "link/TerminalText.h"
 

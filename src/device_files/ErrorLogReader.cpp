@@ -1,6 +1,6 @@
 #include "device_files/ErrorLogReader.h"
 
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "link/TerminalSession.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "eventlog/EventCsvExport.h"
 
+#include "core/SaveFile.h"
+
 #include "eventlog/EventLogCategory.h"
 #include "eventlog/EventTexts.h"
 #include "eventlog/ExactDecimal.h"
@@ -7,7 +9,6 @@
 #include "eventlog/Text1251.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -108,24 +109,27 @@ private:
     std::size_t m_row = 0;
 };
 
-// The CSV through a save file, so a failed or cancelled export leaves whatever was at `path` untouched.
-ExportResult SaveCsv(const QString& path, const std::function<ExportResult(QIODevice&)>& write)
+// The CSV through the checked save, so a failed or cancelled export leaves
+// whatever was at `path` untouched.
+ExportResult SaveCsv(const QString& path, const std::function<ExportResult(QIODevice&)>& write, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCDebug(lcEventlog) << "cannot create" << path << file.errorString();
-        return ExportResult::Failed;
-    }
-    const ExportResult result = write(file);
-    if (result != ExportResult::Written) {
-        file.cancelWriting();
+    ExportResult result = ExportResult::Failed;
+    QString reason;
+    const bool saved = SaveThrough(
+        path,
+        [&](QIODevice& out) {
+            result = write(out);
+            return result == ExportResult::Written;
+        },
+        &reason);
+    if (saved)
+        return ExportResult::Written;
+    if (result == ExportResult::Cancelled)
         return result;
-    }
-    if (!file.commit()) {
-        qCDebug(lcEventlog) << "cannot save" << path << file.errorString();
-        return ExportResult::Failed;
-    }
-    return ExportResult::Written;
+    qCDebug(lcEventlog) << "cannot save" << path << reason;
+    if (error)
+        *error = reason;
+    return ExportResult::Failed;
 }
 
 } // namespace
@@ -193,15 +197,17 @@ ExportResult WriteEventCsv(EventLogPieces& file, std::size_t records, QIODevice&
     return ExportResult::Written;
 }
 
-ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress)
+ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress, QString* error)
 {
-    return SaveCsv(path, [&](QIODevice& out) { return WriteEventCsv(log, out, progress); });
+    return SaveCsv(
+        path, [&](QIODevice& out) { return WriteEventCsv(log, out, progress); }, error);
 }
 
 ExportResult ExportEventCsv(EventLogPieces& file, std::size_t records, const QString& path,
-                            const ExportProgress& progress)
+                            const ExportProgress& progress, QString* error)
 {
-    return SaveCsv(path, [&](QIODevice& out) { return WriteEventCsv(file, records, out, progress); });
+    return SaveCsv(
+        path, [&](QIODevice& out) { return WriteEventCsv(file, records, out, progress); }, error);
 }
 
 } // namespace orbel::eventlog

@@ -28,9 +28,10 @@ enum class ExportResult {
 // taken from the first group that holds the id.
 ExportResult WriteEventCsv(const EventLog& log, QIODevice& out, const ExportProgress& progress = {});
 
-// Same into `path` through a save file, so a failed or cancelled export leaves
-// whatever was at `path` untouched.
-ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {});
+// Same into `path` through the checked save, so a failed or cancelled export
+// leaves whatever was at `path` untouched; a failure's reason goes to `error`.
+ExportResult ExportEventCsv(const EventLog& log, const QString& path, const ExportProgress& progress = {},
+                            QString* error = nullptr);
 
 // The same table of the first `records` records of a file, read and decoded
 // a piece at a time, so memory stays a small fraction of the file. Progress
@@ -38,6 +39,6 @@ ExportResult ExportEventCsv(const EventLog& log, const QString& path, const Expo
 ExportResult WriteEventCsv(EventLogPieces& file, std::size_t records, QIODevice& out,
                            const ExportProgress& progress = {});
 ExportResult ExportEventCsv(EventLogPieces& file, std::size_t records, const QString& path,
-                            const ExportProgress& progress = {});
+                            const ExportProgress& progress = {}, QString* error = nullptr);
 
 } // namespace orbel::eventlog

@@ -3,11 +3,12 @@
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "eventlog/EventLogCategory.h"
+#include "eventlog/EventRecord.h"
 #include "link/ReplyDispatch.h"
 #include "link/TerminalSession.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -97,27 +98,37 @@ bool RequestFile::openPanel(DownloadKind kind)
     return true;
 }
 
-// Data goes to a temporary file beside the target; the target is replaced only
-// by a complete file.
+// Data goes to a part file beside the target; the target is replaced only by
+// a complete file.
 bool RequestFile::openTarget(const QString& path)
 {
-    m_target = std::make_unique<QSaveFile>(path);
-    if (m_target->open(QIODevice::WriteOnly))
+    if (m_target.open(path))
         return true;
-    qCDebug(lcEventlog) << "cannot create" << path << m_target->errorString();
-    m_target.reset();
+    qCDebug(lcEventlog) << "cannot create" << path << m_target.errorString();
     return false;
 }
 
 bool RequestFile::commitTarget()
 {
-    const bool ok = m_target && m_target->commit();
-    if (!ok && m_target)
-        qCDebug(lcEventlog) << "cannot save" << m_currentFile << m_target->errorString();
-    m_target.reset();
-    if (ok)
-        emit saved(m_currentFile);
-    return ok;
+    if (!m_target.commit())
+        return false;
+    emit saved(m_currentFile);
+    return true;
+}
+
+// What arrived stays beside the target: whole records of an event log (a
+// later download may continue from them), the bytes of an image as they came.
+QString RequestFile::keepPart()
+{
+    return m_target.keepPart(m_kind == DownloadKind::EventLog ? qint64(kRecordSize) : 1);
+}
+
+void RequestFile::failSaving()
+{
+    fail(QStringLiteral("Ошибка!"),
+         QStringLiteral("Невозможно сохранить файл!\r%1: %2")
+             .arg(QDir::toNativeSeparators(m_target.target()), m_target.errorString()),
+         true);
 }
 
 void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTime& to)
@@ -135,7 +146,7 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
         end = UnixLow32(to);
     }
     // A request during a download starts afresh; the unfinished file is dropped.
-    m_target.reset();
+    m_target.discard();
 
     if (m_kind == DownloadKind::EventLog) {
         QString path = m_files.saveFile(QStringLiteral("Сохранить"), QStringLiteral("файл \"журнала событий\" (*.bbx)"),
@@ -145,7 +156,9 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".bx");
         if (!openTarget(path)) {
-            m_prompts.warning(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"));
+            m_prompts.warning(QStringLiteral("Ошибка!"),
+                              QStringLiteral("Невозможно сохранить файл!\r%1: %2")
+                                  .arg(QDir::toNativeSeparators(path), m_target.errorString()));
             return;
         }
         m_currentFile = path;
@@ -225,7 +238,7 @@ void RequestFile::OnFileChunk()
     const int length = reply.eventLogChunkLength;
     if (length <= 0) {
         if (length == 0 && m_firstChunkPending && size == 0 && (!images || count == 0)) {
-            m_target.reset();
+            m_target.discard();
             emit message(QStringLiteral("записей нет"));
             end(true);
             m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("записей нет")));
@@ -253,7 +266,7 @@ void RequestFile::OnFileChunk()
                 + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".avi"));
             m_lastImageNumber = number;
             if (!openTarget(m_currentFile)) {
-                fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
+                failSaving();
                 return;
             }
         }
@@ -261,8 +274,8 @@ void RequestFile::OnFileChunk()
         m_bar2.value = std::uint32_t(std::trunc(100.0 / count * (number - 1) + 100.0 / count * position / size));
     }
 
-    if (!m_target || m_target->write(data, length) != length) {
-        fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
+    if (!m_target.append(QByteArrayView(data, length))) {
+        failSaving();
         return;
     }
 
@@ -272,7 +285,7 @@ void RequestFile::OnFileChunk()
     if (position != size)
         return;
     if (!commitTarget()) {
-        fail(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно сохранить файл!"), true);
+        failSaving();
         return;
     }
     if (!images) {
@@ -302,22 +315,29 @@ void RequestFile::closePanel()
     m_bar2 = {};
     if (m_inProgress) {
         m_session.sendPacket(QByteArray::fromHex("0189000000"));
-        m_target.reset();
+        const QString part = keepPart();
         end(false);
+        if (!part.isEmpty()) {
+            const QString text = PartKeptText(part);
+            emit message(text);
+            m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), text));
+        }
     }
     m_session.endTransfer(TransferOf(m_kind), true);
     emit progressChanged();
 }
 
-// The unfinished file is dropped (the file at the target stays as it was); a
-// terminal still streaming is told to stop, so the next request finds it quiet.
+// The file at the target stays as it was and what arrived is kept beside it;
+// a terminal still streaming is told to stop, so the next request finds it quiet.
 void RequestFile::fail(const QString& title, const QString& text, bool stopTerminal)
 {
-    m_target.reset();
+    const QString part = keepPart();
     if (stopTerminal)
         m_session.sendPacket(QByteArray::fromHex("0189000000"));
     end(false);
-    m_session.notify(Notice::warning(text, title));
+    if (!part.isEmpty())
+        emit message(PartKeptText(part));
+    m_session.notify(Notice::warning(part.isEmpty() ? text : text + u'\r' + PartKeptText(part), title));
 }
 
 void RequestFile::end(bool complete)

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/SaveFile.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-
-class QSaveFile;
 
 namespace orbel {
 class FileChooser;
@@ -57,7 +56,7 @@ public:
     std::uint32_t receivedBytes() const { return m_receivedTotal; }
     Bar bar1() const { return m_bar1; }
     Bar bar2() const { return m_bar2; }
-    // The file being received (still a temporary file beside it until complete).
+    // The file being received (its data collects in "NAME.part" until complete).
     QString currentFilePath() const { return m_currentFile; }
     // The clock behind the suggested file name (the PC's local time by default).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -69,7 +68,7 @@ signals:
     // A complete file was moved into place at this path.
     void saved(const QString& path);
     // The download ended: complete (also with no records to send), or failed,
-    // timed out or stopped.
+    // timed out or stopped (what arrived is kept beside the target as a part).
     void finished(bool complete);
 
 private:
@@ -77,6 +76,8 @@ private:
     bool checkContinuity(std::uint16_t count, std::uint16_t number, std::uint32_t size, std::uint32_t position,
                          std::uint32_t length);
     bool commitTarget();
+    QString keepPart();
+    void failSaving();
     void fail(const QString& title, const QString& text, bool stopTerminal);
     void end(bool complete);
 
@@ -97,7 +98,7 @@ private:
     std::uint32_t m_fileSize = 0;
     std::uint32_t m_filePosition = 0;
     std::uint16_t m_imageCount = 0;
-    std::unique_ptr<QSaveFile> m_target;
+    SaveStream m_target;
     bool m_inProgress = false;
     QString m_receivedText = QStringLiteral("0/0");
     Bar m_bar1;

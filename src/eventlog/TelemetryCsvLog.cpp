@@ -25,8 +25,7 @@ bool TelemetryCsvLog::start(const QString& path)
     stop();
     m_error.clear();
     m_lines = 0;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!m_file.open(path)) {
         m_error = QStringLiteral("Не удалось открыть файл %1 для записи!").arg(path);
         return false;
     }
@@ -34,7 +33,9 @@ bool TelemetryCsvLog::start(const QString& path)
     static const TelemetryView kStart;
     for (const TelemetryEntry& entry : TelemetryEntries(kStart))
         header << Cell(entry.key);
-    if (m_file.write("\xEF\xBB\xBF") != 3 || !writeLine(header))
+    if (!m_file.append("\xEF\xBB\xBF"))
+        return fail();
+    if (!writeLine(header))
         return false;
     m_lines = 0;
     return true;
@@ -52,20 +53,23 @@ bool TelemetryCsvLog::append(const QDateTime& at, const TelemetryView& view)
 
 bool TelemetryCsvLog::writeLine(const QStringList& cells)
 {
-    const QByteArray line = cells.join(u';').toUtf8() + "\r\n";
-    if (m_file.write(line) != line.size() || !m_file.flush()) {
-        m_error = QStringLiteral("Ошибка записи в файл %1!").arg(m_file.fileName());
-        m_file.close();
-        return false;
-    }
+    if (!m_file.append(cells.join(u';').toUtf8() + "\r\n"))
+        return fail();
     ++m_lines;
     return true;
 }
 
-void TelemetryCsvLog::stop()
+bool TelemetryCsvLog::fail()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    m_error = QStringLiteral("Ошибка записи в файл %1!").arg(m_file.target());
+    if (const QString part = m_file.keepPart(); !part.isEmpty())
+        m_error += u' ' + PartKeptText(part);
+    return false;
+}
+
+bool TelemetryCsvLog::stop()
+{
+    return !m_file.isOpen() || m_file.commit() || fail();
 }
 
 } // namespace orbel::eventlog

@@ -1,6 +1,6 @@
 #include "link/DebugLog.h"
 
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 
 namespace orbel {
 

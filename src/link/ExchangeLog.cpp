@@ -1,6 +1,6 @@
 #include "link/ExchangeLog.h"
 
-#include "core/SaveWhole.h"
+#include "core/SaveFile.h"
 #include "link/LinkLog.h"
 #include "link/ReplyDispatch.h"
 #include "link/TerminalText.h"

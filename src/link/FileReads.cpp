@@ -1,6 +1,7 @@
 #include "link/FileReads.h"
 
 #include "link/LinkLog.h"
+#include "link/ReplyDispatch.h"
 #include "link/SafeName.h"
 #include "link/TerminalSession.h"
 
@@ -8,13 +9,41 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace orbel {
 
 namespace {
 
 constexpr std::uint8_t kLastChunk = 0x80;
+
+// The most one read takes. The terminal never says how long its files are,
+// and one that never ends a read would fill the disk. Each bound is far
+// above what the terminal keeps: a profile is 1,839 bytes and files are
+// numbered by one byte, ephemerides are about 2 KiB, the error log a few KiB
+// of text; raw measurements and the fuel limits table are its largest files.
+struct ReadLimit {
+    Transfer read;
+    qint64 bytes;
+};
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr ReadLimit kReadLimits[] = {
+    {Transfer::AccelProfiles, 256 * 4096},
+    {Transfer::RawMeasurements, 64 * kMiB},
+    {Transfer::Ephemerides, 64 * 1024},
+    {Transfer::FuelLimits, 16 * kMiB},
+    {Transfer::ErrorLog, kMiB},
+};
+
+qint64 ReadLimitOf(Transfer read)
+{
+    for (const ReadLimit& limit : kReadLimits) {
+        if (limit.read == read)
+            return limit.bytes;
+    }
+    return 0;
+}
+
+bool NumberedRead(Transfer read) { return read == Transfer::AccelProfiles || read == Transfer::RawMeasurements; }
 
 QString nowFolderStamp()
 {
@@ -54,11 +83,11 @@ FileReads::FileReads(TerminalSession& session)
 
 FileReads::~FileReads() = default;
 
-void FileReads::discardFuelLimits()
+QString FileReads::stopReads()
 {
-    if (m_fuelFile)
-        m_fuelFile->cancelWriting();
-    m_fuelFile.reset();
+    const QString part = m_stream.keepPart();
+    m_streamNumber = -1;
+    return part.isEmpty() ? QString() : PartKeptText(part);
 }
 
 QString FileReads::terminalName() const
@@ -73,8 +102,10 @@ void FileReads::reset()
     m_numberedRead = false;
     m_written.clear();
     m_received = 0;
+    m_droppedAtStart = m_session.dispatch().droppedPackets();
     m_fuelTarget.clear();
-    discardFuelLimits();
+    m_stream.discard();
+    m_streamNumber = -1;
 }
 
 DownloadedFiles FileReads::lastDownload(DownloadKind kind) const
@@ -94,16 +125,61 @@ void FileReads::chooseNumberedFolder(DownloadKind kind, const QString& suffix)
     m_numberedKind = kind;
 }
 
-bool FileReads::append(const QString& path, std::span<const std::uint8_t> data)
+bool FileReads::openFile(Transfer read, const QString& path)
 {
-    m_received += qint64(data.size());
-    emit m_session.fileReadProgress(m_received);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qCDebug(lcLink) << "cannot open" << path << file.errorString();
+    if (m_stream.open(path))
+        return true;
+    failRead(
+        read,
+        QStringLiteral("Не могу сохранить файл %1: %2").arg(QDir::toNativeSeparators(path), m_stream.errorString()));
+    return false;
+}
+
+bool FileReads::store(Transfer read, std::span<const std::uint8_t> data)
+{
+    if (!m_stream.isOpen())
+        return false;
+    if (m_session.dispatch().droppedPackets() != m_droppedAtStart) {
+        failRead(read, QStringLiteral("Потерян блок данных (пакет с ошибкой на линии связи)"));
         return false;
     }
-    return file.write(reinterpret_cast<const char*>(data.data()), qint64(data.size())) == qint64(data.size());
+    const qint64 limit = ReadLimitOf(read);
+    if (m_received + qint64(data.size()) > limit) {
+        failRead(read, QStringLiteral("Файл больше %1 байт, чтение остановлено").arg(limit));
+        return false;
+    }
+    m_received += qint64(data.size());
+    emit m_session.fileReadProgress(m_received);
+    if (m_stream.append(QByteArrayView(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()))))
+        return true;
+    failRead(read, QStringLiteral("Не могу сохранить файл %1: %2")
+                       .arg(QDir::toNativeSeparators(m_stream.target()), m_stream.errorString()));
+    return false;
+}
+
+bool FileReads::commitFile(Transfer read, const QString& path)
+{
+    if (m_stream.commit(path)) {
+        m_streamNumber = -1;
+        return true;
+    }
+    failRead(read, QStringLiteral("Не могу сохранить файл %1: %2")
+                       .arg(QDir::toNativeSeparators(m_stream.target()), m_stream.errorString()));
+    return false;
+}
+
+// The read ends failed; numbered files read whole before stay, the file in
+// the making is kept as a part. A profile or raw measurement read has a stop
+// query; the other reads end on the terminal's side by themselves.
+void FileReads::failRead(Transfer read, const QString& why)
+{
+    const QString part = m_stream.keepPart();
+    m_streamNumber = -1;
+    if (NumberedRead(read)) {
+        m_numberedRead = false;
+        m_session.sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
+    }
+    m_session.failFileRead(read, why, part);
 }
 
 void FileReads::noteWritten(const QString& path)
@@ -131,6 +207,22 @@ void FileReads::onTransferStalled()
     m_numberedRead = false;
 }
 
+// Numbered files come one after the other: a chunk of another file while one
+// is open means that file's last chunk was lost.
+bool FileReads::openNumbered(Transfer read, std::uint8_t number, const QString& path)
+{
+    if (m_stream.isOpen() && m_streamNumber == number)
+        return true;
+    if (m_stream.isOpen()) {
+        failRead(read, QStringLiteral("Потерян блок данных (файл №%1 не закончен)").arg(m_streamNumber));
+        return false;
+    }
+    if (!openFile(read, path))
+        return false;
+    m_streamNumber = number;
+    return true;
+}
+
 void FileReads::onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data)
 {
     if (data.empty())
@@ -139,21 +231,23 @@ void FileReads::onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std:
     const QString nn = QString::number(number);
     const QString path = QDir(m_folder).filePath(nn + QStringLiteral(".apr"));
     m_file = path;
-    if (append(path, data))
-        noteWritten(path);
+    if (!openNumbered(Transfer::AccelProfiles, number, path) || !store(Transfer::AccelProfiles, data))
+        return;
     if (!(type & kLastChunk))
         return;
 
-    QFile file(path);
+    // The name comes from the event time in the file's first four bytes.
+    QFile part(PartPath(path));
     QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(4);
-    file.close();
+    if (part.open(QIODevice::ReadOnly))
+        head = part.read(4);
+    part.close();
     const auto seconds = leUint32({reinterpret_cast<const std::uint8_t*>(head.constData()), size_t(head.size())});
-    const QString renamed = QDir(m_folder).filePath(nn + QStringLiteral("__") + fileStamp(seconds) + QStringLiteral(".apr"));
-    if (QFile::rename(path, renamed))
-        m_file = renamed;
-    m_written.removeAll(path);
+    const QString named =
+        QDir(m_folder).filePath(nn + QStringLiteral("__") + fileStamp(seconds) + QStringLiteral(".apr"));
+    if (!commitFile(Transfer::AccelProfiles, named))
+        return;
+    m_file = named;
     noteWritten(m_file);
     m_session.addMessage(QStringLiteral("считан проф.ускор. №") + nn);
 }
@@ -167,10 +261,12 @@ void FileReads::onRawChunk(std::uint8_t type, std::uint8_t number, std::span<con
     chooseNumberedFolder(DownloadKind::RawMeasurements, QStringLiteral(" raw_meas"));
     const QString nn = QString::number(number);
     m_file = QDir(m_folder).filePath(nn + QStringLiteral(".rpr"));
-    if (append(m_file, data))
-        noteWritten(m_file);
-    if (type & kLastChunk)
-        m_session.addMessage(QStringLiteral("считан файл \"сырые измерение\" №") + nn);
+    if (!openNumbered(Transfer::RawMeasurements, number, m_file) || !store(Transfer::RawMeasurements, data))
+        return;
+    if (!(type & kLastChunk) || !commitFile(Transfer::RawMeasurements))
+        return;
+    noteWritten(m_file);
+    m_session.addMessage(QStringLiteral("считан файл \"сырые измерение\" №") + nn);
 }
 
 void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t> data)
@@ -178,28 +274,30 @@ void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t
     if (data.empty())
         return;
     if (!m_fileChosen) {
+        m_fileChosen = true;
         m_session.addMessage(QStringLiteral("Загрузка эффемерид..."));
         m_folder = QDir(m_session.workingDirectory()).filePath(terminalName() + QStringLiteral("__ephemeris"));
         QDir().mkpath(m_folder);
         QString stamp = fileStamp(leUint32(data));
         stamp.chop(1);
         m_file = QDir(m_folder).filePath(stamp + QStringLiteral(".ef"));
-        m_fileChosen = true;
+        if (!openFile(Transfer::Ephemerides, m_file))
+            return;
     }
-    if (append(m_file, data))
-        noteWritten(m_file);
-    if (type & kLastChunk) {
-        m_session.addMessage(QStringLiteral("считаны эффемериды"));
-        m_session.endTransfer(Transfer::Ephemerides, true);
-        finishDownload(DownloadKind::Ephemerides);
-    }
+    if (!store(Transfer::Ephemerides, data) || !(type & kLastChunk) || !commitFile(Transfer::Ephemerides))
+        return;
+    noteWritten(m_file);
+    m_session.addMessage(QStringLiteral("считаны эффемериды"));
+    m_session.endTransfer(Transfer::Ephemerides, true);
+    finishDownload(DownloadKind::Ephemerides);
 }
 
 void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_t> data)
 {
     if (data.empty())
         return;
-    if (!m_fuelFile) {
+    if (!m_fileChosen) {
+        m_fileChosen = true;
         QString path = m_fuelTarget;
         if (path.isEmpty()) {
             const QDateTime now = QDateTime::currentDateTime();
@@ -209,45 +307,32 @@ void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_
         }
         m_folder = QFileInfo(path).absolutePath();
         m_file = path;
-        m_fileChosen = true;
-        m_fuelFile = std::make_unique<QSaveFile>(path);
-        if (!m_fuelFile->open(QIODevice::WriteOnly))
-            qCDebug(lcLink) << "cannot open" << path << m_fuelFile->errorString();
+        if (!openFile(Transfer::FuelLimits, path))
+            return;
     }
-    if (m_fuelFile->isOpen())
-        m_fuelFile->write(reinterpret_cast<const char*>(data.data()), qint64(data.size()));
-    if (!(type & kLastChunk))
+    if (!store(Transfer::FuelLimits, data) || !(type & kLastChunk) || !commitFile(Transfer::FuelLimits))
         return;
-
-    const bool saved = m_fuelFile->commit();
-    m_fuelFile.reset();
-    m_session.endTransfer(Transfer::FuelLimits, saved);
-    if (saved) {
-        m_session.addMessage(QStringLiteral("считаны лимиты топлива"));
-        emit m_session.fuelLimitsFileSaved(m_file);
-    } else {
-        m_session.addMessage(QStringLiteral("Не могу сохранить файл!"));
-        emit m_session.fuelLimitsTransferEnded();
-    }
+    m_session.endTransfer(Transfer::FuelLimits, true);
+    m_session.addMessage(QStringLiteral("считаны лимиты топлива"));
+    emit m_session.fuelLimitsFileSaved(m_file);
 }
 
 void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t> data)
 {
-    // The copy of an earlier request is replaced at the first chunk.
+    // The copy of an earlier request is replaced when the last chunk is in.
     if (!m_fileChosen) {
+        m_fileChosen = true;
         QString error;
         const QString folder = m_session.tempFolder(&error);
-        m_file = folder.isEmpty() ? QString() : QDir(folder).filePath(kErrorLogFileName);
-        // Without a private folder the log is not kept; say why instead of
-        // waiting in silence.
-        if (m_file.isEmpty())
-            m_session.addMessage(error.isEmpty() ? QStringLiteral("Нет доступа к временной папке") : error);
-        else
-            QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Truncate);
-        m_fileChosen = true;
+        if (folder.isEmpty()) {
+            failRead(Transfer::ErrorLog, error.isEmpty() ? QStringLiteral("Нет доступа к временной папке") : error);
+            return;
+        }
+        m_file = QDir(folder).filePath(kErrorLogFileName);
+        if (!openFile(Transfer::ErrorLog, m_file))
+            return;
     }
-    const bool stored = !m_file.isEmpty() && append(m_file, data);
-    if (!(type & kLastChunk) || !stored)
+    if (!store(Transfer::ErrorLog, data) || !(type & kLastChunk) || !commitFile(Transfer::ErrorLog))
         return;
     m_session.addMessage(QStringLiteral("считан \"лог ошибок\""));
     // No further chunk is taken, but the link and the menus stay held until

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/SaveFile.h"
+#include "link/TransferState.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <span>
-
-class QSaveFile;
 
 namespace orbel {
 
@@ -26,9 +26,12 @@ struct DownloadedFiles {
 // Reads that land in files under the working directory: acceleration
 // profiles and raw measurements (0x90 chunks, numbered files), ephemerides
 // and the fuel limits table (0x82 chunks); the error log goes to a private
-// temporary file. Each chunk is written as it arrives; nothing is buffered.
-// The fuel limits table goes to a temporary file that takes its name only
-// when the last chunk has arrived.
+// temporary file. Each chunk is written as it arrives into "NAME.part",
+// which takes the file's name only when its last chunk has arrived.
+//
+// These chunks carry no position, so a packet the line spoiled during a read
+// cannot be placed: the read fails, as it does past its size limit or when
+// the disk refuses a write. What arrived is then kept only as the part.
 class FileReads {
 public:
     explicit FileReads(TerminalSession& session);
@@ -39,8 +42,10 @@ public:
     // Where the next fuel limits table goes; empty: the name the program
     // gives it in the working directory.
     void setFuelLimitsTarget(const QString& path) { m_fuelTarget = path; }
-    // Drops an unfinished fuel limits table (time-out, disconnection).
-    void discardFuelLimits();
+    // A read stopped before its end (time-out, disconnection): the file in
+    // the making is kept as a part. Returns the line that says where (empty
+    // when nothing whole arrived).
+    QString stopReads();
 
     void onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data);
     void onRawChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data);
@@ -58,7 +63,11 @@ public:
 
 private:
     void chooseNumberedFolder(DownloadKind kind, const QString& suffix);
-    bool append(const QString& path, std::span<const std::uint8_t> data);
+    bool openFile(Transfer read, const QString& path);
+    bool openNumbered(Transfer read, std::uint8_t number, const QString& path);
+    bool store(Transfer read, std::span<const std::uint8_t> data);
+    bool commitFile(Transfer read, const QString& path = {});
+    void failRead(Transfer read, const QString& why);
     void noteWritten(const QString& path);
     void finishDownload(DownloadKind kind);
     QString terminalName() const;
@@ -71,9 +80,11 @@ private:
     QString m_file;
     QStringList m_written;
     qint64 m_received = 0;
+    std::uint32_t m_droppedAtStart = 0;
     std::map<DownloadKind, DownloadedFiles> m_last;
     QString m_fuelTarget;
-    std::unique_ptr<QSaveFile> m_fuelFile;
+    SaveStream m_stream;
+    int m_streamNumber = -1;
 };
 
 // The private temporary copy of the error log, kept between requests.

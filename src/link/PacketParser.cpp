@@ -60,6 +60,7 @@ bool PacketParser::stepMain(std::uint8_t byte, bool magicJustFound)
         m.count = 0;
         if (m.length > kMaxReceivedPayload) {
             m_lastResult = kDiscarded;
+            ++m_dropped;
             m.state = State::Hunt;
         } else {
             m.state = State::Payload;
@@ -80,6 +81,7 @@ bool PacketParser::stepMain(std::uint8_t byte, bool magicJustFound)
             return true;
         m.state = State::Hunt;
         m_lastResult = kBadChecksum;
+        ++m_dropped;
         // Keep the stream bytes after the payload for a candidate that needs them.
         m_buffer[m.count] = static_cast<std::uint8_t>(m.receivedCrc & 0xFF);
         m_buffer[m.count + 1] = byte;

@@ -41,6 +41,9 @@ public:
         return parseByteStepwise(byte);
     }
     int lastResult() const { return m_lastResult; }
+    // Packets the line spoiled so far (a bad checksum, a length over the
+    // limit): a read whose chunks carry no position cannot place such a loss.
+    std::uint32_t droppedPackets() const { return m_dropped; }
 
 private:
     enum class State : std::uint8_t { Idle, Hunt, Length, Payload, Checksum };
@@ -77,6 +80,7 @@ private:
     Reader m_candidate{State::Idle};
     std::uint16_t m_candidateStart = 0;
     int m_lastResult = 0;
+    std::uint32_t m_dropped = 0;
 };
 
 } // namespace orbel

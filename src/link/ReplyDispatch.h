@@ -46,6 +46,7 @@ public:
     void receive(const QByteArray& block);
 
     const ReplyRecord& record() const { return m_record; }
+    std::uint32_t droppedPackets() const { return m_parser.droppedPackets(); }
 
     // The identifier edit the next key identifier reply goes to: 1 to 4 the
     // iButton key edits, 5 to 7 the identification sensor edits; 0 none.

@@ -2,6 +2,7 @@
 
 #include "core/Clipboard.h"
 #include "core/Prompts.h"
+#include "core/SaveFile.h"
 #include "link/ConfigTransfer.h"
 #include "link/DataCall.h"
 #include "link/DebugLog.h"
@@ -411,23 +412,37 @@ void TerminalSession::tick()
         m_updateCheckTickHook();
 }
 
+namespace {
+
+struct Failure {
+    Transfer transfer;
+    const char* text;
+};
+constexpr Failure kFailures[] = {
+    {Transfer::ErrorLog, "Ошибка при получении файла \"журнал ошибок\"!"},
+    {Transfer::ConfigWrite, "Ошибка при записи файла конфигурации!"},
+    {Transfer::ConfigRead, "Ошибка при получении файла конфигурации!"},
+    {Transfer::AccelProfiles, "Ошибка при получении файла профиля ускорения!"},
+    {Transfer::RawMeasurements, "Ошибка при получении файла сырых измерений!"},
+    {Transfer::FuelLimits, "Ошибка при получении файла лимитов топлива!"},
+    {Transfer::Ephemerides, "Ошибка при получении файла эфемерид!"},
+};
+
+QString FailureText(Transfer t)
+{
+    for (const Failure& f : kFailures) {
+        if (f.transfer == t)
+            return QString::fromUtf8(f.text);
+    }
+    return {};
+}
+
+} // namespace
+
 // Each transfer still running gets its failure notice (and, for a lost
 // line, a line in the message list); the caller ends them.
 void TerminalSession::reportFailedTransfers(bool toMessages)
 {
-    struct Failure {
-        Transfer transfer;
-        const char* text;
-    };
-    static constexpr Failure kFailures[] = {
-        {Transfer::ErrorLog, "Ошибка при получении файла \"журнал ошибок\"!"},
-        {Transfer::ConfigWrite, "Ошибка при записи файла конфигурации!"},
-        {Transfer::ConfigRead, "Ошибка при получении файла конфигурации!"},
-        {Transfer::AccelProfiles, "Ошибка при получении файла профиля ускорения!"},
-        {Transfer::RawMeasurements, "Ошибка при получении файла сырых измерений!"},
-        {Transfer::FuelLimits, "Ошибка при получении файла лимитов топлива!"},
-        {Transfer::Ephemerides, "Ошибка при получении файла эфемерид!"},
-    };
     for (const Failure& f : kFailures) {
         if (m_transfers.running(f.transfer)) {
             const bool upload = f.transfer == Transfer::FuelLimits && !m_fuelLimitsDownload;
@@ -439,6 +454,22 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
     }
 }
 
+void TerminalSession::failFileRead(Transfer t, const QString& why, const QString& part)
+{
+    const QString text = FailureText(t);
+    addMessage(text + u' ' + why);
+    QString notice = text + u'\r' + why;
+    if (!part.isEmpty()) {
+        addMessage(PartKeptText(part));
+        notice += u'\r' + PartKeptText(part);
+    }
+    notify(Notice::warning(notice));
+    endTransfer(t, false);
+    if (t == Transfer::FuelLimits)
+        emit fuelLimitsTransferEnded();
+    emit transferEnded(true);
+}
+
 // Every transfer the stall time-out watches ends here, failed: a write never
 // finishes after its time-out; a read that got data and still waits has
 // failed a check or lost its last chunk (profiles and raw measurements end
@@ -446,14 +477,17 @@ void TerminalSession::reportFailedTransfers(bool toMessages)
 void TerminalSession::endStalledTransfer()
 {
     const bool fuelLimitsRunning = m_transfers.running(Transfer::FuelLimits);
+    const QString kept = m_fileReads->stopReads();
     if (!m_dataArrived)
         reportFailedTransfers(false);
-    // A table that stopped part way is not kept, and the user is told.
+    // A table that stopped part way does not take the target's place, and
+    // the user is told, with where what arrived was kept, in one line.
     else if (fuelLimitsRunning)
-        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!"));
+        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!") + (kept.isEmpty() ? QString() : u' ' + kept));
+    else if (!kept.isEmpty())
+        addMessage(kept);
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    m_fileReads->discardFuelLimits();
     for (Transfer t : {Transfer::ErrorLog, Transfer::Ephemerides, Transfer::FuelLimits, Transfer::AccelProfiles,
                        Transfer::RawMeasurements})
         endTransfer(t, false);
@@ -479,6 +513,8 @@ void TerminalSession::cancelTransfer()
         endTransfer(Transfer::AccelProfiles, false);
         endTransfer(Transfer::RawMeasurements, false);
         addMessage(QStringLiteral("чтение файлов прервано"));
+        if (const QString kept = m_fileReads->stopReads(); !kept.isEmpty())
+            addMessage(kept);
         m_fileReads->onTransferStalled();
     }
     if (m_transfers.running(Transfer::ConfigWrite)) {
@@ -740,7 +776,8 @@ void TerminalSession::disconnectTerminal()
     // A transfer cut by the disconnection has failed; nothing runs any more.
     m_configTransfer->finishWrite(false);
     m_configTransfer->finishRead(false);
-    m_fileReads->discardFuelLimits();
+    if (const QString kept = m_fileReads->stopReads(); !kept.isEmpty())
+        addMessage(kept);
     m_transfers.clear();
     freeLink();
     // After freeLink: the link is not ready until a terminal is connected again.

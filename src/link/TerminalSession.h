@@ -147,6 +147,10 @@ public:
     // nothing held and the busy notice, when another transfer runs (see
     // TransferState). The running one goes on untouched.
     bool beginTransfer(Transfer t, TransferHold hold = TransferHold::LinkAndMenus);
+    // A read into a file that cannot go on (a lost packet, its size limit, a
+    // refused write): its failure message with `why` and, when what arrived
+    // was kept, where; the read ends failed.
+    void failFileRead(Transfer t, const QString& why, const QString& part);
     // Ends t. When nothing else runs the link is polled again (unless a
     // written configuration's restart is being followed), the two menus are
     // enabled and the stall time-out stops. A configuration read or write

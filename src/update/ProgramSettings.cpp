@@ -1,7 +1,8 @@
 #include "update/ProgramSettings.h"
 
+#include "core/SaveFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -85,37 +86,36 @@ void ProgramSettings::readAll(ProgramSettingsValues& v) const
     v.style = readText(ini, QStringLiteral("Form/Style"), v.style);
 }
 
+// A new file replaces the old one only when every value reached the disk;
+// unknown sections are dropped.
 bool ProgramSettings::write(const ProgramSettingsValues& v) const
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    {
-        // Emptying first is what drops unknown sections; a folder we cannot
-        // write to ends the write here, silently.
-        QFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qCDebug(lcSettings) << "cannot write" << m_path << file.errorString();
-            return false;
-        }
-    }
-    QSettings ini(m_path, QSettings::IniFormat);
-    ini.clear();
-    ini.beginGroup(QStringLiteral("Update"));
-    ini.setValue(QStringLiteral("AutoUpdate"), v.autoUpdate ? 1 : 0);
-    ini.setValue(QStringLiteral("TimeUpdate"), v.timeUpdate);
-    ini.setValue(QStringLiteral("DateTimeLastUpdate"), v.dateTimeLastUpdate);
-    ini.setValue(QStringLiteral("Server"), v.updateServer);
-    ini.endGroup();
-    ini.beginGroup(QStringLiteral("Proxy"));
-    ini.setValue(QStringLiteral("UseProxy"), v.useProxy ? 1 : 0);
-    ini.setValue(QStringLiteral("IPserverProxy"), blanksToZeros(v.proxyAddress));
-    ini.setValue(QStringLiteral("PortServerProxy"), blanksToZeros(v.proxyPort));
-    ini.setValue(QStringLiteral("AuthorizationProxy"), v.proxyAuthorization ? 1 : 0);
-    ini.setValue(QStringLiteral("LoginProxy"), v.proxyLogin);
-    ini.setValue(QStringLiteral("ParolProxy"), QString());
-    ini.endGroup();
-    ini.setValue(QStringLiteral("Form/Style"), v.style);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    QString error;
+    const bool saved = SaveSettings(
+        m_path,
+        [&](QSettings& ini) {
+            ini.clear();
+            ini.beginGroup(QStringLiteral("Update"));
+            ini.setValue(QStringLiteral("AutoUpdate"), v.autoUpdate ? 1 : 0);
+            ini.setValue(QStringLiteral("TimeUpdate"), v.timeUpdate);
+            ini.setValue(QStringLiteral("DateTimeLastUpdate"), v.dateTimeLastUpdate);
+            ini.setValue(QStringLiteral("Server"), v.updateServer);
+            ini.endGroup();
+            ini.beginGroup(QStringLiteral("Proxy"));
+            ini.setValue(QStringLiteral("UseProxy"), v.useProxy ? 1 : 0);
+            ini.setValue(QStringLiteral("IPserverProxy"), blanksToZeros(v.proxyAddress));
+            ini.setValue(QStringLiteral("PortServerProxy"), blanksToZeros(v.proxyPort));
+            ini.setValue(QStringLiteral("AuthorizationProxy"), v.proxyAuthorization ? 1 : 0);
+            ini.setValue(QStringLiteral("LoginProxy"), v.proxyLogin);
+            ini.setValue(QStringLiteral("ParolProxy"), QString());
+            ini.endGroup();
+            ini.setValue(QStringLiteral("Form/Style"), v.style);
+        },
+        &error);
+    if (!saved)
+        qCDebug(lcSettings) << "cannot write" << m_path << error;
+    return saved;
 }
 
 } // namespace orbel

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -101,6 +102,51 @@ TEST(CliFiles, DownloadsIntoTheGivenFolder)
         }
     }
     EXPECT_EQ(RunServedCli({"files", "download", "--port", "/dev/null", "--kind", "images", "-o", "x"}).exitCode, 2);
+}
+
+// A second download of the same ephemerides replaces the first file; a folder
+// that takes no file fails the download and lists nothing.
+TEST(CliFiles, EphemeridesReplaceTheirFileAndAnUnwritableFolderFails)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::Simulator simulator(Options(), clock);
+    const QString folder = dir.filePath(QStringLiteral("reads"));
+    const QStringList args{"files", "download", "--port", simulator.slavePath(), "--kind", "ephemeris", "-o", folder};
+    const CliRun first = RunServedCli(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QString path = QString::fromUtf8(first.lines().value(0));
+    ASSERT_EQ(ReadAll(path).size(), 2048);
+    // The name holds the terminal's time to ten seconds: a later run may
+    // pick the next name, so it is tried again until it meets the first.
+    QString again;
+    for (int attempt = 0; attempt < 3 && again != path; ++attempt) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const CliRun second = RunServedCli(args);
+        ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+        again = QString::fromUtf8(second.lines().value(0));
+    }
+    ASSERT_EQ(again, path);
+    EXPECT_EQ(ReadAll(path).size(), 2048);
+    EXPECT_TRUE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+
+    // A file stands where the ephemerides' folder goes: as in a read-only
+    // folder (which does not stop root), nothing can be written there.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile stand(QDir(blocked).filePath(QStringLiteral("861234567890123__ephemeris")));
+    ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+    stand.close();
+    const CliRun run =
+        RunServedCli({"files", "download", "--port", simulator.slavePath(), "--kind", "ephemeris", "-o", blocked});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Не могу сохранить файл"))) << run.err.toStdString();
+    EXPECT_EQ(QDir(blocked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(stand).fileName()});
 }
 
 } // namespace

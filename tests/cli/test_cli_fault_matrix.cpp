@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace orbel {
 namespace {
@@ -52,18 +56,29 @@ struct Transfer {
     const char* name;
     std::function<QStringList(const QString& port, const QString& dir)> args;
     Files before; // what the folder holds before the run; a failed run leaves it so
+    // The file size the disk has room for in the "full disk" column: less
+    // than the transfer's file (an image: its second).
+    qint64 room = 1000;
+    // A kept part holds whole units: the event log's 512-byte records.
+    qsizetype unit = 1;
+    // Leading bytes that carry the terminal's clock, so differ from run to run.
+    qsizetype stamp = 0;
 };
 
 struct Fault {
     const char* name;
     std::function<void(sim::FaultOptions&)> set;
+    bool fullDisk = false; // the command runs with a file size limit of its transfer's room
 };
 
 // Expected outcome of one cell; an empty message means success (exit 0).
+// `part`: the file kept beside the target (a wildcard under the folder), a
+// prefix of what the run without a fault saved, in whole units.
 struct Outcome {
     const char* transfer;
     const char* fault;
     const char* message;
+    const char* part = nullptr;
 };
 
 struct Cell {
@@ -76,77 +91,145 @@ struct Cell {
     bool started = false;
 };
 
+// A full disk without root: writes past `bytes` fail with EFBIG in the child.
+void LimitFileSize(QProcess& process, qint64 bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+// The file of `after` that matches the wildcard, or an empty name.
+QString Matching(const Files& after, const char* wildcard)
+{
+    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(
+        QString::fromUtf8(wildcard), QRegularExpression::UnanchoredWildcardConversion));
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (pattern.match(it.key()).hasMatch())
+            return it.key();
+    }
+    return {};
+}
+
 // Every transfer of the command line against every fault of the simulated
-// terminal: each run ends on its own (no hang), with the exit status and the
-// message the fault calls for; a failed run leaves no partial or changed file
-// and, for a write, the terminal's stored image as it was.
+// terminal and a full disk: each run ends on its own (no hang), with the exit
+// status and the message the fault calls for; a failed run leaves every file
+// as it was and no empty one, keeps what an interrupted download received
+// beside its target only (whole records), and, for a write, leaves the
+// terminal's stored image as it was.
 TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
 {
     const QByteArray image = ValidImage();
     const Files oldCfg{{"t.cfg", "old"}};
     const std::vector<Transfer> transfers = {
-        {"config read", [](const QString& p, const QString& d) { return QStringList{"config", "read", "--port", p, "-o", d + "/t.cfg"}; },
+        {"config read",
+         [](const QString& p, const QString& d) {
+             return QStringList{"config", "read", "--port", p, "-o", d + "/t.cfg"};
+         },
          oldCfg},
-        {"config write", [](const QString& p, const QString& d) { return QStringList{"config", "write", "--port", p, d + "/w.cfg"}; },
+        {"config write",
+         [](const QString& p, const QString& d) {
+             return QStringList{"config", "write", "--port", p, d + "/w.cfg"};
+         },
          {{"w.cfg", image}}},
-        {"event log", [](const QString& p, const QString& d) { return QStringList{"eventlog", "download", "--port", p, "-o", d + "/log.bbx"}; },
-         {{"log.bbx", "old"}}},
-        {"images", [](const QString& p, const QString& d) {
-             return QStringList{"eventlog", "download", "--port", p, "--images", "-o", d + "/img"}; },
-         {{"img/Image_00002.jpg", "old"}}},
-        {"error log", [](const QString& p, const QString& d) { return QStringList{"errorlog", "--port", p, "-o", d + "/e.txt"}; },
-         {{"e.txt", "old"}}},
-        {"ephemerides", [](const QString& p, const QString& d) {
-             return QStringList{"files", "download", "--port", p, "--kind", "ephemeris", "-o", d + "/files"}; },
-         {}},
-        {"fuel limits", [](const QString& p, const QString& d) { return QStringList{"fuel", "download", "--port", p, "-o", d + "/f.db"}; },
+        {"event log",
+         [](const QString& p, const QString& d) {
+             return QStringList{"eventlog", "download", "--port", p, "-o", d + "/log.bbx"};
+         },
+         {{"log.bbx", "old"}},
+         2000,
+         512},
+        {"images",
+         [](const QString& p, const QString& d) {
+             return QStringList{"eventlog", "download", "--port", p, "--images", "-o", d + "/img"};
+         },
+         {{"img/Image_00002.jpg", "old"}},
+         2000},
+        {"error log",
+         [](const QString& p, const QString& d) {
+             return QStringList{"errorlog", "--port", p, "-o", d + "/e.txt"};
+         },
+         {{"e.txt", "old"}},
+         100},
+        {"ephemerides",
+         [](const QString& p, const QString& d) {
+             return QStringList{"files", "download", "--port", p, "--kind", "ephemeris", "-o", d + "/files"};
+         },
+         {}, 1000, 1, 4},
+        {"fuel limits",
+         [](const QString& p, const QString& d) {
+             return QStringList{"fuel", "download", "--port", p, "-o", d + "/f.db"};
+         },
          {{"f.db", "old"}}},
     };
     // The identity reply takes 97 bytes; the faults that cut the line do it
-    // 30 bytes into the transfer's first reply.
+    // 30 bytes into the transfer's first reply, or after about two chunks.
     const std::vector<Fault> faults = {
         {"none", [](sim::FaultOptions&) {}},
         {"noise", [](sim::FaultOptions& f) { f.noiseBytes = 7; }},
         {"bad CRC every 3", [](sim::FaultOptions& f) { f.corruptCrcEvery = 3; }},
         {"duplicated chunk", [](sim::FaultOptions& f) { f.duplicateChunk = 2; }},
         {"silence mid-transfer", [](sim::FaultOptions& f) { f.silenceAfterBytes = 97 + 30; }},
-        {"refusal", [](sim::FaultOptions& f) { f.refuseWriteChunk = 2; f.refuseResult = 7; }},
+        {"refusal",
+         [](sim::FaultOptions& f) {
+             f.refuseWriteChunk = 2;
+             f.refuseResult = 7;
+         }},
         {"unplug mid-transfer", [](sim::FaultOptions& f) { f.unplugAfterBytes = 97 + 30; }},
+        // An interrupted download: about two 1000-byte chunks get through.
+        {"silence after two chunks", [](sim::FaultOptions& f) { f.silenceAfterBytes = 97 + 2030; }},
+        {"full disk", [](sim::FaultOptions&) {}, true},
     };
     const char* readLost = "Ошибка при получении файла конфигурации!";
     const char* writeLost = "Ошибка при записи файла конфигурации!";
     const char* chunkLost = "Потерян или повторён блок данных!";
     const char* timeOut = "Превышено время ожидания входящего пакета!";
+    const char* packetLost = "Потерян блок данных (пакет с ошибкой на линии связи)";
     const std::vector<Outcome> failures = {
         {"config read", "bad CRC every 3", readLost},
         {"config read", "duplicated chunk", "ошибка размера файла"},
         {"config read", "silence mid-transfer", readLost},
         {"config read", "unplug mid-transfer", readLost},
+        {"config read", "silence after two chunks", readLost},
+        {"config read", "full disk", "t.cfg: File too large"},
         {"config write", "bad CRC every 3", writeLost},
         {"config write", "silence mid-transfer", writeLost},
         {"config write", "refusal", "устройство отклонило запрос (код 7)"},
         {"config write", "unplug mid-transfer", writeLost},
-        {"event log", "bad CRC every 3", chunkLost},
-        {"event log", "duplicated chunk", chunkLost},
+        {"event log", "bad CRC every 3", chunkLost, "log.bbx.part"},
+        {"event log", "duplicated chunk", chunkLost, "log.bbx.part"},
         {"event log", "silence mid-transfer", timeOut},
         {"event log", "unplug mid-transfer", timeOut},
-        {"images", "bad CRC every 3", chunkLost},
+        {"event log", "silence after two chunks", timeOut, "log.bbx.part"},
+        {"event log", "full disk", "log.bbx: File too large", "log.bbx.part"},
+        {"images", "bad CRC every 3", chunkLost, "img/Image_00001.jpg.part"},
         {"images", "duplicated chunk", chunkLost},
         {"images", "silence mid-transfer", timeOut},
         {"images", "unplug mid-transfer", timeOut},
+        {"images", "silence after two chunks", timeOut},
+        {"images", "full disk", "Image_00002.jpg: File too large", "img/Image_00002.jpg.part"},
         {"error log", "silence mid-transfer", "Ошибка при получении файла \"журнал ошибок\"!"},
         {"error log", "unplug mid-transfer", "Ошибка при получении файла \"журнал ошибок\"!"},
+        {"error log", "full disk", "LogError.txt: File too large"},
+        {"ephemerides", "bad CRC every 3", packetLost, "files/*/*.ef.part"},
         {"ephemerides", "silence mid-transfer", "Ошибка при получении файла эфемерид!"},
         {"ephemerides", "unplug mid-transfer", "Ошибка при получении файла эфемерид!"},
+        {"ephemerides", "silence after two chunks", "Ошибка при получении файла эфемерид!", "files/*/*.ef.part"},
+        {"ephemerides", "full disk", ".ef: File too large", "files/*/*.ef.part"},
+        {"fuel limits", "bad CRC every 3", packetLost, "f.db.part"},
         {"fuel limits", "silence mid-transfer", "Ошибка при получении файла лимитов топлива!"},
         {"fuel limits", "unplug mid-transfer", "Ошибка при получении файла лимитов топлива!"},
+        {"fuel limits", "silence after two chunks", "Ошибка при получении файла лимитов топлива!", "f.db.part"},
+        {"fuel limits", "full disk", "f.db: File too large", "f.db.part"},
     };
-    const auto expected = [&](const Transfer& t, const Fault& f) -> QString {
+    const auto expected = [&](const Transfer& t, const Fault& f) -> Outcome {
         for (const Outcome& o : failures) {
             if (QLatin1String(o.transfer) == QLatin1String(t.name) && QLatin1String(o.fault) == QLatin1String(f.name))
-                return QString::fromUtf8(o.message);
+                return o;
         }
-        return {};
+        return {t.name, f.name, ""};
     };
 
     sim::Scheduler clock;
@@ -176,6 +259,8 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         cell.sim = std::make_unique<sim::Simulator>(options, clock);
         cell.storedBefore = cell.sim->device().configImage();
         cell.process = std::make_unique<QProcess>();
+        if (cell.fault->fullDisk)
+            LimitFileSize(*cell.process, cell.transfer->room);
         cell.process->start(QStringLiteral(ORBELCONF_CLI), cell.transfer->args(cell.sim->slavePath(), cell.dir->path()));
         cell.started = true;
     };
@@ -215,7 +300,8 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
     Files baseline[16];
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Cell& cell = cells[i];
-        const QString expectedMessage = expected(*cell.transfer, *cell.fault);
+        const Outcome outcome = expected(*cell.transfer, *cell.fault);
+        const QString expectedMessage = QString::fromUtf8(outcome.message);
         SCOPED_TRACE(std::string(cell.transfer->name) + " / " + cell.fault->name);
         const QString err = QString::fromUtf8(cell.process->readAllStandardError());
         ASSERT_EQ(cell.process->exitStatus(), QProcess::NormalExit) << "hung or crashed; stderr: " << err.toStdString();
@@ -224,9 +310,25 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
             EXPECT_TRUE(err.contains(expectedMessage)) << err.toStdString();
         }
 
-        const Files after = Snapshot(cell.dir->path());
-        const bool write = QLatin1String(cell.transfer->name) == QLatin1String("config write");
+        Files after = Snapshot(cell.dir->path());
         const std::size_t row = i / faults.size();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            EXPECT_FALSE(it.value().isEmpty()) << "empty file " << it.key().toStdString();
+        // The kept part: only where the table says, a prefix of the file the
+        // fault-free run saved, in whole units, and the only trace it leaves.
+        const QString part = outcome.part ? Matching(after, outcome.part) : QString();
+        EXPECT_EQ(part.isEmpty(), outcome.part == nullptr) << "kept part " << part.toStdString();
+        EXPECT_TRUE(Matching(after, "*.part") == part) << Matching(after, "*.part").toStdString();
+        if (!part.isEmpty()) {
+            const QByteArray kept = after.take(part);
+            const QByteArray whole = baseline[row].value(Matching(baseline[row], QByteArray(outcome.part).chopped(5)));
+            const qsizetype stamp = cell.transfer->stamp;
+            EXPECT_TRUE(whole.mid(stamp).startsWith(kept.mid(stamp)) && kept.size() < whole.size())
+                << kept.size() << " of " << whole.size();
+            EXPECT_EQ(kept.size() % cell.transfer->unit, 0) << kept.size();
+        }
+
+        const bool write = QLatin1String(cell.transfer->name) == QLatin1String("config write");
         if (!expectedMessage.isEmpty() && QLatin1String(cell.transfer->name) == QLatin1String("images")) {
             // Images that arrived whole before the fault stay saved, each
             // as the fault-free run saved it; nothing else changes.

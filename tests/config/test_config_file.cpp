@@ -99,7 +99,10 @@ TEST_F(ConfigFileTest, UnwritableTargetKeepsTheOldFileAndIsReported)
 {
     files.path = dir.filePath("missing/dir/c.cfg");
     EXPECT_FALSE(SaveConfigFile(model, image, prompts, files, "fileConf"));
-    EXPECT_EQ(prompts.warnings, QStringList{kWarn + "Не могу сохранить файл!"});
+    ASSERT_EQ(prompts.warnings.size(), 1);
+    EXPECT_TRUE(prompts.warnings[0].startsWith(kWarn + "Не могу сохранить файл!\r"
+                                               + QDir::toNativeSeparators(files.path) + ": "))
+        << prompts.warnings[0].toStdString();
 }
 
 TEST_F(ConfigFileTest, CancelledDialogsDoNothing)

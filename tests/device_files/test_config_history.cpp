@@ -159,13 +159,42 @@ TEST_F(ConfigHistoryTest, ForeignAndBrokenFilesAreLeftAlone)
     EXPECT_TRUE(rows[1].problem.isEmpty());
     EXPECT_FALSE(rows[1].changes.has_value()); // nothing readable before it
 
-    // Pruning removes only entries: the truncated one first.
+    // Pruning counts and removes only whole images: the truncated file stays.
     keep(history, "861234567890123", 5);
-    EXPECT_EQ(history.entries("861234567890123").size(), 2);
-    EXPECT_FALSE(QFile::exists(folder + "/20261213T111500.000Z_2611.cfg"));
+    keep(history, "861234567890123", 6);
+    EXPECT_EQ(Names(history.entries("861234567890123")),
+              (QStringList{"20261213T111500.000Z_2611.cfg", "20261213T112431.123Z_2611.cfg",
+                           "20261213T112531.123Z_2611.cfg"}));
     for (const char* left : {"/notes.txt", "/20261213T000000.000Z_9999.cfg", "/20261313T000000.000Z_2611.cfg"})
         EXPECT_TRUE(QFile::exists(folder + left)) << left;
     EXPECT_TRUE(QFile::exists(dir.filePath("elsewhere.cfg")));
+}
+
+// A large file planted under an entry's name is not counted toward the bound
+// on all terminals: the real entries stay.
+TEST_F(ConfigHistoryTest, PlantedFileDoesNotPushOutTheEntries)
+{
+    const ConfigHistory history(dir.path());
+    const QString folder = dir.filePath("861234567890123");
+    keep(history, "861234567890123", 0);
+    Write(folder + "/20261213T000000.000Z_2611.cfg", QByteArray(5 * 1024 * 1024, 'x'));
+    keep(history, "861234567890123", 1);
+    keep(history, "861234567890124", 2);
+    EXPECT_EQ(history.entries("861234567890123").size(), 3);
+    EXPECT_EQ(history.entries("861234567890124").size(), 1);
+    EXPECT_EQ(QFileInfo(folder + "/20261213T000000.000Z_2611.cfg").size(), 5 * 1024 * 1024);
+}
+
+// A terminal folder that is a link would put the history wherever it points.
+TEST_F(ConfigHistoryTest, LinkedTerminalFolderIsRefused)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("861234567890123")));
+    const ConfigHistory history(dir.path());
+    QString error;
+    EXPECT_TRUE(history.keep("861234567890123", TerminalModel::M2611, Image(1), kStart, &error).isEmpty());
+    EXPECT_TRUE(error.contains("символической ссылкой")) << error.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 TEST_F(ConfigHistoryTest, UnwritableFolderIsAnErrorNotAFile)

@@ -137,7 +137,9 @@ TEST_F(DownloadTest, TargetThatCannotBeCreatedSendsNothing)
     download.request(false);
     ASSERT_EQ(prompts.boxes.size(), 1);
     EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Ошибка!"));
-    EXPECT_EQ(prompts.boxes[0].text, QStringLiteral("Невозможно сохранить файл!"));
+    EXPECT_TRUE(prompts.boxes[0].text.startsWith(QStringLiteral("Невозможно сохранить файл!\r") + files.path
+                                                 + QStringLiteral(": ")))
+        << prompts.boxes[0].text.toStdString();
     EXPECT_TRUE(sent().isEmpty());
 }
 
@@ -199,20 +201,46 @@ TEST_F(DownloadTest, ChunksOutOfSequenceFailTheDownload)
         DownloadKind kind;
         QList<QByteArray> chunks;
         QStringList saved; // files complete before the fault
+        const char* part = nullptr; // what arrived of the file the fault cut, kept beside it
+        qsizetype partSize = 0; // whole records of an event log, the bytes of an image
     };
     const QByteArray k(1000, 'k');
     const QByteArray jpeg = QByteArray("\xFF\xD8", 2) + QByteArray(998, 'j');
     const Case cases[] = {
-        {"gap", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 3000, 3000, k)}, {}},
-        {"repeat", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 3000, 1000, k)}, {}},
+        {"gap",
+         DownloadKind::EventLog,
+         {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 3000, 3000, k)},
+         {},
+         "log.bbx.part",
+         512},
+        {"repeat",
+         DownloadKind::EventLog,
+         {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 3000, 1000, k)},
+         {},
+         "log.bbx.part",
+         512},
         {"first chunk lost", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 2000, k)}, {}},
-        {"size changes", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 4000, 2000, k)}, {}},
+        {"size changes",
+         DownloadKind::EventLog,
+         {ChunkReply(1, 0, 0, 3000, 1000, k), ChunkReply(1, 0, 0, 4000, 2000, k)},
+         {},
+         "log.bbx.part",
+         512},
         {"past the size", DownloadKind::EventLog, {ChunkReply(1, 0, 0, 500, 1000, k)}, {}},
-        {"image skipped", DownloadKind::Images, {ChunkReply(2, 3, 1, 1000, 1000, jpeg), ChunkReply(2, 3, 3, 1000, 1000, jpeg)},
+        {"image skipped",
+         DownloadKind::Images,
+         {ChunkReply(2, 3, 1, 1000, 1000, jpeg), ChunkReply(2, 3, 3, 1000, 1000, jpeg)},
          {"Image_00001.jpg"}},
-        {"image cut short", DownloadKind::Images, {ChunkReply(2, 2, 1, 2000, 1000, jpeg), ChunkReply(2, 2, 2, 1000, 1000, jpeg)}, {}},
+        {"image cut short",
+         DownloadKind::Images,
+         {ChunkReply(2, 2, 1, 2000, 1000, jpeg), ChunkReply(2, 2, 2, 1000, 1000, jpeg)},
+         {},
+         "Image_00001.jpg.part",
+         1000},
         {"first bytes of an image lost", DownloadKind::Images, {ChunkReply(2, 2, 1, 2000, 2000, k)}, {}},
-        {"count changes", DownloadKind::Images, {ChunkReply(2, 2, 1, 1000, 1000, jpeg), ChunkReply(2, 3, 2, 1000, 1000, jpeg)},
+        {"count changes",
+         DownloadKind::Images,
+         {ChunkReply(2, 2, 1, 1000, 1000, jpeg), ChunkReply(2, 3, 2, 1000, 1000, jpeg)},
          {"Image_00001.jpg"}},
     };
     for (const Case& c : cases) {
@@ -232,11 +260,18 @@ TEST_F(DownloadTest, ChunksOutOfSequenceFailTheDownload)
         deliver(c.chunks);
         EXPECT_FALSE(download.inProgress());
         EXPECT_TRUE(session.flags().linkReady);
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Потерян или повторён блок данных!\rЗагрузка файла отменена...")});
+        QString text = QStringLiteral("Потерян или повторён блок данных!\rЗагрузка файла отменена...");
+        if (c.part)
+            text += QStringLiteral("\rПринятые данные сохранены в файле ") + dir.filePath(c.part);
+        EXPECT_EQ(prompts.texts(), QStringList{text});
         ASSERT_TRUE(WaitFor([&] { return peer.requests.size() > before + 1; }));
         EXPECT_EQ(peer.requests.last(), QByteArray::fromHex("0189000000"));
         EXPECT_EQ(ReadAll(old), QByteArray("old"));
         QStringList expected = c.saved + QStringList{QFileInfo(old).fileName()};
+        if (c.part) {
+            EXPECT_EQ(ReadAll(dir.filePath(c.part)), c.chunks[0].right(1000).left(c.partSize));
+            expected << c.part;
+        }
         expected.sort();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
         download.closePanel();
@@ -312,11 +347,16 @@ TEST_F(DownloadTest, TimesOutOnTheEleventhSilentTick)
     EXPECT_TRUE(prompts.boxes.isEmpty());
     session.tick();
     EXPECT_FALSE(download.inProgress());
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена...")});
+    const QString part = work.filePath("log.bbx.part");
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Превышено время ожидания входящего пакета!\rЗагрузка файла отменена..."
+                                         "\rПринятые данные сохранены в файле ")
+                          + part});
     EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Внимание!"));
     EXPECT_TRUE(session.flags().linkReady);
-    // The partial file is dropped; nothing took the target's place.
-    EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
+    // Nothing took the target's place; the whole records that arrived are kept beside it.
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"log.bbx.part"});
+    EXPECT_EQ(ReadAll(part), QByteArray(512, 'x'));
     // Nothing is sent to the terminal on a time-out.
     EXPECT_FALSE(sent().contains(QByteArray::fromHex("0189000000")));
 }
@@ -333,6 +373,11 @@ TEST_F(DownloadTest, ClosingDuringADownloadSendsTheStopQuery)
     EXPECT_TRUE(session.flags().linkReady);
     EXPECT_FALSE(session.transfers().running(Transfer::EventLog));
     EXPECT_EQ(download.bar1().value, 0u);
+    // What arrived stays beside the target, and the user is told where.
+    const QString part = work.filePath("log.bbx.part");
+    EXPECT_EQ(ReadAll(part), QByteArray(512, 'x'));
+    EXPECT_FALSE(QFile::exists(work.filePath("log.bbx")));
+    EXPECT_EQ(messages.last(), QStringLiteral("Принятые данные сохранены в файле ") + part);
 }
 
 TEST(ReceivedText, UnitsFollowDecimalThresholds)

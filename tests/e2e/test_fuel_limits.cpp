@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,7 +203,8 @@ TEST_F(FuelLimitsTest, DownloadAndUploadCarryTheTableByteForByte)
     EXPECT_EQ(again.readAll(), table);
 }
 
-TEST_F(FuelLimitsTest, DownloadThatStopsPartWayLeavesNoFile)
+// The target is never written; the chunks that arrived are kept beside it.
+TEST_F(FuelLimitsTest, DownloadThatStopsPartWayKeepsOnlyThePart)
 {
     struct Case {
         const char* name;
@@ -210,14 +212,23 @@ TEST_F(FuelLimitsTest, DownloadThatStopsPartWayLeavesNoFile)
         std::function<bool(FuelLimitsTest&)> arrived; // what gets through has arrived
         QStringList lines;
         QStringList boxes;
+        qint64 kept; // bytes kept in "cut.db.part", 0: no part
     };
+    const QString part = work.filePath(QStringLiteral("cut.db.part"));
     const Case cases[] = {
         // The identity reply and a little over one chunk get through.
-        {"cut after the first chunk", 1300,
+        {"cut after the first chunk",
+         1300,
          [](FuelLimitsTest& t) { return t.session.replies().fileChunk[0] == 0x07; },
-         {QStringLiteral("Ошибка при получении файла лимитов топлива!")}, {}},
-        {"silent terminal", 200, [](FuelLimitsTest& t) { return t.requests.contains(QByteArray("\x02\x07")); }, {},
-         {QStringLiteral("Ошибка при получении файла лимитов топлива!")}},
+         {QStringLiteral("Ошибка при получении файла лимитов топлива! Принятые данные сохранены в файле ") + part},
+         {},
+         1000},
+        {"silent terminal",
+         200,
+         [](FuelLimitsTest& t) { return t.requests.contains(QByteArray("\x02\x07")); },
+         {},
+         {QStringLiteral("Ошибка при получении файла лимитов топлива!")},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +243,9 @@ TEST_F(FuelLimitsTest, DownloadThatStopsPartWayLeavesNoFile)
         EXPECT_FALSE(*outcome);
         EXPECT_EQ(log.messages, c.lines);
         EXPECT_EQ(prompts.texts(), c.boxes);
-        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{});
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), c.kept ? QStringList{"cut.db.part"} : QStringList{});
+        EXPECT_EQ(QFileInfo(part).size(), c.kept);
+        QFile::remove(part);
         EXPECT_TRUE(session.fuelLimitsMenuEnabled());
 
         session.disconnectTerminal();

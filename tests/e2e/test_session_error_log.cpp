@@ -129,8 +129,8 @@ TEST_F(ErrorLogTest, SilentOrCutOffTerminal)
     }
 }
 
-// Without a private temporary folder the log is not kept anywhere else, and
-// the message list says so.
+// Without a private temporary folder the log is not kept anywhere else: the
+// read fails at once, and the message list says why.
 TEST(PrivateFolderTest, MissingTemporaryFolderIsReported)
 {
     const QByteArray savedTmp = qgetenv("TMPDIR");
@@ -141,14 +141,18 @@ TEST(PrivateFolderTest, MissingTemporaryFolderIsReported)
     ScriptedPeer peer;
     ErrorLogReader reader(session);
     int decodes = 0;
+    int failures = 0;
     QObject::connect(&reader, &ErrorLogReader::logDecoded, [&] { ++decodes; });
+    QObject::connect(&reader, &ErrorLogReader::requestFailed, [&] { ++failures; });
     ASSERT_TRUE(session.connectToPort(peer.path()));
     reader.request();
     peer.reply(FileChunkReply(0x85, "1 2 3 4 5 6 121\r\n"));
     const bool reported = WaitFor([&] { return log.messages.size() == 2; });
     qputenv("TMPDIR", savedTmp);
     ASSERT_TRUE(reported);
-    EXPECT_EQ(log.messages.last(), QStringLiteral("Нет доступа к временной папке"));
+    EXPECT_EQ(log.messages.last(),
+              QStringLiteral("Ошибка при получении файла \"журнал ошибок\"! Нет доступа к временной папке"));
+    EXPECT_EQ(failures, 1);
     EXPECT_EQ(decodes, 0);
     EXPECT_FALSE(QDir(QStringLiteral("orbelconf-%1").arg(::getuid())).exists()) << "never in the current directory";
 }

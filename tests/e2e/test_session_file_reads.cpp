@@ -1,12 +1,14 @@
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
+#include "link/Packet.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -166,6 +168,80 @@ TEST_F(FileReadTest, FuelLimitsTableIsSavedUnderTheImei)
     EXPECT_EQ(log.messages.last(), QStringLiteral("считаны лимиты топлива"));
     EXPECT_FALSE(session.transfers().running(Transfer::FuelLimits));
     EXPECT_TRUE(session.flags().linkReady);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// These chunks carry no position: a packet the line spoiled cannot be placed,
+// so the read fails, the target is not written and what arrived before the
+// loss is kept beside it.
+TEST_F(FileReadTest, ASpoiledPacketFailsTheRead)
+{
+    identify(QStringLiteral("861234567890123"));
+    const QString target = work.filePath(QStringLiteral("f.db"));
+    session.readFuelLimits(target);
+    QByteArray spoiled = FramePacket(FileChunkReply(0x07, QByteArray(1000, 'y')));
+    spoiled[spoiled.size() - 1] = char(spoiled.back() ^ 0x5A);
+    peer.reply(FileChunkReply(0x07, QByteArray(1000, 'x')));
+    peer.writeRaw(spoiled);
+    deliver({FileChunkReply(0x87, QByteArray(20, 'z'))});
+    EXPECT_FALSE(session.transfers().running(Transfer::FuelLimits));
+    EXPECT_TRUE(session.flags().linkReady);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(ReadAll(target + QStringLiteral(".part")), QByteArray(1000, 'x'));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ошибка при получении файла лимитов топлива!\r"
+                                                          "Потерян блок данных (пакет с ошибкой на линии связи)\r"
+                                                          "Принятые данные сохранены в файле ")
+                                           + target + QStringLiteral(".part")});
+}
+
+// The terminal never says how long a file is: a read that goes on past the
+// largest file of its kind is stopped there.
+TEST_F(FileReadTest, AReadThatNeverEndsStopsAtItsLimit)
+{
+    identify(QStringLiteral("861234567890123"));
+    session.readEphemerides();
+    QList<QByteArray> chunks;
+    for (int i = 0; i < 66; ++i)
+        chunks << FileChunkReply(0x06, kStamp + QByteArray(996, 'e'));
+    deliver(chunks);
+    const QString folder = QDir(work.path()).filePath(QStringLiteral("861234567890123__ephemeris"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("11.12.2026_14.05.3.ef.part")});
+    EXPECT_EQ(QFileInfo(QDir(folder).filePath(QStringLiteral("11.12.2026_14.05.3.ef.part"))).size(), 65000);
+    EXPECT_FALSE(session.transfers().running(Transfer::Ephemerides));
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_TRUE(prompts.boxes[0].text.contains(QStringLiteral("Файл больше 65536 байт, чтение остановлено")))
+        << prompts.boxes[0].text.toStdString();
+}
+
+// Numbered files come one after the other: a chunk of the next file while one
+// is unfinished means its last chunk was lost. The files complete before stay,
+// the unfinished one is kept as a part and the terminal is told to stop.
+TEST_F(FileReadTest, AProfileWhoseLastChunkIsLostFailsTheRead)
+{
+    session.readAccelProfiles();
+    deliver({
+        ProfileChunkReply(0x03, 1, kStamp + QByteArray(996, 'a')),
+        ProfileChunkReply(0x83, 1, QByteArray(10, 'b')),
+        ProfileChunkReply(0x03, 2, kStamp + QByteArray(996, 'c')),
+        ProfileChunkReply(0x03, 3, kStamp + QByteArray(996, 'd')),
+    });
+    const QStringList folders = entries(work.path());
+    ASSERT_EQ(folders.size(), 1);
+    const QString folder = QDir(work.path()).filePath(folders[0]);
+    EXPECT_EQ(entries(folder),
+              (QStringList{QStringLiteral("1__11.12.2026_14.05.33.apr"), QStringLiteral("2.apr.part")}));
+    EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("2.apr.part"))), kStamp + QByteArray(996, 'c'));
+    EXPECT_FALSE(session.transfers().running(Transfer::AccelProfiles));
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(QByteArray::fromHex("0190000000")); }));
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_TRUE(prompts.boxes[0].text.startsWith(QStringLiteral("Ошибка при получении файла профиля ускорения!\r"
+                                                                "Потерян блок данных (файл №2 не закончен)")))
+        << prompts.boxes[0].text.toStdString();
 }
 
 // The simulated terminal's profiles travel whole.

@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "eventlog/TelemetryCsvLog.h"
 #include "eventlog/TelemetryDecoding.h"
 #include "eventlog/TelemetryHistory.h"
@@ -6,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,8 +38,9 @@ TEST(TelemetryCsvLog, OneFlushedLinePerReplyUnderFixedColumns)
     ASSERT_TRUE(log.start(path)) << log.error().toStdString();
     const QDateTime at(QDate(2026, 12, 13), QTime(8, 0, 5));
     ASSERT_TRUE(log.append(at, ViewWithSupply(12300, 0x1F)));
-    // Written through at once: nothing waits for the log to stop.
-    QFile file(path);
+    // On the disk at once, in the part: nothing waits for the log to stop.
+    EXPECT_FALSE(QFile::exists(path));
+    QFile file(PartPath(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray content = file.readAll();
     ASSERT_TRUE(content.startsWith("\xEF\xBB\xBF"));
@@ -49,10 +52,13 @@ TEST(TelemetryCsvLog, OneFlushedLinePerReplyUnderFixedColumns)
     EXPECT_TRUE(lines[1].contains(";1Fh;")) << lines[1].toStdString();
     EXPECT_EQ(lines[0].count(';'), lines[1].count(';'));
     ASSERT_TRUE(log.append(at.addSecs(1), ViewWithSupply(12400, 0x20)));
-    log.stop();
+    EXPECT_TRUE(log.stop());
     EXPECT_FALSE(log.append(at.addSecs(2), ViewWithSupply(12500, 0x21)));
-    file.seek(0);
+    file.close();
+    file.setFileName(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 3);
+    EXPECT_FALSE(QFile::exists(PartPath(path)));
 }
 
 TEST(TelemetryCsvLog, UnwritablePlaceIsRefused)
@@ -62,6 +68,35 @@ TEST(TelemetryCsvLog, UnwritablePlaceIsRefused)
     EXPECT_FALSE(log.start(dir.path())); // a folder
     EXPECT_FALSE(log.active());
     EXPECT_TRUE(log.error().contains(dir.path()));
+    EXPECT_FALSE(QFile::exists(PartPath(dir.path())));
+}
+
+// A full disk ends the log: the lines written stay in the part, the old
+// file keeps its place, and the error says where the lines are.
+TEST(TelemetryCsvLog, FullDiskKeepsTheLinesWrittenAsAPart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("live.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    TelemetryCsvLog log;
+    ASSERT_TRUE(log.start(path));
+    const QDateTime at(QDate(2026, 12, 13), QTime(8, 0, 5));
+    {
+        test::FileSizeLimit full(QFileInfo(PartPath(path)).size() + 10);
+        EXPECT_FALSE(log.append(at, ViewWithSupply(12300, 0x1F)));
+    }
+    EXPECT_FALSE(log.active());
+    EXPECT_TRUE(log.error().contains(QStringLiteral("Принятые данные сохранены в файле ") + PartPath(path)))
+        << log.error().toStdString();
+    QFile part(PartPath(path));
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(part.readAll().startsWith("\xEF\xBB\xBF"));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
 }
 
 TEST(TelemetryHistory, KeepsNumbersInTimeOrderAndFindsTheWindow)

@@ -2,6 +2,8 @@
 
 #include "app/ConfigurationDesk.h"
 #include "app/DialogFolders.h"
+#include "app/RecentFiles.h"
+#include "app/StateFiles.h"
 #include "app/WindowGeometry.h"
 
 #include <QAction>
@@ -48,6 +50,31 @@ TEST(DialogFolders, EachDialogOpensWhereItWasLastUsed)
     // A folder that is gone is forgotten in favour of the proposal.
     ASSERT_TRUE(QDir(dir.filePath("configs")).removeRecursively());
     EXPECT_EQ(folders.proposal(open, filter, "/start/fileConf.cfg"), "/start/fileConf.cfg");
+}
+
+// A window-state file that cannot be saved is a line in the message list,
+// once per file however often the program tries; the old file stays.
+TEST(StateFiles, AFailedSaveIsReportedOncePerFile)
+{
+    QTemporaryDir dir;
+    QStringList lines;
+    app::SetStateFileReport([&](const QString& line) { lines << line; });
+    const QString blocked = dir.filePath("missing/Folders.ini");
+    const app::DialogFolders folders(blocked);
+    folders.remember("Открыть", "*.cfg", dir.filePath("a.cfg"));
+    folders.remember("Открыть", "*.cfg", dir.filePath("b.cfg"));
+    app::RecentFiles recent(dir.filePath("missing/Recent.ini"), "Recent/configs");
+    recent.add(dir.filePath("a.cfg"));
+    app::SetStateFileReport({});
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Не удалось сохранить файл " + QDir::toNativeSeparators(blocked) + ": "));
+    EXPECT_TRUE(lines[1].contains("Recent.ini"));
+    EXPECT_FALSE(QFile::exists(blocked));
+
+    // A save that works writes the file, with no line.
+    const app::DialogFolders working(dir.filePath("Folders.ini"));
+    working.remember("Открыть", "*.cfg", dir.filePath("a.cfg"));
+    EXPECT_EQ(working.proposal("Открыть", "*.cfg", "x.cfg"), QDir(dir.path()).filePath("x.cfg"));
 }
 
 TEST(WindowGeometry, AWindowComesBackWithItsSize)

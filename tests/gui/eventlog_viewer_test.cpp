@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -223,7 +224,10 @@ TEST_F(EventLogViewer, ExportsTheSameCsvAsTheEngine)
     files.save = dir.filePath("missing/out.csv");
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(prompts.warnings, QStringList{U("Не удалось сохранить файл!")});
+    ASSERT_EQ(prompts.warnings.size(), 1);
+    EXPECT_TRUE(
+        prompts.warnings[0].startsWith(U("Не удалось сохранить файл!\r") + QDir::toNativeSeparators(files.save) + ": "))
+        << prompts.warnings[0].toStdString();
 }
 
 TEST_F(EventLogViewer, PlotsZoomsAndCloses)

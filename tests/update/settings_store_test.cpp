@@ -1,7 +1,10 @@
 #include "common/FakeSecretStore.h"
+#include "common/FileSizeLimit.h"
 
+#include "update/ProgramSettings.h"
 #include "update/ProgramSettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -103,6 +106,52 @@ TEST_F(SettingsStoreTest, RefusedPasswordIsReportedAndTheFileStillWritten)
     run.write();
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(m_secrets.saves, 2);
+}
+
+} // namespace
+} // namespace orbel
+
+namespace orbel {
+namespace {
+
+// A new file replaces the old one only when all of it reached the disk: on a
+// full disk the old settings stay as they were, and unknown sections are
+// dropped only by a write that succeeds.
+TEST(ProgramSettingsFile, FullDiskKeepsTheOldSettings)
+{
+    QTemporaryDir dir;
+    const ProgramSettings file(dir.filePath(QStringLiteral("SettingsUpdate.ini")));
+    ProgramSettingsValues first;
+    first.updateServer = QStringLiteral("https://updates.example/first");
+    ASSERT_TRUE(file.write(first));
+    QFile raw(file.filePath());
+    ASSERT_TRUE(raw.open(QIODevice::Append));
+    raw.write("[Extra]\nkept=1\n");
+    raw.close();
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray before = raw.readAll();
+    raw.close();
+
+    ProgramSettingsValues second = first;
+    second.updateServer = QStringLiteral("https://updates.example/") + QString(400, u'x');
+    {
+        test::FileSizeLimit full(before.size() + 20);
+        EXPECT_FALSE(file.write(second));
+    }
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), before);
+    raw.close();
+    ProgramSettingsValues read;
+    file.readAll(read);
+    EXPECT_EQ(read.updateServer, first.updateServer);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("SettingsUpdate.ini")});
+
+    ASSERT_TRUE(file.write(second));
+    file.readAll(read);
+    EXPECT_EQ(read.updateServer, second.updateServer);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.readAll().contains("[Extra]"));
 }
 
 } // namespace

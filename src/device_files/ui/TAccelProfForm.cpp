@@ -2,9 +2,11 @@
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "core/SaveFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <qcustomplot.h>
@@ -259,16 +260,18 @@ void TAccelProfForm::chooseExportFile()
 {
     const QString path = m_files.saveFile(QStringLiteral("Сохранить график"), QStringLiteral("PNG (*.png)"),
                                           QStringLiteral("profile.png"));
-    if (!path.isEmpty() && !exportChart(path))
-        m_prompts.warning(kWarningTitle, QStringLiteral("Не могу сохранить файл!"));
+    QString error;
+    if (!path.isEmpty() && !exportChart(path, &error))
+        m_prompts.warning(kWarningTitle,
+                          QStringLiteral("Не могу сохранить файл!\r%1: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
-bool TAccelProfForm::exportChart(const QString& path)
+bool TAccelProfForm::exportChart(const QString& path, QString* error)
 {
     const QSize size = m_chart->size().isEmpty() ? QSize(900, 450) : m_chart->size();
     const QPixmap picture = m_chart->toPixmap(size.width(), size.height());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    return SaveThrough(
+        path, [&](QIODevice& file) { return picture.save(&file, "PNG"); }, error);
 }
 
 void TAccelProfForm::wheelEvent(QWheelEvent* event)

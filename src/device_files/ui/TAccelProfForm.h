@@ -39,7 +39,7 @@ public:
     // Zooms the chart about its centre: above 100 closer, below farther.
     void zoom(double percent);
     // Saves the chart as a PNG picture; false when it could not be written.
-    bool exportChart(const QString& path);
+    bool exportChart(const QString& path, QString* error = nullptr);
     // The profiles of the last download, offered in the list.
     void setLastDownload(const QStringList& files);
 

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -219,18 +220,23 @@ void TEventLogReaderForm::ExportCsv(const QString& path)
     if (busy() || !m_log)
         return;
     auto result = std::make_shared<ExportResult>(ExportResult::Failed);
+    auto error = std::make_shared<QString>();
     runInBackground(
         QStringLiteral("Сохранение в файл"),
-        [this, path, result] {
-            *result = ExportEventCsv(*m_log, path, [this](std::size_t done, std::size_t total) {
-                m_done = done;
-                m_total = total;
-                return !m_cancelRequested;
-            });
+        [this, path, result, error] {
+            *result = ExportEventCsv(
+                *m_log, path,
+                [this](std::size_t done, std::size_t total) {
+                    m_done = done;
+                    m_total = total;
+                    return !m_cancelRequested;
+                },
+                error.get());
         },
-        [this, result] {
+        [this, path, result, error] {
             if (*result == ExportResult::Failed)
-                m_prompts.warning(kWarningTitle, kSaveFailed);
+                m_prompts.warning(kWarningTitle,
+                                  kSaveFailed + u'\r' + QDir::toNativeSeparators(path) + QStringLiteral(": ") + *error);
             emit exportFinished(*result);
         });
 }

@@ -353,9 +353,9 @@ void TTelemetriaForm::toggleCsv()
 
 void TTelemetriaForm::stopCsv(const QString& status)
 {
-    m_csv.stop();
+    const bool saved = m_csv.stop();
     m_csvButton->setText(QStringLiteral("Записать в CSV"));
-    m_status->setText(status);
+    m_status->setText(saved ? status : m_csv.error());
 }
 
 void TTelemetriaForm::showEvent(QShowEvent* event)
