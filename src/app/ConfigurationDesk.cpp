@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -143,8 +144,14 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     });
     connect(&main, &TMainForm::calibrationControlsRequested, this,
             [this] { m_pages->revealCalibrationControls(); });
+    // A permanent part of the status bar: a menu item's status tip does not replace it.
+    m_modifiedCount = new QLabel(&m_main);
+    m_modifiedCount->setObjectName(QStringLiteral("ModifiedCountLabel"));
+    m_main.statusBar()->addPermanentWidget(m_modifiedCount);
+    m_modifiedCount->hide();
     connect(&m_pages->marks(), &config::ui::ModifiedMarks::countChanged, this, [this](int count) {
-        m_main.statusBar()->showMessage(count ? QStringLiteral("Изменено параметров: %1").arg(count) : QString());
+        m_modifiedCount->setText(QStringLiteral("Изменено параметров: %1").arg(count));
+        m_modifiedCount->setVisible(count > 0);
     });
 
     const auto on = [this](const char* name, auto&& slot) {

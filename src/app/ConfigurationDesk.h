@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 
+class QLabel;
 class QMenu;
 #include <QVariant>
 
@@ -110,6 +111,7 @@ private:
     can::ui::TCANForm* m_canForm = nullptr;
     RecentFiles m_recent;
     QMenu* m_recentMenu = nullptr;
+    QLabel* m_modifiedCount = nullptr;
     ConfigHistoryKeeper* m_historyKeeper = nullptr;
     devicefiles::ui::TConfigHistoryForm* m_historyForm = nullptr;
 };

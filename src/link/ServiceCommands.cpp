@@ -39,6 +39,10 @@ void TerminalSession::serviceCommand(ServiceCommand command)
     }
     // A declined command still goes out, with no bit set.
     sendPacket({0x04, 0x00, bits});
+    // The terminal goes silent while it restarts: follow it back as after a
+    // configuration write rather than drop the connection.
+    if (command == ServiceCommand::RestartTerminal && bits != 0)
+        followWriteRestart();
 }
 
 void TerminalSession::requestBalance()

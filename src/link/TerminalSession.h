@@ -327,7 +327,8 @@ private:
     void otherDeviceAnswered(const QString& imei);
     // Starts a read of one file type (02 tt).
     bool beginFileRead(Transfer t, std::uint8_t fileType);
-    // After the last chunk of a configuration write was accepted.
+    // After the last chunk of a configuration write was accepted, or the
+    // restart command went out: the terminal is followed back.
     void followWriteRestart();
     void onRestartFollowed(bool back);
 

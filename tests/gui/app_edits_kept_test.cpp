@@ -7,6 +7,8 @@
 #include "sim/TerminalDevice.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 
 #include <optional>
 
@@ -160,6 +162,21 @@ TEST_F(EditsKeptTest, WriteFollowsTheRestartAndVerifiesTheImage)
         EXPECT_TRUE(m_prompts.shown.contains(
             QStringLiteral("Проверка записи|Считать конфигурацию из устройства и сравнить с записанной?")));
     }
+}
+
+// The count of edits stays in the status bar while menu items show their tips.
+TEST_F(EditsKeptTest, EditCountStaysBesideStatusTips)
+{
+    auto* count = m_main->findChild<QLabel*>(QStringLiteral("ModifiedCountLabel"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isVisibleTo(m_main.get()));
+    const QByteArray before = course().toLatin1();
+    edit("90");
+    EXPECT_EQ(count->text(), QStringLiteral("Изменено параметров: 1"));
+    m_main->statusBar()->showMessage(QStringLiteral("подсказка пункта меню"));
+    EXPECT_TRUE(count->isVisibleTo(m_main.get()));
+    edit(before.constData());
+    EXPECT_FALSE(count->isVisibleTo(m_main.get())) << "back to the saved value";
 }
 
 // Edits saved to a file are not lost by a read: it does not ask.

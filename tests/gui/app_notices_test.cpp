@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace orbel::guitest {
 namespace {
@@ -54,6 +57,25 @@ TEST(QtNotice, ShowsABoxWithoutAnEventLoopOfItsOwn)
     EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
     EXPECT_EQ(boxes[0]->text(), QStringLiteral("Баланс: 1 р."));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A question answered with Enter (or Esc) is answered "Нет".
+TEST(QtQuestion, EnterAnswersNo)
+{
+    QWidget parent;
+    app::QtPrompts prompts;
+    prompts.setParentWindow(&parent);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QString defaultText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, key);
+        });
+        EXPECT_FALSE(prompts.question(QStringLiteral("Внимание!"), QStringLiteral("Форматировать flash память?")));
+        EXPECT_EQ(defaultText, QStringLiteral("Нет"));
+    }
 }
 
 } // namespace
