@@ -1,6 +1,7 @@
 #include "app/EventLogDownloadDesk.h"
 
 #include "app/TMainForm.h"
+#include "core/Prompts.h"
 #include "eventlog/RequestFile.h"
 #include "eventlog/ui/EventLogDownloadPanel.h"
 #include "link/TerminalSession.h"
@@ -30,6 +31,11 @@ EventLogDownloadDesk::EventLogDownloadDesk(TerminalSession& session, TMainForm& 
     connect(main.menuAction(QStringLiteral("ImagesItem")), &QAction::triggered, this,
             [open] { open(DownloadKind::Images); });
     connect(m_panel, &eventlog::EventLogDownloadPanel::closed, this, [this] { m_main.setBusyLock(true); });
+    // A download the user would cut by disconnecting or closing: asked first.
+    main.addBusyCheck(this, [this, &prompts] {
+        return !m_download->inProgress()
+               || prompts.question(kWarningTitle, QStringLiteral("Идёт загрузка файла. Прервать загрузку?"));
+    });
     // Without a terminal the panel has nothing to ask for.
     connect(&session, &TerminalSession::disconnecting, this, [this] {
         if (m_panel->isVisible())

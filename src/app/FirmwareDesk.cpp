@@ -28,12 +28,11 @@ FirmwareDesk::FirmwareDesk(TerminalSession& session, TMainForm& main, Prompts& p
     closeWhenSending(main.telemetryForm());
     closeWhenSending(main.checkUpdateForm());
     closeWhenSending(main.showLinkForm());
-    main.setBusyCheck([this] { return m_load->requestClose(); });
+    main.addBusyCheck(this, [this] { return m_load->requestClose(); });
 }
 
 FirmwareDesk::~FirmwareDesk()
 {
-    m_main.setBusyCheck({});
     // The panel is the main window's child; it goes before the upload it shows.
     delete m_panel;
 }

@@ -281,12 +281,25 @@ void TMainForm::start()
     m_startForm->show();
 }
 
+void TMainForm::addBusyCheck(QObject* owner, std::function<bool()> check)
+{
+    m_busyChecks.emplace_back(owner, std::move(check));
+    connect(owner, &QObject::destroyed, this, [this, owner] {
+        std::erase_if(m_busyChecks, [owner](const auto& entry) { return entry.first == owner; });
+    });
+}
+
+bool TMainForm::busyAllows() const
+{
+    return std::all_of(m_busyChecks.begin(), m_busyChecks.end(), [](const auto& entry) { return entry.second(); });
+}
+
 void TMainForm::startButtonClick()
 {
     if (m_session.connectionState() != ConnectionState::Connected)
         m_startForm->show();
-    else if ((!m_busyCheck || m_busyCheck()) && (!m_discardCheck || m_discardCheck()))
-        m_session.disconnectTerminal();
+    else if (busyAllows() && (!m_discardCheck || m_discardCheck()))
+        m_session.disconnectByUser();
 }
 
 void TMainForm::setConfigurationView(bool connected)
@@ -489,7 +502,7 @@ void TMainForm::addOperationPanel(QWidget* panel)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (m_busyCheck && !m_busyCheck()) {
+    if (!busyAllows()) {
         event->ignore();
         return;
     }

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -82,9 +84,10 @@ public:
     // Asked before "Считать из устройства" replaces the pages; false keeps them.
     void setReadCheck(std::function<bool()> check) { m_readCheck = std::move(check); }
     // Asked first when the window closes or the terminal is disconnected while
-    // a long operation runs (an upload that must not be cut short); false
-    // keeps the operation, the window and the connection.
-    void setBusyCheck(std::function<bool()> check) { m_busyCheck = std::move(check); }
+    // `owner`'s long operation runs (an upload that must not be cut short, a
+    // download); false keeps the operation, the window and the connection.
+    // The check goes with its owner.
+    void addBusyCheck(QObject* owner, std::function<bool()> check);
     // The panel of a long operation, shown above the configuration pages and
     // left usable by the busy lock.
     void addOperationPanel(QWidget* panel);
@@ -169,7 +172,8 @@ private:
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;
     std::function<bool()> m_readCheck;
-    std::function<bool()> m_busyCheck;
+    std::vector<std::pair<QObject*, std::function<bool()>>> m_busyChecks;
+    bool busyAllows() const;
     QVBoxLayout* m_centralLayout = nullptr;
 };
 

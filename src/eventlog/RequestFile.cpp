@@ -81,8 +81,14 @@ RequestFile::RequestFile(TerminalSession& session, Prompts& prompts, FileChooser
     m_session.setEventLogTickHook([this] { OnTimerTick(); });
     // Without a port no chunk and no tick will come: the download cannot finish.
     connect(&m_session, &TerminalSession::disconnecting, this, [this] {
-        if (m_inProgress)
-            fail(kWarningTitle, QStringLiteral("Связь с устройством потеряна!\rЗагрузка файла отменена..."), false);
+        if (!m_inProgress)
+            return;
+        // The session has sent the stop query when the user disconnected.
+        fail(kWarningTitle,
+             m_session.userDisconnecting()
+                 ? QStringLiteral("Загрузка файла отменена пользователем: устройство отключено.")
+                 : QStringLiteral("Связь с устройством потеряна!\rЗагрузка файла отменена..."),
+             false);
     });
 }
 

@@ -788,13 +788,27 @@ void TerminalSession::disconnectTerminal()
     emit disconnected();
 }
 
-void TerminalSession::closeSession()
+void TerminalSession::stopStreams()
 {
-    stopMainTimer();
     if (m_transfers.running(Transfer::AccelProfiles) || m_transfers.running(Transfer::RawMeasurements))
         sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
     if (m_transfers.running(Transfer::EventLog) || m_transfers.running(Transfer::Images))
         sendPacket({0x01, 0x89, 0x00, 0x00, 0x00});
+}
+
+void TerminalSession::disconnectByUser()
+{
+    // The terminal stops streaming first, so it answers at once when connected again.
+    stopStreams();
+    m_userDisconnecting = true;
+    disconnectTerminal();
+    m_userDisconnecting = false;
+}
+
+void TerminalSession::closeSession()
+{
+    stopMainTimer();
+    stopStreams();
     closeTerminalPort();
     m_dataCall->sayGoodbye();
 }

@@ -219,6 +219,11 @@ public:
     // "Отмена" in the search window.
     void cancelPortSearch();
     void disconnectTerminal();
+    // "Отключить устройство": the streams the terminal sends are stopped with
+    // their stop queries, then the connection ends as disconnectTerminal().
+    void disconnectByUser();
+    // True while disconnectByUser() runs (for the disconnecting() handlers).
+    bool userDisconnecting() const { return m_userDisconnecting; }
     // Main window close: stops transfers on the terminal, says "end_connect"
     // through a data call and closes the ports.
     void closeSession();
@@ -325,6 +330,8 @@ signals:
 
 private:
     void otherDeviceAnswered(const QString& imei);
+    // The stop queries of the event log and profile streams that run.
+    void stopStreams();
     // Starts a read of one file type (02 tt).
     bool beginFileRead(Transfer t, std::uint8_t fileType);
     // After the last chunk of a configuration write was accepted, or the
@@ -387,6 +394,7 @@ private:
     QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_identSeen = false;
+    bool m_userDisconnecting = false;
     // Who answered the first identity query of this connection.
     QString m_terminalImei;
     std::uint32_t m_terminalId = 0;

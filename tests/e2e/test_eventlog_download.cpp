@@ -380,6 +380,24 @@ TEST_F(DownloadTest, ClosingDuringADownloadSendsTheStopQuery)
     EXPECT_EQ(messages.last(), QStringLiteral("Принятые данные сохранены в файле ") + part);
 }
 
+// "Отключить устройство" during a download stops the terminal's stream and
+// says the user cancelled; a lost line says the link was lost.
+TEST_F(DownloadTest, DisconnectingDuringADownloadStopsTheStreamAndSaysWhy)
+{
+    files.path = work.filePath("log.bbx");
+    download.openPanel(DownloadKind::EventLog);
+    download.request(false);
+    deliver({ChunkReply(1, 0, 0, 3000, 1000, QByteArray(1000, 'x'))});
+    prompts.boxes.clear();
+    session.disconnectByUser();
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(QByteArray::fromHex("0189000000")); }));
+    EXPECT_FALSE(download.inProgress());
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_TRUE(prompts.texts().front().startsWith(QStringLiteral("Загрузка файла отменена пользователем")))
+        << prompts.texts().front().toStdString();
+    EXPECT_EQ(ReadAll(work.filePath("log.bbx.part")), QByteArray(512, 'x'));
+}
+
 TEST(ReceivedText, UnitsFollowDecimalThresholds)
 {
     struct Case { std::uint32_t total; const char* text; };
