@@ -4,6 +4,7 @@
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "core/SaveFile.h"
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventLogPieces.h"
@@ -83,7 +84,9 @@ int Download(const QStringList& args)
 {
     QString problem;
     const auto parsed = ParseCommand(
-        args, {"--port", "-o", "--from", "--to"}, {"--images"}, 0, true, {"--port"}, problem);
+        args, {"--port", "-o", "--from", "--to"}, {"--images", "--resume"}, 0, true, {"--port"}, problem);
+    if (parsed && problem.isEmpty() && parsed->has("--images") && parsed->has("--resume"))
+        problem = QStringLiteral("--resume continues an event log, not images");
     if (parsed && parsed->has("--from") != parsed->has("--to"))
         problem = parsed->has("--from") ? QStringLiteral("--to is required with --from") : QStringLiteral("--from is required with --to");
     std::optional<QDateTime> from;
@@ -101,7 +104,19 @@ int Download(const QStringList& args)
         return Wrong(problem);
 
     const bool images = parsed->has("--images");
+    const bool resume = parsed->has("--resume");
     QString output = parsed->value("-o");
+    if (resume && from) {
+        // The part continues the interval it was downloaded for; another one would mix two.
+        const auto kept = eventlog::KeptInterval(output);
+        const eventlog::DownloadInterval given{std::uint32_t(from->toSecsSinceEpoch()), std::uint32_t(to->toSecsSinceEpoch())};
+        const auto iso = [](std::uint32_t t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(Qt::ISODate); };
+        if (kept && *kept != given)
+            return FailFile(QStringLiteral("Невозможно продолжить загрузку!"), PartPath(output),
+                            (kept->all() ? QStringLiteral("downloaded for every record")
+                                         : QStringLiteral("downloaded for %1 to %2").arg(iso(kept->from), iso(kept->to)))
+                                + QStringLiteral(", not for --from/--to"));
+    }
     if (images) {
         // Images go into the folder, under the names the window gives them.
         if (!QFileInfo(output).isDir())
@@ -146,7 +161,10 @@ int Download(const QStringList& args)
         loop.quit();
     });
     download.openPanel(images ? eventlog::DownloadKind::Images : eventlog::DownloadKind::EventLog);
-    download.request(from.has_value(), from.value_or(QDateTime()), to.value_or(QDateTime()));
+    if (resume)
+        download.resume();
+    else
+        download.request(from.has_value(), from.value_or(QDateTime()), to.value_or(QDateTime()));
     if (download.inProgress())
         loop.exec();
     progress.finish();

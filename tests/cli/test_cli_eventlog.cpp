@@ -219,5 +219,78 @@ TEST(CliEventlog, IntervalOffsetsAreApplied)
     }
 }
 
+// --resume continues the part kept beside -o from its last record; the
+// interval comes from beside the part, and another one given is refused.
+TEST(CliEventlog, ResumeContinuesTheKeptPart)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.records = 12;
+    options.recordsPerTime = 2;
+    options.startTime = 1796947200;
+    sim::Simulator simulator(options, clock);
+    const QString port = simulator.slavePath();
+    const QString reference = dir.filePath("all.bbx");
+    ASSERT_EQ(RunEventlog({"download", "--port", port, "-o", reference}).exitCode, 0);
+    const QByteArray all = ReadAll(reference);
+    ASSERT_EQ(all.size(), 12 * 512);
+    // Records 2 to 9: the pairs at 23:56 to 23:59 (the last pair is at midnight).
+    const char* from = "2026-12-10T23:56:00Z";
+    const char* to = "2026-12-10T23:59:00Z";
+    const char* allTimes = "{\"from\": 0, \"to\": 0}";
+    const char* interval = "{\"from\": 1796946960, \"to\": 1796947140}";
+
+    struct Case {
+        const char* name;
+        QByteArray part;
+        const char* kept; // the interval beside the part, if any
+        QStringList extra;
+        int exitCode;
+        QByteArray result; // the saved file, or the part left as it was
+        const char* message;
+    };
+    const Case cases[] = {
+        {"every record, cut between a pair", all.left(3 * 512), allTimes, {}, 0, all, ""},
+        {"an interval, cut after a pair", all.mid(2 * 512, 4 * 512), interval, {"--from", from, "--to", to}, 0,
+         all.mid(2 * 512, 8 * 512), ""},
+        {"an interval given differs from the kept one", all.left(3 * 512), allTimes, {"--from", from, "--to", to}, 1,
+         all.left(3 * 512), "Невозможно продолжить загрузку!"},
+        {"no interval beside the part", all.left(3 * 512), nullptr, {}, 1, all.left(3 * 512),
+         "нет сведений о запрошенном интервале"},
+        {"no part", {}, nullptr, {}, 1, {}, "Невозможно продолжить загрузку!"},
+        {"images", all.left(512), allTimes, {"--images"}, 2, all.left(512), "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath("cut.bbx");
+        QFile::remove(out);
+        QFile::remove(out + ".part");
+        QFile::remove(out + ".part.json");
+        if (!c.part.isEmpty()) {
+            QFile part(out + ".part");
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(c.part);
+        }
+        if (c.kept) {
+            QFile json(out + ".part.json");
+            ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+            json.write(c.kept);
+        }
+        const CliRun run = RunEventlog(QStringList{"download", "--port", port, "--resume", "-o", out} + c.extra);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(ReadAll(out), c.result);
+            EXPECT_EQ(QString::fromUtf8(run.out).trimmed(), out);
+            EXPECT_FALSE(QFile::exists(out + ".part") || QFile::exists(out + ".part.json"));
+        } else {
+            EXPECT_FALSE(QFile::exists(out));
+            EXPECT_EQ(ReadAll(out + ".part"), c.result);
+        }
+    }
+}
+
 } // namespace
 } // namespace orbel
