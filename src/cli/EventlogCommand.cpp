@@ -9,6 +9,7 @@
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventLogPieces.h"
 #include "eventlog/RequestFile.h"
+#include "eventlog/TrackExport.h"
 #include "link/TerminalSession.h"
 
 #include <QDateTime>
@@ -61,6 +62,54 @@ int Csv(const QStringList& args)
     if (!unreadable->empty())
         QTextStream(stderr) << input << ": " << eventlog::UnreadableRecordsText(*unreadable) << '\n';
     return 0;
+}
+
+// The records without a fix or off the globe are left out of the track and
+// counted; a log without a single point writes nothing and exits 1.
+int Export(const QStringList& args)
+{
+    QString problem;
+    const auto parsed = ParseCommand(args, {"--gpx", "--geojson"}, {}, 1, false, {}, problem);
+    if (parsed && parsed->has("--gpx") == parsed->has("--geojson"))
+        problem = QStringLiteral("one of --gpx OUT.gpx and --geojson OUT.json is required");
+    if (!problem.isEmpty())
+        return Wrong(problem);
+    const QString input = parsed->positional.front();
+    const bool gpx = parsed->has("--gpx");
+    const QString output = parsed->value(gpx ? QStringLiteral("--gpx") : QStringLiteral("--geojson"));
+    if (SameFile(input, output))
+        return Wrong(QStringLiteral("%1 is the input file").arg(output));
+
+    eventlog::EventLogPieces file(input);
+    if (!file.isOpen())
+        return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
+    const std::optional<std::vector<std::size_t>> unreadable = file.unreadableRecords();
+    if (!unreadable)
+        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+    if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0))
+        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
+    eventlog::TrackCounts counts;
+    QString error;
+    const auto result = eventlog::ExportTrack(file, file.recordCount(),
+                                              gpx ? eventlog::TrackFormat::Gpx : eventlog::TrackFormat::GeoJson, output,
+                                              counts, &error);
+    QTextStream err(stderr);
+    if (counts.noFix + counts.offGlobe > 0)
+        err << input << ": " << QStringLiteral("пропущено записей: без решения навигации %1, с координатами вне земного шара %2")
+                                    .arg(counts.noFix)
+                                    .arg(counts.offGlobe)
+            << '\n';
+    switch (result) {
+    case eventlog::TrackResult::Written:
+        return 0;
+    case eventlog::TrackResult::Empty:
+        return FailFile(QStringLiteral("Трек пуст!"), input, QStringLiteral("ни одной записи с действительными координатами"));
+    case eventlog::TrackResult::ReadFailed:
+        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+    case eventlog::TrackResult::WriteFailed:
+        break;
+    }
+    return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, error);
 }
 
 // An ISO 8601 date and time: at its own offset when it carries one ("Z",
@@ -183,6 +232,8 @@ int EventlogCommand(const QStringList& args)
         return Csv(args.mid(1));
     if (args.value(0) == QLatin1String("download"))
         return Download(args.mid(1));
+    if (args.value(0) == QLatin1String("export"))
+        return Export(args.mid(1));
     return Wrong(args.isEmpty() ? QStringLiteral("no eventlog command given")
                                 : QStringLiteral("unknown eventlog command %1").arg(args.first()));
 }

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -289,6 +290,90 @@ TEST(CliEventlog, ResumeContinuesTheKeptPart)
             EXPECT_FALSE(QFile::exists(out));
             EXPECT_EQ(ReadAll(out + ".part"), c.result);
         }
+    }
+}
+
+eventlog::EventRecordValues Fix(std::uint32_t number, std::int32_t latitude, std::int32_t longitude, std::uint8_t fix)
+{
+    eventlog::EventRecordValues v;
+    v.fixed = {.number = number, .time = 1796947200u + (number - 1) * 60, .longitude = longitude, .latitude = latitude,
+               .height = std::uint16_t(150 * (number % 2)), .course = std::uint16_t(number == 2 ? 400 : 90),
+               .speed = std::uint16_t(number == 2 ? 1 : 36), .event = std::uint8_t(number + 10), .satellites = 9,
+               .fixStatus = fix};
+    return v;
+}
+
+// The track of a log: points with a fix on the globe, the others counted on
+// stderr; a log without a single point writes nothing and exits 1.
+TEST(CliEventlog, ExportsTheTrack)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const auto record = [](const eventlog::EventRecordValues& v) { return eventlog::EncodeEventRecord(v); };
+    const QString mixed = write("mixed.bbx", record(Fix(1, 557512345, -376123456, 1)) + record(Fix(3, 0, 0, 0))
+                                                  + record(Fix(2, -1, 1800000000, 4)) + record(Fix(4, 950000000, 0, 1))
+                                                  + record(Fix(5, 0, -1800000001, 2)));
+    const QString noFix = write("nofix.bbx", record(Fix(1, 557512345, 376123456, 0)).repeated(3));
+    const QString one = write("one.bbx", record(Fix(1, 557512345, 376123456, 5)));
+    const QByteArray gpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx version=\"1.1\" creator=\"OrbelConf\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\n<trk><trkseg>\n"
+        "<trkpt lat=\"55.7512345\" lon=\"-37.6123456\"><ele>150</ele><time>2026-12-11T00:00:00Z</time><sat>9</sat>"
+        "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>10.000</gpxtpx:speed><gpxtpx:course>90</gpxtpx:course>"
+        "</gpxtpx:TrackPointExtension></extensions></trkpt>\n"
+        "<trkpt lat=\"-0.0000001\" lon=\"180.0000000\"><ele>0</ele><time>2026-12-11T00:01:00Z</time><sat>9</sat>"
+        "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>0.278</gpxtpx:speed>"
+        "</gpxtpx:TrackPointExtension></extensions></trkpt>\n"
+        "</trkseg></trk>\n</gpx>\n";
+    const QByteArray geojson =
+        "{\"type\":\"FeatureCollection\",\"features\":[\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":"
+        "[[-37.6123456,55.7512345,150],[180.0000000,-0.0000001,0]]},\"properties\":{\"points\":2}},\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[-37.6123456,55.7512345,150]},"
+        "\"properties\":{\"record\":1,\"time\":\"2026-12-11T00:00:00Z\",\"event\":11,\"speed_kmh\":36,\"course\":90,"
+        "\"height_m\":150,\"satellites\":9,\"fix\":\"3D\"}},\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[180.0000000,-0.0000001,0]},"
+        "\"properties\":{\"record\":2,\"time\":\"2026-12-11T00:01:00Z\",\"event\":12,\"speed_kmh\":1,\"course\":400,"
+        "\"height_m\":0,\"satellites\":9,\"fix\":\"RTK FIX\"}}\n]}\n";
+    const QByteArray single =
+        "{\"type\":\"FeatureCollection\",\"features\":[\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[37.6123456,55.7512345,150]},"
+        "\"properties\":{\"record\":1,\"time\":\"2026-12-11T00:00:00Z\",\"event\":11,\"speed_kmh\":36,\"course\":90,"
+        "\"height_m\":150,\"satellites\":9,\"fix\":\"RTK FLOAT\"}}\n]}\n";
+    const char* skipped = "пропущено записей: без решения навигации 1, с координатами вне земного шара 2";
+
+    struct Case {
+        const char* name;
+        QStringList args; // the output is the last argument
+        int exitCode;
+        QByteArray result; // empty: the old file stays
+        const char* message;
+    };
+    const QString out = dir.filePath("out");
+    const Case cases[] = {
+        {"gpx", {mixed, "--gpx", out}, 0, gpx, skipped},
+        {"geojson", {mixed, "--geojson", out}, 0, geojson, skipped},
+        {"one point is no route", {one, "--geojson", out}, 0, single, ""},
+        {"no fix at all", {noFix, "--gpx", out}, 1, {}, "Трек пуст!"},
+        {"not an event log", {write("five.bbx", "12345"), "--gpx", out}, 1, {}, "Файл не является журналом событий"},
+        {"both formats", {mixed, "--gpx", out, "--geojson", out}, 2, {}, "usage"},
+        {"no format", {mixed}, 2, {}, "usage"},
+        {"onto the input", {mixed, "--gpx", mixed}, 2, {}, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("out", "old");
+        const CliRun run = RunEventlog(QStringList{"export"} + c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_EQ(ReadAll(out), c.result.isEmpty() ? QByteArray("old") : c.result);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5); // nothing beside the target
     }
 }
 
