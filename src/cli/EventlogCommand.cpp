@@ -90,7 +90,7 @@ int Export(const QStringList& args)
         return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
     eventlog::TrackCounts counts;
     QString error;
-    const auto result = eventlog::ExportTrack(file, file.recordCount(),
+    const auto result = eventlog::ExportTrack(eventlog::FileTrackRecords(file, file.recordCount()),
                                               gpx ? eventlog::TrackFormat::Gpx : eventlog::TrackFormat::GeoJson, output,
                                               counts, &error);
     QTextStream err(stderr);

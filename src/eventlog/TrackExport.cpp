@@ -95,35 +95,45 @@ bool Flush(QIODevice& out, std::string& text, bool force)
     return ok;
 }
 
-// Calls `take` for every record in file order until it returns false; false
-// when the file could not be read.
+// Hands `take` the records that give a point, in order.
 template <typename Take>
-bool ForEachRecord(EventLogPieces& file, std::size_t records, Take take)
+bool ForEachPoint(const TrackRecords& records, Take take)
 {
-    QByteArray bytes;
-    for (std::size_t first = 0; first < records; first += kPieceRecords) {
-        const std::size_t count = std::min(kPieceRecords, records - first);
-        if (!file.read(first, count, bytes))
-            return false;
-        const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            if (!take(log.fixed(i)))
-                return true;
-        }
-    }
-    return true;
-}
-
-// The same for the records that give a point.
-template <typename Take>
-bool ForEachPoint(EventLogPieces& file, std::size_t records, Take take)
-{
-    return ForEachRecord(file, records, [&](const EventFixedFields& f) {
-        return ClassifyTrackPoint(f) != TrackPoint::Taken || take(f);
-    });
+    return records([&](const EventFixedFields& f) { return ClassifyTrackPoint(f) != TrackPoint::Taken || take(f); });
 }
 
 } // namespace
+
+TrackRecords FileTrackRecords(EventLogPieces& file, std::size_t records)
+{
+    return [&file, records](const std::function<bool(const EventFixedFields&)>& take) {
+        QByteArray bytes;
+        for (std::size_t first = 0; first < records; first += kPieceRecords) {
+            const std::size_t count = std::min(kPieceRecords, records - first);
+            if (!file.read(first, count, bytes))
+                return false;
+            const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            for (std::size_t i = 0; i < log.size(); ++i) {
+                if (!take(log.fixed(i)))
+                    return true;
+            }
+        }
+        return true;
+    };
+}
+
+TrackRecords LogTrackRecords(const EventLog& log, std::function<bool()> cancelled)
+{
+    return [&log, cancelled = std::move(cancelled)](const std::function<bool(const EventFixedFields&)>& take) {
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (cancelled && cancelled())
+                return false;
+            if (!take(log.fixed(i)))
+                return true;
+        }
+        return true;
+    };
+}
 
 TrackPoint ClassifyTrackPoint(const EventFixedFields& f)
 {
@@ -134,13 +144,12 @@ TrackPoint ClassifyTrackPoint(const EventFixedFields& f)
     return TrackPoint::Taken;
 }
 
-TrackResult WriteTrack(EventLogPieces& file, std::size_t records, TrackFormat format, QIODevice& out,
-                       TrackCounts& counts)
+TrackResult WriteTrack(const TrackRecords& records, TrackFormat format, QIODevice& out, TrackCounts& counts)
 {
     counts = {};
     // A first pass counts, so that an empty track writes nothing and the
     // route's size is known before its points.
-    const bool read = ForEachRecord(file, records, [&](const EventFixedFields& f) {
+    const bool read = records([&](const EventFixedFields& f) {
         switch (ClassifyTrackPoint(f)) {
         case TrackPoint::Taken: ++counts.points; break;
         case TrackPoint::NoFix: ++counts.noFix; break;
@@ -164,7 +173,7 @@ TrackResult WriteTrack(EventLogPieces& file, std::size_t records, TrackFormat fo
         text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<gpx version=\"1.1\" creator=\"OrbelConf\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
                 "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\n<trk><trkseg>\n";
-        if (!ForEachPoint(file, records, [&](const EventFixedFields& f) { return put([&] { AppendGpxPoint(text, f); }); }))
+        if (!ForEachPoint(records, [&](const EventFixedFields& f) { return put([&] { AppendGpxPoint(text, f); }); }))
             return TrackResult::ReadFailed;
         text += "</trkseg></trk>\n</gpx>\n";
     } else {
@@ -174,7 +183,7 @@ TrackResult WriteTrack(EventLogPieces& file, std::size_t records, TrackFormat fo
         if (counts.points >= 2) {
             text += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
             bool firstPosition = true;
-            if (!ForEachPoint(file, records, [&](const EventFixedFields& f) {
+            if (!ForEachPoint(records, [&](const EventFixedFields& f) {
                     return put([&] {
                         if (!firstPosition)
                             text += ',';
@@ -186,7 +195,7 @@ TrackResult WriteTrack(EventLogPieces& file, std::size_t records, TrackFormat fo
             text += "]},\"properties\":{\"points\":" + std::to_string(counts.points) + "}}";
             firstFeature = false;
         }
-        if (!ForEachPoint(file, records, [&](const EventFixedFields& f) {
+        if (!ForEachPoint(records, [&](const EventFixedFields& f) {
                 return put([&] {
                     text += firstFeature ? "" : ",\n";
                     firstFeature = false;
@@ -201,14 +210,14 @@ TrackResult WriteTrack(EventLogPieces& file, std::size_t records, TrackFormat fo
     return TrackResult::Written;
 }
 
-TrackResult ExportTrack(EventLogPieces& file, std::size_t records, TrackFormat format, const QString& path,
-                        TrackCounts& counts, QString* error)
+TrackResult ExportTrack(const TrackRecords& records, TrackFormat format, const QString& path, TrackCounts& counts,
+                        QString* error)
 {
     TrackResult result = TrackResult::WriteFailed;
     const bool saved = SaveThrough(
         path,
         [&](QIODevice& out) {
-            result = WriteTrack(file, records, format, out, counts);
+            result = WriteTrack(records, format, out, counts);
             return result == TrackResult::Written;
         },
         error);
