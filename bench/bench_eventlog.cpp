@@ -1,6 +1,7 @@
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventRecordWriter.h"
+#include "eventlog/TrackExport.h"
 #include "eventlog/ui/EventChartPage.h"
 #include "eventlog/ui/EventRecordPanel.h"
 
@@ -181,6 +182,20 @@ void BM_CsvFromFileThroughTheViewerLog(benchmark::State& state)
     });
 }
 BENCHMARK(BM_CsvFromFileThroughTheViewerLog)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What `eventlog export --gpx` / `--geojson` do: from the file to the track, a piece at a time.
+void TrackFromFile(benchmark::State& state, TrackFormat format)
+{
+    CsvFromFile(state, [format](QIODevice& out) {
+        EventLogPieces file(Season().path);
+        TrackCounts counts;
+        WriteTrack(FileTrackRecords(file, file.recordCount()), format, out, counts);
+    });
+}
+void BM_GpxFromFile(benchmark::State& state) { TrackFromFile(state, TrackFormat::Gpx); }
+void BM_GeoJsonFromFile(benchmark::State& state) { TrackFromFile(state, TrackFormat::GeoJson); }
+BENCHMARK(BM_GpxFromFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GeoJsonFromFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 struct ChartFixture {
     LoadResult loaded = LoadEventLogFile(Season().path);

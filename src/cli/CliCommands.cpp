@@ -48,6 +48,8 @@ const QList<Command>& Commands()
             {"eventlog csv F.bbx -o F.csv", "the CSV export of an event log file"},
             {"eventlog download --port P [--from T --to T] -o F.bbx", "download the event log (all of it, or the records of an interval)"},
             {"eventlog download --port P --images -o DIR", "download the stored images into DIR and list them"},
+            {"eventlog download --port P [--from T --to T] --resume -o F.bbx", "continue a stopped download from F.bbx.part"},
+            {"eventlog export F.bbx --gpx OUT.gpx | --geojson OUT.json", "the track as GPX 1.1 or GeoJSON"},
         }},
         {"update", UpdateCommand, {
             {"update check [--server URL] [--port P]", "ask the update server as a manual check does; the notification's title and rows as JSON (with --port the terminal's firmware and module too); exit 1 when the server did not answer"},

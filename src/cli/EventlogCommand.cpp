@@ -4,10 +4,12 @@
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "core/SaveFile.h"
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventLogPieces.h"
 #include "eventlog/RequestFile.h"
+#include "eventlog/TrackExport.h"
 #include "link/TerminalSession.h"
 
 #include <QDateTime>
@@ -62,6 +64,54 @@ int Csv(const QStringList& args)
     return 0;
 }
 
+// The records without a fix or off the globe are left out of the track and
+// counted; a log without a single point writes nothing and exits 1.
+int Export(const QStringList& args)
+{
+    QString problem;
+    const auto parsed = ParseCommand(args, {"--gpx", "--geojson"}, {}, 1, false, {}, problem);
+    if (parsed && parsed->has("--gpx") == parsed->has("--geojson"))
+        problem = QStringLiteral("one of --gpx OUT.gpx and --geojson OUT.json is required");
+    if (!problem.isEmpty())
+        return Wrong(problem);
+    const QString input = parsed->positional.front();
+    const bool gpx = parsed->has("--gpx");
+    const QString output = parsed->value(gpx ? QStringLiteral("--gpx") : QStringLiteral("--geojson"));
+    if (SameFile(input, output))
+        return Wrong(QStringLiteral("%1 is the input file").arg(output));
+
+    eventlog::EventLogPieces file(input);
+    if (!file.isOpen())
+        return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
+    const std::optional<std::vector<std::size_t>> unreadable = file.unreadableRecords();
+    if (!unreadable)
+        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+    if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0))
+        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
+    eventlog::TrackCounts counts;
+    QString error;
+    const auto result = eventlog::ExportTrack(eventlog::FileTrackRecords(file, file.recordCount()),
+                                              gpx ? eventlog::TrackFormat::Gpx : eventlog::TrackFormat::GeoJson, output,
+                                              counts, &error);
+    QTextStream err(stderr);
+    if (counts.noFix + counts.offGlobe > 0)
+        err << input << ": " << QStringLiteral("пропущено записей: без решения навигации %1, с координатами вне земного шара %2")
+                                    .arg(counts.noFix)
+                                    .arg(counts.offGlobe)
+            << '\n';
+    switch (result) {
+    case eventlog::TrackResult::Written:
+        return 0;
+    case eventlog::TrackResult::Empty:
+        return FailFile(QStringLiteral("Трек пуст!"), input, QStringLiteral("ни одной записи с действительными координатами"));
+    case eventlog::TrackResult::ReadFailed:
+        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+    case eventlog::TrackResult::WriteFailed:
+        break;
+    }
+    return FailFile(QStringLiteral("Не удалось сохранить файл!"), output, error);
+}
+
 // An ISO 8601 date and time: at its own offset when it carries one ("Z",
 // "+03:00"), else taken as UTC. Only the terminal's 32-bit seconds are valid.
 std::optional<QDateTime> ParseTime(const QString& text, QString& problem)
@@ -83,7 +133,9 @@ int Download(const QStringList& args)
 {
     QString problem;
     const auto parsed = ParseCommand(
-        args, {"--port", "-o", "--from", "--to"}, {"--images"}, 0, true, {"--port"}, problem);
+        args, {"--port", "-o", "--from", "--to"}, {"--images", "--resume"}, 0, true, {"--port"}, problem);
+    if (parsed && problem.isEmpty() && parsed->has("--images") && parsed->has("--resume"))
+        problem = QStringLiteral("--resume continues an event log, not images");
     if (parsed && parsed->has("--from") != parsed->has("--to"))
         problem = parsed->has("--from") ? QStringLiteral("--to is required with --from") : QStringLiteral("--from is required with --to");
     std::optional<QDateTime> from;
@@ -101,7 +153,19 @@ int Download(const QStringList& args)
         return Wrong(problem);
 
     const bool images = parsed->has("--images");
+    const bool resume = parsed->has("--resume");
     QString output = parsed->value("-o");
+    if (resume && from) {
+        // The part continues the interval it was downloaded for; another one would mix two.
+        const auto kept = eventlog::KeptInterval(output);
+        const eventlog::DownloadInterval given{std::uint32_t(from->toSecsSinceEpoch()), std::uint32_t(to->toSecsSinceEpoch())};
+        const auto iso = [](std::uint32_t t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(Qt::ISODate); };
+        if (kept && *kept != given)
+            return FailFile(QStringLiteral("Невозможно продолжить загрузку!"), PartPath(output),
+                            (kept->all() ? QStringLiteral("downloaded for every record")
+                                         : QStringLiteral("downloaded for %1 to %2").arg(iso(kept->from), iso(kept->to)))
+                                + QStringLiteral(", not for --from/--to"));
+    }
     if (images) {
         // Images go into the folder, under the names the window gives them.
         if (!QFileInfo(output).isDir())
@@ -146,7 +210,10 @@ int Download(const QStringList& args)
         loop.quit();
     });
     download.openPanel(images ? eventlog::DownloadKind::Images : eventlog::DownloadKind::EventLog);
-    download.request(from.has_value(), from.value_or(QDateTime()), to.value_or(QDateTime()));
+    if (resume)
+        download.resume();
+    else
+        download.request(from.has_value(), from.value_or(QDateTime()), to.value_or(QDateTime()));
     if (download.inProgress())
         loop.exec();
     progress.finish();
@@ -165,6 +232,8 @@ int EventlogCommand(const QStringList& args)
         return Csv(args.mid(1));
     if (args.value(0) == QLatin1String("download"))
         return Download(args.mid(1));
+    if (args.value(0) == QLatin1String("export"))
+        return Export(args.mid(1));
     return Wrong(args.isEmpty() ? QStringLiteral("no eventlog command given")
                                 : QStringLiteral("unknown eventlog command %1").arg(args.first()));
 }

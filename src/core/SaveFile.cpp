@@ -160,6 +160,20 @@ bool SaveStream::open(const QString& target)
     return m_active;
 }
 
+bool SaveStream::openPart(const QString& target)
+{
+    discard();
+    m_target = target;
+    m_failed = false;
+    m_error.clear();
+    m_file.setFileName(PartPath(target));
+    m_active = m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    m_size = m_active ? m_file.size() : 0;
+    if (!m_active)
+        m_error = m_file.errorString();
+    return m_active;
+}
+
 bool SaveStream::append(QByteArrayView bytes)
 {
     if (!m_active || m_failed)

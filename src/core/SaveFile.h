@@ -50,6 +50,8 @@ public:
 
     // Starts (or restarts) the stream for `target`, replacing an old part.
     bool open(const QString& target);
+    // Continues the part kept beside `target`: new data goes after what it holds.
+    bool openPart(const QString& target);
     // False once a write failed; the stream then takes nothing more.
     bool append(QByteArrayView bytes);
     // Moves the part over the target (or over `target` when given: a name

@@ -10,13 +10,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orbel::eventlog {
 
 namespace {
 
 constexpr int kTimeoutTicks = 9;
+
+const QString kSeamMissing = QStringLiteral(
+    "Записи, на которых прервалась загрузка, в журнале терминала не найдены!\rЗагрузка файла отменена...");
 
 std::uint32_t Le32(const std::uint8_t* p)
 {
@@ -118,6 +123,8 @@ bool RequestFile::commitTarget()
 {
     if (!m_target.commit())
         return false;
+    if (m_kind == DownloadKind::EventLog)
+        QFile::remove(KeptIntervalPath(m_currentFile));
     emit saved(m_currentFile);
     return true;
 }
@@ -126,7 +133,15 @@ bool RequestFile::commitTarget()
 // later download may continue from them), the bytes of an image as they came.
 QString RequestFile::keepPart()
 {
-    return m_target.keepPart(m_kind == DownloadKind::EventLog ? qint64(kRecordSize) : 1);
+    if (m_kind != DownloadKind::EventLog)
+        return m_target.keepPart();
+    const QString target = m_target.target();
+    const QString part = m_target.keepPart(qint64(kRecordSize));
+    QString error;
+    // Without it the part is still whole records; only "continue" cannot use it.
+    if (!part.isEmpty() && !SaveKeptInterval(target, m_interval, &error))
+        qCDebug(lcEventlog) << "cannot keep the interval beside" << part << error;
+    return part;
 }
 
 void RequestFile::failSaving()
@@ -167,6 +182,7 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
                                   .arg(QDir::toNativeSeparators(path), m_target.errorString()));
             return;
         }
+        QFile::remove(KeptIntervalPath(path));
         m_currentFile = path;
     } else {
         const QString path = m_files.saveFile(QStringLiteral("Сохранить"), QStringLiteral("Image (*.jpg *.avi)"), QStringLiteral("Image"));
@@ -176,11 +192,58 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
         m_currentFile.clear();
     }
 
+    m_interval = {start, end};
+    m_seam.clear();
+    send(m_interval);
+}
+
+// Continuing needs the interval of the first request (kept beside the part)
+// and the part's last records: the terminal is asked again from their time
+// and sends them first, so they are checked and dropped, not written twice.
+void RequestFile::resume()
+{
+    if (m_kind != DownloadKind::EventLog)
+        return;
+    QString path = m_files.openFile(QStringLiteral("Продолжить загрузку"),
+                                    QStringLiteral("прерванная загрузка \"журнала событий\" (*.part)"), QString());
+    if (path.isEmpty())
+        return;
+    if (path.endsWith(QLatin1String(".part")))
+        path.chop(5);
+    const auto cannot = [&](const QString& reason) {
+        m_prompts.warning(QStringLiteral("Ошибка!"), QStringLiteral("Невозможно продолжить загрузку!\r%1: %2")
+                                                         .arg(QDir::toNativeSeparators(PartPath(path)), reason));
+    };
+    // As a request, a resume during a download starts afresh.
+    m_target.discard();
+    const std::optional<DownloadInterval> interval = KeptInterval(path);
+    if (!interval) {
+        cannot(QStringLiteral("нет сведений о запрошенном интервале (%1)").arg(QFileInfo(KeptIntervalPath(path)).fileName()));
+        return;
+    }
+    QString error;
+    std::optional<Seam> seam = ReadSeam(PartPath(path), error);
+    if (!seam) {
+        cannot(error);
+        return;
+    }
+    if (!m_target.openPart(path)) {
+        cannot(m_target.errorString());
+        return;
+    }
+    m_currentFile = path;
+    m_interval = *interval;
+    m_seam = std::move(seam->records);
+    send(ContinuedInterval(*interval, seam->time));
+}
+
+void RequestFile::send(DownloadInterval interval)
+{
     QByteArray payload;
     payload.append(char(7));
     payload.append(char(m_kind));
-    PutLe32(payload, start);
-    PutLe32(payload, end);
+    PutLe32(payload, interval.from);
+    PutLe32(payload, interval.to);
     m_session.flags().linkReady = false;
     m_firstChunkPending = true;
     m_inProgress = true;
@@ -189,14 +252,15 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
     m_fileSize = m_filePosition = 0;
     m_imageCount = 0;
     m_timeoutCount = 0;
+    m_seamMatched = 0;
     qCDebug(lcEventlog) << "download request" << payload.toHex(' ');
     m_session.sendPacket(payload);
 }
 
 // Each chunk must continue its file exactly where the last one ended: a chunk
 // lost on the line (bad checksum) or sent twice would otherwise shift every
-// record after it. The request carries no position, so the download cannot be
-// resumed; it fails instead.
+// record after it. The request carries no position, so the download cannot
+// go on by itself; it fails, and the user may continue from the kept part.
 bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std::uint32_t size,
                                   std::uint32_t position, std::uint32_t length)
 {
@@ -224,6 +288,20 @@ bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std
     return false;
 }
 
+// The first bytes of a resumed download must repeat the part's last records.
+bool RequestFile::passSeam(const char*& data, int& length)
+{
+    const qsizetype n = std::min(qsizetype(length), m_seam.size() - m_seamMatched);
+    if (n > 0 && std::memcmp(data, m_seam.constData() + m_seamMatched, std::size_t(n)) != 0) {
+        fail(kWarningTitle, kSeamMissing, true);
+        return false;
+    }
+    m_seamMatched += n;
+    data += n;
+    length -= int(n);
+    return true;
+}
+
 void RequestFile::OnFileChunk()
 {
     const TransferState& transfers = m_session.transfers();
@@ -244,6 +322,10 @@ void RequestFile::OnFileChunk()
     const int length = reply.eventLogChunkLength;
     if (length <= 0) {
         if (length == 0 && m_firstChunkPending && size == 0 && (!images || count == 0)) {
+            if (m_seamMatched < m_seam.size()) {
+                fail(kWarningTitle, kSeamMissing, false);
+                return;
+            }
             m_target.discard();
             emit message(QStringLiteral("записей нет"));
             end(true);
@@ -253,6 +335,7 @@ void RequestFile::OnFileChunk()
     }
     const std::uint32_t position = Le32(head + 9);
     const char* data = reinterpret_cast<const char*>(head + 13);
+    int dataLength = length;
 
     if (!checkContinuity(count, number, size, position, std::uint32_t(length)))
         return;
@@ -280,7 +363,9 @@ void RequestFile::OnFileChunk()
         m_bar2.value = std::uint32_t(std::trunc(100.0 / count * (number - 1) + 100.0 / count * position / size));
     }
 
-    if (!m_target.append(QByteArrayView(data, length))) {
+    if (!passSeam(data, dataLength))
+        return;
+    if (!m_target.append(QByteArrayView(data, dataLength))) {
         failSaving();
         return;
     }
@@ -290,6 +375,10 @@ void RequestFile::OnFileChunk()
 
     if (position != size)
         return;
+    if (m_seamMatched < m_seam.size()) {
+        fail(kWarningTitle, kSeamMissing, false);
+        return;
+    }
     if (!commitTarget()) {
         failSaving();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SaveFile.h"
+#include "eventlog/DownloadSeam.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -43,6 +44,9 @@ public:
     bool openPanel(DownloadKind kind);
     // "За интервал" (from/to as UTC date and time) or "Всех файлов".
     void request(bool byInterval, const QDateTime& from = {}, const QDateTime& to = {});
+    // "Продолжить загрузку": asks for the event log whose download stopped
+    // (its "NAME.part" or NAME) and continues it from the kept part.
+    void resume();
     // The panel's close button; stops a running download on the terminal.
     void closePanel();
 
@@ -73,6 +77,8 @@ signals:
 
 private:
     bool openTarget(const QString& path);
+    void send(DownloadInterval interval);
+    bool passSeam(const char*& data, int& length);
     bool checkContinuity(std::uint16_t count, std::uint16_t number, std::uint32_t size, std::uint32_t position,
                          std::uint32_t length);
     bool commitTarget();
@@ -99,6 +105,11 @@ private:
     std::uint32_t m_filePosition = 0;
     std::uint16_t m_imageCount = 0;
     SaveStream m_target;
+    // The event log's requested interval, kept beside a part for a later resume.
+    DownloadInterval m_interval;
+    // Records a resumed download receives again first: checked, not written.
+    QByteArray m_seam;
+    qsizetype m_seamMatched = 0;
     bool m_inProgress = false;
     QString m_receivedText = QStringLiteral("0/0");
     Bar m_bar1;

@@ -3,6 +3,7 @@
 #include "eventlog/EventRecordWriter.h"
 #include "sim/VehicleMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orbel::sim {
@@ -100,10 +101,11 @@ eventlog::EventRecordValues recordValues(std::uint32_t number, std::uint32_t tim
 
 } // namespace
 
-BlackBox::BlackBox(int count, std::uint32_t endTime, std::uint32_t startTime)
+BlackBox::BlackBox(int count, std::uint32_t endTime, std::uint32_t startTime, int perTime)
 {
+    perTime = std::max(perTime, 1);
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t time = endTime - static_cast<std::uint32_t>(count - 1 - i) * kRecordIntervalS;
+        const std::uint32_t time = endTime - static_cast<std::uint32_t>((count - 1 - i) / perTime) * kRecordIntervalS;
         const VehicleState s = VehicleMotion::at(static_cast<double>(static_cast<std::int64_t>(time) - startTime));
         const QByteArray record = eventlog::EncodeEventRecord(recordValues(static_cast<std::uint32_t>(i + 1), time, s));
         if (record.isEmpty())

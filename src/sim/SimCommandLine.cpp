@@ -69,6 +69,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     const IntOption ints[] = {
         {"count", "Number of terminals, one pty each.", &s.count, 1},
         {"records", "Event records in the black box.", &t.records, 0},
+        {"records-per-time", "Consecutive event records that carry the same time.", &t.recordsPerTime, 1},
         {"profiles", "Acceleration profiles stored.", &t.profiles, 0},
         {"raw-files", "Raw measurement files stored.", &t.rawFiles, 0},
         {"images", "Stored images (the last is not a JPEG).", &t.images, 0},

@@ -55,6 +55,7 @@ struct TerminalOptions {
     std::uint64_t keyId = 0x0100001A2B3C4D01ULL;
 
     int records = 200;                // event records in the black box
+    int recordsPerTime = 1;           // consecutive records that carry one time
     int profiles = 3;                 // acceleration profiles (type 3)
     int rawFiles = 2;                 // raw measurement files (type 2)
     int images = 4;                   // stored images, the last one not a JPEG

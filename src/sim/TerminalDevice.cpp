@@ -115,7 +115,8 @@ TerminalDevice::TerminalDevice(const TerminalOptions& options, Scheduler& schedu
     , m_startTime(options.startTime > 0 ? options.startTime : QDateTime::currentSecsSinceEpoch())
     , m_config(initialConfigImage())
     , m_fuelLimits(FuelLimitsTable(options.seed))
-    , m_blackBox(std::max(options.records, 0), static_cast<std::uint32_t>(m_startTime), static_cast<std::uint32_t>(m_startTime))
+    , m_blackBox(std::max(options.records, 0), static_cast<std::uint32_t>(m_startTime), static_cast<std::uint32_t>(m_startTime),
+                 options.recordsPerTime)
     , m_images(StoredImages(std::max(options.images, 0), static_cast<std::uint32_t>(m_startTime), options.seed))
 {
     m_identity.type = options.model;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -216,6 +217,163 @@ TEST(CliEventlog, IntervalOffsetsAreApplied)
         const auto u32 = [&](int at) { return qFromLittleEndian<std::uint32_t>(requests[0].constData() + at); };
         EXPECT_EQ(u32(2), c.fromUtc) << c.from;
         EXPECT_EQ(u32(6), c.toUtc) << c.to;
+    }
+}
+
+// --resume continues the part kept beside -o from its last record; the
+// interval comes from beside the part, and another one given is refused.
+TEST(CliEventlog, ResumeContinuesTheKeptPart)
+{
+    QTemporaryDir dir;
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.records = 12;
+    options.recordsPerTime = 2;
+    options.startTime = 1796947200;
+    sim::Simulator simulator(options, clock);
+    const QString port = simulator.slavePath();
+    const QString reference = dir.filePath("all.bbx");
+    ASSERT_EQ(RunEventlog({"download", "--port", port, "-o", reference}).exitCode, 0);
+    const QByteArray all = ReadAll(reference);
+    ASSERT_EQ(all.size(), 12 * 512);
+    // Records 2 to 9: the pairs at 23:56 to 23:59 (the last pair is at midnight).
+    const char* from = "2026-12-10T23:56:00Z";
+    const char* to = "2026-12-10T23:59:00Z";
+    const char* allTimes = "{\"from\": 0, \"to\": 0}";
+    const char* interval = "{\"from\": 1796946960, \"to\": 1796947140}";
+
+    struct Case {
+        const char* name;
+        QByteArray part;
+        const char* kept; // the interval beside the part, if any
+        QStringList extra;
+        int exitCode;
+        QByteArray result; // the saved file, or the part left as it was
+        const char* message;
+    };
+    const Case cases[] = {
+        {"every record, cut between a pair", all.left(3 * 512), allTimes, {}, 0, all, ""},
+        {"an interval, cut after a pair", all.mid(2 * 512, 4 * 512), interval, {"--from", from, "--to", to}, 0,
+         all.mid(2 * 512, 8 * 512), ""},
+        {"an interval given differs from the kept one", all.left(3 * 512), allTimes, {"--from", from, "--to", to}, 1,
+         all.left(3 * 512), "Невозможно продолжить загрузку!"},
+        {"no interval beside the part", all.left(3 * 512), nullptr, {}, 1, all.left(3 * 512),
+         "нет сведений о запрошенном интервале"},
+        {"no part", {}, nullptr, {}, 1, {}, "Невозможно продолжить загрузку!"},
+        {"images", all.left(512), allTimes, {"--images"}, 2, all.left(512), "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath("cut.bbx");
+        QFile::remove(out);
+        QFile::remove(out + ".part");
+        QFile::remove(out + ".part.json");
+        if (!c.part.isEmpty()) {
+            QFile part(out + ".part");
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(c.part);
+        }
+        if (c.kept) {
+            QFile json(out + ".part.json");
+            ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+            json.write(c.kept);
+        }
+        const CliRun run = RunEventlog(QStringList{"download", "--port", port, "--resume", "-o", out} + c.extra);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(ReadAll(out), c.result);
+            EXPECT_EQ(QString::fromUtf8(run.out).trimmed(), out);
+            EXPECT_FALSE(QFile::exists(out + ".part") || QFile::exists(out + ".part.json"));
+        } else {
+            EXPECT_FALSE(QFile::exists(out));
+            EXPECT_EQ(ReadAll(out + ".part"), c.result);
+        }
+    }
+}
+
+eventlog::EventRecordValues Fix(std::uint32_t number, std::int32_t latitude, std::int32_t longitude, std::uint8_t fix)
+{
+    eventlog::EventRecordValues v;
+    v.fixed = {.number = number, .time = 1796947200u + (number - 1) * 60, .longitude = longitude, .latitude = latitude,
+               .height = std::uint16_t(150 * (number % 2)), .course = std::uint16_t(number == 2 ? 400 : 90),
+               .speed = std::uint16_t(number == 2 ? 1 : 36), .event = std::uint8_t(number + 10), .satellites = 9,
+               .fixStatus = fix};
+    return v;
+}
+
+// The track of a log: points with a fix on the globe, the others counted on
+// stderr; a log without a single point writes nothing and exits 1.
+TEST(CliEventlog, ExportsTheTrack)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const auto record = [](const eventlog::EventRecordValues& v) { return eventlog::EncodeEventRecord(v); };
+    const QString mixed = write("mixed.bbx", record(Fix(1, 557512345, -376123456, 1)) + record(Fix(3, 0, 0, 0))
+                                                  + record(Fix(2, -1, 1800000000, 4)) + record(Fix(4, 950000000, 0, 1))
+                                                  + record(Fix(5, 0, -1800000001, 2)));
+    const QString noFix = write("nofix.bbx", record(Fix(1, 557512345, 376123456, 0)).repeated(3));
+    const QString one = write("one.bbx", record(Fix(1, 557512345, 376123456, 5)));
+    const QByteArray gpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx version=\"1.1\" creator=\"OrbelConf\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\n<trk><trkseg>\n"
+        "<trkpt lat=\"55.7512345\" lon=\"-37.6123456\"><ele>150</ele><time>2026-12-11T00:00:00Z</time><sat>9</sat>"
+        "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>10.000</gpxtpx:speed><gpxtpx:course>90</gpxtpx:course>"
+        "</gpxtpx:TrackPointExtension></extensions></trkpt>\n"
+        "<trkpt lat=\"-0.0000001\" lon=\"180.0000000\"><ele>0</ele><time>2026-12-11T00:01:00Z</time><sat>9</sat>"
+        "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>0.278</gpxtpx:speed>"
+        "</gpxtpx:TrackPointExtension></extensions></trkpt>\n"
+        "</trkseg></trk>\n</gpx>\n";
+    const QByteArray geojson =
+        "{\"type\":\"FeatureCollection\",\"features\":[\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":"
+        "[[-37.6123456,55.7512345,150],[180.0000000,-0.0000001,0]]},\"properties\":{\"points\":2}},\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[-37.6123456,55.7512345,150]},"
+        "\"properties\":{\"record\":1,\"time\":\"2026-12-11T00:00:00Z\",\"event\":11,\"speed_kmh\":36,\"course\":90,"
+        "\"height_m\":150,\"satellites\":9,\"fix\":\"3D\"}},\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[180.0000000,-0.0000001,0]},"
+        "\"properties\":{\"record\":2,\"time\":\"2026-12-11T00:01:00Z\",\"event\":12,\"speed_kmh\":1,\"course\":400,"
+        "\"height_m\":0,\"satellites\":9,\"fix\":\"RTK FIX\"}}\n]}\n";
+    const QByteArray single =
+        "{\"type\":\"FeatureCollection\",\"features\":[\n"
+        "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[37.6123456,55.7512345,150]},"
+        "\"properties\":{\"record\":1,\"time\":\"2026-12-11T00:00:00Z\",\"event\":11,\"speed_kmh\":36,\"course\":90,"
+        "\"height_m\":150,\"satellites\":9,\"fix\":\"RTK FLOAT\"}}\n]}\n";
+    const char* skipped = "пропущено записей: без решения навигации 1, с координатами вне земного шара 2";
+
+    struct Case {
+        const char* name;
+        QStringList args; // the output is the last argument
+        int exitCode;
+        QByteArray result; // empty: the old file stays
+        const char* message;
+    };
+    const QString out = dir.filePath("out");
+    const Case cases[] = {
+        {"gpx", {mixed, "--gpx", out}, 0, gpx, skipped},
+        {"geojson", {mixed, "--geojson", out}, 0, geojson, skipped},
+        {"one point is no route", {one, "--geojson", out}, 0, single, ""},
+        {"no fix at all", {noFix, "--gpx", out}, 1, {}, "Трек пуст!"},
+        {"not an event log", {write("five.bbx", "12345"), "--gpx", out}, 1, {}, "Файл не является журналом событий"},
+        {"both formats", {mixed, "--gpx", out, "--geojson", out}, 2, {}, "usage"},
+        {"no format", {mixed}, 2, {}, "usage"},
+        {"onto the input", {mixed, "--gpx", mixed}, 2, {}, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("out", "old");
+        const CliRun run = RunEventlog(QStringList{"export"} + c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_EQ(ReadAll(out), c.result.isEmpty() ? QByteArray("old") : c.result);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5); // nothing beside the target
     }
 }
 

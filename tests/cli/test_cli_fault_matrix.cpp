@@ -326,6 +326,10 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
             EXPECT_TRUE(whole.mid(stamp).startsWith(kept.mid(stamp)) && kept.size() < whole.size())
                 << kept.size() << " of " << whole.size();
             EXPECT_EQ(kept.size() % cell.transfer->unit, 0) << kept.size();
+            // An event log's part keeps the interval it was asked for beside it, to continue from.
+            if (part.endsWith(QLatin1String(".bbx.part"))) {
+                EXPECT_EQ(after.take(part + ".json"), QByteArray("{\n    \"from\": 0,\n    \"to\": 0\n}\n"));
+            }
         }
 
         const bool write = QLatin1String(cell.transfer->name) == QLatin1String("config write");

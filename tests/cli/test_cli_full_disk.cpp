@@ -104,6 +104,20 @@ TEST(CliFullDisk, EveryWriterFailsAndKeepsTheOldFile)
          {{"l.bbx", log}, {"l.csv", "old"}},
          200,
          "l.csv: File too large"},
+        {"eventlog export --gpx",
+         [](const QString&, const QString& d) {
+             return QStringList{"eventlog", "export", d + "/l.bbx", "--gpx", d + "/l.gpx"};
+         },
+         {{"l.bbx", log}, {"l.gpx", "old"}},
+         200,
+         "l.gpx: File too large"},
+        {"eventlog export --geojson",
+         [](const QString&, const QString& d) {
+             return QStringList{"eventlog", "export", d + "/l.bbx", "--geojson", d + "/l.json"};
+         },
+         {{"l.bbx", log}, {"l.json", "old"}},
+         200,
+         "l.json: File too large"},
         {"profile show --csv",
          [](const QString&, const QString& d) {
              return QStringList{"profile", "show", d + "/p.apr", "--csv", d + "/p.csv"};

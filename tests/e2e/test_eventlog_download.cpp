@@ -271,6 +271,8 @@ TEST_F(DownloadTest, ChunksOutOfSequenceFailTheDownload)
         if (c.part) {
             EXPECT_EQ(ReadAll(dir.filePath(c.part)), c.chunks[0].right(1000).left(c.partSize));
             expected << c.part;
+            if (c.kind == DownloadKind::EventLog)
+                expected << QString::fromUtf8(c.part) + ".json";
         }
         expected.sort();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
@@ -354,8 +356,9 @@ TEST_F(DownloadTest, TimesOutOnTheEleventhSilentTick)
                           + part});
     EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Внимание!"));
     EXPECT_TRUE(session.flags().linkReady);
-    // Nothing took the target's place; the whole records that arrived are kept beside it.
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"log.bbx.part"});
+    // Nothing took the target's place; the whole records that arrived are kept beside it, with
+    // the interval they were asked for.
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), (QStringList{"log.bbx.part", "log.bbx.part.json"}));
     EXPECT_EQ(ReadAll(part), QByteArray(512, 'x'));
     // Nothing is sent to the terminal on a time-out.
     EXPECT_FALSE(sent().contains(QByteArray::fromHex("0189000000")));
@@ -478,6 +481,187 @@ TEST_F(SimulatedDownload, ImagesWithBothExtensions)
     const QStringList names = QDir(work.path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{"Image_00001.jpg", "Image_00002.jpg", "Image_00003.jpg", "Image_00004.avi"}));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Изображения считаны!")});
+}
+
+// One session on one simulated terminal, for downloads that outlive a terminal.
+struct Station {
+    explicit Station(const sim::TerminalOptions& options, sim::Scheduler& clock)
+        : simulator(options, clock)
+    {
+        QObject::connect(&simulator.device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& payload) {
+            if (payload.startsWith(char(7)))
+                requests << payload;
+        });
+        session.connectToPort(simulator.slavePath());
+        download.openPanel(DownloadKind::EventLog);
+    }
+
+    bool run()
+    {
+        bool done = false;
+        QObject::connect(&download, &RequestFile::finished, [&](bool complete) { done = complete; });
+        return WaitFor([&] { return !download.inProgress(); }, 20000) && done;
+    }
+
+    sim::Simulator simulator;
+    ScriptedPrompts prompts;
+    GivenPath files;
+    test::NoticeSession session{prompts};
+    RequestFile download{session, prompts, files};
+    QList<QByteArray> requests;
+};
+
+std::uint32_t TimeOfRecord(const QByteArray& log, qsizetype index)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(log.constData()) + index * 512 + 8;
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// A download cut off on the line and continued from its kept part gives the
+// file an uninterrupted download of the same interval gives, wherever the cut
+// fell. Records come three to a time, so a cut can fall between two records
+// of one time; the records of that time already kept arrive again and are
+// dropped. The identity reply takes 97 bytes, a chunk 1022 (1000 data bytes).
+TEST(ResumedDownload, EqualsAnUninterruptedOne)
+{
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.records = 60;
+    options.recordsPerTime = 3;
+    options.startTime = 1796947200;
+    QTemporaryDir work;
+
+    QByteArray all;
+    {
+        Station whole(options, clock);
+        whole.files.path = work.filePath("all.bbx");
+        whole.download.request(false);
+        ASSERT_TRUE(whole.run());
+        all = ReadAll(whole.files.path);
+        ASSERT_EQ(all.size(), 60 * 512);
+    }
+    // Records 9 to 50: whole times at both ends.
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(TimeOfRecord(all, 9), Qt::UTC);
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(TimeOfRecord(all, 50), Qt::UTC);
+    const QByteArray interval = all.mid(9 * 512, 42 * 512);
+
+    struct Case {
+        const char* name;
+        bool byInterval;
+        qint64 cutAfter; // bytes of the event log's replies before the line goes silent
+        int chunks; // chunks that arrive whole
+        int keptRecords;
+        bool seamWithinOneTime; // the next record carries the last kept one's time
+    };
+    const Case cases[] = {
+        {"inside the second chunk, after the first record of a time", false, 1022 + 600, 1, 1, true},
+        {"between two chunks, after the last record of a time", false, 2 * 1022, 2, 3, false},
+        {"inside the fourth chunk, between two records of one time", false, 3 * 1022 + 10, 3, 5, true},
+        {"inside the last chunk", false, 30 * 1022 + 700, 30, 58, true},
+        {"an interval, between two records of one time", true, 1022 + 100, 1, 1, true},
+        {"an interval, after the last record of a time", true, 2 * 1022 + 1, 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray& expected = c.byInterval ? interval : all;
+        const QString target = work.filePath("cut.bbx");
+        {
+            sim::TerminalOptions cut = options;
+            cut.faults.silenceAfterBytes = 97 + c.cutAfter;
+            Station broken(cut, clock);
+            broken.files.path = target;
+            c.byInterval ? broken.download.request(true, from, to) : broken.download.request(false);
+            ASSERT_TRUE(WaitFor([&] { return broken.download.receivedBytes() == std::uint32_t(c.chunks) * 1000; }))
+                << broken.download.receivedBytes();
+            for (int tick = 0; tick < 11; ++tick)
+                broken.session.tick();
+            ASSERT_FALSE(broken.download.inProgress());
+        }
+        const QByteArray part = ReadAll(target + ".part");
+        ASSERT_EQ(part, expected.left(c.keptRecords * 512));
+        EXPECT_FALSE(QFile::exists(target));
+        const std::uint32_t seamTime = TimeOfRecord(part, c.keptRecords - 1);
+        EXPECT_EQ(TimeOfRecord(expected, c.keptRecords) == seamTime, c.seamWithinOneTime);
+
+        Station fresh(options, clock);
+        fresh.files.path = target + ".part";
+        fresh.download.resume();
+        ASSERT_TRUE(fresh.run()) << fresh.prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(ReadAll(target), expected);
+        EXPECT_FALSE(QFile::exists(target + ".part"));
+        EXPECT_FALSE(QFile::exists(target + ".part.json"));
+        // Asked from the seam's time to the interval's end, or to the latest
+        // time for a download of every record.
+        const QByteArray request = QByteArray("\x07\x01", 2) + Le(seamTime, 4)
+            + Le(c.byInterval ? std::uint32_t(to.toSecsSinceEpoch()) : 0xFFFFFFFFu, 4);
+        EXPECT_EQ(fresh.requests, QList<QByteArray>{request});
+        QFile::remove(target);
+    }
+}
+
+// A part that cannot be continued stays as it was, and the user is told why.
+TEST(ResumedDownload, RefusedWithoutItsIntervalOrItsRecords)
+{
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.records = 10;
+    options.startTime = 1796947200;
+    QTemporaryDir work;
+    QByteArray log;
+    {
+        Station whole(options, clock);
+        whole.files.path = work.filePath("log.bbx");
+        whole.download.request(false);
+        ASSERT_TRUE(whole.run());
+        log = ReadAll(whole.files.path);
+    }
+    const QString target = work.filePath("cut.bbx");
+    const QString seamMissing = QStringLiteral(
+        "Записи, на которых прервалась загрузка, в журнале терминала не найдены!\rЗагрузка файла отменена..."
+        "\rПринятые данные сохранены в файле ") + target + ".part";
+    // The second record as the terminal holds it, but for one byte.
+    QByteArray altered = log.mid(512, 512);
+    altered[100] = char(altered[100] ^ 0x55);
+    struct Case {
+        const char* name;
+        QByteArray part;
+        const char* interval; // contents of the file beside the part, if any
+        std::int64_t terminalStart; // the terminal whose log is asked
+        QString text;
+    };
+    const QString noInterval = QStringLiteral("Невозможно продолжить загрузку!\r") + target
+        + QStringLiteral(".part: нет сведений о запрошенном интервале (cut.bbx.part.json)");
+    const Case cases[] = {
+        {"no interval beside the part", log.left(1024), nullptr, 1796947200, noInterval},
+        {"not an interval", log.left(1024), "{\"from\": -1, \"to\": 0}", 1796947200, noInterval},
+        {"the terminal's log has no such records", log.left(1024), "{\"from\": 0, \"to\": 0}", 1796940000, seamMissing},
+        {"another record at the seam's time", log.left(512) + altered, "{\"from\": 0, \"to\": 0}", 1796947200,
+         seamMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target + ".part.json");
+        QFile part(target + ".part");
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        part.write(c.part);
+        part.close();
+        if (c.interval) {
+            QFile json(target + ".part.json");
+            ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+            json.write(c.interval);
+        }
+        sim::TerminalOptions other = options;
+        other.startTime = c.terminalStart;
+        Station fresh(other, clock);
+        fresh.files.path = target;
+        fresh.download.resume();
+        WaitFor([&] { return !fresh.download.inProgress(); });
+        EXPECT_EQ(fresh.prompts.texts(), QStringList{c.text});
+        EXPECT_EQ(ReadAll(target + ".part"), c.part);
+        EXPECT_FALSE(QFile::exists(target));
+    }
 }
 
 } // namespace

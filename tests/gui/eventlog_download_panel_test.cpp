@@ -5,6 +5,7 @@
 #include "eventlog/ui/EventLogDownloadPanel.h"
 #include "link/TerminalSession.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,8 +26,10 @@ struct RecordingPrompts : Prompts {
     bool question(const QString&, const QString&) override { return false; }
 };
 
+// Save dialogs are cancelled; an open dialog answers `opened` (empty: cancelled).
 struct CancelledDialogs : FileChooser {
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString opened;
+    QString openFile(const QString&, const QString&, const QString&) override { return opened; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
@@ -52,6 +55,7 @@ TEST_F(DownloadPanel, CaptionsAndBarsFollowTheKind)
         EXPECT_EQ(panel.requestGroup()->title(), QString::fromUtf8(c.request));
         EXPECT_EQ(panel.receiveGroup()->title(), QString::fromUtf8(c.receive));
         EXPECT_EQ(panel.progressBar2()->isVisible(), c.secondBar);
+        EXPECT_EQ(panel.resumeButton()->isVisible(), !c.secondBar);
         EXPECT_EQ(session.transfers().running(Transfer::EventLog), c.logFlag);
         EXPECT_EQ(session.transfers().running(Transfer::Images), !c.logFlag);
 
@@ -71,6 +75,29 @@ TEST_F(DownloadPanel, EqualPickersWarnAndCancelledDialogSendsNothing)
     QTest::mouseClick(panel.allButton(), Qt::LeftButton);
     EXPECT_FALSE(download.inProgress());
     EXPECT_EQ(panel.receivedLabel()->text(), QStringLiteral("0/0"));
+}
+
+// "Продолжить загрузку" asks for the stopped download's file; one without a
+// kept part and its interval cannot be continued and nothing is requested.
+TEST_F(DownloadPanel, ResumeAsksForTheFileAndNeedsItsPart)
+{
+    QTemporaryDir dir;
+    panel.openFor(DownloadKind::EventLog);
+    struct Case { QString chosen; QStringList warnings; };
+    const Case cases[] = {
+        {QString(), {}},
+        {dir.filePath("log.bbx.part"),
+         {QStringLiteral("Невозможно продолжить загрузку!\r%1: нет сведений о запрошенном интервале (log.bbx.part.json)")
+              .arg(dir.filePath("log.bbx.part"))}},
+    };
+    for (const Case& c : cases) {
+        files.opened = c.chosen;
+        prompts.warnings.clear();
+        QTest::mouseClick(panel.resumeButton(), Qt::LeftButton);
+        EXPECT_EQ(prompts.warnings, c.warnings);
+        EXPECT_FALSE(download.inProgress());
+        EXPECT_FALSE(QFile::exists(dir.filePath("log.bbx.part")));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/Prompts.h"
 #include "eventlog/EventRecordWriter.h"
 #include "eventlog/QtPrinters.h"
+#include "eventlog/TrackExport.h"
 #include "eventlog/ui/EventChartPage.h"
 #include "eventlog/ui/EventRecordPanel.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
@@ -315,6 +316,63 @@ TEST_F(EventLogViewer, ClosingReleasesTheRecords)
     form.show();
     EXPECT_EQ(form.positionLabel()->text(), "0/0");
     EXPECT_FALSE(form.plotButton()->isEnabled());
+}
+
+// "Экспорт трека" writes what the command writes, in the format its name
+// asks for; a log without a single point says so and writes nothing.
+TEST_F(EventLogViewer, TrackExportFollowsTheName)
+{
+    EventRecordValues a = Record(1, 1700000000);
+    a.fixed.latitude = 557512345;
+    a.fixed.longitude = 376123456;
+    a.fixed.fixStatus = 1;
+    EventRecordValues b = Record(2, 1700000060);
+    EventRecordValues c = a;
+    c.fixed.number = 3;
+    c.fixed.time = 1700000120;
+    c.fixed.fixStatus = 4;
+    const QByteArray bytes = EncodeEventRecord(a) + EncodeEventRecord(b) + EncodeEventRecord(c);
+    const EventLog log = DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    const auto expected = [&](TrackFormat format) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        TrackCounts counts;
+        EXPECT_EQ(WriteTrack(LogTrackRecords(log), format, out, counts), TrackResult::Written);
+        return out.data();
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* chosen;
+        const char* written; // empty: nothing is written
+        QByteArray contents;
+        ExportResult result;
+    };
+    const Case cases[] = {
+        {"no suffix is GPX", bytes, "track", "track.gpx", expected(TrackFormat::Gpx), ExportResult::Written},
+        {"GeoJSON", bytes, "track.json", "track.json", expected(TrackFormat::GeoJson), ExportResult::Written},
+        {"no fix at all", FirstFile(), "empty.gpx", "", {}, ExportResult::Failed},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(open(write("log.bbx", t.file)));
+        prompts.warnings.clear();
+        files.save = dir.filePath(t.chosen);
+        QSignalSpy finished(&form, &TEventLogReaderForm::exportFinished);
+        QTest::mouseClick(form.trackButton(), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(finished.value(0).value(0).value<ExportResult>(), t.result);
+        if (*t.written) {
+            QFile f(dir.filePath(t.written));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), t.contents);
+            EXPECT_TRUE(prompts.warnings.isEmpty());
+        } else {
+            EXPECT_FALSE(QFile::exists(files.save));
+            ASSERT_EQ(prompts.warnings.size(), 1);
+            EXPECT_TRUE(prompts.warnings[0].startsWith(U("Трек пуст"))) << prompts.warnings[0].toStdString();
+        }
+    }
 }
 
 } // namespace

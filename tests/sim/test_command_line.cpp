@@ -14,7 +14,7 @@ ParsedCommandLine Parse(QStringList args)
 TEST(SimCommandLine, OptionsReachTheirSettings)
 {
     const ParsedCommandLine p = Parse({"--model", "2614", "--hw", "3.1", "--sw", "5.00", "--imei", "123456789012345",
-                                       "--id", "4294967295", "--mileage", "10", "--records", "5", "--seed", "9",
+                                       "--id", "4294967295", "--mileage", "10", "--records", "5", "--records-per-time", "3", "--seed", "9",
                                        "--baud", "0", "--count", "3", "--noise", "4", "--corrupt-crc-every", "7",
                                        "--silence-after", "1000", "--unplug-after", "2000", "--duplicate-chunk", "4", "--ack-delay", "250", "--answer-delay", "600",
                                        "--refuse-chunk", "3", "--refuse-result", "5", "--flash-format-fails",
@@ -28,6 +28,7 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
     EXPECT_EQ(s.terminal.identifier, 4294967295U);
     EXPECT_EQ(s.terminal.mileageKm, 10U);
     EXPECT_EQ(s.terminal.records, 5);
+    EXPECT_EQ(s.terminal.recordsPerTime, 3);
     EXPECT_EQ(s.terminal.seed, 9U);
     EXPECT_EQ(s.terminal.baud, 0);
     EXPECT_EQ(s.count, 3);
@@ -56,6 +57,7 @@ TEST(SimCommandLine, UnusableArgumentsAreErrors)
         {"--baud", "fast"},
         {"--count", "0"},
         {"--records", "-1"},
+        {"--records-per-time", "0"},
         {"--id", "4294967296"},
         {"--link", "/tmp/a", "--link", "/tmp/b"},
         {"--nonsense"},

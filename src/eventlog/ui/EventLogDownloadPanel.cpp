@@ -43,6 +43,7 @@ EventLogDownloadPanel::EventLogDownloadPanel(RequestFile& download, QWidget* par
     , m_time2(new QTimeEdit)
     , m_interval(new QPushButton(QStringLiteral("За интервал")))
     , m_all(new QPushButton(QStringLiteral("Всех файлов")))
+    , m_resume(new QPushButton(QStringLiteral("Продолжить загрузку")))
     , m_close(new QPushButton(QStringLiteral("Закрыть")))
     , m_received(new QLabel(QStringLiteral("0/0")))
     , m_bar1(new QProgressBar)
@@ -55,6 +56,8 @@ EventLogDownloadPanel::EventLogDownloadPanel(RequestFile& download, QWidget* par
     m_time2->setObjectName("Time2Picker");
     m_interval->setObjectName("ZaprosButton");
     m_all->setObjectName("ZaprosAllButton");
+    m_resume->setObjectName("ResumeButton");
+    m_resume->setToolTip(QStringLiteral("Продолжить прерванную загрузку с принятых записей (файл NAME.part)"));
     m_close->setObjectName("CloseRequestGroupBoxButton");
     m_received->setObjectName("ReciveBytesLabel");
     m_bar1->setObjectName("ProgressBar1");
@@ -76,6 +79,7 @@ EventLogDownloadPanel::EventLogDownloadPanel(RequestFile& download, QWidget* par
     pickers->addWidget(new QLabel(QStringLiteral("Запрос файлов")), 3, 0);
     pickers->addWidget(m_interval, 3, 1);
     pickers->addWidget(m_all, 3, 2);
+    pickers->addWidget(m_resume, 4, 1, 1, 2);
 
     auto* receive = new QVBoxLayout(m_receiveGroup);
     receive->addWidget(m_received);
@@ -89,6 +93,8 @@ EventLogDownloadPanel::EventLogDownloadPanel(RequestFile& download, QWidget* par
 
     connect(m_interval, &QPushButton::clicked, this, &EventLogDownloadPanel::ZaprosButtonClick);
     connect(m_all, &QPushButton::clicked, this, &EventLogDownloadPanel::ZaprosAllButtonClick);
+    // The file is asked for on the click: the part it names decides what is continued.
+    connect(m_resume, &QPushButton::clicked, &m_download, &RequestFile::resume);
     connect(m_close, &QPushButton::clicked, this, &EventLogDownloadPanel::CloseRequestGroupBoxButtonClick);
     connect(&m_download, &RequestFile::progressChanged, this, &EventLogDownloadPanel::showProgress);
     hide();
@@ -102,6 +108,7 @@ bool EventLogDownloadPanel::openFor(DownloadKind kind)
     m_requestGroup->setTitle(log ? QStringLiteral(" Запрос файла \"журнала событий\" ") : QStringLiteral(" Запрос изображений "));
     m_receiveGroup->setTitle(log ? QStringLiteral(" Прием файлов \"журнала событий\" ") : QStringLiteral(" Прием изображений "));
     m_bar2->setVisible(!log);
+    m_resume->setVisible(log);
     const QDateTime now = QDateTime::currentDateTime();
     for (QDateEdit* d : {m_date1, m_date2})
         d->setDate(now.date());

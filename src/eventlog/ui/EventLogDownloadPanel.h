@@ -31,6 +31,7 @@ public:
     QTimeEdit* time2Picker() const { return m_time2; }
     QPushButton* intervalButton() const { return m_interval; }
     QPushButton* allButton() const { return m_all; }
+    QPushButton* resumeButton() const { return m_resume; }
     QPushButton* closeButton() const { return m_close; }
     QLabel* receivedLabel() const { return m_received; }
     QProgressBar* progressBar1() const { return m_bar1; }
@@ -56,6 +57,7 @@ private:
     QTimeEdit* m_time2;
     QPushButton* m_interval;
     QPushButton* m_all;
+    QPushButton* m_resume;
     QPushButton* m_close;
     QLabel* m_received;
     QProgressBar* m_bar1;

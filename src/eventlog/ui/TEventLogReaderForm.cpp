@@ -4,6 +4,7 @@
 #include "core/Prompts.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/ParameterCatalogue.h"
+#include "eventlog/TrackExport.h"
 #include "eventlog/ui/EventChartPage.h"
 #include "eventlog/ui/EventRecordPanel.h"
 
@@ -46,6 +47,7 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     , m_scrollBar(new QScrollBar(Qt::Horizontal))
     , m_save(new QPushButton(QStringLiteral("Сохранить в файл")))
     , m_plot(new QPushButton(QStringLiteral("Построить график")))
+    , m_track(new QPushButton(QStringLiteral("Экспорт трека")))
     , m_progress(new QProgressBar)
     , m_cancel(new QPushButton(QStringLiteral("Отмена")))
     , m_task(new QLabel)
@@ -58,6 +60,7 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     m_scrollBar->setObjectName("ScrollBar1");
     m_save->setObjectName("SaveButton");
     m_plot->setObjectName("GraficButton");
+    m_track->setObjectName("TrackExportButton");
 
     auto* scroll = new QScrollArea;
     scroll->setWidget(m_panel);
@@ -71,6 +74,7 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     bottom->addWidget(m_scrollBar, 1);
     bottom->addWidget(m_save);
     bottom->addWidget(m_plot);
+    bottom->addWidget(m_track);
     auto* work = new QHBoxLayout;
     work->addWidget(m_task);
     work->addWidget(m_progress, 1);
@@ -91,6 +95,7 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     connect(m_open, &QPushButton::clicked, this, &TEventLogReaderForm::OpenLogFile);
     connect(m_save, &QPushButton::clicked, this, &TEventLogReaderForm::SaveCsv);
     connect(m_plot, &QPushButton::clicked, this, &TEventLogReaderForm::Plot);
+    connect(m_track, &QPushButton::clicked, this, &TEventLogReaderForm::SaveTrack);
     connect(m_cancel, &QPushButton::clicked, this, &TEventLogReaderForm::cancelWork);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &TEventLogReaderForm::ScrollBar1Change);
     connect(m_chart, &EventChartPage::closeRequested, this, &TEventLogReaderForm::CloseChart);
@@ -140,6 +145,7 @@ void TEventLogReaderForm::updateControls()
     m_scrollBar->setEnabled(loaded);
     m_save->setEnabled(loaded && !busy());
     m_plot->setEnabled(loaded && !busy());
+    m_track->setEnabled(loaded && !busy());
 }
 
 void TEventLogReaderForm::OpenLogFile()
@@ -238,6 +244,59 @@ void TEventLogReaderForm::ExportCsv(const QString& path)
                 m_prompts.warning(kWarningTitle,
                                   kSaveFailed + u'\r' + QDir::toNativeSeparators(path) + QStringLiteral(": ") + *error);
             emit exportFinished(*result);
+        });
+}
+
+void TEventLogReaderForm::SaveTrack()
+{
+    QString path = m_files.saveFile(QStringLiteral("Экспорт трека"), QStringLiteral("GPX (*.gpx);;GeoJSON (*.json *.geojson)"),
+                                    QStringLiteral("BlackBox.gpx"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".gpx");
+    ExportTrackFile(path);
+}
+
+void TEventLogReaderForm::ExportTrackFile(const QString& path)
+{
+    if (busy() || !m_log)
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const TrackFormat format = suffix == QLatin1String("json") || suffix == QLatin1String("geojson") ? TrackFormat::GeoJson
+                                                                                                   : TrackFormat::Gpx;
+    auto result = std::make_shared<TrackResult>(TrackResult::WriteFailed);
+    auto counts = std::make_shared<TrackCounts>();
+    auto error = std::make_shared<QString>();
+    runInBackground(
+        QStringLiteral("Экспорт трека"),
+        [this, path, format, result, counts, error] {
+            *result = ExportTrack(LogTrackRecords(*m_log, [this] { return bool(m_cancelRequested); }), format, path,
+                                  *counts, error.get());
+        },
+        [this, path, result, counts, error] {
+            const QString skipped = QStringLiteral("Пропущено записей: без решения навигации %1, с координатами вне земного шара %2")
+                                        .arg(counts->noFix)
+                                        .arg(counts->offGlobe);
+            ExportResult shown = ExportResult::Failed;
+            switch (*result) {
+            case TrackResult::Written:
+                shown = ExportResult::Written;
+                if (counts->noFix + counts->offGlobe > 0)
+                    m_prompts.information(QStringLiteral("Экспорт трека"), skipped);
+                break;
+            case TrackResult::Empty:
+                m_prompts.warning(kWarningTitle, QStringLiteral("Трек пуст: ни одной записи с действительными координатами.\r") + skipped);
+                break;
+            case TrackResult::ReadFailed:
+                shown = ExportResult::Cancelled;
+                break;
+            case TrackResult::WriteFailed:
+                m_prompts.warning(kWarningTitle,
+                                  kSaveFailed + u'\r' + QDir::toNativeSeparators(path) + QStringLiteral(": ") + *error);
+                break;
+            }
+            emit exportFinished(shown);
         });
 }
 

@@ -30,7 +30,7 @@ class EventChartPage;
 class EventRecordPanel;
 
 // The event log viewer: one record at a time on the record panel, a chart of one
-// parameter over all records, and the CSV export. Opening and exporting run on a worker
+// parameter over all records, the CSV and track exports. Opening and exporting run on a worker
 // thread with a progress bar and a cancel button; the records are only read there.
 class TEventLogReaderForm : public QWidget {
     Q_OBJECT
@@ -43,6 +43,9 @@ public:
     // Start loading or exporting without a dialog; the result arrives by signal.
     void loadFile(const QString& path);
     void ExportCsv(const QString& path);
+    // The track as GPX (".gpx", also for a name without a suffix) or GeoJSON (".json", ".geojson").
+    void SaveTrack();
+    void ExportTrackFile(const QString& path);
     void ShowRecord(std::size_t index);
     void Plot();
     void CloseChart();
@@ -60,6 +63,7 @@ public:
     QPushButton* openButton() const { return m_open; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* plotButton() const { return m_plot; }
+    QPushButton* trackButton() const { return m_track; }
     QProgressBar* progressBar() const { return m_progress; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -92,6 +96,7 @@ private:
     QScrollBar* m_scrollBar;
     QPushButton* m_save;
     QPushButton* m_plot;
+    QPushButton* m_track;
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     QLabel* m_task;
