@@ -28,6 +28,26 @@ namespace {
 
 int Wrong(const QString& problem) { return UsageError(QStringLiteral("eventlog"), problem); }
 
+// The records whose groups overrun them, once the file has opened, read whole
+// and shown a readable first record; empty after the failure's message.
+std::optional<std::vector<std::size_t>> CheckedLog(eventlog::EventLogPieces& file, const QString& input)
+{
+    if (!file.isOpen()) {
+        FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::size_t>> unreadable = file.unreadableRecords();
+    if (!unreadable) {
+        FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
+        return std::nullopt;
+    }
+    if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0)) {
+        FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
+        return std::nullopt;
+    }
+    return unreadable;
+}
+
 int Csv(const QStringList& args)
 {
     QString problem;
@@ -42,13 +62,9 @@ int Csv(const QStringList& args)
     // A piece at a time: memory stays small whatever its size, and a file
     // that changes underneath ends the export with the reason.
     eventlog::EventLogPieces file(input);
-    if (!file.isOpen())
-        return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
-    const std::optional<std::vector<std::size_t>> unreadable = file.unreadableRecords();
+    const std::optional<std::vector<std::size_t>> unreadable = CheckedLog(file, input);
     if (!unreadable)
-        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
-    if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0))
-        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
+        return 1;
     QString error;
     switch (eventlog::ExportEventCsv(file, file.recordCount(), output, {}, &error)) {
     case eventlog::ExportResult::Written:
@@ -81,13 +97,9 @@ int Export(const QStringList& args)
         return Wrong(QStringLiteral("%1 is the input file").arg(output));
 
     eventlog::EventLogPieces file(input);
-    if (!file.isOpen())
-        return FailFile(QStringLiteral("Не удалось открыть файл!"), input, file.errorString());
-    const std::optional<std::vector<std::size_t>> unreadable = file.unreadableRecords();
+    const std::optional<std::vector<std::size_t>> unreadable = CheckedLog(file, input);
     if (!unreadable)
-        return FailFile(QStringLiteral("Ошибка чтения файла!"), input, file.errorString());
-    if (file.recordCount() == 0 || (!unreadable->empty() && unreadable->front() == 0))
-        return FailFile(eventlog::kNotAnEventLog, input, QStringLiteral("no readable first record"));
+        return 1;
     eventlog::TrackCounts counts;
     QString error;
     const auto result = eventlog::ExportTrack(eventlog::FileTrackRecords(file, file.recordCount()),

@@ -1,3 +1,4 @@
+#include "common/FolderSnapshot.h"
 #include "common/ServedCli.h"
 #include "config/ConfigImage.h"
 #include "sim/Scheduler.h"
@@ -27,20 +28,8 @@
 namespace orbel {
 namespace {
 
-using Files = QMap<QString, QByteArray>;
-
-// Every file under the folder, by its path relative to it.
-Files Snapshot(const QString& dir)
-{
-    Files files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        files[QDir(dir).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-    return files;
-}
+using Files = test::FolderFiles;
+using test::Snapshot;
 
 QByteArray ValidImage()
 {

@@ -1,3 +1,4 @@
+#include "common/FolderSnapshot.h"
 #include "common/ProfileBytes.h"
 #include "sim/BlackBox.h"
 #include "sim/Scheduler.h"
@@ -23,20 +24,8 @@
 namespace orbel {
 namespace {
 
-using Files = QMap<QString, QByteArray>;
-
-Files Snapshot(const QString& dir)
-{
-    Files files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        files[QDir(dir).relativeFilePath(path)] =
-            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-    return files;
-}
+using Files = test::FolderFiles;
+using test::Snapshot;
 
 struct Writer {
     const char* name;

@@ -1,3 +1,4 @@
+#include "common/FolderSnapshot.h"
 #include "common/ServedCli.h"
 #include "config/ConfigImage.h"
 #include "sim/Scheduler.h"
@@ -19,19 +20,8 @@
 namespace orbel {
 namespace {
 
-using Files = QMap<QString, QByteArray>;
-
-Files Snapshot(const QString& dir)
-{
-    Files files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        files[QDir(dir).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    return files;
-}
+using Files = test::FolderFiles;
+using test::Snapshot;
 
 // The lock files of the port ("/dev/pts/7": "LCK..pts_7") wherever Qt may keep them.
 QSet<QString> LockFiles(const QString& port)
