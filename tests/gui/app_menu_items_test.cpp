@@ -65,6 +65,28 @@ TEST_F(ProgramMenus, EveryItemOnScreenDoesSomething)
     EXPECT_TRUE(qobject_cast<const app::MenuItemAction*>(action("DebugButton"))->handled());
 }
 
+// Disconnecting or closing while a download runs asks first; "Нет" keeps it.
+TEST_F(ProgramMenus, DisconnectingOrClosingDuringADownloadAsksFirst)
+{
+    const QString question = QStringLiteral("Внимание!|Идёт загрузка файла. Прервать загрузку?");
+    connectTerminal();
+    m_files.answer = m_dir.filePath(QStringLiteral("box.bbx"));
+    action("EventLogItem")->trigger();
+    QTest::mouseClick(panel().allButton(), Qt::LeftButton);
+    ASSERT_TRUE(m_app->eventLogDownload().download().inProgress());
+    m_prompts.answers = {false, false};
+    QTest::mouseClick(button(m_main.get(), "StartButton"), Qt::LeftButton);
+    m_main->close();
+    EXPECT_EQ(m_prompts.shown.count(question), 2);
+    EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
+    EXPECT_TRUE(m_main->isVisible());
+
+    m_prompts.answers = {true};
+    QTest::mouseClick(button(m_main.get(), "StartButton"), Qt::LeftButton);
+    EXPECT_EQ(m_session->connectionState(), ConnectionState::Disconnected);
+    EXPECT_FALSE(m_app->eventLogDownload().download().inProgress());
+}
+
 TEST_F(ProgramMenus, EventLogAndImagesOpenTheDownloadPanelUnderTheBusyLock)
 {
     connectTerminal();
