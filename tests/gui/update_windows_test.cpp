@@ -9,6 +9,7 @@
 #include "update/ui/TShowLinkForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -235,6 +236,10 @@ TEST_F(AutomaticUpdateTest, AutomaticCheckAfterConnectingShowsNewFirmwareOnTheEl
     EXPECT_EQ(Child<QLabel>(m_main->showLinkForm(), "LabelVersion2")->text(), QStringLiteral("9.99"));
     EXPECT_TRUE(m_main->programSettings().dateTimeLastUpdate.size() > 0);
     EXPECT_TRUE(m_session->mainTimerActive()) << "the terminal is still connected";
+    // The notice blocks nothing: the main window can still disconnect.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(button(m_main.get(), "StartButton"), Qt::LeftButton);
+    EXPECT_EQ(m_session->connectionState(), ConnectionState::Disconnected);
 }
 
 } // namespace

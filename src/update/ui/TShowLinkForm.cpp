@@ -15,8 +15,9 @@ TShowLinkForm::TShowLinkForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("TShowLinkForm"));
     setWindowTitle(QStringLiteral("Обновление"));
-    // The main window stays disabled while the notice is open.
-    setWindowModality(Qt::ApplicationModal);
+    // The automatic check's notice comes in the middle of other work: the main
+    // window's own controls ("Отключить устройство", a panel's "Закрыть") stay usable.
+    setWindowModality(Qt::NonModal);
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("TitleLabel"));
