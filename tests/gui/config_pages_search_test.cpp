@@ -247,8 +247,12 @@ TEST_P(ConfigPagesGate, SearchNamesWhatDisablesASetting)
         pages.setModelView(c.terminal, {});
     }
     const QString setting = QString::fromLatin1(c.setting);
-    ASSERT_FALSE(pages.widget(setting)->isEnabled());
+    ASSERT_FALSE(pages.widget(setting)->isEnabled() && pages.widget(setting)->isVisibleTo(&area));
+    const int pageBefore = area.currentIndex();
     ASSERT_TRUE(pages.showControl(setting));
+    if (c.terminal != TerminalModel::None) {
+        EXPECT_EQ(area.currentIndex(), pageBefore) << "no page the view keeps away is shown";
+    }
     QWidget* expected = c.gate ? pages.widget(QString::fromLatin1(c.gate)) : nullptr;
     EXPECT_EQ(pages.gateOf(setting), expected);
     if (expected) {
@@ -266,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Not the unchecked box of the row above it in its table.
         GateCase{"AnalogInCheckBox3", false, TerminalModel::M2611, nullptr, "недоступно для терминала 2611"},
         GateCase{"LowerLimitSignalEdit4", false, TerminalModel::M2611, nullptr, "недоступно для терминала 2611"},
+        // A 2612 universal input's type on a 2611: named, not another page shown.
+        GateCase{"TypeInLabel1", false, TerminalModel::M2611, nullptr, "недоступно для терминала 2611"},
         GateCase{"ProtocolNtripComboBox", true, TerminalModel::None, "BaseRadioButton", "выберите «Base»"}));
 
 } // namespace

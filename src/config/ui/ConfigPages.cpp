@@ -158,7 +158,17 @@ bool ConfigPages::showControl(const QString& name)
 {
     QWidget* w = widget(name);
     const QString path = pathOf(name);
-    if (!w || w->isHidden() || !m_built.pages.contains(path))
+    if (!w || !m_built.pages.contains(path))
+        return false;
+    // Off in the terminal's view (a page of another model among them): named,
+    // without showing a page the view keeps away.
+    if (offInModelView(w)) {
+        m_searchNote->setText(disabledReason(name));
+        m_searchNote->setAccessibleName(m_searchNote->text());
+        m_searchNote->show();
+        return true;
+    }
+    if (w->isHidden())
         return false;
     if (!showInPage(path, w))
         return false;
@@ -248,13 +258,17 @@ QWidget* ConfigPages::gateOf(const QString& name) const
     return gate;
 }
 
+bool ConfigPages::offInModelView(const QWidget* w) const
+{
+    for (const QWidget* up = w; up && !up->isWindow(); up = up->parentWidget())
+        if (m_offInModelView.contains(up->objectName()))
+            return true;
+    return false;
+}
+
 QString ConfigPages::disabledReason(const QString& name) const
 {
-    QWidget* w = widget(name);
-    bool byModel = m_offInModelView.contains(name);
-    for (QWidget* up = w ? w->parentWidget() : nullptr; up && !byModel && !up->isWindow(); up = up->parentWidget())
-        byModel = m_offInModelView.contains(up->objectName());
-    if (byModel)
+    if (offInModelView(widget(name)))
         return QStringLiteral("недоступно для терминала %1").arg(TerminalModelName(m_terminal));
     return QStringLiteral("параметр сейчас недоступен");
 }
@@ -265,17 +279,32 @@ void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
     m_offInModelView.clear();
     if (terminal == TerminalModel::None || terminal == TerminalModel::Other)
         return;
-    // The views applied to an untouched form: what the terminal's view alone
-    // switches off. Every view starts from the general one, so one form serves both.
-    SettingsModel form;
-    ApplyModelView(form, TerminalModel::None, {});
-    std::vector<bool> enabled(std::size_t(form.size()));
-    for (int i = 0; i < form.size(); ++i)
-        enabled[std::size_t(i)] = form.control(i).enabled;
-    ApplyModelView(form, terminal, hardware);
-    for (int i = 0; i < form.size(); ++i)
-        if (enabled[std::size_t(i)] && !form.control(i).enabled)
-            m_offInModelView.insert(form.control(i).name);
+    // The views applied to untouched forms: what another model's view (or the
+    // general one) shows and this terminal's view switches off or hides. Every
+    // view starts from the general one.
+    const auto shownIn = [&hardware](TerminalModel view) {
+        SettingsModel form;
+        ApplyModelView(form, TerminalModel::None, {});
+        if (view != TerminalModel::None)
+            ApplyModelView(form, view, hardware);
+        std::vector<bool> shown(std::size_t(form.size()));
+        for (int i = 0; i < form.size(); ++i)
+            shown[std::size_t(i)] = form.control(i).enabled && form.control(i).visible;
+        return shown;
+    };
+    const std::vector<bool> here = shownIn(terminal);
+    std::vector<bool> elsewhere(here.size(), false);
+    for (const TerminalModel view :
+         {TerminalModel::None, TerminalModel::M2611, TerminalModel::M2612, TerminalModel::M2614}) {
+        if (view == terminal)
+            continue;
+        const std::vector<bool> shown = shownIn(view);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            elsewhere[i] = elsewhere[i] || shown[i];
+    }
+    for (std::size_t i = 0; i < here.size(); ++i)
+        if (elsewhere[i] && !here[i])
+            m_offInModelView.insert(m_form.model().control(int(i)).name);
 }
 
 void ConfigPages::highlightGate(QWidget* gate)

@@ -79,6 +79,8 @@ private:
     bool showInPage(const QString& path, QWidget* w);
     // Why a disabled control with no gate is disabled, as the search says it.
     QString disabledReason(const QString& name) const;
+    // Whether the terminal's view switches it (or what holds it) off or hides it.
+    bool offInModelView(const QWidget* w) const;
     void buildSearchField(QTabWidget* area);
     void jumpTo(const QString& text);
     void offerHits(const QString& text);
