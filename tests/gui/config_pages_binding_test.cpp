@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -231,9 +233,12 @@ TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)
     // The emergency-call pages open with the service, whose switch stays usable beside their tabs.
     ASSERT_TRUE(pages.showControl("BenzinCheckBox"));
     EXPECT_FALSE(pages.widget("BenzinCheckBox")->isEnabled());
-    EXPECT_FALSE(pages.widget("ERAPanel3")->isEnabled());
+    auto* era = qobject_cast<QScrollArea*>(pages.widget("ERAPanel3"));
+    ASSERT_NE(era, nullptr);
+    EXPECT_FALSE(era->widget()->isEnabled());
+    EXPECT_TRUE(era->verticalScrollBar()->isEnabled()) << "the page can still be read to its end";
     click("ERAButton");
-    EXPECT_TRUE(pages.widget("ERAPanel3")->isEnabled());
+    EXPECT_TRUE(era->widget()->isEnabled());
     EXPECT_EQ(widget<QPushButton>("ERAButton")->text(), "Запретить услугу ЭРА");
     click("BenzinCheckBox");
     EXPECT_TRUE(model().checked("BenzinCheckBox"));

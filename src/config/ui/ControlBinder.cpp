@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -209,7 +210,10 @@ void ControlBinder::showPageState(int index, const Binding& b)
 {
     const Control& c = m_model.control(index);
     if (b.isPage) {
-        b.widget->setEnabled(c.enabled);
+        // A scrolling page keeps its scroll bar while its settings are off, so
+        // what it holds can still be read to the end.
+        auto* scroll = qobject_cast<QScrollArea*>(b.widget);
+        (scroll && scroll->widget() ? scroll->widget() : b.widget)->setEnabled(c.enabled);
         const int at = b.tabs->indexOf(b.widget);
         if (at >= 0 && b.tabs->isTabVisible(at) != c.visible) {
             // Hiding the shown page moves the page control on by itself; the
