@@ -134,8 +134,13 @@ void UpdateCheck::start()
     for (UpdateRecord& r : m_records)
         r = UpdateRecord{};
     const ProgramSettingsValues& s = m_settings.values();
+    // An automatic check looks for the program once a run at most: every
+    // connection arms one, and "При каждом запуске" means each start.
     if (m_selectProgram)
-        m_selectProgram = ProgramCheckDue(s.autoUpdate, s.timeUpdate, s.dateTimeLastUpdate, m_clock());
+        m_selectProgram =
+            !m_programCheckedThisRun && ProgramCheckDue(s.autoUpdate, s.timeUpdate, s.dateTimeLastUpdate, m_clock());
+    if (m_selectProgram && !m_manual)
+        m_programCheckedThisRun = true;
     if (m_selectProgram || m_manual)
         m_records[ProgramRow].current = m_programVersion;
     m_versions = m_selectFirmware && m_terminal ? m_terminal() : TerminalVersions{};

@@ -141,6 +141,7 @@ private:
     QNetworkAccessManager* m_network;
 
     bool m_selectProgram = false;
+    bool m_programCheckedThisRun = false;
     bool m_selectFirmware = false;
     bool m_manual = false;
     bool m_pending = false;

@@ -234,6 +234,26 @@ TEST_F(UpdateCheckTest, WeeklyPeriodStillChecksFirmwareButNotTheProgram)
     EXPECT_FALSE(m_results[0].records[ProgramRow].available);
 }
 
+// Every connection arms a check; the program is looked for once a run, so the
+// same program update is not offered at each connection.
+TEST_F(UpdateCheckTest, ProgramIsCheckedOnceARunAtEachStart)
+{
+    publish2611();
+    m_settings.values().timeUpdate = 0;
+    for (int connection = 0; connection < 2; ++connection) {
+        m_check.arm(true);
+        runToEnd([&] {
+            for (int i = 0; i < 11; ++i)
+                m_check.tick();
+        });
+    }
+    EXPECT_EQ(m_server.servedPaths().count(kProgramListPath), 1);
+    ASSERT_EQ(m_results.size(), 2);
+    EXPECT_TRUE(m_results[0].records[ProgramRow].available);
+    EXPECT_FALSE(m_results[1].records[ProgramRow].available);
+    EXPECT_TRUE(m_results[1].records[TerminalRow].available) << "the terminal's firmware at every connection";
+}
+
 TEST_F(UpdateCheckTest, TerminalOfOtherTypeOrUnreadableFirmwareFetchesNoFirmwareList)
 {
     publish2611();
