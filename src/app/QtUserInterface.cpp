@@ -8,19 +8,29 @@
 
 namespace orbel::app {
 
+namespace {
+
+// A box without a title of its own would show the executable's name.
+QString BoxTitle(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral("Конфигуратор терминала OrbelConf") : title;
+}
+
+} // namespace
+
 void QtPrompts::warning(const QString& title, const QString& text)
 {
-    QMessageBox::warning(m_parent, title, text);
+    QMessageBox::warning(m_parent, BoxTitle(title), text);
 }
 
 void QtPrompts::information(const QString& title, const QString& text)
 {
-    QMessageBox::information(m_parent, title, text);
+    QMessageBox::information(m_parent, BoxTitle(title), text);
 }
 
 bool QtPrompts::question(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Question, BoxTitle(title), text, QMessageBox::NoButton, m_parent);
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     // Questions guard formats, clears, a cancelled update and lost edits: an
     // Enter pressed by habit must not say yes.
@@ -34,7 +44,7 @@ bool QtPrompts::question(const QString& title, const QString& text)
 void QtPrompts::notify(const Notice& notice)
 {
     const auto icon = notice.kind == Notice::Kind::Warning ? QMessageBox::Warning : QMessageBox::Information;
-    auto* box = new QMessageBox(icon, notice.title, notice.text, QMessageBox::Ok, m_parent);
+    auto* box = new QMessageBox(icon, BoxTitle(notice.title), notice.text, QMessageBox::Ok, m_parent);
     box->setObjectName(QStringLiteral("NoticeBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

@@ -57,6 +57,15 @@ TEST(QtNotice, ShowsABoxWithoutAnEventLoopOfItsOwn)
     EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
     EXPECT_EQ(boxes[0]->text(), QStringLiteral("Баланс: 1 р."));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A notice without a title of its own names the program, not its executable.
+    prompts.notify(Notice::information({}, QStringLiteral("Обновление ПО терминала успешно завершено!")));
+    const auto all = parent.findChildren<QMessageBox*>(QStringLiteral("NoticeBox"));
+    ASSERT_EQ(all.size(), 2);
+    for (const QMessageBox* box : all) {
+        EXPECT_FALSE(box->windowTitle().isEmpty());
+        EXPECT_NE(box->windowTitle(), QCoreApplication::applicationName());
+    }
 }
 
 // A question answered with Enter (or Esc) is answered "Нет".
