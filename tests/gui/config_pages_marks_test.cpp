@@ -38,6 +38,21 @@ TEST_F(ConfigPagesTest, EditsAreMarkedAndCountedUntilSaved)
     EXPECT_EQ(counts.last().at(0).toInt(), 0);
 }
 
+// A ticked group box is marked on its caption; the fields it holds keep their
+// own colours unless they changed themselves.
+TEST_F(ConfigPagesTest, AGroupsMarkLeavesItsFieldsUnmarked)
+{
+    QWidget* field = pages.widget("IDSensorEdit1");
+    ASSERT_NE(field, nullptr);
+    if (!model().checked("WireGroupBox"))
+        f.form.click("WireGroupBox");
+    f.form.click("UseWireSensorGroupBox1");
+    ASSERT_TRUE(pages.widget("UseWireSensorGroupBox1")->property("unsaved").toBool());
+    EXPECT_FALSE(field->property("unsaved").toBool());
+    QTest::qWait(50); // the marks are painted once the event loop runs
+    EXPECT_NE(field->palette().color(QPalette::Base), QColor(0xff, 0xf1, 0xb8)) << "painted as edited";
+}
+
 TEST_F(ConfigPagesTest, ConfigurationReadBecomesTheSavedState)
 {
     SettingsModel source;

@@ -1,5 +1,6 @@
 #include "config/ui/SettingWidgets.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLCDNumber>
@@ -12,11 +13,20 @@ namespace orbel::config::ui {
 void ApplyOwnSheet(QWidget* widget)
 {
     const QString colour = widget->property("controlColour").toString();
-    QString sheet;
+    QString rules;
     if (widget->property("unsaved").toBool())
-        sheet = QStringLiteral("background-color: #fff1b8; color: %1;").arg(colour.isEmpty() ? QStringLiteral("#1a1a1a") : colour);
+        rules = QStringLiteral("background-color: #fff1b8; color: %1;")
+                    .arg(colour.isEmpty() ? QStringLiteral("#1a1a1a") : colour);
     else if (!colour.isEmpty())
-        sheet = QStringLiteral("color: %1;").arg(colour);
+        rules = QStringLiteral("color: %1;").arg(colour);
+    // Only the control itself: a group box's mark would otherwise paint every
+    // field it holds as edited. A group box shows it on its caption.
+    QString sheet = rules;
+    if (!rules.isEmpty() && !widget->objectName().isEmpty()) {
+        const bool group = qobject_cast<QGroupBox*>(widget) != nullptr;
+        sheet = QStringLiteral("#%1%2 { %3 }")
+                    .arg(widget->objectName(), group ? QStringLiteral("::title") : QString(), rules);
+    }
     if (widget->styleSheet() != sheet)
         widget->setStyleSheet(sheet);
 }
