@@ -32,34 +32,65 @@ std::array<std::string, N> Encode(const std::array<QString, N>& texts)
 
 const std::string kEmpty;
 
-} // namespace
+struct CivilTime {
+    std::int64_t year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    unsigned secs = 0; // of the day
+};
 
-void AppendDateTime(std::string& out, std::uint32_t seconds)
+// Civil date from a day count (proleptic Gregorian, days since 1970-01-01).
+CivilTime CivilOf(std::uint32_t seconds)
 {
-    // Civil date from a day count (proleptic Gregorian, days since 1970-01-01).
     const std::int64_t days = seconds / 86400;
-    const unsigned secs = seconds % 86400;
     const std::int64_t z = days + 719468;
     const std::int64_t era = z / 146097;
     const unsigned doe = unsigned(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned day = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = std::int64_t(yoe) + era * 400 + (month <= 2 ? 1 : 0);
+    CivilTime t;
+    t.day = doy - (153 * mp + 2) / 5 + 1;
+    t.month = mp < 10 ? mp + 3 : mp - 9;
+    t.year = std::int64_t(yoe) + era * 400 + (t.month <= 2 ? 1 : 0);
+    t.secs = seconds % 86400;
+    return t;
+}
 
-    AppendTwo(out, day);
-    out.push_back('.');
-    AppendTwo(out, month);
-    out.push_back('.');
-    AppendUnsigned(out, static_cast<unsigned __int128>(year));
-    out.push_back(' ');
+void AppendClock(std::string& out, unsigned secs)
+{
     AppendTwo(out, secs / 3600);
     out.push_back(':');
     AppendTwo(out, secs / 60 % 60);
     out.push_back(':');
     AppendTwo(out, secs % 60);
+}
+
+} // namespace
+
+void AppendDateTime(std::string& out, std::uint32_t seconds)
+{
+    const CivilTime t = CivilOf(seconds);
+    AppendTwo(out, t.day);
+    out.push_back('.');
+    AppendTwo(out, t.month);
+    out.push_back('.');
+    AppendUnsigned(out, static_cast<unsigned __int128>(t.year));
+    out.push_back(' ');
+    AppendClock(out, t.secs);
+}
+
+void AppendIsoDateTime(std::string& out, std::uint32_t seconds)
+{
+    const CivilTime t = CivilOf(seconds);
+    AppendUnsigned(out, static_cast<unsigned __int128>(t.year)); // 1970 to 2106: four digits
+    out.push_back('-');
+    AppendTwo(out, t.month);
+    out.push_back('-');
+    AppendTwo(out, t.day);
+    out.push_back('T');
+    AppendClock(out, t.secs);
+    out.push_back('Z');
 }
 
 QString DateTimeText(std::uint32_t seconds)

@@ -12,6 +12,8 @@ namespace orbel::eventlog {
 
 // "dd.mm.yyyy hh:nn:ss" of seconds since 1970-01-01 UTC, whatever the machine's locale.
 void AppendDateTime(std::string& out, std::uint32_t seconds);
+// "2023-11-14T22:13:20Z": ISO 8601 in UTC, as GPX and GeoJSON carry times.
+void AppendIsoDateTime(std::string& out, std::uint32_t seconds);
 QString DateTimeText(std::uint32_t seconds);
 
 enum class Axis { Latitude, Longitude };

@@ -4,7 +4,6 @@
 #include "eventlog/EventLog.h"
 #include "eventlog/EventTexts.h"
 
-#include <QDateTime>
 #include <QIODevice>
 
 #include <algorithm>
@@ -31,11 +30,6 @@ void AppendDegrees(std::string& out, std::int32_t v)
     out += fraction;
 }
 
-void AppendTime(std::string& out, std::uint32_t seconds)
-{
-    out += QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString();
-}
-
 // km/h to m/s with three decimals, exact: v / 3.6 = v * 1000 / 3600 m/s.
 void AppendMetresPerSecond(std::string& out, std::uint16_t kmh)
 {
@@ -54,7 +48,7 @@ void AppendGpxPoint(std::string& out, const EventFixedFields& f)
     out += "\" lon=\"";
     AppendDegrees(out, f.longitude);
     out += "\"><ele>" + std::to_string(f.height) + "</ele><time>";
-    AppendTime(out, f.time);
+    AppendIsoDateTime(out, f.time);
     out += "</time><sat>" + std::to_string(f.satellites) + "</sat><extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>";
     AppendMetresPerSecond(out, f.speed);
     out += "</gpxtpx:speed>";
@@ -78,7 +72,7 @@ void AppendGeoJsonPoint(std::string& out, const EventFixedFields& f)
     out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":";
     AppendPosition(out, f);
     out += "},\"properties\":{\"record\":" + std::to_string(f.number) + ",\"time\":\"";
-    AppendTime(out, f.time);
+    AppendIsoDateTime(out, f.time);
     out += "\",\"event\":" + std::to_string(f.event) + ",\"speed_kmh\":" + std::to_string(f.speed)
         + ",\"course\":" + std::to_string(f.course) + ",\"height_m\":" + std::to_string(f.height)
         + ",\"satellites\":" + std::to_string(f.satellites) + ",\"fix\":\"" + FixStatusText(f.fixStatus).toStdString()

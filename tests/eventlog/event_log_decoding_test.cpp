@@ -4,6 +4,8 @@
 
 #include "eventlog/QtPrinters.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace orbel::eventlog {
@@ -189,8 +191,13 @@ TEST(EventTexts, DatesAndTimesIgnoreTheLocale)
         {1700000000, "14.11.2023 22:13:20"},
         {4294967295u, "07.02.2106 06:28:15"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(DateTimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+        std::string iso;
+        AppendIsoDateTime(iso, c.seconds);
+        EXPECT_EQ(QString::fromStdString(iso), QDateTime::fromSecsSinceEpoch(c.seconds, Qt::UTC).toString(Qt::ISODate))
+            << c.seconds;
+    }
 }
 
 TEST(EventTexts, Coordinates)
