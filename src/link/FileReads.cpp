@@ -129,9 +129,7 @@ bool FileReads::openFile(Transfer read, const QString& path)
 {
     if (m_stream.open(path))
         return true;
-    failRead(
-        read,
-        QStringLiteral("Не могу сохранить файл %1: %2").arg(QDir::toNativeSeparators(path), m_stream.errorString()));
+    failSaving(read);
     return false;
 }
 
@@ -152,8 +150,7 @@ bool FileReads::store(Transfer read, std::span<const std::uint8_t> data)
     emit m_session.fileReadProgress(m_received);
     if (m_stream.append(QByteArrayView(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()))))
         return true;
-    failRead(read, QStringLiteral("Не могу сохранить файл %1: %2")
-                       .arg(QDir::toNativeSeparators(m_stream.target()), m_stream.errorString()));
+    failSaving(read);
     return false;
 }
 
@@ -163,9 +160,14 @@ bool FileReads::commitFile(Transfer read, const QString& path)
         m_streamNumber = -1;
         return true;
     }
+    failSaving(read);
+    return false;
+}
+
+void FileReads::failSaving(Transfer read)
+{
     failRead(read, QStringLiteral("Не могу сохранить файл %1: %2")
                        .arg(QDir::toNativeSeparators(m_stream.target()), m_stream.errorString()));
-    return false;
 }
 
 // The read ends failed; numbered files read whole before stay, the file in

@@ -68,6 +68,8 @@ private:
     bool store(Transfer read, std::span<const std::uint8_t> data);
     bool commitFile(Transfer read, const QString& path = {});
     void failRead(Transfer read, const QString& why);
+    // The stream's file could not be written: its name and the reason.
+    void failSaving(Transfer read);
     void noteWritten(const QString& path);
     void finishDownload(DownloadKind kind);
     QString terminalName() const;

@@ -483,7 +483,7 @@ void TerminalSession::endStalledTransfer()
     // A table that stopped part way does not take the target's place, and
     // the user is told, with where what arrived was kept, in one line.
     else if (fuelLimitsRunning)
-        addMessage(QStringLiteral("Ошибка при получении файла лимитов топлива!") + (kept.isEmpty() ? QString() : u' ' + kept));
+        addMessage(FailureText(Transfer::FuelLimits) + (kept.isEmpty() ? QString() : u' ' + kept));
     else if (!kept.isEmpty())
         addMessage(kept);
     m_configTransfer->finishWrite(false);
