@@ -50,6 +50,7 @@ const QList<Command>& Commands()
             {"eventlog download --port P --images -o DIR", "download the stored images into DIR and list them"},
             {"eventlog download --port P [--from T --to T] --resume -o F.bbx", "continue a stopped download from F.bbx.part"},
             {"eventlog export F.bbx --gpx OUT.gpx | --geojson OUT.json", "the track as GPX 1.1 or GeoJSON"},
+            {"eventlog export --sqlite DB [--imei IMEI] F.bbx [F2.bbx ...]", "the records and parameters of the logs into one SQLite database"},
         }},
         {"update", UpdateCommand, {
             {"update check [--server URL] [--port P]", "ask the update server as a manual check does; the notification's title and rows as JSON (with --port the terminal's firmware and module too); exit 1 when the server did not answer"},

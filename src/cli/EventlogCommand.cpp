@@ -6,6 +6,7 @@
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
 #include "eventlog/EventCsvExport.h"
+#include "eventlog/EventDatabase.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventLogPieces.h"
 #include "eventlog/RequestFile.h"
@@ -16,10 +17,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace orbel::cli {
@@ -80,10 +83,79 @@ int Csv(const QStringList& args)
     return 0;
 }
 
+// Many logs into one database in one transaction: every log is checked
+// before the database is touched, and any failure (or a signal) leaves the
+// database as it was.
+int ExportSqlite(const QStringList& args)
+{
+    QString problem;
+    const auto parsed = ParseArguments(args, {"--sqlite", "--imei"}, {}, &problem);
+    if (parsed && parsed->positional.isEmpty())
+        problem = QStringLiteral("at least one event log file expected after --sqlite DB");
+    if (parsed && problem.isEmpty() && parsed->has("--imei")
+        && !QRegularExpression(QStringLiteral("^[0-9]{15}$")).match(parsed->value("--imei")).hasMatch())
+        problem = QStringLiteral("--imei %1: 15 digits expected").arg(parsed->value("--imei"));
+    const QString database = parsed ? parsed->value(QStringLiteral("--sqlite")) : QString();
+    for (const QString& input : parsed ? parsed->positional : QStringList())
+        if (problem.isEmpty() && SameFile(input, database))
+            problem = QStringLiteral("%1 is an input file").arg(database);
+    if (!problem.isEmpty())
+        return Wrong(problem);
+
+    std::vector<std::unique_ptr<eventlog::EventLogPieces>> files;
+    std::vector<eventlog::DatabaseLog> logs;
+    std::vector<std::vector<std::size_t>> unreadable;
+    for (const QString& input : parsed->positional) {
+        files.push_back(std::make_unique<eventlog::EventLogPieces>(input));
+        auto checked = CheckedLog(*files.back(), input);
+        if (!checked)
+            return 1;
+        unreadable.push_back(std::move(*checked));
+        logs.push_back({eventlog::FileRecordPieces(*files.back(), files.back()->recordCount()), files.back()->recordCount()});
+    }
+
+    // A signal is seen between pieces: the transaction is rolled back and the command exits 130.
+    const StopOnInterrupt stop([] {});
+    ProgressLine progress;
+    eventlog::DatabaseCounts counts;
+    QString error;
+    const auto result = eventlog::ImportEventLogs(
+        database, parsed->value("--imei"), logs, counts,
+        [&](std::size_t done, std::size_t total) {
+            if (total > 0)
+                progress.show(double(done) / double(total), QStringLiteral("записей %1 из %2").arg(done).arg(total));
+            return !InterruptWatch::interrupted();
+        },
+        &error);
+    progress.finish();
+    QTextStream err(stderr);
+    switch (result) {
+    case eventlog::DatabaseResult::Imported:
+        break;
+    case eventlog::DatabaseResult::Cancelled:
+        return kInterruptedStatus;
+    case eventlog::DatabaseResult::ReadFailed:
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!files[i]->errorString().isEmpty())
+                return FailFile(eventlog::DatabaseResultText(result), parsed->positional[qsizetype(i)], files[i]->errorString());
+        [[fallthrough]];
+    default:
+        return FailFile(eventlog::DatabaseResultText(result), database, error);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!unreadable[i].empty())
+            err << parsed->positional[qsizetype(i)] << ": " << eventlog::UnreadableRecordsText(unreadable[i]) << '\n';
+    err << database << QStringLiteral(": добавлено записей %1, уже были в базе %2").arg(counts.added).arg(counts.known)
+        << '\n';
+    return 0;
+}
+
 // The records without a fix or off the globe are left out of the track and
 // counted; a log without a single point writes nothing and exits 1.
 int Export(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--sqlite")))
+        return ExportSqlite(args);
     QString problem;
     const auto parsed = ParseCommand(args, {"--gpx", "--geojson"}, {}, 1, false, {}, problem);
     if (parsed && parsed->has("--gpx") == parsed->has("--geojson"))

@@ -1,0 +1,379 @@
+#include "eventlog/EventDatabase.h"
+
+#include "eventlog/EventLogCategory.h"
+#include "eventlog/ParameterCatalogue.h"
+#include "eventlog/Text1251.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <unistd.h>
+
+namespace orbel::eventlog {
+
+namespace {
+
+constexpr std::size_t kPieceRecords = 2048; // 1 MiB of records
+const QString kDriver = QStringLiteral("QSQLITE");
+// "OrbE" in the database header marks a database this program made.
+constexpr int kApplicationId = 0x4F726245;
+constexpr int kSchemaVersion = 1;
+
+// Uniqueness by expression: NULL IMEIs would never collide in a plain UNIQUE.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS records ("
+    " id INTEGER PRIMARY KEY, imei TEXT, number INTEGER NOT NULL, time INTEGER NOT NULL, event INTEGER NOT NULL,"
+    " latitude REAL NOT NULL, longitude REAL NOT NULL, height INTEGER NOT NULL, course INTEGER NOT NULL,"
+    " satellites INTEGER NOT NULL, speed INTEGER NOT NULL, fix INTEGER NOT NULL, systems INTEGER NOT NULL)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS records_key ON records(ifnull(imei, ''), number, time, event)",
+    "CREATE INDEX IF NOT EXISTS records_time ON records(time)",
+    "CREATE INDEX IF NOT EXISTS records_event ON records(event)",
+    "CREATE TABLE IF NOT EXISTS parameters ("
+    " record INTEGER NOT NULL REFERENCES records(id), id INTEGER NOT NULL, value TEXT NOT NULL,"
+    " PRIMARY KEY (record, id)) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS parameter_names (id INTEGER PRIMARY KEY, identifier TEXT NOT NULL, name TEXT)",
+};
+
+// One named connection for one import, removed with it.
+class Connection {
+public:
+    explicit Connection(const QString& path)
+        : m_name(QStringLiteral("orbelconf-eventlog-%1").arg(++s_count))
+    {
+        m_db = QSqlDatabase::addDatabase(kDriver, m_name);
+        m_db.setDatabaseName(path);
+    }
+    ~Connection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    static inline std::atomic<int> s_count{0};
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// What can be told before a byte is written: an existing file must be an
+// SQLite database that may be written, in a folder that may be written (the
+// rollback journal goes beside it). A file without write permission is
+// refused even where root could write it anyway.
+DatabaseResult CheckTarget(const QString& path, QString& reason)
+{
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!info.isFile()) {
+            reason = QStringLiteral("not a regular file");
+            return DatabaseResult::NotADatabase;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+            return DatabaseResult::NotADatabase;
+        }
+        const QByteArray head = file.read(16);
+        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16)) {
+            reason = QStringLiteral("not an SQLite database");
+            return DatabaseResult::NotADatabase;
+        }
+        const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if (!(info.permissions() & writable) || ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+            reason = QStringLiteral("the file is read-only");
+            return DatabaseResult::ReadOnly;
+        }
+    }
+    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0) {
+        reason = QStringLiteral("the folder %1 is read-only").arg(info.absolutePath());
+        return DatabaseResult::ReadOnly;
+    }
+    return DatabaseResult::Imported;
+}
+
+bool Exec(QSqlQuery& query, const QString& sql, QString& reason)
+{
+    if (query.exec(sql))
+        return true;
+    reason = query.lastError().text();
+    return false;
+}
+
+// The CSV cell as text: the Windows-1251 bytes of the export, read back.
+QString CellText(std::string& cell, std::uint8_t id, std::uint64_t value)
+{
+    cell.clear();
+    AppendCsv(cell, id, value);
+    const bool ascii = std::all_of(cell.begin(), cell.end(), [](char c) { return (unsigned char)c < 0x80; });
+    return ascii ? QString::fromLatin1(cell.data(), qsizetype(cell.size())) : From1251(cell);
+}
+
+class Importer {
+public:
+    Importer(QSqlDatabase& db, const QString& imei)
+        : m_imei(imei.isEmpty() ? QVariant() : QVariant(imei))
+        , m_record(db)
+        , m_parameter(db)
+    {
+    }
+
+    bool prepare(QString& reason)
+    {
+        if (m_record.prepare(QStringLiteral(
+                "INSERT OR IGNORE INTO records(imei, number, time, event, latitude, longitude, height, course,"
+                " satellites, speed, fix, systems) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+            && m_parameter.prepare(QStringLiteral("INSERT INTO parameters(record, id, value) VALUES (?, ?, ?)")))
+            return true;
+        reason = (m_record.lastError().isValid() ? m_record : m_parameter).lastError().text();
+        return false;
+    }
+
+    // The records of one piece; false with the reason when SQLite refused one.
+    bool add(const EventLog& piece, DatabaseCounts& counts, QString& reason)
+    {
+        for (std::size_t r = 0; r < piece.size(); ++r) {
+            const EventFixedFields& f = piece.fixed(r);
+            m_record.bindValue(0, m_imei);
+            m_record.bindValue(1, qint64(f.number));
+            m_record.bindValue(2, qint64(f.time));
+            m_record.bindValue(3, int(f.event));
+            m_record.bindValue(4, f.latitude / 1e7);
+            m_record.bindValue(5, f.longitude / 1e7);
+            m_record.bindValue(6, int(f.height));
+            m_record.bindValue(7, int(f.course));
+            m_record.bindValue(8, int(f.satellites));
+            m_record.bindValue(9, int(f.speed));
+            m_record.bindValue(10, int(f.fixStatus));
+            m_record.bindValue(11, int(f.navSystems));
+            if (!m_record.exec()) {
+                reason = m_record.lastError().text();
+                return false;
+            }
+            if (m_record.numRowsAffected() == 0) {
+                ++counts.known;
+                continue;
+            }
+            ++counts.added;
+            const QVariant row = m_record.lastInsertId();
+            // As the CSV: each id once, from the first group that holds it.
+            ++m_row;
+            for (std::size_t g = 0; g < kGroupCount; ++g) {
+                const ParameterGroupView group = piece.group(r, g);
+                for (std::size_t k = 0; k < group.size(); ++k) {
+                    const std::uint8_t id = group.ids[k];
+                    if (m_stamp[id] == m_row)
+                        continue;
+                    m_stamp[id] = m_row;
+                    m_parameter.bindValue(0, row);
+                    m_parameter.bindValue(1, int(id));
+                    m_parameter.bindValue(2, CellText(m_cell, id, group.values[k]));
+                    if (!m_parameter.exec()) {
+                        reason = m_parameter.lastError().text();
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    QVariant m_imei;
+    QSqlQuery m_record;
+    QSqlQuery m_parameter;
+    std::string m_cell;
+    std::array<std::size_t, 256> m_stamp{};
+    std::size_t m_row = 0;
+};
+
+bool WriteNames(QSqlDatabase& db, QString& reason)
+{
+    QSqlQuery names(db);
+    if (!names.prepare(QStringLiteral("INSERT OR REPLACE INTO parameter_names(id, identifier, name) VALUES (?, ?, ?)"))) {
+        reason = names.lastError().text();
+        return false;
+    }
+    for (int id = 1; id < 256; ++id) {
+        const ParameterInfo& info = Parameter(std::uint8_t(id));
+        if (!info.known)
+            continue;
+        names.bindValue(0, id);
+        names.bindValue(1, ParameterIdentifier(std::uint8_t(id)));
+        const auto name = ParameterDisplayName(std::uint8_t(id));
+        names.bindValue(2, name ? QVariant(*name) : QVariant());
+        if (!names.exec()) {
+            reason = names.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens the database and refuses one made by another program (tables, and not our mark).
+DatabaseResult Open(QSqlDatabase& db, QString& reason)
+{
+    if (!db.open()) {
+        reason = db.lastError().text();
+        return DatabaseResult::NotADatabase;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master), application_id FROM pragma_application_id"))
+        || !query.next()) {
+        reason = query.lastError().text();
+        return DatabaseResult::NotADatabase;
+    }
+    if (query.value(0).toLongLong() > 0 && query.value(1).toInt() != kApplicationId) {
+        reason = QStringLiteral("a database of another program");
+        return DatabaseResult::NotADatabase;
+    }
+    return DatabaseResult::Imported;
+}
+
+DatabaseResult Import(QSqlDatabase& db, const QString& imei, const std::vector<DatabaseLog>& logs, DatabaseCounts& counts,
+                      const DatabaseProgress& progress, QString& reason)
+{
+    QSqlQuery query(db);
+    // A bulk import: the rollback journal (deleted at the end) keeps an
+    // interrupted import out of the database, one transaction pays for the
+    // syncs once, and a larger page cache spills to the file less often.
+    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-32768",
+                               "PRAGMA temp_store=MEMORY"})
+        if (!Exec(query, QLatin1String(pragma), reason))
+            return DatabaseResult::WriteFailed;
+    if (!Exec(query, QStringLiteral("BEGIN IMMEDIATE"), reason))
+        return DatabaseResult::WriteFailed;
+
+    const auto write = [&]() -> DatabaseResult {
+        for (const char* statement : kSchema)
+            if (!Exec(query, QLatin1String(statement), reason))
+                return DatabaseResult::WriteFailed;
+        if (!Exec(query, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), reason)
+            || !Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion), reason) || !WriteNames(db, reason))
+            return DatabaseResult::WriteFailed;
+        Importer importer(db, imei);
+        if (!importer.prepare(reason))
+            return DatabaseResult::WriteFailed;
+        std::size_t total = 0;
+        for (const DatabaseLog& log : logs)
+            total += log.records;
+        std::size_t done = 0;
+        for (const DatabaseLog& log : logs) {
+            bool written = true;
+            bool cancelled = false;
+            const bool read = log.pieces([&](const EventLog& piece) {
+                if (progress && !progress(done, total)) {
+                    cancelled = true;
+                    return false;
+                }
+                written = importer.add(piece, counts, reason);
+                done += piece.size();
+                return written;
+            });
+            if (cancelled)
+                return DatabaseResult::Cancelled;
+            if (!written)
+                return DatabaseResult::WriteFailed;
+            if (!read)
+                return DatabaseResult::ReadFailed;
+        }
+        if (progress && !progress(total, total))
+            return DatabaseResult::Cancelled;
+        return DatabaseResult::Imported;
+    };
+    DatabaseResult result = write();
+    if (result == DatabaseResult::Imported && !Exec(query, QStringLiteral("COMMIT"), reason))
+        result = DatabaseResult::WriteFailed;
+    if (result != DatabaseResult::Imported) {
+        QString ignored;
+        Exec(query, QStringLiteral("ROLLBACK"), ignored);
+        counts = {};
+    }
+    return result;
+}
+
+} // namespace
+
+RecordPieces FileRecordPieces(EventLogPieces& file, std::size_t records)
+{
+    return [&file, records](const std::function<bool(const EventLog&)>& take) {
+        QByteArray bytes;
+        for (std::size_t first = 0; first < records; first += kPieceRecords) {
+            if (!file.read(first, std::min(kPieceRecords, records - first), bytes))
+                return false;
+            if (!take(DecodeEventLog(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()))))
+                return true;
+        }
+        return true;
+    };
+}
+
+RecordPieces LogRecordPieces(const EventLog& log)
+{
+    return [&log](const std::function<bool(const EventLog&)>& take) {
+        take(log);
+        return true;
+    };
+}
+
+DatabaseResult ImportEventLogs(const QString& path, const QString& imei, const std::vector<DatabaseLog>& logs,
+                               DatabaseCounts& counts, const DatabaseProgress& progress, QString* error)
+{
+    counts = {};
+    QString reason;
+    DatabaseResult result = DatabaseResult::Imported;
+    if (!QSqlDatabase::isDriverAvailable(kDriver)) {
+        reason = QStringLiteral("Qt's SQLite driver (package libqt6sql6-sqlite) is not installed");
+        result = DatabaseResult::NoDriver;
+    } else {
+        result = CheckTarget(path, reason);
+    }
+    // SQLite makes the file on opening: one it made for a failed import goes again.
+    const bool existed = QFileInfo::exists(path);
+    if (result == DatabaseResult::Imported) {
+        Connection connection(path);
+        result = Open(connection.db(), reason);
+        if (result == DatabaseResult::Imported)
+            result = Import(connection.db(), imei, logs, counts, progress, reason);
+    }
+    if (result != DatabaseResult::Imported) {
+        if (!existed)
+            QFile::remove(path);
+        qCDebug(lcEventlog) << "database" << path << reason;
+        if (error)
+            *error = reason;
+    }
+    return result;
+}
+
+QString DatabaseResultText(DatabaseResult result)
+{
+    switch (result) {
+    case DatabaseResult::Imported:
+        return {};
+    case DatabaseResult::NoDriver:
+        return QStringLiteral("Нет драйвера SQLite!");
+    case DatabaseResult::NotADatabase:
+        return QStringLiteral("Файл не является базой данных журналов событий!");
+    case DatabaseResult::ReadOnly:
+        return QStringLiteral("Файл базы данных недоступен для записи!");
+    case DatabaseResult::ReadFailed:
+        return QStringLiteral("Ошибка чтения файла!");
+    case DatabaseResult::WriteFailed:
+        return QStringLiteral("Не удалось записать в базу данных!");
+    case DatabaseResult::Cancelled:
+        return QStringLiteral("Экспорт в базу данных отменён");
+    }
+    return {};
+}
+
+} // namespace orbel::eventlog
