@@ -138,10 +138,17 @@ public:
         return false;
     }
 
-    // The records of one piece; false with the reason when SQLite refused one.
-    bool add(const EventLog& piece, DatabaseCounts& counts, QString& reason)
+    enum class Added { All, Refused, Stopped };
+
+    // The records of one piece; Refused (with the reason) when SQLite refused
+    // one, Stopped when `going`, asked now and then with the records added so
+    // far, said to stop.
+    Added add(const EventLog& piece, DatabaseCounts& counts, QString& reason,
+              const std::function<bool(std::size_t)>& going)
     {
         for (std::size_t r = 0; r < piece.size(); ++r) {
+            if (r % kPieceRecords == 0 && !going(r))
+                return Added::Stopped;
             const EventFixedFields& f = piece.fixed(r);
             m_record.bindValue(0, m_imei);
             m_record.bindValue(1, qint64(f.number));
@@ -157,7 +164,7 @@ public:
             m_record.bindValue(11, int(f.navSystems));
             if (!m_record.exec()) {
                 reason = m_record.lastError().text();
-                return false;
+                return Added::Refused;
             }
             if (m_record.numRowsAffected() == 0) {
                 ++counts.known;
@@ -179,12 +186,12 @@ public:
                     m_parameter.bindValue(2, CellText(m_cell, id, group.values[k]));
                     if (!m_parameter.exec()) {
                         reason = m_parameter.lastError().text();
-                        return false;
+                        return Added::Refused;
                     }
                 }
             }
         }
-        return true;
+        return Added::All;
     }
 
 private:
@@ -268,20 +275,16 @@ DatabaseResult Import(QSqlDatabase& db, const QString& imei, const std::vector<D
             total += log.records;
         std::size_t done = 0;
         for (const DatabaseLog& log : logs) {
-            bool written = true;
-            bool cancelled = false;
+            auto added = Importer::Added::All;
             const bool read = log.pieces([&](const EventLog& piece) {
-                if (progress && !progress(done, total)) {
-                    cancelled = true;
-                    return false;
-                }
-                written = importer.add(piece, counts, reason);
+                added = importer.add(piece, counts, reason,
+                                     [&](std::size_t r) { return !progress || progress(done + r, total); });
                 done += piece.size();
-                return written;
+                return added == Importer::Added::All;
             });
-            if (cancelled)
+            if (added == Importer::Added::Stopped)
                 return DatabaseResult::Cancelled;
-            if (!written)
+            if (added == Importer::Added::Refused)
                 return DatabaseResult::WriteFailed;
             if (!read)
                 return DatabaseResult::ReadFailed;
