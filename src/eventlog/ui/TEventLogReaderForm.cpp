@@ -2,11 +2,13 @@
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
+#include "eventlog/EventDatabase.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/ParameterCatalogue.h"
 #include "eventlog/TrackExport.h"
 #include "eventlog/ui/EventChartPage.h"
 #include "eventlog/ui/EventRecordPanel.h"
+#include "eventlog/ui/TrackPage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,6 +44,8 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     , m_files(files)
     , m_panel(new EventRecordPanel)
     , m_chart(new EventChartPage)
+    , m_trackPage(new TrackPage)
+    , m_tabs(new QTabWidget)
     , m_pages(new QStackedLayout)
     , m_open(new QPushButton(QStringLiteral("Открыть файл")))
     , m_position(new QLabel)
@@ -48,6 +53,7 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     , m_save(new QPushButton(QStringLiteral("Сохранить в файл")))
     , m_plot(new QPushButton(QStringLiteral("Построить график")))
     , m_track(new QPushButton(QStringLiteral("Экспорт трека")))
+    , m_database(new QPushButton(QStringLiteral("Экспорт в SQLite")))
     , m_progress(new QProgressBar)
     , m_cancel(new QPushButton(QStringLiteral("Отмена")))
     , m_task(new QLabel)
@@ -61,11 +67,15 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     m_save->setObjectName("SaveButton");
     m_plot->setObjectName("GraficButton");
     m_track->setObjectName("TrackExportButton");
+    m_database->setObjectName("DatabaseExportButton");
+    m_tabs->setObjectName("RecordTabs");
 
     auto* scroll = new QScrollArea;
     scroll->setWidget(m_panel);
     scroll->setWidgetResizable(true);
-    m_pages->addWidget(scroll);
+    m_tabs->addTab(scroll, QStringLiteral("Запись"));
+    m_tabs->addTab(m_trackPage, QStringLiteral("Трек"));
+    m_pages->addWidget(m_tabs);
     m_pages->addWidget(m_chart);
 
     auto* bottom = new QHBoxLayout;
@@ -75,6 +85,7 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     bottom->addWidget(m_save);
     bottom->addWidget(m_plot);
     bottom->addWidget(m_track);
+    bottom->addWidget(m_database);
     auto* work = new QHBoxLayout;
     work->addWidget(m_task);
     work->addWidget(m_progress, 1);
@@ -96,6 +107,10 @@ TEventLogReaderForm::TEventLogReaderForm(Prompts& prompts, FileChooser& files, Q
     connect(m_save, &QPushButton::clicked, this, &TEventLogReaderForm::SaveCsv);
     connect(m_plot, &QPushButton::clicked, this, &TEventLogReaderForm::Plot);
     connect(m_track, &QPushButton::clicked, this, &TEventLogReaderForm::SaveTrack);
+    connect(m_database, &QPushButton::clicked, this, &TEventLogReaderForm::SaveDatabase);
+    connect(m_trackPage->canvas(), &TrackCanvas::recordClicked, this, [this](std::size_t record) {
+        m_scrollBar->setValue(int(std::min<std::size_t>(record + 1, INT_MAX)));
+    });
     connect(m_cancel, &QPushButton::clicked, this, &TEventLogReaderForm::cancelWork);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &TEventLogReaderForm::ScrollBar1Change);
     connect(m_chart, &EventChartPage::closeRequested, this, &TEventLogReaderForm::CloseChart);
@@ -123,6 +138,7 @@ void TEventLogReaderForm::closeEvent(QCloseEvent* event)
         m_worker->wait();
     CloseChart();
     m_chart->setLog(nullptr, {});
+    m_trackPage->setTrack({});
     m_log.reset();
     m_parameterIds.clear();
     m_chartList.clear();
@@ -146,6 +162,7 @@ void TEventLogReaderForm::updateControls()
     m_save->setEnabled(loaded && !busy());
     m_plot->setEnabled(loaded && !busy());
     m_track->setEnabled(loaded && !busy());
+    m_database->setEnabled(loaded && !busy());
 }
 
 void TEventLogReaderForm::OpenLogFile()
@@ -170,19 +187,22 @@ void TEventLogReaderForm::loadFile(const QString& path)
     if (busy())
         return;
     auto result = std::make_shared<LoadResult>();
+    auto track = std::make_shared<TrackPoints>();
     runInBackground(
         QStringLiteral("Открытие файла"),
-        [this, path, result] {
+        [this, path, result, track] {
             *result = LoadEventLogFile(path, [this](std::size_t done, std::size_t total) {
                 m_done = done;
                 m_total = total;
                 return !m_cancelRequested;
             });
+            if (result->log)
+                *track = BuildTrackPoints(*result->log);
         },
-        [this, result] { finishLoad(std::move(*result)); });
+        [this, result, track] { finishLoad(std::move(*result), std::move(*track)); });
 }
 
-void TEventLogReaderForm::finishLoad(LoadResult result)
+void TEventLogReaderForm::finishLoad(LoadResult result, TrackPoints track)
 {
     if (result.status != LoadStatus::Loaded) {
         // The records of the previous file, if any, stay.
@@ -203,6 +223,7 @@ void TEventLogReaderForm::finishLoad(LoadResult result)
             m_chartList.append(*name);
     std::sort(m_chartList.begin(), m_chartList.end());
     m_chart->setLog(m_log.get(), m_chartList);
+    m_trackPage->setTrack(std::move(track));
 
     {
         const QSignalBlocker block(m_scrollBar);
@@ -300,6 +321,59 @@ void TEventLogReaderForm::ExportTrackFile(const QString& path)
         });
 }
 
+void TEventLogReaderForm::SaveDatabase()
+{
+    QString path = m_files.saveFile(QStringLiteral("Экспорт в базу данных SQLite (записи добавляются к базе)"),
+                                    QStringLiteral("SQLite (*.sqlite *.db)"), QStringLiteral("BlackBox.sqlite"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".sqlite");
+    ExportDatabase(path);
+}
+
+void TEventLogReaderForm::ExportDatabase(const QString& path)
+{
+    if (busy() || !m_log)
+        return;
+    auto result = std::make_shared<DatabaseResult>(DatabaseResult::WriteFailed);
+    auto counts = std::make_shared<DatabaseCounts>();
+    auto error = std::make_shared<QString>();
+    runInBackground(
+        QStringLiteral("Экспорт в SQLite"),
+        [this, path, result, counts, error] {
+            *result = ImportEventLogs(
+                path, {}, {{LogRecordPieces(*m_log), m_log->size()}}, *counts,
+                [this](std::size_t done, std::size_t total) {
+                    m_done = done;
+                    m_total = total;
+                    return !m_cancelRequested;
+                },
+                error.get());
+        },
+        [this, path, result, counts, error] {
+            ExportResult shown = ExportResult::Failed;
+            switch (*result) {
+            case DatabaseResult::Imported:
+                shown = ExportResult::Written;
+                m_prompts.information(QStringLiteral("Экспорт в SQLite"),
+                                      QStringLiteral("%1: добавлено записей %2, уже были в базе %3")
+                                          .arg(QDir::toNativeSeparators(path))
+                                          .arg(counts->added)
+                                          .arg(counts->known));
+                break;
+            case DatabaseResult::Cancelled:
+                shown = ExportResult::Cancelled;
+                break;
+            default:
+                m_prompts.warning(kWarningTitle, DatabaseResultText(*result) + u'\r' + QDir::toNativeSeparators(path)
+                                                     + QStringLiteral(": ") + *error);
+                break;
+            }
+            emit exportFinished(shown);
+        });
+}
+
 void TEventLogReaderForm::runInBackground(const QString& what, std::function<void()> work, std::function<void()> done)
 {
     m_done = 0;
@@ -338,6 +412,7 @@ void TEventLogReaderForm::ShowRecord(std::size_t index)
         return;
     m_position->setText(QStringLiteral("%1/%2").arg(index + 1).arg(m_log->size()));
     m_panel->showRecord(*m_log, index);
+    m_trackPage->setSelectedRecord(index);
 }
 
 void TEventLogReaderForm::Plot()

@@ -3,6 +3,7 @@
 #include "eventlog/EventCsvExport.h"
 #include "eventlog/EventLog.h"
 #include "eventlog/EventLogFile.h"
+#include "eventlog/TrackGeometry.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QStackedLayout;
+class QTabWidget;
 class QThread;
 class QTimer;
 
@@ -28,10 +30,12 @@ namespace orbel::eventlog {
 
 class EventChartPage;
 class EventRecordPanel;
+class TrackPage;
 
 // The event log viewer: one record at a time on the record panel, a chart of one
-// parameter over all records, the CSV and track exports. Opening and exporting run on a worker
-// thread with a progress bar and a cancel button; the records are only read there.
+// parameter over all records, the route on the track tab, the CSV, track and database exports.
+// Opening and exporting run on a worker thread with a progress bar and a cancel button; the
+// records are only read there.
 class TEventLogReaderForm : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +50,9 @@ public:
     // The track as GPX (".gpx", also for a name without a suffix) or GeoJSON (".json", ".geojson").
     void SaveTrack();
     void ExportTrackFile(const QString& path);
+    // The records into an SQLite database (created, or added to).
+    void SaveDatabase();
+    void ExportDatabase(const QString& path);
     void ShowRecord(std::size_t index);
     void Plot();
     void CloseChart();
@@ -58,12 +65,15 @@ public:
 
     EventRecordPanel* recordPanel() const { return m_panel; }
     EventChartPage* chartPage() const { return m_chart; }
+    QTabWidget* tabs() const { return m_tabs; }
+    TrackPage* trackPage() const { return m_trackPage; }
     QScrollBar* scrollBar() const { return m_scrollBar; }
     QLabel* positionLabel() const { return m_position; }
     QPushButton* openButton() const { return m_open; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* plotButton() const { return m_plot; }
     QPushButton* trackButton() const { return m_track; }
+    QPushButton* databaseButton() const { return m_database; }
     QProgressBar* progressBar() const { return m_progress; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -79,7 +89,7 @@ private:
     void FormShow();
     void ScrollBar1Change(int position);
     void runInBackground(const QString& what, std::function<void()> work, std::function<void()> done);
-    void finishLoad(LoadResult result);
+    void finishLoad(LoadResult result, TrackPoints track);
     void updateControls();
 
     Prompts& m_prompts;
@@ -90,6 +100,8 @@ private:
 
     EventRecordPanel* m_panel;
     EventChartPage* m_chart;
+    TrackPage* m_trackPage;
+    QTabWidget* m_tabs;
     QStackedLayout* m_pages;
     QPushButton* m_open;
     QLabel* m_position;
@@ -97,6 +109,7 @@ private:
     QPushButton* m_save;
     QPushButton* m_plot;
     QPushButton* m_track;
+    QPushButton* m_database;
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     QLabel* m_task;
