@@ -1,18 +1,23 @@
 #include "eventlog/EventCsvExport.h"
+#include "eventlog/EventDatabase.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventRecordWriter.h"
 #include "eventlog/TrackExport.h"
 #include "eventlog/ui/EventChartPage.h"
 #include "eventlog/ui/EventRecordPanel.h"
+#include "eventlog/ui/TrackPage.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -196,6 +201,103 @@ void BM_GpxFromFile(benchmark::State& state) { TrackFromFile(state, TrackFormat:
 void BM_GeoJsonFromFile(benchmark::State& state) { TrackFromFile(state, TrackFormat::GeoJson); }
 BENCHMARK(BM_GpxFromFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GeoJsonFromFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What `eventlog export --sqlite` does: the file into a new database, a piece
+// at a time, in one transaction (disk included: real time).
+void BM_SqliteImportFromFile(benchmark::State& state)
+{
+    const SeasonLog& season = Season();
+    double peak = 0;
+    std::size_t added = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const double before = ResidentMegabytes();
+        ResetPeak();
+        EventLogPieces file(season.path);
+        DatabaseCounts counts;
+        if (ImportEventLogs(dir.filePath(QStringLiteral("season.sqlite")), QStringLiteral("861234567890123"),
+                            {{FileRecordPieces(file, file.recordCount()), file.recordCount()}}, counts)
+            != DatabaseResult::Imported)
+            state.SkipWithError("import failed");
+        peak = std::max(peak, PeakMegabytes() - before);
+        added += counts.added;
+    }
+    state.counters["records_per_s"] = benchmark::Counter(double(added), benchmark::Counter::kIsRate);
+    state.counters["peak_growth_MB"] = peak;
+    state.counters["peak_to_file_ratio"] = peak * 1024 * 1024 / double(season.size);
+}
+BENCHMARK(BM_SqliteImportFromFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A season of driving: a record every ten seconds, a random walk of a vehicle
+// (heading turning slowly, 0 to 120 km/h) kept within some 100 km.
+TrackPoints DrivenTrack()
+{
+    TrackPoints points;
+    std::mt19937 rng(11);
+    std::normal_distribution<double> turn(0, 0.3);
+    double x = 0.6565; // radians, near 37.6° E
+    double y = 1.1740; // Mercator y near 55.75° N
+    double heading = 0;
+    const double box = 0.008; // ~100 km at this latitude, in Mercator units
+    for (std::size_t i = 0; i < kRecords; ++i) {
+        const std::uint16_t speed = std::uint16_t(rng() % 121);
+        heading += turn(rng);
+        const double step = speed / 3.6 * 10 / 6378137 / 0.5635; // metres to Mercator units at 55.75° N
+        x += step * std::cos(heading);
+        y += step * std::sin(heading);
+        if (std::abs(x - 0.6565) > box || std::abs(y - 1.1740) > box)
+            heading += 3.14159;
+        points.x.push_back(x);
+        points.y.push_back(y);
+        points.record.push_back(std::uint32_t(i));
+        points.speed.push_back(speed);
+        points.event.push_back(std::uint8_t(rng() % 50 == 0 ? rng() % 40 : 0));
+    }
+    return points;
+}
+
+// A redraw of the track view after a wheel notch or a drag step; 10^6 points.
+void TrackRedraw(benchmark::State& state, TrackPoints points)
+{
+    TrackCanvas canvas;
+    canvas.resize(1600, 900);
+    canvas.setTrack(std::move(points));
+    // Painted into an image of the canvas's size, as the window's backing store would be.
+    QImage image(canvas.size(), QImage::Format_RGB32);
+    canvas.render(&image);
+    int step = 0;
+    const QPointF at(800, 450);
+    for (auto _ : state) {
+        const int phase = step++ % 8;
+        if (phase < 4) {
+            QWheelEvent wheel(at, at, {}, QPoint(0, phase < 2 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&canvas, &wheel);
+        } else {
+            const QPointF to = at + QPointF(phase < 6 ? 40 : -40, 0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, to, to, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            for (QMouseEvent* e : {&press, &move, &release})
+                QApplication::sendEvent(&canvas, e);
+        }
+        canvas.render(&image);
+    }
+    state.counters["points"] = double(canvas.points().size());
+    state.counters["segments_drawn"] = double(BuildTrackFrame(canvas.points(), canvas.viewport()).segments());
+}
+
+void BM_TrackRedrawDriven(benchmark::State& state) { TrackRedraw(state, DrivenTrack()); }
+BENCHMARK(BM_TrackRedrawDriven)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The season log's positions are noise within a kilometre, no route at all:
+// nearly every point starts a line across the canvas. The worst case.
+void BM_TrackRedrawScattered(benchmark::State& state)
+{
+    const LoadResult loaded = LoadEventLogFile(Season().path);
+    TrackRedraw(state, BuildTrackPoints(*loaded.log));
+}
+BENCHMARK(BM_TrackRedrawScattered)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 struct ChartFixture {
     LoadResult loaded = LoadEventLogFile(Season().path);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-dev
-  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-base-dev-tools libqt6sql6-sqlite
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
   libqcustomplot-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core qt6-translations-l10n

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace orbel::eventlog {
@@ -109,32 +111,39 @@ bool Exec(QSqlQuery& query, const QString& sql, QString& reason)
     return false;
 }
 
-// The CSV cell as text: the Windows-1251 bytes of the export, read back.
-QString CellText(std::string& cell, std::uint8_t id, std::uint64_t value)
-{
-    cell.clear();
-    AppendCsv(cell, id, value);
-    const bool ascii = std::all_of(cell.begin(), cell.end(), [](char c) { return (unsigned char)c < 0x80; });
-    return ascii ? QString::fromLatin1(cell.data(), qsizetype(cell.size())) : From1251(cell);
-}
+// One statement of SQLite's C interface, finalized with it.
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
+    bool prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) == SQLITE_OK; }
+    sqlite3_stmt* get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Qt's binding of every value costs several times what SQLite itself spends
+// on a row, so the rows go in through the C interface of the connection Qt
+// opened (its driver is a plugin on the same libsqlite3).
 class Importer {
 public:
-    Importer(QSqlDatabase& db, const QString& imei)
-        : m_imei(imei.isEmpty() ? QVariant() : QVariant(imei))
-        , m_record(db)
-        , m_parameter(db)
+    Importer(sqlite3* db, const QString& imei)
+        : m_db(db)
+        , m_imei(imei.toUtf8())
     {
     }
 
     bool prepare(QString& reason)
     {
-        if (m_record.prepare(QStringLiteral(
-                "INSERT OR IGNORE INTO records(imei, number, time, event, latitude, longitude, height, course,"
-                " satellites, speed, fix, systems) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-            && m_parameter.prepare(QStringLiteral("INSERT INTO parameters(record, id, value) VALUES (?, ?, ?)")))
+        if (m_record.prepare(m_db, "INSERT OR IGNORE INTO records(imei, number, time, event, latitude, longitude, height,"
+                                   " course, satellites, speed, fix, systems) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            && m_parameter.prepare(m_db, "INSERT INTO parameters(record, id, value) VALUES (?, ?, ?)"))
             return true;
-        reason = (m_record.lastError().isValid() ? m_record : m_parameter).lastError().text();
+        reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
     }
 
@@ -146,62 +155,95 @@ public:
     Added add(const EventLog& piece, DatabaseCounts& counts, QString& reason,
               const std::function<bool(std::size_t)>& going)
     {
+        sqlite3_stmt* const record = m_record.get();
         for (std::size_t r = 0; r < piece.size(); ++r) {
             if (r % kPieceRecords == 0 && !going(r))
                 return Added::Stopped;
             const EventFixedFields& f = piece.fixed(r);
-            m_record.bindValue(0, m_imei);
-            m_record.bindValue(1, qint64(f.number));
-            m_record.bindValue(2, qint64(f.time));
-            m_record.bindValue(3, int(f.event));
-            m_record.bindValue(4, f.latitude / 1e7);
-            m_record.bindValue(5, f.longitude / 1e7);
-            m_record.bindValue(6, int(f.height));
-            m_record.bindValue(7, int(f.course));
-            m_record.bindValue(8, int(f.satellites));
-            m_record.bindValue(9, int(f.speed));
-            m_record.bindValue(10, int(f.fixStatus));
-            m_record.bindValue(11, int(f.navSystems));
-            if (!m_record.exec()) {
-                reason = m_record.lastError().text();
+            sqlite3_reset(record);
+            if (m_imei.isEmpty())
+                sqlite3_bind_null(record, 1);
+            else
+                sqlite3_bind_text(record, 1, m_imei.constData(), int(m_imei.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(record, 2, f.number);
+            sqlite3_bind_int64(record, 3, f.time);
+            sqlite3_bind_int(record, 4, f.event);
+            sqlite3_bind_double(record, 5, f.latitude / 1e7);
+            sqlite3_bind_double(record, 6, f.longitude / 1e7);
+            sqlite3_bind_int(record, 7, f.height);
+            sqlite3_bind_int(record, 8, f.course);
+            sqlite3_bind_int(record, 9, f.satellites);
+            sqlite3_bind_int(record, 10, f.speed);
+            sqlite3_bind_int(record, 11, f.fixStatus);
+            sqlite3_bind_int(record, 12, f.navSystems);
+            if (sqlite3_step(record) != SQLITE_DONE) {
+                reason = QString::fromUtf8(sqlite3_errmsg(m_db));
                 return Added::Refused;
             }
-            if (m_record.numRowsAffected() == 0) {
+            if (sqlite3_changes(m_db) == 0) {
                 ++counts.known;
                 continue;
             }
             ++counts.added;
-            const QVariant row = m_record.lastInsertId();
-            // As the CSV: each id once, from the first group that holds it.
-            ++m_row;
-            for (std::size_t g = 0; g < kGroupCount; ++g) {
-                const ParameterGroupView group = piece.group(r, g);
-                for (std::size_t k = 0; k < group.size(); ++k) {
-                    const std::uint8_t id = group.ids[k];
-                    if (m_stamp[id] == m_row)
-                        continue;
-                    m_stamp[id] = m_row;
-                    m_parameter.bindValue(0, row);
-                    m_parameter.bindValue(1, int(id));
-                    m_parameter.bindValue(2, CellText(m_cell, id, group.values[k]));
-                    if (!m_parameter.exec()) {
-                        reason = m_parameter.lastError().text();
-                        return Added::Refused;
-                    }
-                }
-            }
+            if (!addParameters(piece, r, sqlite3_last_insert_rowid(m_db), reason))
+                return Added::Refused;
         }
         return Added::All;
     }
 
 private:
-    QVariant m_imei;
-    QSqlQuery m_record;
-    QSqlQuery m_parameter;
+    // As the CSV: each id once, from the first group that holds it, the cell
+    // as it prints it (its Windows-1251 bytes read back into UTF-8).
+    bool addParameters(const EventLog& piece, std::size_t r, sqlite3_int64 row, QString& reason)
+    {
+        sqlite3_stmt* const insert = m_parameter.get();
+        ++m_row;
+        for (std::size_t g = 0; g < kGroupCount; ++g) {
+            const ParameterGroupView group = piece.group(r, g);
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                const std::uint8_t id = group.ids[k];
+                if (m_stamp[id] == m_row)
+                    continue;
+                m_stamp[id] = m_row;
+                m_cell.clear();
+                AppendCsv(m_cell, id, group.values[k]);
+                const bool ascii =
+                    std::all_of(m_cell.begin(), m_cell.end(), [](char c) { return (unsigned char)c < 0x80; });
+                if (!ascii)
+                    m_utf8 = From1251(m_cell).toUtf8();
+                sqlite3_reset(insert);
+                sqlite3_bind_int64(insert, 1, row);
+                sqlite3_bind_int(insert, 2, id);
+                if (ascii)
+                    sqlite3_bind_text(insert, 3, m_cell.data(), int(m_cell.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_text(insert, 3, m_utf8.constData(), int(m_utf8.size()), SQLITE_STATIC);
+                if (sqlite3_step(insert) != SQLITE_DONE) {
+                    reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    sqlite3* m_db;
+    QByteArray m_imei;
+    Statement m_record;
+    Statement m_parameter;
     std::string m_cell;
+    QByteArray m_utf8;
     std::array<std::size_t, 256> m_stamp{};
     std::size_t m_row = 0;
 };
+
+sqlite3* Handle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 
 bool WriteNames(QSqlDatabase& db, QString& reason)
 {
@@ -267,7 +309,12 @@ DatabaseResult Import(QSqlDatabase& db, const QString& imei, const std::vector<D
         if (!Exec(query, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), reason)
             || !Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion), reason) || !WriteNames(db, reason))
             return DatabaseResult::WriteFailed;
-        Importer importer(db, imei);
+        sqlite3* handle = Handle(db);
+        if (!handle) {
+            reason = QStringLiteral("the SQLite driver gives no connection handle");
+            return DatabaseResult::WriteFailed;
+        }
+        Importer importer(handle, imei);
         if (!importer.prepare(reason))
             return DatabaseResult::WriteFailed;
         std::size_t total = 0;

@@ -215,12 +215,15 @@ TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view,
             continue; // the same pixel: the line stays where it was
         auto& band = frame.lines[SpeedBand(points.speed[i])];
         if (side == Inside && prevSide == Inside) {
-            const bool neighbour = std::abs(ix - lastX) <= 1 && std::abs(iy - lastY) <= 1;
+            // A step of up to two pixels between painted pixels can add one
+            // pixel at most: a road driven again adds nothing.
+            const bool short_ = std::abs(ix - lastX) <= 2 && std::abs(iy - lastY) <= 2;
             std::uint8_t& pixel = painted[std::size_t(iy) * std::size_t(w) + std::size_t(ix)];
-            if (!neighbour || !pixel)
+            std::uint8_t& from = painted[std::size_t(lastY) * std::size_t(w) + std::size_t(lastX)];
+            if (!short_ || !pixel || !from)
                 band.emplace_back(lastX, lastY, ix, iy);
             pixel = 1;
-            painted[std::size_t(lastY) * std::size_t(w) + std::size_t(lastX)] = 1;
+            from = 1;
         } else if ((side & prevSide) == 0) {
             // Partly in sight: drawn from where it enters to where it leaves.
             double x0 = prevX;

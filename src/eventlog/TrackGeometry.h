@@ -69,8 +69,8 @@ inline constexpr std::size_t kSpeedBands = 6;
 std::size_t SpeedBand(std::uint16_t kmh);
 
 // What a frame draws: only what a pixel can show. A point in the pixel of the
-// last one drawn adds nothing; a step to a neighbouring pixel already painted
-// adds nothing; a segment wholly beside the canvas is not drawn. Event
+// last one drawn adds nothing; a step of up to two pixels between pixels
+// already painted adds nothing; a segment wholly beside the canvas is not drawn. Event
 // markers (a record whose event differs from the previous point's) are kept
 // one per cell of `markerCell` pixels.
 struct TrackFrame {

@@ -1,6 +1,7 @@
 #include "eventlog/ui/TrackPage.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,37 @@ const std::array<QColor, 6> kEventColours = {Qt::black, Qt::darkMagenta, Qt::dar
 constexpr double kWheelStep = 1.25; // zoom per wheel notch
 constexpr double kPickPixels = 12;  // how near a click must be to a point
 constexpr double kDragPixels = 3;   // a press that moves further is a drag, not a click
+
+// A one-pixel line (Bresenham), the part of it inside the image.
+void PlotLine(QImage& image, const QLine& line, QRgb colour)
+{
+    const int w = image.width();
+    const int h = image.height();
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    int x = line.x1();
+    int y = line.y1();
+    const int dx = std::abs(line.x2() - x);
+    const int dy = -std::abs(line.y2() - y);
+    const int sx = x < line.x2() ? 1 : -1;
+    const int sy = y < line.y2() ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            bits[y * stride + x] = colour;
+        if (x == line.x2() && y == line.y2())
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
 
 } // namespace
 
@@ -74,20 +106,23 @@ void TrackCanvas::resizeEvent(QResizeEvent* event)
 void TrackCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
     if (m_points.empty()) {
+        painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::darkGray);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
                          QStringLiteral("Трек пуст: ни одной записи с действительными координатами"));
         return;
     }
     const TrackFrame frame = BuildTrackFrame(m_points, m_view);
-    for (std::size_t band = 0; band < kSpeedBands; ++band) {
-        if (frame.lines[band].empty())
-            continue;
-        painter.setPen(QPen(kBandColours[band], 2, Qt::SolidLine, Qt::SquareCap));
-        painter.drawLines(frame.lines[band].data(), int(frame.lines[band].size()));
-    }
+    // The lines are set pixel by pixel into an image drawn at once: a
+    // season's short segments are many times faster so than through QPainter.
+    if (m_image.size() != size())
+        m_image = QImage(size(), QImage::Format_RGB32);
+    m_image.fill(Qt::white);
+    for (std::size_t band = 0; band < kSpeedBands; ++band)
+        for (const QLine& line : frame.lines[band])
+            PlotLine(m_image, line, kBandColours[band].rgb());
+    painter.drawImage(0, 0, m_image);
     for (std::size_t i = 0; i < frame.markers.size(); ++i)
         painter.fillRect(frame.markers[i].x() - 2, frame.markers[i].y() - 2, 5, 5,
                          kEventColours[frame.markerEvents[i] % kEventColours.size()]);

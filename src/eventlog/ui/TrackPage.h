@@ -2,6 +2,7 @@
 
 #include "eventlog/TrackGeometry.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -45,6 +46,7 @@ protected:
 private:
     TrackPoints m_points;
     TrackViewport m_view;
+    QImage m_image; // the frame the lines are set into
     bool m_fitted = false; // the view shows the whole track and follows the size
     std::optional<std::size_t> m_selected;
     std::optional<QPointF> m_pressedAt;
