@@ -1,9 +1,10 @@
 // Continuing a stopped event log download against the simulated terminal: the
-// line goes silent at several points of a download of 400 records (three to a
-// time), and the download is continued from its kept part. The counters give
-// the bytes the terminal sent again (received by the continued download and
-// not appended) over one chunk's data, largest and mean over the cuts; the
-// target is at most one chunk (1000 bytes).
+// line goes silent at several points of a download of 400 records (one or
+// three to a time), and the download is continued from its kept part. The
+// counters give the seam the terminal sends again (received by the continued
+// download and dropped) and all the data the line carried twice (that seam
+// plus what arrived after the last whole record kept), largest and mean over
+// the cuts, against one chunk's data (1000 bytes).
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "eventlog/RequestFile.h"
@@ -70,7 +71,7 @@ void BM_ResumeResends(benchmark::State& state)
     orbel::sim::TerminalOptions options;
     options.baud = 0;
     options.records = kRecords;
-    options.recordsPerTime = 3;
+    options.recordsPerTime = int(state.range(0));
     options.startTime = 1796947200;
     QTemporaryDir work;
     const QString target = work.filePath("cut.bbx");
@@ -79,10 +80,12 @@ void BM_ResumeResends(benchmark::State& state)
                                       57 * kChunkOnTheLine + 333, 100 * kChunkOnTheLine + 900, 150 * kChunkOnTheLine + 1};
     qint64 largest = 0;
     qint64 total = 0;
+    qint64 twiceLargest = 0;
     std::size_t resumes = 0;
     for (auto _ : state) {
         for (const qint64 cut : cuts) {
             QFile::remove(target);
+            qint64 arrived = 0;
             {
                 orbel::sim::TerminalOptions broken = options;
                 broken.faults.silenceAfterBytes = kIdentityReply + cut;
@@ -91,6 +94,7 @@ void BM_ResumeResends(benchmark::State& state)
                 Wait([&] { return station.download.receivedBytes() >= std::uint32_t(cut / kChunkOnTheLine) * kChunk; });
                 for (int tick = 0; tick < 11 && station.download.inProgress(); ++tick)
                     station.session.tick();
+                arrived = station.download.receivedBytes();
             }
             const qint64 kept = FileSize(target + ".part");
             Station station(options, clock, target + ".part");
@@ -101,6 +105,7 @@ void BM_ResumeResends(benchmark::State& state)
             }
             const qint64 resent = qint64(station.download.receivedBytes()) - (FileSize(target) - kept);
             largest = std::max(largest, resent);
+            twiceLargest = std::max(twiceLargest, arrived - kept + resent);
             total += resent;
             ++resumes;
         }
@@ -108,7 +113,8 @@ void BM_ResumeResends(benchmark::State& state)
     state.counters["resent_bytes_max"] = double(largest);
     state.counters["resent_bytes_mean"] = double(total) / double(std::max<std::size_t>(resumes, 1));
     state.counters["resent_to_chunk"] = double(largest) / double(kChunk);
+    state.counters["twice_bytes_max"] = double(twiceLargest);
 }
-BENCHMARK(BM_ResumeResends)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ResumeResends)->ArgName("records_per_time")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
