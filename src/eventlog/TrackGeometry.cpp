@@ -158,8 +158,7 @@ std::optional<std::size_t> NearestTrackPoint(const TrackPoints& points, const Tr
 
 std::size_t SpeedBand(std::uint16_t kmh)
 {
-    constexpr std::array<std::uint16_t, kSpeedBands - 1> kLimits = {5, 30, 60, 90, 120};
-    return std::size_t(std::upper_bound(kLimits.begin(), kLimits.end(), kmh) - kLimits.begin());
+    return kmh < 5 ? 0 : kmh < 30 ? 1 : kmh < 60 ? 2 : kmh < 90 ? 3 : kmh < 120 ? 4 : 5;
 }
 
 std::size_t TrackFrame::segments() const
@@ -183,6 +182,8 @@ TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view,
     const double halfW = w / 2.0;
     const double halfH = h / 2.0;
     const double s = view.scale;
+    const double offsetX = halfW - view.centreX * s;
+    const double offsetY = halfH + view.centreY * s;
 
     double prevX = 0;
     double prevY = 0;
@@ -190,8 +191,8 @@ TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view,
     int lastX = -1; // the pixel the line last reached inside the canvas
     int lastY = -1;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const double x = halfW + (points.x[i] - view.centreX) * s;
-        const double y = halfH - (points.y[i] - view.centreY) * s;
+        const double x = points.x[i] * s + offsetX;
+        const double y = offsetY - points.y[i] * s;
         const unsigned side = SideOf(x, y, w, h);
         const int ix = side == Inside ? int(x) : -1;
         const int iy = side == Inside ? int(y) : -1;
@@ -213,15 +214,16 @@ TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view,
         }
         if (side == Inside && ix == lastX && iy == lastY)
             continue; // the same pixel: the line stays where it was
-        auto& band = frame.lines[SpeedBand(points.speed[i])];
+        const auto band = [&]() -> std::vector<QLine>& { return frame.lines[SpeedBand(points.speed[i])]; };
         if (side == Inside && prevSide == Inside) {
             // A step of up to two pixels between painted pixels can add one
             // pixel at most: a road driven again adds nothing.
-            const bool short_ = std::abs(ix - lastX) <= 2 && std::abs(iy - lastY) <= 2;
+            // Evaluated without a branch each: which way they go cannot be foreseen.
             std::uint8_t& pixel = painted[std::size_t(iy) * std::size_t(w) + std::size_t(ix)];
             std::uint8_t& from = painted[std::size_t(lastY) * std::size_t(w) + std::size_t(lastX)];
-            if (!short_ || !pixel || !from)
-                band.emplace_back(lastX, lastY, ix, iy);
+            const bool covered = (unsigned(ix - lastX + 2) <= 4u) & (unsigned(iy - lastY + 2) <= 4u) & (pixel & from);
+            if (!covered)
+                band().emplace_back(lastX, lastY, ix, iy);
             pixel = 1;
             from = 1;
         } else if ((side & prevSide) == 0) {
@@ -231,7 +233,7 @@ TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view,
             double x1 = x;
             double y1 = y;
             if (Clip(x0, y0, x1, y1, -1, w + 1, h + 1))
-                band.emplace_back(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)), int(std::floor(y1)));
+                band().emplace_back(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)), int(std::floor(y1)));
         }
         prevX = x;
         prevY = y;
