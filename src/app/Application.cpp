@@ -12,8 +12,8 @@
 #include "device_files/ui/TErrorLogForm.h"
 #include "link/DataCall.h"
 #include "link/PortCandidates.h"
-#include "link/ui/TCSDForm.h"
 #include "link/TerminalSession.h"
+#include "link/ui/TCSDForm.h"
 #ifdef ORBELCONF_DEMO
 #include "sim/ModemSimulator.h"
 #include "sim/Scheduler.h"

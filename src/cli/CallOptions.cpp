@@ -52,7 +52,8 @@ QString TakeCallOptions(const Arguments& parsed)
     if (parsed.has(QStringLiteral("--modem-baud"))) {
         call.baud = given("--modem-baud").first();
         if (!DataCall::baudRates().contains(call.baud))
-            return QStringLiteral("--modem-baud %1: one of %2 expected").arg(call.baud, DataCall::baudRates().join(u' '));
+            return QStringLiteral("--modem-baud %1: one of %2 expected")
+                .arg(call.baud, DataCall::baudRates().join(u' '));
     }
     if (parsed.has(QStringLiteral("--attempts"))) {
         // The window's edit takes one digit.

@@ -1,6 +1,6 @@
+#include "cli/CallOptions.h"
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
-#include "cli/CallOptions.h"
 #include "cli/QueryIdentity.h"
 
 #include "core/ProgramVersion.h"

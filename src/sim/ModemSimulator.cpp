@@ -150,7 +150,7 @@ void ModemSimulator::dial(const QString& number)
     m_number.remove(QLatin1Char(' '));
     ++m_attempts;
     const bool refused = m_options.noCarrierAlways || m_attempts <= m_options.noCarrierAttempts
-        || m_options.noCarrierNumbers.contains(m_number);
+                         || m_options.noCarrierNumbers.contains(m_number);
     m_mode = Mode::Dialling;
     m_dialEvent = m_scheduler.callAfter(std::max(m_options.connectDelayMs, 0) * 1000LL, [this, refused] {
         m_dialEvent = 0;

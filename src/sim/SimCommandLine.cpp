@@ -104,7 +104,8 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
         {"connect-delay", "Modem: delay before CONNECT, ms.", &m.connectDelayMs, 0},
         {"no-carrier-attempts", "Modem: the first N dials get NO CARRIER.", &m.noCarrierAttempts, 0},
         {"escape-guard", "Modem: quiet time before +++, ms.", &m.escapeGuardMs, 0},
-        {"drop-call-after", "Modem fault: the carrier drops after N bytes of a call reached the PC.", &dropCallAfter, -1},
+        {"drop-call-after", "Modem fault: the carrier drops after N bytes of a call reached the PC.", &dropCallAfter,
+         -1},
     };
     QList<QCommandLineOption> intOptions;
     for (const IntOption& o : ints)

@@ -50,9 +50,9 @@ struct RemoteRun {
     }
     QStringList configRead(const QStringList& extra = {}) const
     {
-        return QStringList{"config", "read", "--modem", modem->slavePath(), "--dial", "+79161234567", "-o",
-                           dir->filePath(QStringLiteral("t.cfg"))}
-            + extra;
+        return QStringList{"config", "read",         "--modem", modem->slavePath(),
+                           "--dial", "+79161234567", "-o",      dir->filePath(QStringLiteral("t.cfg"))}
+               + extra;
     }
     void start(const QStringList& args) { process->start(QStringLiteral(ORBELCONF_CLI), args); }
     bool running() const { return process->state() != QProcess::NotRunning; }
@@ -61,7 +61,7 @@ struct RemoteRun {
     {
         const QStringList& log = modem->commandLog();
         return log.size() >= 2 && log.at(log.size() - 2) == QLatin1String("+++") && log.last() == QLatin1String("ATH")
-            && !modem->callUp();
+               && !modem->callUp();
     }
 };
 
@@ -112,16 +112,28 @@ TEST(CliRemote, ConfigReadThroughTheCallUnderEveryModemFault)
         {"none", [](sim::ModemOptions&) {}, {}, "", 1, "+++|ATH"},
         {"no echo", [](sim::ModemOptions& m) { m.echo = false; }, {}, "", 1, "+++|ATH"},
         {"busy twice", [](sim::ModemOptions& m) { m.noCarrierAttempts = 2; }, {}, "", 3, "+++|ATH"},
-        {"busy always", [](sim::ModemOptions& m) { m.noCarrierAlways = true; }, {"--attempts", "2"},
-         "Не удалось дозвониться", 2, ""},
+        {"busy always",
+         [](sim::ModemOptions& m) { m.noCarrierAlways = true; },
+         {"--attempts", "2"},
+         "Не удалось дозвониться",
+         2,
+         ""},
         {"silent modem", [](sim::ModemOptions& m) { m.silent = true; }, {}, "Модем не отвечает...", 0, ""},
         {"garbage", [](sim::ModemOptions& m) { m.garbage = true; }, {}, "На АТ не получено ОК", 0, ""},
         {"ERROR on AT", [](sim::ModemOptions& m) { m.errorCommands = {"AT"}; }, {}, "На АТ не получено ОК", 0, ""},
-        {"bad CRC through the call", [](sim::ModemOptions& m) { m.terminal.faults.corruptCrcEvery = 3; }, {},
-         "Ошибка при получении файла конфигурации!", 1, "+++|ATH"},
+        {"bad CRC through the call",
+         [](sim::ModemOptions& m) { m.terminal.faults.corruptCrcEvery = 3; },
+         {},
+         "Ошибка при получении файла конфигурации!",
+         1,
+         "+++|ATH"},
         // The identity reply takes 97 bytes; the carrier goes inside the first chunk.
-        {"carrier lost mid-read", [](sim::ModemOptions& m) { m.dropCallAfterBytes = 97 + 400; }, {},
-         "Ошибка при получении файла конфигурации!", 1, "+++ATH"},
+        {"carrier lost mid-read",
+         [](sim::ModemOptions& m) { m.dropCallAfterBytes = 97 + 400; },
+         {},
+         "Ошибка при получении файла конфигурации!",
+         1,
+         "+++ATH"},
     };
     sim::Scheduler clock;
     std::vector<std::unique_ptr<RemoteRun>> runs;
@@ -217,7 +229,8 @@ TEST(CliRemote, BadCallOptionsAreUsageErrorsBeforeDialling)
         {{"identify", "--modem", modem, "--dial", "7+9161234567"}, "--dial 7+9161234567"},
         {{"identify", "--modem", modem}, "--modem M needs --dial NUMBER"},
         {{"identify", "--dial", "+79161234567", "--port", modem}, "--dial needs --modem M"},
-        {{"config", "read", "--modem", modem, "--port", modem, "--dial", "+7", "-o", "x.cfg"}, "takes the place of --port"},
+        {{"config", "read", "--modem", modem, "--port", modem, "--dial", "+7", "-o", "x.cfg"},
+         "takes the place of --port"},
         {{"telemetry", "--modem", modem, "--dial", "+7", "--attempts", "0"}, "--attempts 0"},
         {{"can", "scan", "--modem", modem, "--dial", "+7", "--modem-baud", "1234"}, "--modem-baud 1234"},
         {{"ports", "--modem", modem, "--dial", "+7"}, "--modem is not taken here"},

@@ -219,15 +219,15 @@ TEST(Modem, FaultsAsConfigured)
         const char* name;
         void (*set)(ModemOptions&);
         QList<QByteArray> script; // as in RefusalsAsConfigured
-        Lines expected;           // every line, echoes included
+        Lines expected; // every line, echoes included
     };
     const QList<Case> cases = {
-        {"busy always", [](ModemOptions& m) { m.noCarrierAlways = true; },
+        {"busy always",
+         [](ModemOptions& m) { m.noCarrierAlways = true; },
          {"ATD+7916", "wait", "ATD+7916", "wait"},
          {"ATD+7916        ", "NO CARRIER", "ATD+7916        ", "NO CARRIER"}},
         {"silent", [](ModemOptions& m) { m.silent = true; }, {"AT", "ATD+7916", "wait"}, {}},
-        {"garbage", [](ModemOptions& m) { m.garbage = true; }, {"AT", "AT\\Q0"},
-         {"#\x7f~%0\xfe?!", "#\x7f~%0\xfe?!"}},
+        {"garbage", [](ModemOptions& m) { m.garbage = true; }, {"AT", "AT\\Q0"}, {"#\x7f~%0\xfe?!", "#\x7f~%0\xfe?!"}},
     };
     for (const Case& c : cases) {
         ModemOptions options = TestModem();
