@@ -10,10 +10,14 @@
 #include "app/ToolWindows.h"
 #include "app/WindowGeometry.h"
 #include "device_files/ui/TErrorLogForm.h"
+#include "link/DataCall.h"
 #include "link/PortCandidates.h"
 #include "link/TerminalSession.h"
+#include "link/ui/TCSDForm.h"
 #ifdef ORBELCONF_DEMO
+#include "sim/ModemSimulator.h"
 #include "sim/Scheduler.h"
+#include "sim/SimCommandLine.h"
 #include "sim/Simulator.h"
 #endif
 #include "update/ProgramSettings.h"
@@ -24,9 +28,18 @@
 namespace orbel::app {
 
 #ifdef ORBELCONF_DEMO
+// The terminal at the desk, and a modem in front of a second one far away
+// (paced at the call's speed), so the data call window can dial it.
 struct Application::DemoTerminal {
+    static sim::ModemOptions modemOptions()
+    {
+        sim::ModemOptions options;
+        options.terminal = sim::NumberedTerminal(sim::TerminalOptions{}, 1);
+        return options;
+    }
     sim::Scheduler clock{sim::Scheduler::Clock::Real};
     sim::Simulator simulator{sim::TerminalOptions{}, clock};
+    sim::ModemSimulator modem{modemOptions(), clock};
 };
 #else
 struct Application::DemoTerminal {};
@@ -39,17 +52,29 @@ Application::Application(const LaunchOptions& options)
     const QString settingsPath = options.settingsPath.isEmpty() ? ProgramSettings::defaultPath() : options.settingsPath;
     m_session = std::make_unique<TerminalSession>(prompts, options.realTimers);
     QStringList extra = options.extraPorts;
+    // The data call window offers the ports given on the command line too.
+    QStringList modems = options.extraPorts;
 #ifdef ORBELCONF_DEMO
     if (options.demo) {
         m_demo = std::make_unique<DemoTerminal>();
         if (m_demo->simulator.isOpen())
             extra << m_demo->simulator.slavePath();
+        if (m_demo->modem.isOpen())
+            modems.prepend(m_demo->modem.slavePath());
     }
 #endif
     m_session->setClipboard(options.clipboard ? options.clipboard : &m_clipboard);
     SetStateFileReport([session = m_session.get()](const QString& line) { session->addMessage(line); });
     m_session->setPortCandidates([extra] { return PortCandidates(extra); });
     m_main = std::make_unique<TMainForm>(*m_session, prompts, files, settingsPath);
+    m_main->csdForm()->setPortLister([modems] {
+        QStringList ports = modems;
+        for (const QString& port : DataCall::modemPorts()) {
+            if (!ports.contains(port))
+                ports << port;
+        }
+        return ports;
+    });
     m_prompts.setParentWindow(m_main.get());
     m_files.setParentWindow(m_main.get());
     m_files.setFoldersFile(QDir(m_main->settingsFolder()).filePath(QStringLiteral("Folders.ini")));
@@ -63,6 +88,15 @@ Application::Application(const LaunchOptions& options)
     const QString windowsIni = QDir(QFileInfo(settingsPath).absolutePath()).filePath(QStringLiteral("Windows.ini"));
     for (QWidget* window : ToolWindowsOf(*m_main))
         RememberGeometry(*window, windowsIni);
+}
+
+QString Application::demoModemPort() const
+{
+#ifdef ORBELCONF_DEMO
+    if (m_demo && m_demo->modem.isOpen())
+        return m_demo->modem.slavePath();
+#endif
+    return {};
 }
 
 bool Application::demoBuiltIn()

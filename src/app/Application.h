@@ -20,9 +20,10 @@ class EventLogDownloadDesk;
 class TMainForm;
 
 struct LaunchOptions {
-    // A simulated terminal inside the program, offered in the port search.
+    // A simulated terminal inside the program, offered in the port search,
+    // and a simulated modem with another terminal behind it for the data call.
     bool demo = false;
-    // Ports probed besides the USB serial ports.
+    // Ports probed besides the USB serial ports, also offered as modem ports.
     QStringList extraPorts;
     // What a test puts in place of the desktop: its boxes and dialogs, its
     // clipboard, the settings file, and timers driven by hand.
@@ -41,6 +42,9 @@ public:
 
     // Whether this build has the simulated terminal of LaunchOptions::demo.
     static bool demoBuiltIn();
+    // The port of the demo's simulated modem, listed first in the data call
+    // window; empty without LaunchOptions::demo.
+    QString demoModemPort() const;
 
     TMainForm& mainForm() { return *m_main; }
     TerminalSession& session() { return *m_session; }

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/InterruptWatch.h"
+#include "cli/TerminalLink.h"
 
 #include "can/CanConverter.h"
 #include "can/CanScan.h"
@@ -68,12 +69,13 @@ public:
     {
         // A signal ends the loop; the terminal is then let go as on any end.
         const StopOnInterrupt stop([this] { finish(0); });
-        if (!m_session.connectToPort(port))
-            return 1; // the session has said why
+        if (!m_link.open(port))
+            return 1; // the session or the call has said why
         m_ticker.start();
         if (!m_done)
             m_loop.exec();
         m_ticker.stop();
+        m_link.hangUp();
         m_session.closeSession();
         return m_status != 0 ? Fail(m_failure) : 0;
     }
@@ -84,6 +86,7 @@ public:
 private:
     CliPrompts m_prompts;
     TerminalSession m_session;
+    TerminalLink m_link{m_session};
     QEventLoop m_loop;
     QTimer m_ticker;
     bool m_identified = false;

@@ -63,6 +63,11 @@ const QList<HelpLine>& CommonOptions()
 {
     static const QList<HelpLine> options = {
         {"--port P", "the terminal's serial port (a link to it names the same port)"},
+        {"--modem M --dial NUMBER",
+         "in place of --port P: a terminal far away, through a GSM data call the modem on port M dials as the CSD "
+         "window does (NUMBER: digits, a + in front, at most 13 characters); hung up when the command ends"},
+        {"--modem-baud B", "the modem port's speed, also the CONNECT speed expected (4800 to 921600; 9600)"},
+        {"--attempts N", "dialling attempts on NO CARRIER (1 to 9; 3)"},
         {"--model M", "2611, 2612, 2614 or other: the model used where no terminal is connected"},
         {"-o PATH", "the output file; never one of the inputs"},
         {"--from T, --to T", "ISO 8601 date and time (2026-12-11T08:00:00), UTC unless it carries an offset (+03:00)"},

@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "cli/CallOptions.h"
 #include "cli/CliCommands.h"
 #include "cli/InterruptWatch.h"
 
@@ -151,12 +152,17 @@ std::optional<Arguments> ParseCommand(const QStringList& args, const QSet<QStrin
                                       const QSet<QString>& flagOptions, qsizetype inputs, bool output,
                                       const QStringList& required, QString& problem)
 {
-    auto parsed = ParseArguments(args, valueOptions, flagOptions, &problem);
+    // Whatever takes the terminal's port takes a data call in its place.
+    const bool takesPort = valueOptions.contains(QStringLiteral("--port"));
+    auto parsed = ParseArguments(args, takesPort ? valueOptions + kCallOptions : valueOptions, flagOptions, &problem);
     if (!parsed)
         return std::nullopt;
     problem = ShapeProblem(*parsed, inputs, output);
+    if (problem.isEmpty() && takesPort)
+        problem = TakeCallOptions(*parsed);
     for (const QString& option : required) {
-        if (problem.isEmpty() && parsed->value(option).isEmpty())
+        const bool called = option == QLatin1String("--port") && GivenCall();
+        if (problem.isEmpty() && !called && parsed->value(option).isEmpty())
             problem = QStringLiteral("%1 is required").arg(option);
     }
     if (!problem.isEmpty())

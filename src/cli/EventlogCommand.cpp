@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/InterruptWatch.h"
+#include "cli/TerminalLink.h"
 
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
@@ -262,7 +263,8 @@ int Download(const QStringList& args)
     TerminalSession session(prompts, false);
     ShowNoticesThrough(session, prompts);
     eventlog::RequestFile download(session, prompts, files);
-    if (!session.connectToPort(parsed->value("--port")))
+    TerminalLink link(session);
+    if (!link.open(parsed->value("--port")))
         return 1;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &session, &TerminalSession::tick);
@@ -302,6 +304,7 @@ int Download(const QStringList& args)
         loop.exec();
     progress.finish();
     download.closePanel();
+    link.hangUp();
     session.disconnectTerminal();
     if (interrupted)
         return kInterruptedStatus;

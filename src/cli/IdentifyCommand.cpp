@@ -1,12 +1,15 @@
+#include "cli/CallOptions.h"
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/InterruptWatch.h"
 #include "cli/QueryIdentity.h"
+#include "cli/TerminalLink.h"
 
 #include "link/Identity.h"
 #include "link/Packet.h"
 #include "link/ReplyDispatch.h"
 #include "link/SerialComm.h"
+#include "link/TerminalSession.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -34,10 +37,53 @@ QJsonObject IdentityJson(const Identity& identity)
     };
 }
 
+// Through the data call: the session identifies the terminal as it does in
+// the window, with the call's limits, and the call is hung up afterwards.
+std::optional<Identity> QueryIdentityThroughCall(QString* error)
+{
+    CliPrompts prompts;
+    TerminalSession session(prompts, false);
+    ShowNoticesThrough(session, prompts);
+    TerminalLink link(session);
+    QEventLoop loop;
+    bool identified = false;
+    bool interrupted = false;
+    QObject::connect(&session, &TerminalSession::modelDetected, &loop, [&] {
+        identified = true;
+        loop.quit();
+    });
+    QObject::connect(&session, &TerminalSession::disconnected, &loop, &QEventLoop::quit);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &session, &TerminalSession::tick);
+    const StopOnInterrupt stop([&] {
+        interrupted = true;
+        loop.quit();
+    });
+    if (!link.open({})) {
+        *error = link.interrupted() ? QString() : QStringLiteral("Не удается подключиться к устройству!");
+        return std::nullopt;
+    }
+    ticker.start(1000);
+    loop.exec();
+    ticker.stop();
+    link.hangUp();
+    if (interrupted) {
+        error->clear();
+        return std::nullopt;
+    }
+    if (!identified) {
+        *error = QStringLiteral("Устройство не отвечает!");
+        return std::nullopt;
+    }
+    return DecodeIdentity(session.replies().ident);
+}
+
 } // namespace
 
 std::optional<Identity> QueryIdentity(const QString& portName, QString* error)
 {
+    if (portName.isEmpty() && GivenCall())
+        return QueryIdentityThroughCall(error);
     SerialComm port;
     if (!port.open(portName, kTerminalBaud)) {
         *error = QStringLiteral("Не удается подключиться к устройству!");
@@ -90,7 +136,7 @@ int IdentifyCommand(const QStringList& args)
 {
     QString problem;
     auto parsed = ParseCommand(args, {"--port"}, {}, 0, false, {}, problem);
-    if (parsed && parsed->values.value(QStringLiteral("--port")).size() != 1) {
+    if (parsed && !GivenCall() && parsed->values.value(QStringLiteral("--port")).size() != 1) {
         problem = QStringLiteral("one --port P is required");
         parsed.reset();
     }

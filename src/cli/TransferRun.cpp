@@ -45,8 +45,8 @@ TransferRun::TransferRun(const QString& port, CliPrompts::Answer answer)
 
 bool TransferRun::identify()
 {
-    if (!m_session.connectToPort(m_port))
-        return false; // the session has said why
+    if (!m_link.open(m_port))
+        return false; // the session or the call has said why
     m_ticker.start();
     if (!run())
         return reportFailure(kNoAnswer);
@@ -87,6 +87,7 @@ void TransferRun::interrupt()
     if (m_session.transferCancellable())
         m_session.cancelTransfer();
     m_ticker.stop();
+    m_link.hangUp();
     m_session.closeSession();
     if (m_session.connectionState() != ConnectionState::Disconnected)
         m_session.disconnectTerminal();
@@ -123,6 +124,7 @@ void TransferRun::close()
     m_ticker.stop();
     if (isatty(STDERR_FILENO))
         QTextStream(stderr) << '\n';
+    m_link.hangUp();
     m_session.closeSession();
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/InterruptWatch.h"
+#include "cli/TerminalLink.h"
 
 #include "link/TerminalSession.h"
 
@@ -31,6 +32,7 @@ public:
 // disconnection that ends every transfer still running as failed.
 class TransferRun {
 public:
+    // An empty port: the data call given on the command line (TerminalLink).
     explicit TransferRun(const QString& port, CliPrompts::Answer answer = CliPrompts::Answer::No);
 
     TerminalSession& session() { return m_session; }
@@ -38,7 +40,7 @@ public:
     // The main message list lines since identification.
     const QStringList& lines() const { return m_lines; }
 
-    // Opens the port and waits for the first identity reply.
+    // Opens the port (or makes the call) and waits for the first identity reply.
     bool identify();
     // Runs the event loop until finish() is called.
     bool run();
@@ -61,6 +63,7 @@ private:
     QString m_port;
     CountingPrompts m_prompts;
     TerminalSession m_session{m_prompts, false};
+    TerminalLink m_link{m_session};
     QTimer m_ticker;
     QEventLoop m_loop;
     QStringList m_lines;

@@ -1,3 +1,4 @@
+#include "cli/CallOptions.h"
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/QueryIdentity.h"
@@ -86,7 +87,7 @@ int UpdateCommand(const QStringList& args)
         return Fail(error);
 
     TerminalVersions terminal;
-    if (parsed->has(QStringLiteral("--port"))) {
+    if (parsed->has(QStringLiteral("--port")) || GivenCall()) {
         const auto identity = QueryIdentity(parsed->value(QStringLiteral("--port")), &error);
         if (!identity)
             return error.isEmpty() ? kInterruptedStatus : Fail(error);

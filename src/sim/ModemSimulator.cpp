@@ -57,8 +57,18 @@ void ModemSimulator::receive(const QByteArray& bytes)
 
 void ModemSimulator::send(const QByteArray& bytes, int tag)
 {
-    if (callUp())
+    if (!callUp())
+        return;
+    const qint64 limit = m_options.dropCallAfterBytes;
+    if (limit < 0 || m_callBytes + bytes.size() < limit) {
+        m_callBytes += bytes.size();
         m_writer->send(bytes, tag);
+        return;
+    }
+    // The carrier is lost part way through these bytes.
+    m_writer->send(bytes.left(limit - m_callBytes), tag);
+    say("NO CARRIER");
+    endCall();
 }
 
 void ModemSimulator::dropQueued(int tag)
@@ -82,6 +92,14 @@ void ModemSimulator::commandByte(char c)
     }
     const QByteArray line = m_line;
     m_line.clear();
+    if (!line.trimmed().isEmpty())
+        m_commandLog.append(QString::fromLatin1(line.trimmed()));
+    if (m_options.silent)
+        return;
+    if (m_options.garbage) {
+        m_writer->send(QByteArray("\r\n#\x7f~%0\xfe?!\r\n"), kTagReply);
+        return;
+    }
     if (m_echo)
         m_writer->send(line + "\r", kTagReply);
     commandLine(line.trimmed());
@@ -131,7 +149,8 @@ void ModemSimulator::dial(const QString& number)
     m_number = number;
     m_number.remove(QLatin1Char(' '));
     ++m_attempts;
-    const bool refused = m_attempts <= m_options.noCarrierAttempts || m_options.noCarrierNumbers.contains(m_number);
+    const bool refused = m_options.noCarrierAlways || m_attempts <= m_options.noCarrierAttempts
+                         || m_options.noCarrierNumbers.contains(m_number);
     m_mode = Mode::Dialling;
     m_dialEvent = m_scheduler.callAfter(std::max(m_options.connectDelayMs, 0) * 1000LL, [this, refused] {
         m_dialEvent = 0;
@@ -147,6 +166,7 @@ void ModemSimulator::dial(const QString& number)
         m_lastDataUs = m_scheduler.nowUs();
         m_plusCount = 0;
         m_recent.clear();
+        m_callBytes = 0;
         emit callStarted();
     });
 }
@@ -160,6 +180,7 @@ void ModemSimulator::dataByte(char c)
         if (++m_plusCount == 3) {
             m_plusCount = 0;
             m_mode = Mode::Escaped;
+            m_commandLog.append(QStringLiteral("+++"));
             say("OK");
         }
         return;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
     bool callUp() const { return m_mode == Mode::Data || m_mode == Mode::Escaped; }
     int dialAttempts() const { return m_attempts; }
     QString lastDialledNumber() const { return m_number; }
+    // The command lines received, in order, with "+++" for each escape taken.
+    const QStringList& commandLog() const { return m_commandLog; }
 
     void readPending();
     // Bytes from the PC, as read from the pty.
@@ -76,6 +79,8 @@ private:
     qint64 m_lastDataUs = -1;
     int m_plusCount = 0;
     QByteArray m_recent; // last bytes of the call, to spot "end_connect"
+    qint64 m_callBytes = 0; // reached the PC in this call
+    QStringList m_commandLog;
 };
 
 } // namespace orbel::sim

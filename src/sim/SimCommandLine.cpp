@@ -57,6 +57,15 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     const QCommandLineOption modem(QStringLiteral("modem"), QStringLiteral("Also serve a GSM modem pty in front of one more terminal."));
     const QCommandLineOption flashFails(QStringLiteral("flash-format-fails"), QStringLiteral("Answer a flash format with 80 04 04."));
     const QCommandLineOption noEcho(QStringLiteral("no-echo"), QStringLiteral("The modem does not echo commands."));
+    const QCommandLineOption noCarrierAlways(QStringLiteral("no-carrier-always"),
+                                             QStringLiteral("Modem fault: every dial gets NO CARRIER."));
+    const QCommandLineOption modemSilent(QStringLiteral("modem-silent"),
+                                         QStringLiteral("Modem fault: commands are read and never answered."));
+    const QCommandLineOption modemGarbage(QStringLiteral("modem-garbage"),
+                                          QStringLiteral("Modem fault: every command is answered with garbage."));
+    parser.addOption(noCarrierAlways);
+    parser.addOption(modemSilent);
+    parser.addOption(modemGarbage);
     parser.addOption(modem);
     parser.addOption(flashFails);
     const QCommandLineOption duplicateReplies(QStringLiteral("duplicate-replies"),
@@ -66,6 +75,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
 
     int silenceAfter = -1;
     int unplugAfter = -1;
+    int dropCallAfter = -1;
     const IntOption ints[] = {
         {"count", "Number of terminals, one pty each.", &s.count, 1},
         {"records", "Event records in the black box.", &t.records, 0},
@@ -94,6 +104,8 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
         {"connect-delay", "Modem: delay before CONNECT, ms.", &m.connectDelayMs, 0},
         {"no-carrier-attempts", "Modem: the first N dials get NO CARRIER.", &m.noCarrierAttempts, 0},
         {"escape-guard", "Modem: quiet time before +++, ms.", &m.escapeGuardMs, 0},
+        {"drop-call-after", "Modem fault: the carrier drops after N bytes of a call reached the PC.", &dropCallAfter,
+         -1},
     };
     QList<QCommandLineOption> intOptions;
     for (const IntOption& o : ints)
@@ -169,6 +181,10 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
 
     s.modem = parser.isSet(modem);
     m.echo = !parser.isSet(noEcho);
+    m.noCarrierAlways = parser.isSet(noCarrierAlways);
+    m.silent = parser.isSet(modemSilent);
+    m.garbage = parser.isSet(modemGarbage);
+    m.dropCallAfterBytes = dropCallAfter;
     m.noCarrierNumbers = parser.values(noCarrierNumber);
     m.errorCommands = parser.values(modemError);
     m.terminal = NumberedTerminal(t, s.count);

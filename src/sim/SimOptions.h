@@ -99,6 +99,14 @@ struct ModemOptions {
     bool echo = true;
     // Quiet time before "+++" that makes it an escape rather than data.
     int escapeGuardMs = 200;
+    // Faults: every dial is answered "NO CARRIER"; the modem reads but never
+    // answers; every command line is answered with garbage instead of its
+    // echo and result; the carrier drops after this many bytes of a call
+    // have reached the PC (-1: never).
+    bool noCarrierAlways = false;
+    bool silent = false;
+    bool garbage = false;
+    int dropCallAfterBytes = -1;
     TerminalOptions terminal;
 };
 

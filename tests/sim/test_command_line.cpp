@@ -19,7 +19,8 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
                                        "--silence-after", "1000", "--unplug-after", "2000", "--duplicate-chunk", "4", "--ack-delay", "250", "--answer-delay", "600",
                                        "--refuse-chunk", "3", "--refuse-result", "5", "--flash-format-fails",
                                        "--modem", "--connect-speed", "19200", "--no-carrier-number", "+7000",
-                                       "--no-carrier-number", "+7001", "--modem-error", "AT", "--link", "/tmp/a"});
+                                       "--no-carrier-number", "+7001", "--modem-error", "AT", "--link", "/tmp/a",
+                                       "--no-carrier-always", "--modem-silent", "--modem-garbage", "--drop-call-after", "500"});
     ASSERT_TRUE(p.settings) << p.error.toStdString();
     const ToolSettings& s = *p.settings;
     EXPECT_EQ(s.terminal.model, QStringLiteral("2614"));
@@ -46,6 +47,10 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
     EXPECT_EQ(s.modemOptions.connectSpeed, 19200);
     EXPECT_EQ(s.modemOptions.noCarrierNumbers, (QStringList{"+7000", "+7001"}));
     EXPECT_EQ(s.modemOptions.errorCommands, QStringList{"AT"});
+    EXPECT_TRUE(s.modemOptions.noCarrierAlways);
+    EXPECT_TRUE(s.modemOptions.silent);
+    EXPECT_TRUE(s.modemOptions.garbage);
+    EXPECT_EQ(s.modemOptions.dropCallAfterBytes, 500);
     EXPECT_EQ(s.links, QStringList{"/tmp/a"});
     // The modem's terminal is one more numbered terminal, after the three.
     EXPECT_EQ(s.modemOptions.terminal.imei, QStringLiteral("123456789012348"));

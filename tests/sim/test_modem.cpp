@@ -211,5 +211,73 @@ TEST(Modem, RefusalsAsConfigured)
     }
 }
 
+// The modem faults a dialling test needs: what reaches the PC for each, and
+// which command lines the modem took in (its log, for the hang-up checks).
+TEST(Modem, FaultsAsConfigured)
+{
+    struct Case {
+        const char* name;
+        void (*set)(ModemOptions&);
+        QList<QByteArray> script; // as in RefusalsAsConfigured
+        Lines expected; // every line, echoes included
+    };
+    const QList<Case> cases = {
+        {"busy always",
+         [](ModemOptions& m) { m.noCarrierAlways = true; },
+         {"ATD+7916", "wait", "ATD+7916", "wait"},
+         {"ATD+7916        ", "NO CARRIER", "ATD+7916        ", "NO CARRIER"}},
+        {"silent", [](ModemOptions& m) { m.silent = true; }, {"AT", "ATD+7916", "wait"}, {}},
+        {"garbage", [](ModemOptions& m) { m.garbage = true; }, {"AT", "AT\\Q0"}, {"#\x7f~%0\xfe?!", "#\x7f~%0\xfe?!"}},
+    };
+    for (const Case& c : cases) {
+        ModemOptions options = TestModem();
+        c.set(options);
+        ModemLink link(options);
+        Lines got;
+        for (const QByteArray& step : c.script) {
+            if (step == "wait") {
+                got += link.advance(1500);
+            } else if (step.startsWith("ATD")) {
+                link.dial(step.mid(3));
+                got += link.lines();
+            } else {
+                link.command(step);
+                got += link.lines();
+            }
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_FALSE(link.modem.callUp()) << c.name;
+        QStringList taken;
+        for (const QByteArray& step : c.script) {
+            if (step != "wait")
+                taken << QString::fromLatin1(step);
+        }
+        EXPECT_EQ(link.modem.commandLog(), taken) << c.name;
+    }
+}
+
+// The carrier goes after exactly the given bytes of the call: the rest of the
+// terminal's reply never arrives, "NO CARRIER" does, and the modem is back in
+// command mode.
+TEST(Modem, CarrierLostAfterTheGivenBytes)
+{
+    ModemOptions options = TestModem();
+    options.dropCallAfterBytes = 40;
+    options.echo = false;
+    ModemLink link(options);
+    link.dial("+7916");
+    const QByteArray connect = link.advance(1500).join('|');
+    ASSERT_EQ(connect, QByteArray("CONNECT 9600"));
+    link.write(FramePacket(QByteArray::fromHex("0181010000")));
+    const QByteArray got = link.read();
+    EXPECT_TRUE(got.endsWith("\r\nNO CARRIER\r\n")) << got.toHex().toStdString();
+    EXPECT_EQ(got.size(), 40 + qsizetype(sizeof("\r\nNO CARRIER\r\n")) - 1);
+    EXPECT_EQ(link.modem.mode(), ModemSimulator::Mode::Command);
+    link.command("+++");
+    link.command("ATH");
+    link.read();
+    EXPECT_EQ(link.modem.commandLog().last(), QStringLiteral("+++ATH")) << "a hang-up after the carrier went";
+}
+
 } // namespace
 } // namespace orbel::sim::test
