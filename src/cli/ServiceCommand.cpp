@@ -35,10 +35,19 @@ const QString kNoAck = QStringLiteral("Устройство не подтвер�
 int Restart(TransferRun& run)
 {
     TerminalSession& session = run.session();
-    QObject::connect(&session, &TerminalSession::restartAfterWriteFinished, [&](bool back) { run.finish(back); });
+    bool followed = false;
+    QObject::connect(&session, &TerminalSession::restartAfterWriteFinished, [&](bool back) {
+        followed = true;
+        run.finish(back);
+    });
     session.sendServiceCommand(ServiceCommand::RestartTerminal, true);
     if (!run.run()) {
-        run.reportFailure(QStringLiteral("устройство не ответило после перезагрузки"));
+        // The disconnection that follows a terminal that stayed away is no news.
+        const QString notBack = QStringLiteral("устройство не ответило после перезагрузки");
+        if (followed && !run.interrupted())
+            Fail(notBack);
+        else
+            run.reportFailure(notBack);
         run.close();
         return 1;
     }
