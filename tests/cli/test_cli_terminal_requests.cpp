@@ -5,6 +5,7 @@
 #include "sim/TerminalDevice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace orbel {
 namespace {
@@ -294,6 +296,43 @@ TEST(CliTerminalRequests, TextlogCtrlCStopsTheStreamAndSaves)
     const QString text = Cp1251(saved.readAll());
     EXPECT_EQ(text, QString::fromUtf8(run.out).replace(u'\n', QStringLiteral("\r\n")));
     EXPECT_GE(text.count(QStringLiteral("\r\n")), 3);
+}
+
+// A disk with room for 200 bytes (the port's lock file fits, two seconds of
+// log do not): the save fails with the file and the reason, and the old file
+// stays as it was.
+TEST(CliTerminalRequests, TextlogOnAFullDiskKeepsTheOldFile)
+{
+    sim::Scheduler clock;
+    sim::TerminalOptions options;
+    options.baud = 0;
+    options.logIntervalMs = 100;
+    sim::Simulator simulator(options, clock);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{200, 200};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
+    process.start(QStringLiteral(ORBELCONF_CLI), {"textlog", "--port", simulator.slavePath(), "--seconds", "2", "-o", path});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(test::WaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Не удалось сохранить лог в файл ") + path + QStringLiteral(": File too large")))
+        << err.toStdString();
+    // What was printed was printed whole; the file was not touched.
+    EXPECT_GE(process.readAllStandardOutput().count('\n'), 3);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.txt")});
 }
 
 TEST(CliTerminalRequests, UsageErrors)

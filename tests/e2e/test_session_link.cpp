@@ -1,5 +1,7 @@
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
+#include "link/PortSearch.h"
+#include "link/ReplyDispatch.h"
 
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -323,6 +325,15 @@ TEST_F(LinkTest, KeyIdentifierGoesToTheChosenEdit)
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].first, 6);
     EXPECT_EQ(keys[0].second, QStringLiteral("0807060504030201"));
+
+    // The command line asks for the text alone, with the same request.
+    peer.requests.clear();
+    session.requestKeyId(kKeyIdTextOnly);
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(QByteArray::fromHex("0186010000")); }));
+    peer.reply(QByteArray::fromHex("86aabbccddeeff0011"));
+    ASSERT_TRUE(WaitFor([&] { return keys.size() == 2; }));
+    EXPECT_EQ(keys[1].first, kKeyIdTextOnly);
+    EXPECT_EQ(keys[1].second, QStringLiteral("1100FFEEDDCCBBAA"));
 }
 
 // --- port search ------------------------------------------------------------
@@ -357,6 +368,11 @@ TEST_F(LinkTest, SearchListsAnsweringTerminalsInProbeOrder)
     // An empty IMEI lists the terminal by its device type.
     EXPECT_EQ(finished, (QStringList{QStringLiteral("111111111111111=") + first.slavePath(),
                                      QStringLiteral("2611=") + second.slavePath()}));
+    // The IMEI as sent, also when empty (the command line prints it apart from the name).
+    ASSERT_EQ(session.foundTerminals().size(), 2u);
+    EXPECT_EQ(session.foundTerminals()[0].imei, QStringLiteral("111111111111111"));
+    EXPECT_EQ(session.foundTerminals()[1].imei, QString());
+    EXPECT_EQ(session.foundTerminals()[1].type, QStringLiteral("2611"));
     EXPECT_FALSE(session.flags().portOpen);
 
     ASSERT_TRUE(session.connectFound(0));
@@ -399,12 +415,15 @@ TEST_F(LinkTest, SearchWithoutPortsKeepsSearching)
         return QStringList{};
     });
     bool finished = false;
+    int emptyPasses = 0;
     QObject::connect(&session, &TerminalSession::searchFinished, [&] { finished = true; });
+    QObject::connect(&session, &TerminalSession::searchPassEmpty, [&] { ++emptyPasses; });
     session.startPortSearch();
     for (int i = 0; i < 5; ++i)
         session.searchTick();
     EXPECT_FALSE(finished);
     EXPECT_EQ(enumerations, 6);
+    EXPECT_EQ(emptyPasses, 5);
     EXPECT_EQ(session.connectionState(), ConnectionState::Searching);
     session.cancelPortSearch();
     EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
