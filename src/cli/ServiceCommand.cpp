@@ -66,13 +66,14 @@ int Acknowledged(TransferRun& run, ServiceCommand command)
     bool reported = false;
     bool done = false;
     QString text;
-    QObject::connect(&session, &TerminalSession::serviceCommandReported, [&](int reportedBit, bool ok, const QString& report) {
-        if (reportedBit != bit)
-            return;
-        reported = true;
-        done = ok;
-        text = report;
-    });
+    QObject::connect(&session, &TerminalSession::serviceCommandReported,
+                     [&](int reportedBit, bool ok, const QString& report) {
+                         if (reportedBit != bit)
+                             return;
+                         reported = true;
+                         done = ok;
+                         text = report;
+                     });
     int refusal = 0;
     QObject::connect(&session, &TerminalSession::serviceAcknowledged, [&](int result) {
         // The restart of the GNSS module has no report of its own, and a

@@ -26,8 +26,8 @@ int TextlogCommand(const QStringList& args)
         bool number = false;
         seconds = parsed->value(QStringLiteral("--seconds")).toInt(&number);
         if (!number || seconds < 1)
-            return UsageError(QStringLiteral("textlog"),
-                              QStringLiteral("--seconds %1: a positive number expected").arg(parsed->value(QStringLiteral("--seconds"))));
+            return UsageError(QStringLiteral("textlog"), QStringLiteral("--seconds %1: a positive number expected")
+                                                             .arg(parsed->value(QStringLiteral("--seconds"))));
     }
 
     TransferRun run(parsed->value(QStringLiteral("--port")));

@@ -415,10 +415,7 @@ void TerminalSession::tick()
     emit ticked();
 }
 
-int TerminalSession::stallLimit() const
-{
-    return dataCallUp() ? kStallLimitDataCall : kStallLimit;
-}
+int TerminalSession::stallLimit() const { return dataCallUp() ? kStallLimitDataCall : kStallLimit; }
 
 namespace {
 

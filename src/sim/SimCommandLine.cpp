@@ -62,8 +62,9 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     const QCommandLineOption duplicateReplies(QStringLiteral("duplicate-replies"),
                                               QStringLiteral("Fault: every reply packet is sent twice."));
     parser.addOption(duplicateReplies);
-    const QCommandLineOption noServiceAck(QStringLiteral("no-service-ack"),
-                                          QStringLiteral("Fault: service commands are carried out but never acknowledged."));
+    const QCommandLineOption noServiceAck(
+        QStringLiteral("no-service-ack"),
+        QStringLiteral("Fault: service commands are carried out but never acknowledged."));
     parser.addOption(noServiceAck);
     parser.addOption(noEcho);
 

@@ -72,17 +72,38 @@ QString Cp1251(const QByteArray& bytes)
 TEST(CliTerminalRequests, EveryRequestUnderEveryFault)
 {
     const std::vector<Request> requests = {
-        {"clear-basket", [](const QString& p, const QString&) { return QStringList{"service", "--port", p, "clear-basket", "--yes"}; }},
-        {"format-flash", [](const QString& p, const QString&) { return QStringList{"service", "--port", p, "format-flash", "--yes"}; }},
-        {"restart-gnss", [](const QString& p, const QString&) { return QStringList{"service", "--port", p, "restart-gnss", "--yes"}; }},
-        {"restart", [](const QString& p, const QString&) { return QStringList{"service", "--port", p, "restart", "--yes"}; }},
-        {"balance", [](const QString& p, const QString&) { return QStringList{"balance", "--port", p}; }},
-        {"key", [](const QString& p, const QString&) { return QStringList{"key", "--port", p}; }},
+        {"clear-basket",
+         [](const QString& p, const QString&) {
+             return QStringList{"service", "--port", p, "clear-basket", "--yes"};
+         }},
+        {"format-flash",
+         [](const QString& p, const QString&) {
+             return QStringList{"service", "--port", p, "format-flash", "--yes"};
+         }},
+        {"restart-gnss",
+         [](const QString& p, const QString&) {
+             return QStringList{"service", "--port", p, "restart-gnss", "--yes"};
+         }},
+        {"restart",
+         [](const QString& p, const QString&) {
+             return QStringList{"service", "--port", p, "restart", "--yes"};
+         }},
+        {"balance",
+         [](const QString& p, const QString&) {
+             return QStringList{"balance", "--port", p};
+         }},
+        {"key",
+         [](const QString& p, const QString&) {
+             return QStringList{"key", "--port", p};
+         }},
         {"textlog",
          [](const QString& p, const QString& d) {
              return QStringList{"textlog", "--port", p, "--seconds", "6", "-o", d + "/log.txt"};
          }},
-        {"probe", [](const QString& p, const QString&) { return QStringList{"ports", "--probe", "--port", p}; }},
+        {"probe",
+         [](const QString& p, const QString&) {
+             return QStringList{"ports", "--probe", "--port", p};
+         }},
     };
     // The identity reply is 97 bytes: "silent" answers it and then nothing.
     const std::vector<Fault> faults = {
@@ -95,7 +116,8 @@ TEST(CliTerminalRequests, EveryRequestUnderEveryFault)
         {"no balance", [](sim::TerminalOptions& o) { o.faults.unansweredQuery = 0x87; }},
         {"no key", [](sim::TerminalOptions& o) { o.faults.unansweredQuery = 0x86; }},
         {"no log text", [](sim::TerminalOptions& o) { o.faults.unansweredQuery = 0x91; }},
-        {"another device after restart", [](sim::TerminalOptions& o) { o.faults.imeiAfterRestart = QStringLiteral("869999999999999"); }},
+        {"another device after restart",
+         [](sim::TerminalOptions& o) { o.faults.imeiAfterRestart = QStringLiteral("869999999999999"); }},
     };
     const char* lost = "устройство отключено";
     const char* noAck = "Устройство не подтвердило команду";
@@ -208,9 +230,8 @@ TEST(CliTerminalRequests, EveryRequestUnderEveryFault)
         } else if (name == QLatin1String("probe") && outcome.exitCode == 0) {
             const QJsonArray found = QJsonDocument::fromJson(out.toUtf8()).array();
             ASSERT_EQ(found.size(), 1) << out.toStdString();
-            EXPECT_EQ(found[0].toObject(), (QJsonObject{{"port", cell.sim->slavePath()},
-                                                        {"imei", "861234567890123"},
-                                                        {"model", "2611"}}));
+            EXPECT_EQ(found[0].toObject(),
+                      (QJsonObject{{"port", cell.sim->slavePath()}, {"imei", "861234567890123"}, {"model", "2611"}}));
         }
     }
 }
@@ -244,14 +265,14 @@ TEST(CliTerminalRequests, ServiceCommandAsksFirst)
                 service << payload;
         });
         bool answered = false;
-        const test::ServedCliRun run = test::RunServedCli(
-            {"service", "--port", simulator.slavePath(), c.command}, {}, [&](QProcess& process, const QByteArray&) {
-                if (!answered && process.state() == QProcess::Running) {
-                    answered = true;
-                    process.write(c.answer);
-                    process.closeWriteChannel();
-                }
-            });
+        const test::ServedCliRun run = test::RunServedCli({"service", "--port", simulator.slavePath(), c.command}, {},
+                                                          [&](QProcess& process, const QByteArray&) {
+                                                              if (!answered && process.state() == QProcess::Running) {
+                                                                  answered = true;
+                                                                  process.write(c.answer);
+                                                                  process.closeWriteChannel();
+                                                              }
+                                                          });
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.question))) << run.err.toStdString();
         const QList<QByteArray> expected = c.sent.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{c.sent};
@@ -321,12 +342,14 @@ TEST(CliTerminalRequests, TextlogOnAFullDiskKeepsTheOldFile)
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_IGN);
     });
-    process.start(QStringLiteral(ORBELCONF_CLI), {"textlog", "--port", simulator.slavePath(), "--seconds", "2", "-o", path});
+    process.start(QStringLiteral(ORBELCONF_CLI),
+                  {"textlog", "--port", simulator.slavePath(), "--seconds", "2", "-o", path});
     ASSERT_TRUE(process.waitForStarted());
     ASSERT_TRUE(test::WaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("Не удалось сохранить лог в файл ") + path + QStringLiteral(": File too large")))
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("Не удалось сохранить лог в файл ") + path + QStringLiteral(": File too large")))
         << err.toStdString();
     // What was printed was printed whole; the file was not touched.
     EXPECT_GE(process.readAllStandardOutput().count('\n'), 3);
