@@ -7,6 +7,7 @@ const QList<Command>& Commands()
     static const QList<Command> commands = {
         {"ports", PortsCommand, {
             {"ports [--port P]...", "candidate terminal ports, one per line"},
+            {"ports --probe [--port P]...", "the port search: the ports that answer as terminals, with IMEI and model, as JSON"},
         }},
         {"identify", IdentifyCommand, {
             {"identify --port P", "the terminal's identity as JSON"},
@@ -51,6 +52,18 @@ const QList<Command>& Commands()
             {"eventlog download --port P [--from T --to T] --resume -o F.bbx", "continue a stopped download from F.bbx.part"},
             {"eventlog export F.bbx --gpx OUT.gpx | --geojson OUT.json", "the track as GPX 1.1 or GeoJSON"},
             {"eventlog export --sqlite DB [--imei IMEI] F.bbx [F2.bbx ...]", "the records and parameters of the logs into one SQLite database"},
+        }},
+        {"service", ServiceMenuCommand, {
+            {"service --port P clear-basket|clear-log|restart|restart-gnss|format-flash|format-sd [--yes]", "one command of the \"Управление\" menu: asks (unless --yes), sends, prints the terminal's acknowledgement; a restart waits until the terminal answers again"},
+        }},
+        {"balance", BalanceCommand, {
+            {"balance --port P", "the SIM account balance text (exit 1 when none comes within 12 s)"},
+        }},
+        {"key", KeyCommand, {
+            {"key --port P", "the identifier of the key or tag at the terminal, as the \"ID\" buttons write it"},
+        }},
+        {"textlog", TextlogCommand, {
+            {"textlog --port P [--seconds N] [-o F.txt]", "the terminal's text log, a line per piece, for N seconds or until Ctrl+C; -o: saved as the LOG window saves it"},
         }},
         {"update", UpdateCommand, {
             {"update check [--server URL] [--port P]", "ask the update server as a manual check does; the notification's title and rows as JSON (with --port the terminal's firmware and module too); exit 1 when the server did not answer"},

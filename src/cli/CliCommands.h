@@ -33,6 +33,14 @@ int ProfileCommand(const QStringList& args);
 int TelemetryCommand(const QStringList& args);
 // "update check": a manual update check; the notification as JSON.
 int UpdateCommand(const QStringList& args);
+// "service": one command of the "Управление" menu, asked first, acknowledged or restart followed.
+int ServiceMenuCommand(const QStringList& args);
+// "balance": the account balance as the "Баланс!" box shows it.
+int BalanceCommand(const QStringList& args);
+// "key": the key identifier as the "ID" buttons write it.
+int KeyCommand(const QStringList& args);
+// "textlog": the "LOG" window's stream and save.
+int TextlogCommand(const QStringList& args);
 
 // One form of a command, or one option, with what it does.
 struct HelpLine {

@@ -39,6 +39,12 @@ TransferRun::TransferRun(const QString& port, CliPrompts::Answer answer)
         QObject::connect(&m_session, &TerminalSession::fileReadProgress,
                          [](qint64 bytes) { QTextStream(stderr) << "\rпринято " << bytes << " байт" << Qt::flush; });
     }
+    QObject::connect(&m_session, &TerminalSession::ticked, &m_loop, [this] {
+        if (m_ticksLeft > 0 && --m_ticksLeft == 0) {
+            m_ranOut = true;
+            finish(m_ticksEndWith);
+        }
+    });
     m_ticker.setInterval(1000);
     QObject::connect(&m_ticker, &QTimer::timeout, &m_session, &TerminalSession::tick);
 }
@@ -69,6 +75,13 @@ void TransferRun::finish(bool ok)
     m_done = true;
     m_ok = ok;
     m_loop.quit();
+}
+
+void TransferRun::finishAfterTicks(int ticks, bool ok)
+{
+    m_ticksLeft = ticks;
+    m_ticksEndWith = ok;
+    m_ranOut = false;
 }
 
 void TransferRun::showProgress(qint64 bytes, qint64 total)

@@ -53,6 +53,10 @@ public:
     // The given text unless the session has shown its own message.
     bool reportTimeOut(const QString& message);
     void close();
+    // Ends the run with `ok` after `ticks` more main ticks; ranOut() then
+    // says so (a wait with a limit, or a command that runs for a while).
+    void finishAfterTicks(int ticks, bool ok);
+    bool ranOut() const { return m_ranOut; }
     // What the command's engine does first when a signal stops the run.
     void setInterruptStep(std::function<void()> step) { m_interruptStep = std::move(step); }
     bool interrupted() const { return m_interrupted; }
@@ -70,6 +74,9 @@ private:
     bool m_done = false;
     bool m_ok = false;
     bool m_interrupted = false;
+    int m_ticksLeft = 0;
+    bool m_ticksEndWith = false;
+    bool m_ranOut = false;
     std::function<void()> m_interruptStep;
     StopOnInterrupt m_stop{[this] { interrupt(); }};
 };

@@ -121,7 +121,7 @@ QString ExchangeLog::proposedFileName(const QDateTime& now)
     return QStringLiteral("Log_data__") + now.toString(QStringLiteral("dd.MM.yyyy H:mm:ss")).replace(':', '.');
 }
 
-bool ExchangeLog::save(const QString& path) const
+bool ExchangeLog::save(const QString& path, QString* error) const
 {
     QStringEncoder encode("windows-1251");
     QByteArray bytes;
@@ -129,7 +129,7 @@ bool ExchangeLog::save(const QString& path) const
         bytes += encode(entry);
         bytes += "\r\n";
     }
-    return SaveWhole(path, bytes);
+    return SaveWhole(path, bytes, error);
 }
 
 } // namespace orbel

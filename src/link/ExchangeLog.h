@@ -50,8 +50,9 @@ public:
 
     // "Log_data__" and the date and time, with ':' made '.'.
     static QString proposedFileName(const QDateTime& now);
-    // The entries as Windows-1251 lines; the file is replaced only when complete.
-    bool save(const QString& path) const;
+    // The entries as Windows-1251 lines; the file is replaced only when
+    // complete. False with the reason in *error when it could not be.
+    bool save(const QString& path, QString* error = nullptr) const;
 
 signals:
     void changed();

@@ -75,6 +75,7 @@ void PortSearch::finishPass()
         emit m_session.searchFinished(foundEntries());
         return;
     }
+    emit m_session.searchPassEmpty();
     enumerate();
     // Without any port for a while, the window asks for a terminal.
     m_emptySteps = m_ports.isEmpty() ? m_emptySteps + 1 : 0;
@@ -117,11 +118,11 @@ void PortSearch::watch()
     }
 }
 
-void PortSearch::recordAnswer(const QString& name, const QString& type, const QString& port)
+void PortSearch::recordAnswer(const QString& imei, const QString& type, const QString& port)
 {
     const bool known = std::any_of(m_found.begin(), m_found.end(), [&](const FoundTerminal& f) { return f.port == port; });
     if (!known)
-        m_found.push_back({name, type, port});
+        m_found.push_back({imei.isEmpty() ? type : imei, type, port, imei});
     m_foundFlag = true;
 }
 

@@ -15,6 +15,7 @@ struct FoundTerminal {
     QString name; // IMEI text, or the device type text when it is empty
     QString type; // device type text (the model)
     QString port;
+    QString imei; // as the terminal sent it (may be empty)
 };
 
 // The search for terminals: each candidate port in turn gets the identity
@@ -36,7 +37,7 @@ public:
     void stop() { m_active = false; }
     bool active() const { return m_active; }
     // An identity reply arrived on the port being probed.
-    void recordAnswer(const QString& name, const QString& type, const QString& port);
+    void recordAnswer(const QString& imei, const QString& type, const QString& port);
 
     const std::vector<FoundTerminal>& found() const { return m_found; }
     QStringList foundEntries() const;

@@ -113,25 +113,31 @@ void ReplyDispatch::handleAck()
     if (result == 0) {
         struct Report {
             bool OperationFlags::*pending;
+            int bit; // of 04 00 ff
             const char* text;
         };
         static constexpr Report kReports[] = {
-            {&OperationFlags::clearBasket1Pending, "Корзина сервера №1 очищена!"},
-            {&OperationFlags::clearBasket2Pending, "Корзина сервера №2 очищена!"},
-            {&OperationFlags::clearEventLogPending, "Журнал событий очищен!"},
-            {&OperationFlags::formatFlashPending, "Flash отформатирована!"},
-            {&OperationFlags::formatSdPending, "SD Card отформатирована!"},
+            {&OperationFlags::clearBasket1Pending, 0x10, "Корзина сервера №1 очищена!"},
+            {&OperationFlags::clearBasket2Pending, 0x20, "Корзина сервера №2 очищена!"},
+            {&OperationFlags::clearEventLogPending, 0x08, "Журнал событий очищен!"},
+            {&OperationFlags::formatFlashPending, 0x01, "Flash отформатирована!"},
+            {&OperationFlags::formatSdPending, 0x40, "SD Card отформатирована!"},
         };
         for (const Report& report : kReports) {
             if (m_flags.*report.pending) {
-                emit notice(Notice::information(kWarningTitle, QString::fromUtf8(report.text)));
+                const QString text = QString::fromUtf8(report.text);
+                emit notice(Notice::information(kWarningTitle, text));
                 m_flags.*report.pending = false;
+                emit serviceCommandReported(report.bit, true, text);
             }
         }
     } else if (result == 4 && m_flags.formatFlashPending) {
-        emit notice(Notice::warning(QStringLiteral("Ошибка форматирования")));
+        const QString text = QStringLiteral("Ошибка форматирования");
+        emit notice(Notice::warning(text));
         m_flags.formatFlashPending = false;
+        emit serviceCommandReported(0x01, false, text);
     }
+    emit serviceAcknowledged(result);
 }
 
 void ReplyDispatch::handleKeyId()
@@ -148,7 +154,9 @@ void ReplyDispatch::handleBalance()
         return;
     m_flags.balancePending = false;
     // The polling goes on while the answer is shown, so the link stays up.
-    emit notice(Notice::information(QStringLiteral("Баланс!"), BalanceText(m_record)));
+    const QString text = BalanceText(m_record);
+    emit notice(Notice::information(QStringLiteral("Баланс!"), text));
+    emit balanceReceived(text);
 }
 
 QString KeyIdText(const ReplyRecord& record)

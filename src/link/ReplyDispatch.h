@@ -24,6 +24,9 @@ namespace orbel {
 // Bytes handed in while a block is being routed (from a route, or an event
 // loop a route runs) wait behind it, so replies are always parsed in the
 // order their bytes arrived.
+// A key identifier request whose answer goes to no edit, only to keyIdReceived.
+inline constexpr int kKeyIdTextOnly = -1;
+
 class ReplyDispatch : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +52,8 @@ public:
     std::uint32_t droppedPackets() const { return m_parser.droppedPackets(); }
 
     // The identifier edit the next key identifier reply goes to: 1 to 4 the
-    // iButton key edits, 5 to 7 the identification sensor edits; 0 none.
+    // iButton key edits, 5 to 7 the identification sensor edits,
+    // kKeyIdTextOnly the text alone (no edit); 0 none.
     void setIdTarget(int target) { m_idTarget = target; }
     int idTarget() const { return m_idTarget; }
 
@@ -60,6 +64,13 @@ signals:
     void keyIdReceived(int target, const QString& text);
     // A report for the user (acknowledged service commands, refusals, balance).
     void notice(const orbel::Notice& notice);
+    // A pending service command (its bit of 04 00 ff) was answered: done
+    // (ok) or failed, with the text of its notice.
+    void serviceCommandReported(int bit, bool ok, const QString& text);
+    // Any acknowledgement of group 4, after the reports it made.
+    void serviceAcknowledged(int result);
+    // The balance answer while one was asked for.
+    void balanceReceived(const QString& text);
 
 private:
     void receiveByte(std::uint8_t byte);

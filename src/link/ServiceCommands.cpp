@@ -31,18 +31,30 @@ const ServiceCommandInfo& ServiceCommandRow(ServiceCommand command)
 
 void TerminalSession::serviceCommand(ServiceCommand command)
 {
-    const ServiceCommandInfo& row = ServiceCommandRow(command);
-    std::uint8_t bits = 0;
-    if (m_prompts.question(kWarningTitle, QString::fromUtf8(row.question))) {
-        bits = row.bit;
-        m_flags.*row.pending = true;
-    }
     // A declined command still goes out, with no bit set.
-    sendPacket({0x04, 0x00, bits});
+    sendServiceCommand(command, confirmServiceCommand(command));
+}
+
+bool TerminalSession::confirmServiceCommand(ServiceCommand command)
+{
+    return m_prompts.question(kWarningTitle, QString::fromUtf8(ServiceCommandRow(command).question));
+}
+
+void TerminalSession::sendServiceCommand(ServiceCommand command, bool confirmed)
+{
+    const ServiceCommandInfo& row = ServiceCommandRow(command);
+    if (confirmed)
+        m_flags.*row.pending = true;
+    sendPacket({0x04, 0x00, confirmed ? row.bit : std::uint8_t(0)});
     // The terminal goes silent while it restarts: follow it back as after a
     // configuration write rather than drop the connection.
-    if (command == ServiceCommand::RestartTerminal && bits != 0)
+    if (command == ServiceCommand::RestartTerminal && confirmed)
         followWriteRestart();
+}
+
+bool TerminalSession::serviceCommandPending(ServiceCommand command) const
+{
+    return m_flags.*ServiceCommandRow(command).pending;
 }
 
 void TerminalSession::requestBalance()

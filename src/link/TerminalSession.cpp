@@ -205,6 +205,9 @@ void TerminalSession::addRoutes()
     connect(m_dispatch, &ReplyDispatch::message, this, &TerminalSession::addMessage);
     connect(m_dispatch, &ReplyDispatch::debugLine, this, &TerminalSession::addDebugLine);
     connect(m_dispatch, &ReplyDispatch::keyIdReceived, this, &TerminalSession::keyIdReceived);
+    connect(m_dispatch, &ReplyDispatch::balanceReceived, this, &TerminalSession::balanceReceived);
+    connect(m_dispatch, &ReplyDispatch::serviceCommandReported, this, &TerminalSession::serviceCommandReported);
+    connect(m_dispatch, &ReplyDispatch::serviceAcknowledged, this, &TerminalSession::serviceAcknowledged);
     connect(m_dispatch, &ReplyDispatch::notice, this, &TerminalSession::notify);
 }
 
@@ -224,8 +227,7 @@ void TerminalSession::routeIdentity()
         return;
     }
     if (m_search->active()) {
-        const QString imei = imeiRaw();
-        m_search->recordAnswer(imei.isEmpty() ? deviceTypeRaw() : imei, deviceTypeRaw(), m_port->portName());
+        m_search->recordAnswer(imeiRaw(), deviceTypeRaw(), m_port->portName());
         return;
     }
     const QString imei = imeiRaw();
@@ -371,9 +373,8 @@ void TerminalSession::tick()
 {
     if (!m_mainTimerActive)
         return;
-    const bool viaCall = dataCallUp();
-    const int lossLimit = viaCall ? kLinkLossLimitDataCall : kLinkLossLimit;
-    const int stallLimit = viaCall ? kStallLimitDataCall : kStallLimit;
+    const int lossLimit = dataCallUp() ? kLinkLossLimitDataCall : kLinkLossLimit;
+    const int stallTicks = stallLimit();
 
     if (m_flags.linkReady) {
         if (m_telemetryVisible) {
@@ -400,17 +401,21 @@ void TerminalSession::tick()
         if (m_balanceTicks >= kBalanceTickLimit) {
             m_flags.balancePending = false;
             m_balanceTicks = 0;
+            emit balanceExpired();
         }
         ++m_balanceTicks;
     }
     if (m_stallWatched) {
-        if (m_stallCount == stallLimit)
+        if (m_stallCount == stallTicks)
             endStalledTransfer();
         ++m_stallCount;
     }
     if (m_updateCheckTickHook)
         m_updateCheckTickHook();
+    emit ticked();
 }
+
+int TerminalSession::stallLimit() const { return dataCallUp() ? kStallLimitDataCall : kStallLimit; }
 
 namespace {
 

@@ -162,6 +162,8 @@ public:
     void resetLinkLoss() { m_linkLossCount = 0; }
 
     int linkLossCount() const { return m_linkLossCount; }
+    // Ticks a transfer may go without a chunk on the link in use.
+    int stallLimit() const;
     int stallCount() const { return m_stallCount; }
     bool mainTimerActive() const { return m_mainTimerActive; }
 
@@ -257,8 +259,14 @@ public:
     // Asks for confirmation; sends 04 00 ff with the bit only on yes, and
     // always sends.
     void serviceCommand(ServiceCommand command);
+    // The two steps of serviceCommand: the question, and the command with
+    // its bit when confirmed (a restart is then followed back).
+    bool confirmServiceCommand(ServiceCommand command);
+    void sendServiceCommand(ServiceCommand command, bool confirmed);
+    // Whether a confirmed command still waits for its acknowledgement.
+    bool serviceCommandPending(ServiceCommand command) const;
     void requestBalance();
-    // "ID" button of an identifier edit (targets 1 to 7).
+    // "ID" button of an identifier edit (targets 1 to 7, or kKeyIdTextOnly).
     void requestKeyId(int target);
     // Asks the terminal for the CAN frames it sees; canScanReceived follows.
     void requestCanScan();
@@ -276,6 +284,8 @@ signals:
     void searchFinished(const QStringList& found);
     // The listed terminals all went away; the search runs again.
     void searchRestarted();
+    // A pass over the ports ended without an answer; the next one starts.
+    void searchPassEmpty();
     // No port at all for a while (true), or ports again (false).
     void searchPortsMissing(bool missing);
     // A candidate port this user may not open.
@@ -302,6 +312,14 @@ signals:
     void restartAfterWriteFinished(bool back);
     // Key identifier text for the identifier edit chosen by target.
     void keyIdReceived(int target, const QString& hex);
+    // The balance asked for arrived, or did not within kBalanceTickLimit ticks.
+    void balanceReceived(const QString& text);
+    void balanceExpired();
+    // A pending service command was answered (see ReplyDispatch).
+    void serviceCommandReported(int bit, bool ok, const QString& text);
+    void serviceAcknowledged(int result);
+    // The end of each main tick (the waits counted in ticks).
+    void ticked();
     // A CAN scan reply was filed in replies().
     void canScanReceived();
     void menuStateChanged();

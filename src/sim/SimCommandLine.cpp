@@ -71,6 +71,10 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     const QCommandLineOption duplicateReplies(QStringLiteral("duplicate-replies"),
                                               QStringLiteral("Fault: every reply packet is sent twice."));
     parser.addOption(duplicateReplies);
+    const QCommandLineOption noServiceAck(
+        QStringLiteral("no-service-ack"),
+        QStringLiteral("Fault: service commands are carried out but never acknowledged."));
+    parser.addOption(noServiceAck);
     parser.addOption(noEcho);
 
     int silenceAfter = -1;
@@ -178,6 +182,7 @@ ParsedCommandLine ParseSimCommandLine(const QStringList& arguments)
     textValue(otherImei, f.imeiAfterRestart);
     f.flashFormatFails = parser.isSet(flashFails);
     f.duplicateReplies = parser.isSet(duplicateReplies);
+    f.serviceUnacknowledged = parser.isSet(noServiceAck);
 
     s.modem = parser.isSet(modem);
     m.echo = !parser.isSet(noEcho);

@@ -25,6 +25,8 @@ struct FaultOptions {
     int refuseResult = 1;
     // A flash format (04 00 with bit 0) is answered 80 04 04.
     bool flashFormatFails = false;
+    // Service commands (04 00 ff) are carried out but never acknowledged.
+    bool serviceUnacknowledged = false;
     // The N-th file chunk reply (0x82, 0x89 or 0x90) goes out twice (0 = never).
     int duplicateChunk = 0;
     // After this many bytes the terminal is unplugged: the line goes silent

@@ -416,7 +416,8 @@ void TerminalDevice::serviceCommand(std::uint8_t bits)
     }
     if (bits & (kServiceClearEventLog | kServiceFormatFlash))
         m_blackBox.clear();
-    ack(kAckService, kAccepted);
+    if (!m_options.faults.serviceUnacknowledged)
+        ack(kAckService, kAccepted);
     if (bits & kServiceRestart)
         restart(m_options.restartSilenceMs);
 }

@@ -148,6 +148,26 @@ TEST(CliSignals, EveryTerminalCommandStopsCleanlyOnEverySignal)
              return QStringList{"can", "scan", "--port", p};
          },
          "09", nullptr, ""},
+        {"service",
+         [](const QString& p, const QString&) {
+             return QStringList{"service", "--port", p, "clear-basket", "--yes"};
+         },
+         "040010", nullptr, ""},
+        {"balance",
+         [](const QString& p, const QString&) {
+             return QStringList{"balance", "--port", p};
+         },
+         "0187", nullptr, ""},
+        {"key",
+         [](const QString& p, const QString&) {
+             return QStringList{"key", "--port", p};
+         },
+         "0186", nullptr, ""},
+        {"textlog",
+         [](const QString& p, const QString&) {
+             return QStringList{"textlog", "--port", p};
+         },
+         "0191", "0191000000", "Получено: "},
     };
     struct Signal {
         int number;

@@ -34,10 +34,13 @@ TEST(CliUsage, HelpListsEveryCommandAndOption)
 {
     const CliRun help = Cli({"--help"});
     ASSERT_EQ(help.status, 0);
-    for (const char* line : {"ports", "identify --port P", "config read --port P -o F.cfg", "config write --port P F.cfg",
-                             "config dump F.cfg", "config build S.json", "config defaults", "config diff A.cfg B.cfg",
-                             "eventlog csv F.bbx -o F.csv", "eventlog download --port P", "--images -o DIR",
-                             "--model M", "--from T, --to T", "--version"})
+    for (const char* line :
+         {"ports", "identify --port P", "config read --port P -o F.cfg", "config write --port P F.cfg",
+          "config dump F.cfg", "config build S.json", "config defaults", "config diff A.cfg B.cfg",
+          "eventlog csv F.bbx -o F.csv", "eventlog download --port P", "--images -o DIR",
+          "service --port P clear-basket|clear-log|restart|restart-gnss|format-flash|format-sd [--yes]",
+          "balance --port P", "key --port P", "textlog --port P [--seconds N] [-o F.txt]",
+          "ports --probe [--port P]...", "--model M", "--from T, --to T", "--version"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(line))) << line;
 
     const CliRun config = Cli({"config", "--help"});

@@ -1,5 +1,7 @@
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
+#include "link/PortSearch.h"
+#include "link/ReplyDispatch.h"
 
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -173,10 +175,21 @@ TEST_F(LinkTest, AcknowledgementsReportPendingCommandsInOrder)
     session.serviceCommand(ServiceCommand::RestartTerminal);
     session.serviceCommand(ServiceCommand::RestartGnss);
     prompts.boxes.clear();
+    QStringList reports;
+    QList<int> acknowledged;
+    QObject::connect(&session, &TerminalSession::serviceCommandReported, [&](int bit, bool ok, const QString& text) {
+        reports << QStringLiteral("%1 %2 %3").arg(bit).arg(ok).arg(text);
+    });
+    QObject::connect(&session, &TerminalSession::serviceAcknowledged, [&](int result) { acknowledged << result; });
     peer.reply(AckReply(4, 0));
     ASSERT_TRUE(WaitFor([&] { return prompts.boxes.size() >= 2; }));
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Корзина сервера №1 очищена!"),
                                             QStringLiteral("Журнал событий очищен!")}));
+    // The same reports for those who wait on a command (the command line),
+    // each by its bit, then the acknowledgement itself.
+    EXPECT_EQ(reports, (QStringList{QStringLiteral("16 1 Корзина сервера №1 очищена!"),
+                                    QStringLiteral("8 1 Журнал событий очищен!")}));
+    EXPECT_EQ(acknowledged, QList<int>{0});
     // Restarts are never reported and stay pending.
     EXPECT_TRUE(session.flags().rebootPending);
     EXPECT_TRUE(session.flags().gnssRestartPending);
@@ -196,9 +209,16 @@ TEST_F(LinkTest, FailedFormatReportsTheFlashOnly)
     session.serviceCommand(ServiceCommand::FormatFlash);
     session.serviceCommand(ServiceCommand::FormatSdCard);
     prompts.boxes.clear();
+    QList<bool> flashReports;
+    QObject::connect(&session, &TerminalSession::serviceCommandReported, [&](int bit, bool ok, const QString&) {
+        EXPECT_EQ(bit, 0x01);
+        flashReports << ok;
+    });
     peer.reply(AckReply(4, 4));
     ASSERT_TRUE(WaitFor([&] { return !prompts.boxes.isEmpty(); }));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ошибка форматирования")});
+    EXPECT_EQ(flashReports, QList<bool>{false});
+    EXPECT_TRUE(session.serviceCommandPending(ServiceCommand::FormatSdCard));
     EXPECT_FALSE(session.flags().formatFlashPending);
     EXPECT_TRUE(session.flags().formatSdPending);
 }
@@ -214,6 +234,10 @@ TEST_F(LinkTest, BalanceAnswerIsShownOnlyWithinTwelveTicks)
         peer.reply(AckReply(3, 3));
         WaitFor([&] { return session.linkLossCount() == 0; });
     };
+    QStringList received;
+    int expired = 0;
+    QObject::connect(&session, &TerminalSession::balanceReceived, [&](const QString& text) { received << text; });
+    QObject::connect(&session, &TerminalSession::balanceExpired, [&] { ++expired; });
     session.requestBalance();
     EXPECT_TRUE(log.messages.contains(QStringLiteral("запрос лицевого счета")));
     for (int tick = 0; tick < 12; ++tick)
@@ -223,18 +247,24 @@ TEST_F(LinkTest, BalanceAnswerIsShownOnlyWithinTwelveTicks)
     ASSERT_TRUE(WaitFor([&] { return !prompts.boxes.isEmpty(); }));
     EXPECT_EQ(prompts.boxes.front().title, QStringLiteral("Баланс!"));
     EXPECT_EQ(prompts.boxes.front().text, QStringLiteral("Balance 10,00"));
+    EXPECT_EQ(received, QStringList{QStringLiteral("Balance 10,00")});
+    EXPECT_EQ(expired, 0);
     EXPECT_FALSE(session.flags().balancePending);
     EXPECT_TRUE(session.mainTimerActive());
 
     prompts.boxes.clear();
     session.requestBalance();
-    for (int tick = 0; tick < 13; ++tick)
+    for (int tick = 0; tick < 12; ++tick)
         tickAlive();
+    EXPECT_EQ(expired, 0);
+    tickAlive();
+    EXPECT_EQ(expired, 1);
     EXPECT_FALSE(session.flags().balancePending);
     peer.reply(answer);
     peer.reply(AckReply(9, 9));
     ASSERT_TRUE(WaitFor([&] { return session.replies().ack[0] == 9; }));
     EXPECT_TRUE(prompts.boxes.isEmpty());
+    EXPECT_EQ(received.size(), 1);
 }
 
 TEST_F(LinkTest, IdentityDecidesTheModel)
@@ -295,6 +325,15 @@ TEST_F(LinkTest, KeyIdentifierGoesToTheChosenEdit)
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].first, 6);
     EXPECT_EQ(keys[0].second, QStringLiteral("0807060504030201"));
+
+    // The command line asks for the text alone, with the same request.
+    peer.requests.clear();
+    session.requestKeyId(kKeyIdTextOnly);
+    ASSERT_TRUE(WaitFor([&] { return peer.requests.contains(QByteArray::fromHex("0186010000")); }));
+    peer.reply(QByteArray::fromHex("86aabbccddeeff0011"));
+    ASSERT_TRUE(WaitFor([&] { return keys.size() == 2; }));
+    EXPECT_EQ(keys[1].first, kKeyIdTextOnly);
+    EXPECT_EQ(keys[1].second, QStringLiteral("1100FFEEDDCCBBAA"));
 }
 
 // --- port search ------------------------------------------------------------
@@ -329,6 +368,11 @@ TEST_F(LinkTest, SearchListsAnsweringTerminalsInProbeOrder)
     // An empty IMEI lists the terminal by its device type.
     EXPECT_EQ(finished, (QStringList{QStringLiteral("111111111111111=") + first.slavePath(),
                                      QStringLiteral("2611=") + second.slavePath()}));
+    // The IMEI as sent, also when empty (the command line prints it apart from the name).
+    ASSERT_EQ(session.foundTerminals().size(), 2u);
+    EXPECT_EQ(session.foundTerminals()[0].imei, QStringLiteral("111111111111111"));
+    EXPECT_EQ(session.foundTerminals()[1].imei, QString());
+    EXPECT_EQ(session.foundTerminals()[1].type, QStringLiteral("2611"));
     EXPECT_FALSE(session.flags().portOpen);
 
     ASSERT_TRUE(session.connectFound(0));
@@ -371,12 +415,15 @@ TEST_F(LinkTest, SearchWithoutPortsKeepsSearching)
         return QStringList{};
     });
     bool finished = false;
+    int emptyPasses = 0;
     QObject::connect(&session, &TerminalSession::searchFinished, [&] { finished = true; });
+    QObject::connect(&session, &TerminalSession::searchPassEmpty, [&] { ++emptyPasses; });
     session.startPortSearch();
     for (int i = 0; i < 5; ++i)
         session.searchTick();
     EXPECT_FALSE(finished);
     EXPECT_EQ(enumerations, 6);
+    EXPECT_EQ(emptyPasses, 5);
     EXPECT_EQ(session.connectionState(), ConnectionState::Searching);
     session.cancelPortSearch();
     EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);

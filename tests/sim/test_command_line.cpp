@@ -17,7 +17,7 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
                                        "--id", "4294967295", "--mileage", "10", "--records", "5", "--records-per-time", "3", "--seed", "9",
                                        "--baud", "0", "--count", "3", "--noise", "4", "--corrupt-crc-every", "7",
                                        "--silence-after", "1000", "--unplug-after", "2000", "--duplicate-chunk", "4", "--ack-delay", "250", "--answer-delay", "600",
-                                       "--refuse-chunk", "3", "--refuse-result", "5", "--flash-format-fails",
+                                       "--refuse-chunk", "3", "--refuse-result", "5", "--flash-format-fails", "--no-service-ack",
                                        "--modem", "--connect-speed", "19200", "--no-carrier-number", "+7000",
                                        "--no-carrier-number", "+7001", "--modem-error", "AT", "--link", "/tmp/a",
                                        "--no-carrier-always", "--modem-silent", "--modem-garbage", "--drop-call-after", "500"});
@@ -43,6 +43,7 @@ TEST(SimCommandLine, OptionsReachTheirSettings)
     EXPECT_EQ(s.terminal.faults.refuseWriteChunk, 3);
     EXPECT_EQ(s.terminal.faults.refuseResult, 5);
     EXPECT_TRUE(s.terminal.faults.flashFormatFails);
+    EXPECT_TRUE(s.terminal.faults.serviceUnacknowledged);
     EXPECT_TRUE(s.modem);
     EXPECT_EQ(s.modemOptions.connectSpeed, 19200);
     EXPECT_EQ(s.modemOptions.noCarrierNumbers, (QStringList{"+7000", "+7001"}));

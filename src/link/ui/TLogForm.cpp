@@ -90,8 +90,9 @@ void TLogForm::onSave()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    if (!m_log.save(path))
-        m_prompts.warning(kWarningTitle, QStringLiteral("Не удалось сохранить лог в файл ") + path);
+    QString error;
+    if (!m_log.save(path, &error))
+        m_prompts.warning(kWarningTitle, QStringLiteral("Не удалось сохранить лог в файл %1: %2").arg(path, error));
 }
 
 void TLogForm::showEvent(QShowEvent* event)
