@@ -207,7 +207,8 @@ TerminalOptions NumberedTerminal(const TerminalOptions& base, int index)
     TerminalOptions t = base;
     if (index == 0)
         return t;
-    t.identifier = base.identifier + static_cast<std::uint32_t>(index);
+    // Step above the low byte: it must stay zero, or the type text runs on into it.
+    t.identifier = base.identifier + (static_cast<std::uint32_t>(index) << 8);
     t.seed = base.seed + static_cast<std::uint32_t>(index);
     // Count the IMEI's last digits up, keeping its length.
     bool ok = false;

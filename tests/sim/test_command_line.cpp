@@ -80,10 +80,12 @@ TEST(SimCommandLine, NumberedTerminalsDifferInIdentifierAndImei)
 {
     TerminalOptions base;
     base.imei = QStringLiteral("000000000000009");
-    base.identifier = 100;
     const TerminalOptions second = NumberedTerminal(base, 1);
     EXPECT_EQ(second.imei, QStringLiteral("000000000000010"));
-    EXPECT_EQ(second.identifier, 101U);
+    EXPECT_NE(second.identifier, base.identifier);
+    // The identifier's low byte ends the type text: it stays zero for every terminal.
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(NumberedTerminal(base, i).identifier & 0xFFU, 0U) << i;
     EXPECT_EQ(NumberedTerminal(base, 0).imei, base.imei);
 }
 
