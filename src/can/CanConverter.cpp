@@ -28,13 +28,17 @@ CanConverter::CanConverter(TerminalSession& session, QObject* parent)
 
 void CanConverter::tick()
 {
-    if (!m_session.flags().portOpen)
+    // The terminal is reached through its port or through a data call.
+    if (!m_session.flags().portOpen && !m_session.dataCallUp())
         return;
     m_session.sendPacket(ConverterRequest());
     ++m_asksUnanswered;
 }
 
-bool CanConverter::silent() const { return m_asksUnanswered > kLinkLossLimit; }
+bool CanConverter::silent() const
+{
+    return m_asksUnanswered > (m_session.dataCallUp() ? kLinkLossLimitDataCall : kLinkLossLimit);
+}
 
 void CanConverter::sendProgramNumber(std::uint16_t number) { m_session.sendPacket(ProgramNumberRequest(number)); }
 

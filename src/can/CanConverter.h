@@ -24,7 +24,8 @@ public:
     void tick();
     void sendProgramNumber(std::uint16_t number);
     // No report for as many asks as the session takes for a lost link
-    // (kLinkLossLimit), while the terminal itself may still answer.
+    // (kLinkLossLimit, longer through a data call), while the terminal itself
+    // may still answer.
     bool silent() const;
 
 signals:

@@ -115,7 +115,8 @@ int Scan(const QStringList& args)
     int waited = 0;
     run.onIdentified = [&] { run.session().requestCanScan(); };
     run.onTick = [&] {
-        if (++waited > kScanTicks)
+        // A data call carries the reply more slowly; it has the session's longer limit.
+        if (++waited > (run.session().dataCallUp() ? kLinkLossLimitDataCall : kScanTicks))
             run.finish(1, QStringLiteral("Нет ответа на запрос сканирования шины CAN"));
     };
     QObject::connect(&run.session(), &TerminalSession::canScanReceived, &run.session(), [&] {

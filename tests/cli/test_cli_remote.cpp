@@ -174,6 +174,51 @@ TEST(CliRemote, ConfigReadThroughTheCallUnderEveryModemFault)
     }
 }
 
+// The call is one mechanism for every command reaching a terminal: each kind
+// of command (its own identity query, the transfer run, the CAN session, the
+// event log download, a poll) works through it and hangs up after.
+TEST(CliRemote, EveryKindOfCommandRunsThroughTheCall)
+{
+    struct Case {
+        const char* name;
+        QStringList args; // before the call options
+        QStringList after;
+        const char* out; // in stdout
+    };
+    const std::vector<Case> cases = {
+        {"identify", {"identify"}, {}, "\"imei\": \"861234567890123\""},
+        {"telemetry", {"telemetry"}, {"--count", "1"}, "{"},
+        {"can converter", {"can", "converter"}, {"--count", "1"}, "\"converter\""},
+        {"error log", {"errorlog"}, {"-o", "e.txt"}, ""},
+        {"event log", {"eventlog", "download"}, {"-o", "log.bbx"}, ""},
+    };
+    sim::Scheduler clock;
+    std::vector<std::unique_ptr<RemoteRun>> runs;
+    std::vector<RemoteRun*> all;
+    for (const Case& c : cases) {
+        runs.push_back(std::make_unique<RemoteRun>(clock, QuickModem()));
+        RemoteRun& run = *runs.back();
+        QStringList after = c.after;
+        if (after.size() == 2 && after.first() == QLatin1String("-o"))
+            after.last() = run.dir->filePath(after.last());
+        run.start(c.args + QStringList{"--modem", run.modem->slavePath(), "--dial", "+79161234567"} + after);
+        all.push_back(&run);
+    }
+    Serve(all);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        RemoteRun& run = *runs[i];
+        const QByteArray out = run.process->readAllStandardOutput();
+        ASSERT_EQ(run.process->exitStatus(), QProcess::NormalExit) << run.err.toStdString();
+        EXPECT_EQ(run.process->exitCode(), 0) << run.err.toStdString();
+        EXPECT_TRUE(out.contains(cases[i].out)) << out.toStdString();
+        EXPECT_TRUE(run.hungUp()) << run.modem->commandLog().join(u'|').toStdString();
+    }
+    const Files files = Snapshot(runs[3]->dir->path());
+    EXPECT_FALSE(files.value(QStringLiteral("e.txt")).isEmpty());
+    EXPECT_EQ(Snapshot(runs[4]->dir->path()).value(QStringLiteral("log.bbx")).size(), 20 * 512);
+}
+
 // Ctrl+C while the configuration comes through the call, and while the modem
 // dials: the command stops at once with its message and status, the call is
 // hung up (a dial with "ATH"), and nothing is left under the target's name.
