@@ -191,6 +191,10 @@ TEST(CliRemote, EveryKindOfCommandRunsThroughTheCall)
         {"can converter", {"can", "converter"}, {"--count", "1"}, "\"converter\""},
         {"error log", {"errorlog"}, {"-o", "e.txt"}, ""},
         {"event log", {"eventlog", "download"}, {"-o", "log.bbx"}, ""},
+        {"balance", {"balance"}, {}, "Баланс: 123,45 р."},
+        {"key", {"key"}, {}, "0100001A2B3C4D01"},
+        {"service", {"service", "clear-log"}, {"--yes"}, ""},
+        {"text log", {"textlog"}, {"--seconds", "2"}, "GNSS"},
     };
     sim::Scheduler clock;
     std::vector<std::unique_ptr<RemoteRun>> runs;
