@@ -291,6 +291,14 @@ bool IsCommand(const QString& name)
 
 bool IsMemo(const QString& name) { return name == u"CANMemo"; }
 
+bool OffersChoices(const QString& name)
+{
+    for (int r = 0; r < kCanRows; ++r)
+        if (name == CanIdBoxName(r))
+            return true;
+    return false;
+}
+
 bool ShowsClearIcon(const QString& name)
 {
     const int n = name.startsWith(QLatin1String("ClearIDSensor")) ? name.mid(13).toInt() : 0;
