@@ -6,9 +6,13 @@
 #include "config/ui/SettingWidgets.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <string_view>
 
 namespace orbel::config::ui::test {
 namespace {
@@ -100,6 +104,45 @@ TEST_F(CanTabTest, FmsRowsHoldTheirOneFixedChoice)
     pick("CANFilterComboBox", "Пользовательский");
     EXPECT_FALSE(idBox(0)->lineEdit()->isReadOnly());
     EXPECT_FALSE(qobject_cast<ChoiceBox*>(idBox(0))->isReadOnly());
+}
+
+// The navigation rows: caption and identifier, then the period or the read-out.
+TEST_F(CanTabTest, NavigationRowsShowTheirCaptionsAndIdentifiers)
+{
+    const QStringList ids{"18FEE600", "18FEF300", "18FED600", "18FED700", "18FEE800", "18FED800"};
+    const QStringList captions{"Время/дата", "Местоположение транспортного средства", "Точная широта",
+                               "Точная долгота", "Курс/скорость", "Кол-во спутников, Тип решения, Возраст поправок"};
+    const auto captionOf = [&](QWidget* w) -> QLabel* {
+        for (QLabel* label : pages.page("CAN")->findChildren<QLabel*>())
+            if (label->buddy() == w)
+                return label;
+        return nullptr;
+    };
+    for (const char* mode : {"CAN NAVIGATION", "CAN NAV READ"}) {
+        pick("CANFilterComboBox", QString::fromUtf8(mode));
+        QCoreApplication::processEvents();
+        const bool readOut = mode == std::string_view("CAN NAV READ");
+        for (int i = 0; i < 6; ++i) {
+            auto* id = widget<QLineEdit>(QStringLiteral("CanEdit%1").arg(i));
+            ASSERT_NE(id, nullptr);
+            EXPECT_TRUE(id->isVisible()) << mode << ' ' << i;
+            EXPECT_EQ(id->text(), ids[i]);
+            EXPECT_TRUE(id->isReadOnly());
+            QLabel* caption = captionOf(id);
+            ASSERT_NE(caption, nullptr) << i;
+            EXPECT_TRUE(caption->isVisible()) << mode << ' ' << i;
+            EXPECT_EQ(caption->text(), captions[i]);
+            EXPECT_EQ(pages.widget(QStringLiteral("CanPeriodComboBox%1").arg(i))->isVisible(), !readOut) << mode;
+        }
+        EXPECT_EQ(pages.widget("DataTimeCanLabel")->isVisible(), readOut) << mode;
+        EXPECT_EQ(pages.widget("DistanceCanLabel")->isVisible(), readOut) << mode;
+    }
+    // The identifiers are what the rows are read with: typing changes nothing.
+    auto* id = widget<QLineEdit>("CanEdit0");
+    id->setFocus();
+    QTest::keyClicks(id, "12");
+    EXPECT_EQ(id->text(), "18FEE600");
+    EXPECT_EQ(model().text("CanEdit0"), "18FEE600");
 }
 
 struct StoredRowsCase {

@@ -200,6 +200,7 @@ void ControlBinder::showValue(int index)
     QWidget* w = b.widget;
     const QSignalBlocker block(w);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setReadOnly(c.readOnly);
         ShowText(edit, c.text);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         box->setChecked(c.checked);
