@@ -81,6 +81,8 @@ public:
     bool confirmReplace() const;
 
 private:
+    // The debug line of an image built in FMS mode: how many scanned frames gave the rows their identifiers.
+    void reportFmsFrames();
     TerminalModel terminalModel() const;
     // After the terminal restarted with a written image: offers to read it
     // back and reports every setting that differs.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -172,7 +173,13 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     QObject::connect(m_session.get(), &TerminalSession::debugLine, [&](const QString& line) { debug << line; });
     m_desk->form().select(QStringLiteral("CANFilterComboBox"), QStringLiteral("FMS"));
     action("WriteConfigItem")->trigger();
-    EXPECT_TRUE(debug.contains(QStringLiteral("Полученно %1").arg(lines.size() - 2)));
+    const QString received = QStringLiteral("Полученно %1").arg(lines.size() - 2);
+    EXPECT_EQ(debug.count(received), 1);
+    // A save to a file builds the same image and says the same.
+    m_files.answer = m_dir.filePath(QStringLiteral("fms.cfg"));
+    action("SaveFileConfigItem")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(m_files.answer));
+    EXPECT_EQ(debug.count(received), 2);
 
     m_session->disconnectTerminal();
     EXPECT_FALSE(scan->isEnabled());
