@@ -68,11 +68,11 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     main.setReadCheck([this] { return confirmReplace(); });
     session.setAutomaticReadCheck([this] { return confirmReplace(); });
     connect(&session, &TerminalSession::configWriteFinished, this, [this](bool ok) {
-        if (ok && !m_writing.empty()) {
-            m_pages->marks().markSaved(m_writing);
+        if (ok && m_writing) {
+            m_pages->marks().markSaved(*m_writing);
             m_notTheTerminals = false;
         }
-        m_writing.clear();
+        m_writing.reset();
     });
     // Queued: the question must not run inside the receive path that
     // reported the terminal's return.
@@ -207,10 +207,10 @@ void ConfigurationDesk::writeToDevice()
     if (!config::BuildConfigImage(m_model, image, m_prompts, terminalModel()))
         return;
     reportFmsFrames();
-    m_writing = m_pages->marks().values();
+    m_writing = image;
     m_written = QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
     if (!m_session.writeConfig(m_written)) {
-        m_writing = {};
+        m_writing.reset();
         m_written.clear();
     }
 }

@@ -14,6 +14,7 @@ class QMenu;
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbel {
@@ -103,7 +104,7 @@ private:
     std::unique_ptr<config::ui::ConfigPages> m_pages;
     eventlog::TEventLogReaderForm* m_eventLogViewer = nullptr;
     // What a write in flight sends; saved once the terminal accepted it all.
-    std::vector<QVariant> m_writing;
+    std::optional<config::ConfigImage> m_writing; // the image a running write sends
     // The image of the last write, compared with a read-back on request.
     QByteArray m_written;
     bool m_verifying = false;

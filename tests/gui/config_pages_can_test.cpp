@@ -3,6 +3,8 @@
 #include "can/CanScan.h"
 #include "config/CanTab.h"
 #include "config/ConfigTestSupport.h"
+#include "config/ResetDefaults.h"
+#include "config/ui/ModifiedMarks.h"
 #include "config/ui/SettingWidgets.h"
 
 #include <QAbstractItemView>
@@ -184,6 +186,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, CanTabStoredRows,
                          ::testing::Values(StoredRowsCase{"FMS", "Отключен"}, StoredRowsCase{"FMS", "Пользовательский"},
                                            StoredRowsCase{"FMS", "CAN NAV READ"},
                                            StoredRowsCase{"Пользовательский", "Отключен"}));
+
+// A mode switched to FMS and back is no edit; a read after FMS shows its own
+// table, and the defaults then change nothing of it.
+TEST_F(CanTabTest, MarksFollowTheStoredTable)
+{
+    config::test::FormFixture source;
+    ResetToDefaults(source.form, TerminalModel::None, {});
+    source.form.select("CANFilterComboBox", "Пользовательский");
+    source.form.type("CANComboBox1", "18FEF100");
+    source.form.leave("CANComboBox1");
+    ApplyConfigImage(model(), Build(source.model));
+    pages.marks().markSaved();
+    can::ScanCompleted(model(), kFrames);
+
+    pick("CANFilterComboBox", "FMS");
+    EXPECT_EQ(pages.marks().modifiedNames(), (QStringList{"CANFilterComboBox", "canTable"}));
+    pick("CANFilterComboBox", "Пользовательский");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages.marks().count(), 0) << pages.marks().modifiedNames().join(u',').toStdString();
+    for (int r = 0; r < kCanRows; ++r)
+        EXPECT_FALSE(idBox(r)->property("unsaved").toBool()) << r;
+    EXPECT_EQ(idBox(1)->currentText(), "18FEF100");
+
+    // The defaults' own CAN table (mode off, all zero) read after FMS.
+    pick("CANFilterComboBox", "FMS");
+    config::test::FormFixture defaults;
+    ResetToDefaults(defaults.form, TerminalModel::None, {});
+    ApplyConfigImage(model(), Build(defaults.model));
+    pages.marks().markSaved();
+    for (int r = 0; r < kCanRows; ++r) {
+        EXPECT_EQ(idBox(r)->currentText(), "") << r;
+        EXPECT_EQ(widget<QLineEdit>(CanValueEditName(r))->text(), "0") << r;
+    }
+    f.prompts.answer = true;
+    ASSERT_TRUE(DefaultButtonClick(f.form, TerminalModel::None, {}));
+    EXPECT_EQ(pages.marks().count(), 0) << pages.marks().modifiedNames().join(u',').toStdString();
+}
 
 } // namespace
 } // namespace orbel::config::ui::test
