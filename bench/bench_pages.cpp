@@ -62,4 +62,23 @@ void ApplyImageToAllWidgets(benchmark::State& state)
 }
 BENCHMARK(ApplyImageToAllWidgets)->Unit(benchmark::kMillisecond);
 
+// One typed edit compared with the saved configuration as the image would
+// store it (the marks and the count the status bar shows).
+void MarkOneEdit(benchmark::State& state)
+{
+    orbel::config::SettingsModel model;
+    SilentPrompts prompts;
+    orbel::config::SettingsForm form(model, prompts);
+    QTabWidget area;
+    orbel::config::ui::ConfigPages pages(form, &area);
+    bool flip = false;
+    for (auto _ : state) {
+        form.setValue(QStringLiteral("CourseEdit"), flip ? QStringLiteral("10") : QStringLiteral("45"));
+        benchmark::DoNotOptimize(pages.marks().count());
+        QCoreApplication::processEvents();
+        flip = !flip;
+    }
+}
+BENCHMARK(MarkOneEdit)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -68,11 +68,11 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     main.setReadCheck([this] { return confirmReplace(); });
     session.setAutomaticReadCheck([this] { return confirmReplace(); });
     connect(&session, &TerminalSession::configWriteFinished, this, [this](bool ok) {
-        if (ok && !m_writing.empty()) {
-            m_pages->marks().markSaved(m_writing);
+        if (ok && m_writing) {
+            m_pages->marks().markSaved(*m_writing);
             m_notTheTerminals = false;
         }
-        m_writing.clear();
+        m_writing.reset();
     });
     // Queued: the question must not run inside the receive path that
     // reported the terminal's return.
@@ -206,16 +206,21 @@ void ConfigurationDesk::writeToDevice()
     config::ConfigImage image{};
     if (!config::BuildConfigImage(m_model, image, m_prompts, terminalModel()))
         return;
+    reportFmsFrames();
+    m_writing = image;
+    m_written = QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+    if (!m_session.writeConfig(m_written)) {
+        m_writing.reset();
+        m_written.clear();
+    }
+}
+
+void ConfigurationDesk::reportFmsFrames()
+{
     // FMS rows take their identifiers from the scanned frames: say how many there were.
     const auto& snapshot = m_model.formState().can.snapshot;
     if (config::CurrentCanFilterMode(m_model) == config::CanFilterMode::Fms && !snapshot.empty())
         m_session.addDebugLine(QStringLiteral("Полученно %1").arg(snapshot.size()));
-    m_writing = m_pages->marks().values();
-    m_written = QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
-    if (!m_session.writeConfig(m_written)) {
-        m_writing = {};
-        m_written.clear();
-    }
 }
 
 void ConfigurationDesk::saveScan()
@@ -331,6 +336,7 @@ void ConfigurationDesk::saveFile()
         config::ProposedConfigFileName(m_session.flags().portOpen, SafeNameComponent(m_session.deviceTypeRaw()));
     QString chosen;
     if (config::SaveConfigFile(m_model, image, m_prompts, m_files, proposed, terminalModel(), &chosen)) {
+        reportFmsFrames();
         m_recent.add(chosen);
         // Everything the pages hold is in the file now: a read loses nothing.
         m_pages->marks().markSaved();

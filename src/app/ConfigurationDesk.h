@@ -14,6 +14,7 @@ class QMenu;
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbel {
@@ -81,6 +82,8 @@ public:
     bool confirmReplace() const;
 
 private:
+    // The debug line of an image built in FMS mode: how many scanned frames gave the rows their identifiers.
+    void reportFmsFrames();
     TerminalModel terminalModel() const;
     // After the terminal restarted with a written image: offers to read it
     // back and reports every setting that differs.
@@ -101,7 +104,7 @@ private:
     std::unique_ptr<config::ui::ConfigPages> m_pages;
     eventlog::TEventLogReaderForm* m_eventLogViewer = nullptr;
     // What a write in flight sends; saved once the terminal accepted it all.
-    std::vector<QVariant> m_writing;
+    std::optional<config::ConfigImage> m_writing; // the image a running write sends
     // The image of the last write, compared with a read-back on request.
     QByteArray m_written;
     bool m_verifying = false;

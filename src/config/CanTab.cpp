@@ -13,10 +13,12 @@ QString FmsPattern(int row)
     return "xx" + QStringLiteral("%1").arg(FmsRows()[std::size_t(row)].pgn, 4, 16, QLatin1Char('0')).toUpper() + "xx";
 }
 
-void SetRowLayout(SettingsModel& model, int row, bool user)
+// Byte labels for a table row, FMS names for the FMS set; the LSB/MSB markers
+// only where the user picks bytes.
+void SetRowLayout(SettingsModel& model, int row, bool user, bool markers)
 {
-    model.setVisible(kLSBLabel(row), user);
-    model.setVisible(kMSBLabel(row), user);
+    model.setVisible(kLSBLabel(row), markers);
+    model.setVisible(kMSBLabel(row), markers);
     for (int k = 0; k < 8; ++k)
         model.setVisible(CanByteLabelName(row, k), user);
     model.setVisible(kCANFMSLabel(row), !user);
@@ -102,41 +104,52 @@ void DecodeFmsSnapshot(SettingsModel& model)
     }
 }
 
+namespace {
+
+// The rows as the table holds them: identifier, byte labels and the value of
+// the scanned frame with that identifier, whatever the mode was before.
+void ShowStoredRows(SettingsModel& model, bool markers)
+{
+    CanTable& table = model.formState().can;
+    for (int r = 0; r < kCanRows; ++r) {
+        model.setItems(CanIdBoxName(r), {});
+        model.setReadOnly(CanIdBoxName(r), false);
+        SetRowLayout(model, r, true, markers);
+        model.setText(CanValueEditName(r), QStringLiteral("0"));
+        table.rows[std::size_t(r)].byteMask = CanByteMaskFromLabels(model, r);
+        const std::uint32_t id = table.rows[std::size_t(r)].id;
+        model.setText(CanIdBoxName(r), id == 0 ? QString() : CanIdText(id));
+    }
+}
+
+} // namespace
+
 void ApplyCanFilterMode(SettingsModel& model)
 {
     const CanFilterMode mode = CurrentCanFilterMode(model);
     CanTable& table = model.formState().can;
     model.setEnabled(Ctl<"CANPanel">, mode != CanFilterMode::Off);
     model.setEnabled(Ctl<"CANNavPanel">, mode != CanFilterMode::Off);
-    switch (mode) {
-    case CanFilterMode::User:
-        SetNavigationLayout(model, false, false);
-        for (int r = 0; r < kCanRows; ++r) {
-            model.setItems(CanIdBoxName(r), {});
-            SetRowLayout(model, r, true);
-            model.setText(CanValueEditName(r), QStringLiteral("0"));
-            table.rows[std::size_t(r)].byteMask = CanByteMaskFromLabels(model, r);
-            const std::uint32_t id = table.rows[std::size_t(r)].id;
-            model.setText(CanIdBoxName(r), id == 0 ? QString() : CanIdText(id));
-        }
-        FillCanIdLists(model);
-        for (int r = 0; r < kCanRows; ++r)
-            UpdateCanRowValue(model, r);
-        break;
-    case CanFilterMode::Fms:
+    if (mode == CanFilterMode::Fms) {
         SetNavigationLayout(model, false, false);
         for (int r = 0; r < kCanRows; ++r) {
             model.setItems(CanIdBoxName(r), {FmsPattern(r)});
             model.setText(CanIdBoxName(r), FmsPattern(r));
-            SetRowLayout(model, r, false);
+            model.setReadOnly(CanIdBoxName(r), true);
+            SetRowLayout(model, r, false, false);
             model.setText(CanValueEditName(r), QStringLiteral("0"));
             table.rows[std::size_t(r)].byteMask = FmsRows()[std::size_t(r)].byteMask;
         }
         DecodeFmsSnapshot(model);
-        break;
-    case CanFilterMode::Navigation: SetNavigationLayout(model, true, false); break;
-    case CanFilterMode::NavigationRead: SetNavigationLayout(model, true, true); break;
-    case CanFilterMode::Off: break;
+    } else {
+        ShowStoredRows(model, mode == CanFilterMode::User);
+        if (mode != CanFilterMode::Off)
+            SetNavigationLayout(model, mode != CanFilterMode::User, mode == CanFilterMode::NavigationRead);
+    }
+    if (mode == CanFilterMode::User) {
+        FillCanIdLists(model);
+        for (int r = 0; r < kCanRows; ++r)
+            UpdateCanRowValue(model, r);
     }
     for (CanRow& row : table.rows)
         row.idMask = CanIdMask(mode);
@@ -182,7 +195,7 @@ Rule CanFilterModeRule()
     rule.writes({Ctl<"CANPanel">, Ctl<"CANNavPanel">}, Aspect::Enabled)
         .writes(NavigationLayoutControls(), Aspect::Visible);
     for (int r = 0; r < kCanRows; ++r)
-        rule.writes({CanIdBoxName(r)}, Aspect::Items | Aspect::Value)
+        rule.writes({CanIdBoxName(r)}, Aspect::Items | Aspect::Value | Aspect::ReadOnly)
             .writes({CanValueEditName(r)}, Aspect::Value)
             .writes(ByteLabels(r) << kLSBLabel(r) << kMSBLabel(r) << kCANFMSLabel(r), Aspect::Visible);
     return rule;

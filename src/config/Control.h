@@ -36,7 +36,7 @@ struct Control {
     QString color;      // text colour a rule gives the control, empty for the default
     bool enabled = true;
     bool visible = true;
-    bool readOnly = false; // lists: shown, but the user cannot choose another entry
+    bool readOnly = false; // lists and edits: shown, but the user cannot choose another entry or type
 };
 
 } // namespace orbel::config

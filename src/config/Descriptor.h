@@ -136,6 +136,7 @@ struct Descriptor {
     QString hint;
     bool initiallyEnabled = true;
     bool initiallyVisible = true;
+    bool initiallyReadOnly = false; // an edit that only shows a fixed text
     EncodeFn encode = nullptr; // Custom
     DecodeFn decode = nullptr; // Custom
     std::vector<Rule> onChange; // after the user changes the value

@@ -223,6 +223,11 @@ public:
         m_d.initiallyEnabled = false;
         return *this;
     }
+    Field& readOnly()
+    {
+        m_d.initiallyReadOnly = true;
+        return *this;
+    }
 
     // Rules declared on the setting they react to.
     Field& onChange(const Rule& rule)

@@ -166,12 +166,23 @@ void DecodeField(int i, const Descriptor& d, DecodeContext& ctx)
 
 } // namespace
 
-QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, TerminalModel terminal)
+namespace {
+
+// Stops at the first value that does not convert unless `unconverted` collects them.
+QString Encode(const SettingsModel& model, ConfigImage& image, TerminalModel terminal, QStringList* unconverted)
 {
     image.fill(0);
     WriteConfigHeader(image);
     EncodeContext ctx{image, model, terminal};
     const SectionLayout& layout = ConfigLayout();
+    QString first;
+    const auto failed = [&](const QString& name) {
+        if (first.isEmpty())
+            first = name;
+        if (unconverted)
+            unconverted->append(name);
+        return !unconverted;
+    };
     for (int i = 0; i < model.size(); ++i) {
         const Descriptor& d = *layout.descriptors[std::size_t(i)];
         const int gate = layout.gateIndex[std::size_t(i)];
@@ -179,14 +190,30 @@ QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, Termin
             continue;
         if (!EncodeField(d, model.control(i), ctx)) {
             qCDebug(lcConfig) << "cannot convert" << d.name << model.control(i).text;
-            return d.name;
+            if (failed(d.name))
+                return first;
         }
     }
     for (const Section& section : ConfigSections())
-        if (section.lateEncode && !section.lateEncode(ctx))
-            return section.name;
-    SealConfigImage(image);
-    return {};
+        if (section.lateEncode && !section.lateEncode(ctx) && failed(section.name))
+            return first;
+    if (first.isEmpty())
+        SealConfigImage(image);
+    return first;
+}
+
+} // namespace
+
+QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, TerminalModel terminal)
+{
+    return Encode(model, image, terminal, nullptr);
+}
+
+ConfigImage EncodeWhatConverts(const SettingsModel& model, TerminalModel terminal, QStringList* unconverted)
+{
+    ConfigImage image{};
+    Encode(model, image, terminal, unconverted);
+    return image;
 }
 
 bool BuildConfigImage(const SettingsModel& model, ConfigImage& image, Prompts& prompts, TerminalModel terminal)

@@ -4,6 +4,7 @@
 #include "core/TerminalModel.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orbel {
 class Prompts;
@@ -23,6 +24,10 @@ inline const QString kBuildErrorText =
 // value could not be converted, or an empty string on success. On failure the
 // image holds the fields written before it and a zero CRC.
 QString EncodeConfigImage(const SettingsModel& model, ConfigImage& image, TerminalModel terminal = TerminalModel::None);
+
+// Encodes every value that converts, as far as it converts, and names the
+// ones that do not: what the image would hold of a form with a bad value.
+ConfigImage EncodeWhatConverts(const SettingsModel& model, TerminalModel terminal, QStringList* unconverted);
 
 // EncodeConfigImage that reports a failure to the user.
 bool BuildConfigImage(const SettingsModel& model, ConfigImage& image, Prompts& prompts, TerminalModel terminal = TerminalModel::None);

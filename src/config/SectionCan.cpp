@@ -89,6 +89,13 @@ Section CanSection()
     }
     d.push_back(Field::group("CANNavPanel").on(kPage).hidden().disabled());
     d.push_back(Field::label("CanReadNavLabel").on(kPage).caption("Период выдачи, мс"));
+    // Each navigation message: its row's caption beside the identifier it is sent or read with.
+    const QStringList rows{"Время/дата", "Местоположение транспортного средства ", "Точная широта", "Точная долгота",
+                           "Курс/скорость", "Кол-во спутников, Тип решения, Возраст поправок"};
+    const std::uint32_t identifiers[] = {0x18FEE600, 0x18FEF300, 0x18FED600, 0x18FED700, 0x18FEE800, 0x18FED800};
+    for (int i = 0; i < 6; ++i)
+        d.push_back(Field::edit("CanEdit" + QString::number(i)).value(CanIdText(identifiers[i])).readOnly().on(kPage)
+                        .caption(rows[i]));
     const QStringList navigation{"Время/дата", "Местоположение", "Точная широта", "Точная долгота", "Курс/скорость",
                                  "Кол-во спутников, Тип решения, Возраст поправок"};
     for (int i = 0; i < 6; ++i)

@@ -77,7 +77,7 @@ bool SettingsForm::keyPress(const QString& name, QChar key, int caret, int selec
 bool SettingsForm::keyPress(const QString& name, QChar key)
 {
     const Control& c = m_model.control(name);
-    if (!c.enabled)
+    if (!c.enabled || c.readOnly)
         return false;
     const Descriptor& d = m_model.descriptor(name);
     FormState& state = m_model.formState();

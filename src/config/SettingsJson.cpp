@@ -392,23 +392,43 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
     return {};
 }
 
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal)
+namespace {
+
+// Calls `differs(name, a's value, b's value)` for each setting and table that differs.
+template <typename Fn>
+void ForEachDifference(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal, Fn differs)
 {
-    QStringList lines;
     for (int i = 0; i < a.size(); ++i) {
         if (!IsJsonSetting(a, i, terminal))
             continue;
         const QJsonValue va = SettingToJson(a, i);
         const QJsonValue vb = SettingToJson(b, i);
         if (va != vb)
-            lines << QStringLiteral("%1: %2 -> %3").arg(a.control(i).name, Compact(va), Compact(vb));
+            differs(a.control(i).name, va, vb);
     }
     const std::pair<QString, QJsonArray (*)(const SettingsModel&)> tables[] = {
         {"controlPoints", ControlPointsToJson}, {"canTable", CanTableToJson}};
     for (const auto& [name, toJson] : tables)
-        if (toJson(a) != toJson(b))
-            lines << QStringLiteral("%1: %2 -> %3").arg(name, Compact(toJson(a)), Compact(toJson(b)));
+        if (const QJsonArray ta = toJson(a), tb = toJson(b); ta != tb)
+            differs(name, QJsonValue(ta), QJsonValue(tb));
+}
+
+} // namespace
+
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal)
+{
+    QStringList lines;
+    ForEachDifference(a, b, terminal, [&](const QString& name, const QJsonValue& va, const QJsonValue& vb) {
+        lines << QStringLiteral("%1: %2 -> %3").arg(name, Compact(va), Compact(vb));
+    });
     return lines;
+}
+
+QStringList DifferingSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal)
+{
+    QStringList names;
+    ForEachDifference(a, b, terminal, [&](const QString& name, const QJsonValue&, const QJsonValue&) { names << name; });
+    return names;
 }
 
 QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,

@@ -41,6 +41,8 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
 
 // One line per setting that differs: NAME: A -> B (values as in JSON).
 QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
+// The names of those settings, the tables as "controlPoints" and "canTable".
+QStringList DifferingSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
 
 // DiffSettings of two images, each decoded in the view of the given model.
 QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,

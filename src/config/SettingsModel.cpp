@@ -165,7 +165,7 @@ void SettingsModel::restoreInitial()
         c.color.clear();
         c.enabled = d.initiallyEnabled;
         c.visible = d.initiallyVisible;
-        c.readOnly = false;
+        c.readOnly = d.initiallyReadOnly;
         if (d.initial.isValid())
             setValue(i, d.initial);
         emit stateChanged(i);

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,9 +146,14 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     ASSERT_TRUE(until([&] { return memo->toPlainText().endsWith(QStringLiteral("Сканирование завершено")); }));
     const QStringList lines = memo->toPlainText().split(u'\n');
     ASSERT_GT(lines.size(), 2);
-    // Each scanned identifier is offered in the rows' lists.
+    // Each scanned identifier is offered in the rows' drop-down lists.
     const QString firstId = lines[1].left(8);
-    EXPECT_TRUE(m_desk->model().control(QStringLiteral("CANComboBox0")).items.contains(firstId)) << firstId.toStdString();
+    for (int row = 0; row < 10; ++row) {
+        auto* box = m_main->findChild<QComboBox*>(QStringLiteral("CANComboBox%1").arg(row));
+        ASSERT_NE(box, nullptr) << row;
+        EXPECT_GE(box->findText(firstId), 0) << row << ' ' << firstId.toStdString();
+        EXPECT_EQ(box->count(), lines.size() - 2) << row;
+    }
 
     // "Сохранить скан" writes the frames the memo lists, one CSV line each.
     auto* save = m_main->findChild<QPushButton*>(QStringLiteral("SaveCANScanButton"));
@@ -166,7 +173,13 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     QObject::connect(m_session.get(), &TerminalSession::debugLine, [&](const QString& line) { debug << line; });
     m_desk->form().select(QStringLiteral("CANFilterComboBox"), QStringLiteral("FMS"));
     action("WriteConfigItem")->trigger();
-    EXPECT_TRUE(debug.contains(QStringLiteral("Полученно %1").arg(lines.size() - 2)));
+    const QString received = QStringLiteral("Полученно %1").arg(lines.size() - 2);
+    EXPECT_EQ(debug.count(received), 1);
+    // A save to a file builds the same image and says the same.
+    m_files.answer = m_dir.filePath(QStringLiteral("fms.cfg"));
+    action("SaveFileConfigItem")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(m_files.answer));
+    EXPECT_EQ(debug.count(received), 2);
 
     m_session->disconnectTerminal();
     EXPECT_FALSE(scan->isEnabled());

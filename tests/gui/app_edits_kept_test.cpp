@@ -112,7 +112,8 @@ using EditsKeptTest = EditsFixture;
 TEST_F(EditsKeptTest, AcceptedWriteSavesTheEditsAndFreesTheMenus)
 {
     connectTerminal();
-    EXPECT_EQ(marked(), 0) << "the model's view after connecting is no edit";
+    EXPECT_EQ(marked(), 0) << "the model's view after connecting is no edit"
+                           << m_desk->pages().marks().modifiedNames().join(u',').toStdString();
     readNow();
     expectTransferMenusFree("a read");
     edit("90");
@@ -176,6 +177,7 @@ TEST_F(EditsKeptTest, EditCountStaysBesideStatusTips)
     m_main->statusBar()->showMessage(QStringLiteral("подсказка пункта меню"));
     EXPECT_TRUE(count->isVisibleTo(m_main.get()));
     edit(before.constData());
+    settle(); // the window shows the count of an edit once its event loop runs
     EXPECT_FALSE(count->isVisibleTo(m_main.get())) << "back to the saved value";
 }
 

@@ -40,7 +40,7 @@ QVariant ShownValue(QWidget* w)
     if (auto* button = qobject_cast<QPushButton*>(w))
         return button->text();
     if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentIndex();
+        return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
     if (auto* list = qobject_cast<QListWidget*>(w))
         return list->currentRow();
     if (auto* spin = qobject_cast<QSpinBox*>(w))

@@ -1,9 +1,13 @@
 #include "config_pages_fixture.h"
 
 #include "config/ConfigTestSupport.h"
+#include "config/ModelViews.h"
+#include "config/ResetDefaults.h"
+#include "config/SettingsJson.h"
 #include "config/ui/ModifiedMarks.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +51,7 @@ TEST_F(ConfigPagesTest, AGroupsMarkLeavesItsFieldsUnmarked)
     if (!model().checked("WireGroupBox"))
         f.form.click("WireGroupBox");
     f.form.click("UseWireSensorGroupBox1");
+    QCoreApplication::processEvents(); // the second change of one turn of the event loop is compared after it
     ASSERT_TRUE(pages.widget("UseWireSensorGroupBox1")->property("unsaved").toBool());
     EXPECT_FALSE(field->property("unsaved").toBool());
     QTest::qWait(50); // the marks are painted once the event loop runs
@@ -64,6 +69,57 @@ TEST_F(ConfigPagesTest, ConfigurationReadBecomesTheSavedState)
     f.form.type("CourseEdit", "10");
     EXPECT_EQ(pages.marks().modifiedNames(), QStringList{"CourseEdit"});
 }
+
+// The names `config diff` gives the settings that differ between two images.
+QStringList DiffNames(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal)
+{
+    QStringList names;
+    for (const QString& line : DiffConfigImages(a, b, terminal, {}))
+        names << line.section(u':', 0, 0);
+    return names;
+}
+
+class MarksAfterDefaults : public ConfigPagesTest, public ::testing::WithParamInterface<TerminalModel> {};
+
+// "Значения по умолчанию" over a read configuration marks the settings whose
+// stored value the reset changes, as `config diff` of the read image and the
+// one the pages would now save names them; fields shown otherwise but stored
+// alike (blank geozone coordinates, 1-Wire identifiers) are no edits.
+TEST_P(MarksAfterDefaults, NameWhatConfigDiffNames)
+{
+    const TerminalModel terminal = GetParam();
+    config::test::FormFixture source;
+    ApplyModelView(source.model, terminal, {});
+    ResetToDefaults(source.form, terminal, {});
+    source.form.type("CourseEdit", "45");
+    source.form.select("SpeedCANComboBox", "250");
+    source.form.select("CANFilterComboBox", "Пользовательский");
+    source.form.type("CANComboBox1", "18FEF100");
+    source.form.leave("CANComboBox1");
+    const ConfigImage read = Build(source.model, terminal);
+
+    ApplyModelView(model(), terminal, {});
+    pages.setModelView(terminal, {});
+    ApplyConfigImage(model(), read, terminal);
+    pages.marks().markSaved();
+    ASSERT_EQ(pages.marks().count(), 0);
+
+    f.prompts.answer = true;
+    ASSERT_TRUE(DefaultButtonClick(f.form, terminal, {}));
+    QCoreApplication::processEvents();
+    const QStringList marked = pages.marks().modifiedNames();
+    EXPECT_EQ(marked, DiffNames(read, Build(model(), terminal), terminal));
+    EXPECT_EQ(marked, (QStringList{"CourseEdit", "CANFilterComboBox", "SpeedCANComboBox", "canTable"}));
+    EXPECT_EQ(pages.marks().count(), marked.size());
+    for (const char* name : {"CourseEdit", "CANFilterComboBox", "SpeedCANComboBox", "CANComboBox1"})
+        EXPECT_TRUE(pages.widget(name)->property("unsaved").toBool()) << name;
+    for (const char* name : {"DopuskGeoEdit1", "IDSensorEdit1"})
+        EXPECT_FALSE(pages.widget(name)->property("unsaved").toBool()) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MarksAfterDefaults,
+                         ::testing::Values(TerminalModel::None, TerminalModel::M2611, TerminalModel::M2612,
+                                           TerminalModel::M2614, TerminalModel::Other));
 
 struct DiscardCase {
     bool edited;

@@ -276,6 +276,7 @@ QString ConfigPages::disabledReason(const QString& name) const
 void ConfigPages::setModelView(TerminalModel terminal, const QString& hardware)
 {
     m_terminal = terminal;
+    m_marks->setModelView(terminal, hardware);
     m_offInModelView.clear();
     if (terminal == TerminalModel::None || terminal == TerminalModel::Other)
         return;

@@ -44,6 +44,17 @@ void SetItems(QComboBox* box, const QStringList& items)
     box->setMaxVisibleItems(std::max<int>(1, int(items.size())));
 }
 
+// The text with the caret kept where it was while the user types.
+void ShowText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() == text)
+        return;
+    const int caret = edit->cursorPosition();
+    edit->setText(text);
+    if (edit->hasFocus())
+        edit->setCursorPosition(std::min(caret, int(text.size())));
+}
+
 void SetItems(QListWidget* list, const QStringList& items)
 {
     QStringList now;
@@ -95,29 +106,47 @@ void ControlBinder::bindSwitch(int index, QTabWidget* tabs)
     });
 }
 
+void ControlBinder::connectEdit(int index, FieldEdit* edit)
+{
+    const QString name = m_model.control(index).name;
+    edit->setKeyHandler([this, name, edit](QKeyEvent* e) {
+        if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste))
+            m_form.copyPasteShortcut();
+        if (!IsTypedKey(e) || edit->isReadOnly())
+            return false;
+        const QChar key = e->key() == Qt::Key_Backspace ? QChar(0x08) : e->text().at(0);
+        const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        if (m_form.keyPress(name, key, caret, int(edit->selectedText().size())))
+            edit->setCursorPosition(std::min(m_form.caret(name), int(edit->text().size())));
+        return true;
+    });
+    // Deletion and paste reach the text without a typed key. A mask keeps
+    // its positions: an edit that changes its length is undone.
+    connect(edit, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
+        if (m_model.control(index).kind == ControlKind::MaskEdit && t.size() != m_model.text(name).size())
+            return showValue(index);
+        m_form.setValue(name, t);
+    });
+    connect(edit, &FieldEdit::left, this, [this, name] { m_form.leave(name); });
+}
+
 void ControlBinder::connectWidget(int index, QWidget* widget)
 {
     const QString name = m_model.control(index).name;
-    if (auto* edit = qobject_cast<FieldEdit*>(widget)) {
-        edit->setKeyHandler([this, name, edit](QKeyEvent* e) {
-            if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste))
-                m_form.copyPasteShortcut();
-            if (!IsTypedKey(e))
-                return false;
-            const QChar key = e->key() == Qt::Key_Backspace ? QChar(0x08) : e->text().at(0);
-            const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            if (m_form.keyPress(name, key, caret, int(edit->selectedText().size())))
-                edit->setCursorPosition(std::min(m_form.caret(name), int(edit->text().size())));
-            return true;
-        });
-        // Deletion and paste reach the text without a typed key. A mask keeps
-        // its positions: an edit that changes its length is undone.
-        connect(edit, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
-            if (m_model.control(index).kind == ControlKind::MaskEdit && t.size() != m_model.text(name).size())
-                return showValue(index);
-            m_form.setValue(name, t);
-        });
-        connect(edit, &FieldEdit::left, this, [this, name] { m_form.leave(name); });
+    auto* offering = qobject_cast<QComboBox*>(widget);
+    if (auto* edit = qobject_cast<FieldEdit*>(offering ? offering->lineEdit() : nullptr)) {
+        connectEdit(index, edit);
+        // An entry picked from the list is a whole identifier: taken and left at once.
+        const auto take = [this, name, offering] {
+            if (offering->currentText() == m_model.text(name))
+                return;
+            m_form.setValue(name, offering->currentText());
+            m_form.leave(name);
+        };
+        connect(offering, &QComboBox::activated, this, take);
+        connect(offering, &QComboBox::currentIndexChanged, this, take);
+    } else if (auto* edit = qobject_cast<FieldEdit*>(widget)) {
+        connectEdit(index, edit);
         QWidget* box = edit->parentWidget();
         if (auto* spin = box ? box->findChild<SpinButtons*>(name + QStringLiteral("SpinButtons"),
                                                               Qt::FindDirectChildrenOnly)
@@ -171,12 +200,8 @@ void ControlBinder::showValue(int index)
     QWidget* w = b.widget;
     const QSignalBlocker block(w);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->text() != c.text) {
-            const int caret = edit->cursorPosition();
-            edit->setText(c.text);
-            if (edit->hasFocus())
-                edit->setCursorPosition(std::min(caret, int(c.text.size())));
-        }
+        edit->setReadOnly(c.readOnly);
+        ShowText(edit, c.text);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         box->setChecked(c.checked);
     } else if (auto* toggle = qobject_cast<ToggleLabel*>(w)) {
@@ -192,7 +217,12 @@ void ControlBinder::showValue(int index)
         if (auto* choice = qobject_cast<ChoiceBox*>(combo))
             choice->setReadOnly(c.readOnly);
         SetItems(combo, c.items);
-        combo->setCurrentIndex(c.index);
+        if (QLineEdit* edit = combo->lineEdit()) {
+            const QSignalBlocker blockEdit(edit);
+            ShowText(edit, c.text);
+        } else {
+            combo->setCurrentIndex(c.index);
+        }
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         SetItems(list, c.items);
         list->setCurrentRow(c.index);

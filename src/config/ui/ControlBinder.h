@@ -16,6 +16,8 @@ class SettingsModel;
 
 namespace orbel::config::ui {
 
+class FieldEdit;
+
 // Ties each widget of the pages to its model control in both directions: the
 // model's value and view state are shown in the widget, and what the user does
 // with the widget is handed to the form's operations (editing and view rules).
@@ -45,6 +47,7 @@ private:
     };
 
     void connectWidget(int index, QWidget* widget);
+    void connectEdit(int index, FieldEdit* edit);
     void showValue(int index);
     void showState(int index);
     void showPageState(int index, const Binding& b);

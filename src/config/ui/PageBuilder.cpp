@@ -104,6 +104,18 @@ QWidget* MakeWidget(const Descriptor& d, QWidget** field)
         if (IsSecret(d.name, d.caption))
             edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
         w = edit;
+        if (OffersChoices(d.name)) {
+            auto* box = new ChoiceBox;
+            box->setEditable(true);
+            box->setLineEdit(edit);
+            // Typing goes through the form's key filter alone: no completion, no
+            // new entries from Return.
+            box->setCompleter(nullptr);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->setMinimumContentsLength(8);
+            w = box;
+        }
         break;
     }
     case ControlKind::CheckBox:

@@ -129,13 +129,20 @@ std::vector<PanelDeclaration> MakePanels()
         panels.push_back({row, "CANPanel", members, true});
     }
     panels.push_back({"CANPanel", {}, rows});
+    // One row per navigation message: caption, identifier, then its period
+    // (CAN NAVIGATION) or what was read of it (CAN NAV READ).
+    const QStringList readOuts[] = {{"DataTimeCanLabel"},
+                                    {"LatCanLabel", "LngCanLabel"},
+                                    {"PrecisionLatCanLabel"},
+                                    {"PrecisionLngCanLabel"},
+                                    {"CourseCanLabel"},
+                                    {"SatelliteCanLabel", "TypeCanLabel", "AgeCanLabel", "DistanceCanLabel"}};
     QStringList navigation{"CanReadNavLabel"};
-    for (int i = 0; i < 6; ++i)
-        navigation << N("CanPeriodComboBox", i);
-    for (const char* label : {"DataTimeCanLabel", "LatCanLabel", "LngCanLabel", "PrecisionLatCanLabel",
-                              "PrecisionLngCanLabel", "CourseCanLabel", "SatelliteCanLabel", "TypeCanLabel",
-                              "AgeCanLabel", "DistanceCanLabel"})
-        navigation << QLatin1String(label);
+    for (int i = 0; i < 6; ++i) {
+        navigation << N("CanNavRow", i);
+        panels.push_back({N("CanNavRow", i), "CANNavPanel",
+                          QStringList{N("CanEdit", i), N("CanPeriodComboBox", i)} + readOuts[i], true});
+    }
     panels.push_back({"CANNavPanel", {}, navigation});
     return panels;
 }
@@ -160,6 +167,9 @@ const std::vector<Note>& Notes()
 QHash<QString, QString> MakeCaptionLabels()
 {
     QHash<QString, QString> labels{{"TimeAvaregingEditText", "TimeAvaregingLabel"}};
+    // A navigation message's period stands in the row its identifier's caption heads.
+    for (int i = 0; i < 6; ++i)
+        labels.insert(N("CanPeriodComboBox", i), N("CanEdit", i));
     for (int n = 1; n <= 5; ++n) {
         labels.insert(N("MaskSH", n), N("SecondPointLabel", n));
         labels.insert(N("RadEdit", n), N("SecondPointLabel", n));
@@ -290,6 +300,14 @@ bool IsCommand(const QString& name)
 }
 
 bool IsMemo(const QString& name) { return name == u"CANMemo"; }
+
+bool OffersChoices(const QString& name)
+{
+    for (int r = 0; r < kCanRows; ++r)
+        if (name == CanIdBoxName(r))
+            return true;
+    return false;
+}
 
 bool ShowsClearIcon(const QString& name)
 {

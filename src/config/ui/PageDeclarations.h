@@ -77,6 +77,9 @@ QString EchoDisplayName(const QString& trackBar);
 bool IsCommand(const QString& name);
 // Labels whose many lines are shown in a read-only text box.
 bool IsMemo(const QString& name);
+// Edits that also offer the entries of their list in a drop-down list (the
+// CAN rows' identifier boxes).
+bool OffersChoices(const QString& name);
 // Command buttons shown by an icon instead of a caption.
 bool ShowsClearIcon(const QString& name);
 

@@ -72,7 +72,12 @@ void ToggleLabel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
-void ChoiceBox::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+void ChoiceBox::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (QLineEdit* edit = lineEdit())
+        edit->setReadOnly(readOnly);
+}
 
 void ChoiceBox::showPopup()
 {

@@ -63,7 +63,9 @@ protected:
 bool PassWheelOn(QWidget& field, QWheelEvent* event);
 
 // A drop-down list the rules can make read-only: the entry stays selected
-// and the user cannot open or step the list.
+// and the user cannot open or step the list. Made editable with a FieldEdit,
+// it is an edit that offers its list's entries; read-only, its text too
+// stays as it is.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 public:
