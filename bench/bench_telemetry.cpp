@@ -4,14 +4,19 @@
 #include "core/Prompts.h"
 #include "eventlog/Telemetry.h"
 #include "eventlog/TelemetryDecoding.h"
+#include "eventlog/TelemetryHistory.h"
 #include "eventlog/ui/TTelemetriaForm.h"
+#include "eventlog/ui/TelemetryChart.h"
 #include "link/Packet.h"
 #include "link/ReplyDispatch.h"
 #include "link/TerminalSession.h"
 #include "sim/StatusReplies.h"
 #include "sim/VehicleMotion.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 #include <span>
 
@@ -69,5 +74,38 @@ void DecodeAndPaintWindow(benchmark::State& state)
     }
 }
 BENCHMARK(DecodeAndPaintWindow)->Unit(benchmark::kMillisecond);
+
+// Six hours of noisy samples on three lines over the whole recording: a new
+// sample and the chart redrawn, as every second of a long session does.
+void TelemetryChartRedraw(benchmark::State& state)
+{
+    using namespace orbel::eventlog;
+    TelemetryHistory history;
+    const QList<TelemetryItem>& items = TelemetryHistory::numericItems();
+    TelemetryView view;
+    std::mt19937 rng(3);
+    double t = 1.8e9;
+    const auto sample = [&] {
+        for (qsizetype i = 0; i < 3; ++i)
+            view[items[i]].number = double(rng() % 3000) / 100;
+        history.add(t, view);
+        t += 1;
+    };
+    for (std::size_t i = 0; i < TelemetryHistory::kKeptSamples; ++i)
+        sample();
+    TelemetryChart chart(history);
+    chart.resize(1200, 700);
+    chart.show();
+    chart.setMinutes(int(TelemetryHistory::kKeptSamples / 60));
+    for (std::size_t column = 0; column < 3; ++column)
+        chart.setTicked(column, true);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        sample();
+        chart.refresh();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(TelemetryChartRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace

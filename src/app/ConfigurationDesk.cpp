@@ -56,7 +56,8 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     , m_form(m_model, prompts)
     , m_recent(QDir(main.settingsFolder()).filePath(QStringLiteral("Folders.ini")), QStringLiteral("Recent/ConfigFiles"))
 {
-    config::ResetToDefaults(m_form, TerminalModel::None, QString());
+    // The model opens with the window's initial values, which for a few
+    // settings are not their reset values.
     m_pages = std::make_unique<config::ui::ConfigPages>(m_form, main.pageArea());
 
     m_eventLogViewer = new eventlog::TEventLogReaderForm(prompts, files);

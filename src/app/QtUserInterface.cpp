@@ -30,7 +30,17 @@ void QtPrompts::information(const QString& title, const QString& text)
 
 bool QtPrompts::question(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, BoxTitle(title), text, QMessageBox::NoButton, m_parent);
+    return ask(QMessageBox::Question, title, text);
+}
+
+bool QtPrompts::warningQuestion(const QString& title, const QString& text)
+{
+    return ask(QMessageBox::Warning, title, text);
+}
+
+bool QtPrompts::ask(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, BoxTitle(title), text, QMessageBox::NoButton, m_parent);
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     // Questions guard formats, clears, a cancelled update and lost edits: an
     // Enter pressed by habit must not say yes.

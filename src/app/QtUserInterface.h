@@ -5,6 +5,7 @@
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,10 +18,12 @@ public:
     void warning(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text) override;
+    bool warningQuestion(const QString& title, const QString& text) override;
     // A box that does not block: no event loop of its own runs while it is open.
     void notify(const Notice& notice) override;
 
 private:
+    bool ask(QMessageBox::Icon icon, const QString& title, const QString& text);
     QPointer<QWidget> m_parent;
 };
 

@@ -1,5 +1,7 @@
 #include "app/TMainForm.h"
 
+#include "core/ui/ValueLabel.h"
+
 #include "app/MainMenus.h"
 #include "app/OperatorManual.h"
 #include "core/ProgramVersion.h"
@@ -182,17 +184,15 @@ QWidget* TMainForm::buildInfoPanel()
         const auto& row = kIdentityLabels[std::size_t(i)];
         const QString caption = QString::fromUtf8(row.caption);
         auto* name = new QLabel(caption + QLatin1Char(':'), panel);
-        auto* value = new QLabel(kIdentityPlaceholder, panel);
+        QLabel* value = orbel::ui::MakeValueLabel(name, panel);
+        value->setText(kIdentityPlaceholder);
         value->setObjectName(QLatin1String(row.objectName));
-        // Screen readers take the value from the label's text and the caption from its buddy relation.
-        name->setBuddy(value);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
-        // Room for the longest identity texts (an IMEI, a firmware version with its date), so
-        // the panel keeps its size when a terminal connects.
-        value->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QString(18, u'0')));
+        // Room for 18 digits, so the panel keeps its size when a terminal connects;
+        // a longer text widens the column rather than being cut.
+        grid->setColumnMinimumWidth(1, QFontMetrics(bold).horizontalAdvance(QString(18, u'0')));
         grid->addWidget(name, i, 0);
         grid->addWidget(value, i, 1);
         m_identity[std::size_t(i)] = value;

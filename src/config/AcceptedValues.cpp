@@ -16,6 +16,8 @@ QString KeysOf(KeyFilter filter)
     case KeyFilter::Decimal:
     case KeyFilter::ShortDecimal: return QStringLiteral("цифры, запятая только после первой цифры");
     case KeyFilter::SignedDecimal: return QStringLiteral("цифры, минус в начале, запятая только после первой цифры");
+    case KeyFilter::CalibrationDecimal:
+        return QStringLiteral("цифры, минус в начале, запятая только после первой цифры, не больше пяти знаков");
     case KeyFilter::OneSeparatorDecimal: return QStringLiteral("цифры и одна запятая");
     case KeyFilter::Hex: return QStringLiteral("шестнадцатеричные цифры");
     case KeyFilter::AccessPoint: return QStringLiteral("латинские буквы, цифры, «-», «_» и «.»");

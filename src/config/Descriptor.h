@@ -55,7 +55,7 @@ struct Gate {
 enum class ModelScope { AllModels, Only2612, Except2612 };
 
 enum class KeyFilter {
-    None, Digits, Decimal, SignedDecimal, ShortDecimal, OneSeparatorDecimal, Hex,
+    None, Digits, Decimal, SignedDecimal, CalibrationDecimal, ShortDecimal, OneSeparatorDecimal, Hex,
     AccessPoint, Login, Phone, LatitudeLetters, LongitudeLetters, RtkCoordinate, Vin,
 };
 

@@ -144,6 +144,7 @@ std::optional<QChar> FilterKey(KeyFilter filter, const EditText& e, QChar key)
     case KeyFilter::Digits: return AcceptIf(bs || IsDigit(key), key);
     case KeyFilter::Decimal: return DecimalKey(e, key, false, DigitRule::OneAfterComma);
     case KeyFilter::SignedDecimal: return DecimalKey(e, key, true, DigitRule::OneAfterComma);
+    case KeyFilter::CalibrationDecimal: return DecimalKey(e, key, true, DigitRule::LongerThan4);
     case KeyFilter::ShortDecimal: return DecimalKey(e, key, false, DigitRule::LongerThan3);
     case KeyFilter::OneSeparatorDecimal:
         if (IsSeparatorKey(key))

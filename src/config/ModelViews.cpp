@@ -50,9 +50,12 @@ void SetFunctionList(SettingsModel& model, int input, const QStringList& items, 
     model.setIndex(name, index);
 }
 
+const QString kAnalogInputsPage = QStringLiteral("Аналоговые входы");
+
+// The general view without the choice of the inputs page, which the 2611 and
+// 2614 views leave to the user.
 void GeneralView(SettingsModel& model)
 {
-    model.setCaption(Ctl<"InputsPageControl">, QStringLiteral("Аналоговые входы"));
     model.setVisible(Ctl<"AnalogInputsTabSheet">, true);
     model.setVisible(Ctl<"DigitalInputsTabSheet">, true);
     model.setVisible(Ctl<"UniversalInputsTabSheet">, false);
@@ -75,6 +78,9 @@ void GeneralView(SettingsModel& model)
 // 2611, and 2614 before its own changes.
 void View2611(SettingsModel& model, bool hardware21)
 {
+    // The universal inputs page is hidden in this view.
+    if (model.control(Ctl<"InputsPageControl">).caption == QStringLiteral("Универсальн. входы"))
+        model.setCaption(Ctl<"InputsPageControl">, kAnalogInputsPage);
     for (int n = 3; n <= 5; ++n)
         SetEnabled(model, AnalogInput(n), false);
     for (int n = 6; n <= 7; ++n) {
@@ -115,6 +121,7 @@ void ApplyModelView(SettingsModel& model, TerminalModel terminal, const QString&
     switch (terminal) {
     case TerminalModel::None:
     case TerminalModel::Other:
+        model.setCaption(Ctl<"InputsPageControl">, kAnalogInputsPage);
         break;
     case TerminalModel::M2611:
         View2611(model, contains21);

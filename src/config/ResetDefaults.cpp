@@ -16,7 +16,7 @@ namespace orbel::config {
 
 bool DefaultButtonClick(SettingsForm& form, TerminalModel terminal, const QString& hardware)
 {
-    if (!form.prompts().question(kWarningTitle, kResetQuestion))
+    if (!form.prompts().warningQuestion(kWarningTitle, kResetQuestion))
         return false;
     ResetToDefaults(form, terminal, hardware);
     return true;
@@ -45,9 +45,7 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
     ShowControlPoints(model);
     model.formState().lastSensorCount = QStringLiteral("1");
     RecomputeDerived(model, true);
-    if (EmergencySwitchOn(model))
-        EmergencyButtonClicked(model);
-    SetEmergencyServiceView(model, false);
+    ShowEmergencyService(model, false);
     ApplyModelView(model, terminal, hardware);
 }
 

@@ -167,7 +167,7 @@ Section GnssSection()
             .hidden().disabled(),
         Field::check("SendDataGeoZoneCheckBox4").bit(1431, 3).on(kRtk, " Выключать режим RTK в геозонах ").caption("4")
             .hidden().disabled(),
-        Field::edit("CalibrationEdit").scaled(1432, 2, 3).signedValue().value("0").filter(KeyFilter::SignedDecimal)
+        Field::edit("CalibrationEdit").scaled(1432, 2, 3).signedValue().value("0").filter(KeyFilter::CalibrationDecimal)
             .decimalClamp(1).exit("0").spinButtons(0.001, -1, 1).hidden().on(kRtk)
             .caption("Калибровка ГЛОНАСС (ICB)"),
         Field::combo("CalibrationComboBox", {"NV08, Leica, Novatel", "Trimble", "автокалибровка"}).value(0)

@@ -189,7 +189,9 @@ QString SettingsForm::clampedText(const QString& name, const QString& text) cons
     const double max = CountingDelay(m_model, name) ? 1.0 : *d.edit.changeMax;
     if (!d.edit.decimal)
         return editing::ClampOnChange(text, max, d.edit.changeMin);
-    if (d.edit.keyFilter == KeyFilter::SignedDecimal && text == QLatin1String("-"))
+    // A lone minus is the start of a negative number.
+    const bool signedEdit = d.edit.keyFilter == KeyFilter::SignedDecimal || d.edit.keyFilter == KeyFilter::CalibrationDecimal;
+    if (signedEdit && text == QLatin1String("-"))
         return text;
     return editing::ClampDecimalOnChange(text, max, d.edit.changeMin);
 }

@@ -34,6 +34,8 @@ public:
     virtual void warning(const QString& title, const QString& text) = 0;
     virtual void information(const QString& title, const QString& text) = 0;
     virtual bool question(const QString& title, const QString& text) = 0; // true = yes
+    // A question before something that cannot be undone, shown with the warning icon.
+    virtual bool warningQuestion(const QString& title, const QString& text) { return question(title, text); }
     // Shows a notice without waiting for it to be closed. Where nothing
     // waits (scripts, the command line) it is a warning or information.
     virtual void notify(const Notice& notice)

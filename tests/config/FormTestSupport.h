@@ -19,6 +19,11 @@ public:
         shown << title + ": " + text;
         return answer;
     }
+    bool warningQuestion(const QString& title, const QString& text) override
+    {
+        shown << QStringLiteral("(!) ") + title + ": " + text;
+        return answer;
+    }
     QStringList shown;
     bool answer = true;
 };

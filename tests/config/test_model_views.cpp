@@ -91,3 +91,26 @@ TEST(ModelViews, InteractiveView)
     SetConfigurationView(f.model, false, "OrbelConf");
     EXPECT_FALSE(f.model.control("IDSensorButton1").enabled);
 }
+
+// The 2611 and 2614 views leave the inputs pages where the user had them; only
+// the universal inputs page, which they hide, gives way to the analog inputs.
+TEST(ModelViews, Models2611And2614KeepTheInputsPage)
+{
+    struct Case {
+        TerminalModel model;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {TerminalModel::M2611, "Дискретные входы", "Дискретные входы"},
+        {TerminalModel::M2614, "Дискретные входы", "Дискретные входы"},
+        {TerminalModel::M2614, "Универсальн. входы", "Аналоговые входы"},
+        {TerminalModel::Other, "Дискретные входы", "Аналоговые входы"},
+    };
+    for (const Case& c : cases) {
+        SettingsModel model;
+        model.setCaption("InputsPageControl", QString::fromUtf8(c.before));
+        ApplyModelView(model, c.model, "2.1");
+        EXPECT_EQ(model.control("InputsPageControl").caption, QString::fromUtf8(c.after)) << int(c.model) << " " << c.before;
+    }
+}

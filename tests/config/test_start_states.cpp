@@ -57,3 +57,30 @@ TEST(StartStates, ControlsThatStartHiddenOrDisabled)
         EXPECT_EQ(control.enabled, c.enabled) << c.name;
     }
 }
+
+// The window opens with its initial values, and a reset afterwards changes
+// exactly the settings whose reset value is not their initial one: the start
+// needs no reset for its derived texts, lists or states.
+TEST(StartStates, ResetFromTheStartChangesOnlyTheDifferingDefaults)
+{
+    const SettingsModel fresh;
+    FormFixture f;
+    ResetToDefaultsForTest(f);
+    QStringList differing;
+    for (int i = 0; i < fresh.size(); ++i) {
+        const Descriptor& d = fresh.descriptor(i);
+        if (d.initial.isValid()) {
+            EXPECT_EQ(fresh.value(i), d.initial) << d.name.toStdString();
+        }
+        if (fresh.value(i) != f.model.value(i) || fresh.control(i).items != f.model.control(i).items
+            || fresh.control(i).caption != f.model.control(i).caption)
+            differing << d.name;
+    }
+    QStringList expected = {"TimeRecordInfoBeforeDTPEdit", "MaxDistanceToBaseStationEdit",
+                            "TimeRegistrationAfteEndCallEdit"};
+    for (int k = 1; k <= 4; ++k)
+        expected << QStringLiteral("iButtonCommentEdit%1").arg(k);
+    differing.sort();
+    expected.sort();
+    EXPECT_EQ(differing, expected);
+}

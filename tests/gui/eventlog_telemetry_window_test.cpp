@@ -5,7 +5,9 @@
 #include "eventlog/ui/TelemetryChart.h"
 #include "sim/VehicleMotion.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -39,11 +41,6 @@ TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
     EXPECT_TRUE(m_session->telemetryVisible());
     EXPECT_TRUE(form().windowTitle().startsWith(QStringLiteral("Телеметрия  ")));
     EXPECT_EQ(value(I::GnssVersion), QStringLiteral("01.23.45 от 12.11.2026"));
-    // Captions are the buddies of their values; the values reach screen readers.
-    QLabel* supply = form().valueLabel(I::Supply);
-    EXPECT_EQ(form().captionLabel(I::Supply)->buddy(), supply);
-    EXPECT_EQ(supply->accessibleName(), QStringLiteral("Бортовое напряжение"));
-    EXPECT_EQ(supply->accessibleDescription(), supply->text());
     EXPECT_EQ(form().captionLabel(I::BatteryConnected)->accessibleDescription(), QStringLiteral("да"));
     // The ignition shows blue while on. The simulated vehicle turns it off after minutes of its
     // clock, which a slow machine may already have run through while waiting for replies.
@@ -72,6 +69,48 @@ TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
     action("TelemetriaItem")->trigger();
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(m_session->telemetryVisible());
+}
+
+// At 1366 × 768, also at 1.5× scaling (its logical size), every value is shown
+// whole; a screen reader hears each value as the label's text, kept current,
+// and its caption through the label relation.
+TEST_F(TelemetryWindowTest, EveryValueIsWholeAndReadOutWithItsCaption)
+{
+    openWindow();
+    ASSERT_EQ(value(I::ModemImei).size(), 15);
+    ASSERT_EQ(value(I::GnssVersion), QStringLiteral("01.23.45 от 12.11.2026"));
+    for (const QSize& screen : {QSize(1366, 768 - 30), QSize(1366 * 2 / 3, 768 * 2 / 3 - 40 - 30)}) {
+        form().resize(screen);
+        QApplication::processEvents();
+        int checked = 0;
+        for (QLabel* label : form().findChildren<QLabel*>()) {
+            if (!label->objectName().startsWith(QLatin1String("Value")) || !label->isVisible() || label->text().isEmpty())
+                continue;
+            const std::string name = label->objectName().toStdString() + " " + label->text().toStdString();
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << name << " at " << screen.width() << " px";
+            ++checked;
+        }
+        EXPECT_GT(checked, 30);
+    }
+
+    for (const I item : {I::ModemImei, I::SimNumber, I::GnssVersion, I::Latitude, I::Supply}) {
+        QLabel* label = form().valueLabel(item);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), label->text()) << label->objectName().toStdString();
+        QStringList captions;
+        for (const auto& [other, relation] : face->relations(QAccessible::Label))
+            captions << other->text(QAccessible::Name);
+        // The caption, beside the group's title.
+        EXPECT_TRUE(captions.contains(form().captionLabel(item)->text())) << captions.join(u'|').toStdString();
+    }
+    // The next reply's value is what the reader hears.
+    QAccessibleInterface* supply = QAccessible::queryAccessibleInterface(form().valueLabel(I::Supply));
+    const QString before = value(I::Supply);
+    for (int tick = 0; tick < 5 && value(I::Supply) == before; ++tick)
+        tickAndSettle();
+    EXPECT_EQ(supply->text(QAccessible::Name), value(I::Supply));
 }
 
 TEST_F(TelemetryWindowTest, DisconnectingClosesTheWindowAndKeepsItsValues)

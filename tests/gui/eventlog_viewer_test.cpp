@@ -7,6 +7,8 @@
 #include "eventlog/ui/EventRecordPanel.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -120,6 +122,28 @@ TEST_F(EventLogViewer, StartsEmptyWithEveryLineAtZero)
     EXPECT_EQ(line(1)->text(), "1");
     EXPECT_EQ(TextColour(line(66)), EventRecordPanel::kNormalColour);
     EXPECT_EQ(fixed(EventRecordPanel::FixedLine::Time), "0");
+}
+
+// Maximised on a 1366 px screen the record panels show every value whole, and
+// a screen reader hears each value as the label's text.
+TEST_F(EventLogViewer, PanelsShowEveryValueWholeAt1366)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    form.resize(1366, 768 - 30);
+    QApplication::processEvents();
+    int checked = 0;
+    for (QLabel* label : form.recordPanel()->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    EXPECT_LE(form.minimumSizeHint().width(), 1366);
+    QAccessibleInterface* time = QAccessible::queryAccessibleInterface(form.recordPanel()->fixedLine(EventRecordPanel::FixedLine::Time));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text(QAccessible::Name), fixed(EventRecordPanel::FixedLine::Time));
 }
 
 TEST_F(EventLogViewer, OpensAndStepsThroughRecords)

@@ -1,5 +1,7 @@
 #include "device_files/ui/TAccelProfForm.h"
 
+#include "core/ui/ValueLabel.h"
+
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
@@ -78,23 +80,22 @@ TAccelProfForm::TAccelProfForm(Prompts& prompts, FileChooser& files, QWidget* pa
     for (const ProfileField& field : ProfileFields()) {
         const QString name = QLatin1String(field.objectName);
         const QString caption = QString::fromUtf8(field.caption);
+        auto* captionLabel = new QLabel(caption, this);
         QWidget* value;
         if (name.startsWith(QLatin1String("Edit"))) {
             auto* edit = new QLineEdit(this);
             edit->setReadOnly(true);
+            edit->setAccessibleName(caption.trimmed());
+            captionLabel->setBuddy(edit);
             value = edit;
         } else {
-            auto* label = new QLabel(this);
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            QLabel* label = orbel::ui::MakeValueLabel(captionLabel, this);
             QFont bold = label->font();
             bold.setBold(true);
             label->setFont(bold);
             value = label;
         }
         value->setObjectName(name);
-        value->setAccessibleName(caption.trimmed());
-        auto* captionLabel = new QLabel(caption, this);
-        captionLabel->setBuddy(value);
         header->addRow(captionLabel, value);
         m_fields.push_back(value);
     }
@@ -212,7 +213,6 @@ void TAccelProfForm::showProfile(const AccelProfile& profile)
             edit->setCursorPosition(0);
         } else {
             static_cast<QLabel*>(widget)->setText(text);
-            widget->setAccessibleDescription(text);
         }
     }
     auto* ignition = findChild<QLabel*>(QStringLiteral("Label4"));

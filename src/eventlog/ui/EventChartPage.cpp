@@ -70,7 +70,8 @@ EventChartPage::EventChartPage(QWidget* parent)
     m_refresh->setToolTip(QStringLiteral("Обновить график"));
 
     m_chart->addGraph();
-    m_chart->graph(0)->setAdaptiveSampling(true);
+    // Each replot draws what the pixel columns in view can show (sampleRangeInView).
+    m_chart->graph(0)->setAdaptiveSampling(false);
     m_chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new RecordTimeTicker(&m_log)));
     m_chart->setInteraction(QCP::iRangeDrag, true);
     m_chart->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
@@ -97,6 +98,7 @@ EventChartPage::EventChartPage(QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &EventChartPage::closeRequested);
     connect(m_chart, &QCustomPlot::mouseWheel, this, &EventChartPage::Chart1MouseWheel);
     connect(m_chart, &QCustomPlot::mouseMove, this, &EventChartPage::Chart1MouseMove);
+    connect(m_chart, &QCustomPlot::beforeReplot, this, &EventChartPage::sampleRangeInView);
 }
 
 void EventChartPage::setLog(const EventLog* log, const QStringList& chartList)
@@ -116,16 +118,24 @@ void EventChartPage::plot(std::uint8_t id)
 {
     m_plotted = id;
     m_readout->clear();
-    QVector<QCPGraphData> points;
-    if (m_log) {
-        points.resize(qsizetype(m_log->size()));
-        for (std::size_t i = 0; i < m_log->size(); ++i) {
-            const auto value = id ? m_log->firstValue(i, id) : std::nullopt;
-            points[qsizetype(i)] = {double(i), value ? ChartValue(id, *value) : 0.0};
-        }
+    const std::size_t count = m_log ? m_log->size() : 0;
+    std::vector<double> x(count);
+    std::vector<double> y(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = id ? m_log->firstValue(i, id) : std::nullopt;
+        x[i] = double(i);
+        y[i] = value ? ChartValue(id, *value) : 0.0;
     }
-    m_chart->graph(0)->data()->set(points, true);
-    m_chart->rescaleAxes();
+    m_samples = ColumnSampler(std::move(x), std::move(y));
+    if (count > 0) {
+        // A single record or a flat line still gets a range around it.
+        const auto show = [](QCPAxis* axis, double low, double high) {
+            axis->setRange(high > low ? QCPRange(low, high) : QCPRange(low - 0.5, high + 0.5));
+        };
+        const ValueSpan span = m_samples.span(0, count).value_or(ValueSpan{});
+        show(m_chart->xAxis, 0, double(count - 1));
+        show(m_chart->yAxis, span.low, span.high);
+    }
     if (m_log && !m_log->empty()) {
         m_timeRange->setText(DateTimeText(m_log->fixed(0).time) + QStringLiteral(" - ")
                             + DateTimeText(m_log->fixed(m_log->size() - 1).time)
@@ -138,8 +148,19 @@ void EventChartPage::plot(std::uint8_t id)
 
 void EventChartPage::clearSeries()
 {
+    m_samples = {};
     m_chart->graph(0)->data()->clear();
     m_chart->replot();
+}
+
+void EventChartPage::sampleRangeInView()
+{
+    const QCPRange range = m_chart->xAxis->range();
+    const int columns = m_chart->axisRect()->width() > 0 ? m_chart->axisRect()->width() : m_chart->width();
+    QVector<QCPGraphData> data;
+    for (const ChartPoint& p : m_samples.points(range.lower, range.upper, columns))
+        data.append(QCPGraphData(p.x, p.y));
+    m_chart->graph(0)->data()->set(data, true);
 }
 
 void EventChartPage::zoom(double percent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eventlog/ColumnSampler.h"
 #include "eventlog/EventLog.h"
 
 #include <QWidget>
@@ -49,6 +50,8 @@ signals:
 private:
     void Chart1MouseWheel(QWheelEvent* event);
     void Chart1MouseMove(QMouseEvent* event);
+    // Hands the chart the points its columns can show over the range in view.
+    void sampleRangeInView();
 
     const EventLog* m_log = nullptr;
     QCustomPlot* m_chart;
@@ -56,6 +59,7 @@ private:
     QLabel* m_timeRange;
     QLabel* m_readout;
     std::uint8_t m_plotted = 0;
+    ColumnSampler m_samples;
     QPushButton* m_refresh;
     QPushButton* m_zoomIn;
     QPushButton* m_zoomOut;

@@ -1,5 +1,7 @@
 #include "eventlog/ui/EventRecordPanel.h"
 
+#include "core/ui/ValueLabel.h"
+
 #include "eventlog/EventTexts.h"
 #include "eventlog/PanelLayout.h"
 #include "eventlog/ParameterCatalogue.h"
@@ -70,7 +72,7 @@ EventRecordPanel::EventRecordPanel(QWidget* parent)
 
     QFormLayout* gnss = box(PanelGroup::Gnss);
     for (std::size_t i = 0; i < m_fixed.size(); ++i) {
-        m_fixed[i] = new QLabel;
+        m_fixed[i] = orbel::ui::MakeValueLabel(nullptr, nullptr);
         gnss->addRow(QString::fromUtf8(kFixedCaptions[i]), m_fixed[i]);
     }
 
@@ -80,7 +82,8 @@ EventRecordPanel::EventRecordPanel(QWidget* parent)
         QString stateRowCaption;
         for (const std::uint8_t id : section.ids) {
             const ParameterInfo& info = Parameter(id);
-            auto* value = new QLabel;
+            // The form's caption labels are the values' buddies.
+            QLabel* value = orbel::ui::MakeValueLabel(nullptr, nullptr);
             m_params[id] = value;
             if (IsState(id)) {
                 value->setText(info.caption);

@@ -1,5 +1,7 @@
 #include "eventlog/ui/TTelemetriaForm.h"
 
+#include "core/ui/ValueLabel.h"
+
 #include "core/FileChooser.h"
 #include "eventlog/Telemetry.h"
 #include "eventlog/TelemetryJson.h"
@@ -11,6 +13,7 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -102,7 +105,13 @@ TTelemetriaForm::TTelemetriaForm(Telemetry& telemetry, FileChooser& files, QWidg
     setWindowTitle(kTelemetryTitle);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(buildValuesPage(), QStringLiteral("Значения"));
+    // A screen too narrow for the groups side by side scrolls them; it never cuts a value.
+    auto* values = new QScrollArea(this);
+    values->setObjectName(QStringLiteral("ValuesScrollArea"));
+    values->setFrameShape(QFrame::NoFrame);
+    values->setWidgetResizable(true);
+    values->setWidget(buildValuesPage());
+    m_tabs->addTab(values, QStringLiteral("Значения"));
     m_chart = new TelemetryChart(m_history, this);
     m_tabs->addTab(m_chart, QStringLiteral("График"));
 
@@ -167,17 +176,13 @@ QWidget* TTelemetriaForm::buildGroup(const QString& title, const QStringList& in
             case LineKind::Value:
                 nextRow();
                 w.caption = new QLabel(host);
-                w.value = new QLabel(host);
-                w.value->setMinimumWidth(80);
-                w.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                w.caption->setBuddy(w.value);
+                w.value = orbel::ui::MakeValueLabel(w.caption, host);
                 grid->addWidget(w.caption, row, 0);
                 grid->addWidget(w.value, row, 1);
                 valueRow = row++;
                 break;
             case LineKind::Cell:
-                w.value = new QLabel(host);
-                w.value->setMinimumWidth(60);
+                w.value = orbel::ui::MakeValueLabel(nullptr, host);
                 grid->addWidget(w.value, valueRow, 2);
                 break;
             case LineKind::Header:
@@ -197,10 +202,8 @@ QWidget* TTelemetriaForm::buildGroup(const QString& title, const QStringList& in
             }
             if (w.caption)
                 w.caption->setObjectName(QStringLiteral("Caption%1").arg(int(info.item)));
-            if (w.value) {
+            if (w.value)
                 w.value->setObjectName(QStringLiteral("Value%1").arg(int(info.item)));
-                w.value->setFocusPolicy(Qt::TabFocus);
-            }
         }
         if (inner == QLatin1String(" RS232 ")) {
             nextRow();
@@ -253,10 +256,8 @@ QWidget* TTelemetriaForm::buildValuesPage()
         w.caption->setObjectName(QStringLiteral("Caption%1").arg(int(item)));
         state->addWidget(w.caption);
         if (item == I::WorkingMode) {
-            w.value = new QLabel(page);
+            w.value = orbel::ui::MakeValueLabel(w.caption, page);
             w.value->setObjectName(QStringLiteral("Value%1").arg(int(item)));
-            w.value->setFocusPolicy(Qt::TabFocus);
-            w.caption->setBuddy(w.value);
             state->addWidget(w.value);
             state->addSpacing(30);
         } else {
@@ -296,15 +297,11 @@ void TTelemetriaForm::refresh()
             }
         }
         if (w.value) {
-            if (first || shown->text != line.text) {
+            if (first || shown->text != line.text)
                 w.value->setText(line.text);
-                w.value->setAccessibleDescription(line.text);
-            }
-            if (first || shown->caption != line.caption) {
-                const QString column = QString::fromUtf8(info.column);
-                w.value->setAccessibleName(column.isEmpty() ? line.caption.trimmed()
-                                                            : line.caption.trimmed() + u' ' + column);
-            }
+            // A table cell has no caption of its own: its row and column describe it.
+            if (!w.caption && (first || shown->caption != line.caption))
+                w.value->setAccessibleDescription(line.caption.trimmed() + u' ' + QString::fromUtf8(info.column));
             if (first || shown->textColour != line.textColour)
                 Paint(w.value, line.textColour);
             if (first || shown->enabled != line.enabled)

@@ -1,5 +1,6 @@
 #include "eventlog/ui/TelemetryChart.h"
 
+#include "eventlog/ColumnSampler.h"
 #include "eventlog/TelemetryJson.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,9 @@ TelemetryChart::TelemetryChart(const TelemetryHistory& history, QWidget* parent)
     m_plot->xAxis->setTicker(ticker);
     m_plot->legend->setVisible(true);
     m_plot->setMinimumSize(400, 250);
+    // Hours of samples redraw each second only as plain polylines.
+    m_plot->setNotAntialiasedElements(QCP::aePlottables);
+    m_plot->setPlottingHint(QCP::phFastPolylines, true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(minutesCaption);
@@ -87,7 +91,7 @@ void TelemetryChart::rebuildGraphs()
             continue;
         QCPGraph* graph = m_plot->addGraph();
         graph->setName(m_list->item(row)->text());
-        graph->setPen(QPen(kGraphColours[qsizetype(m_columns.size()) % kGraphColours.size()], 1.5));
+        graph->setPen(QPen(kGraphColours[qsizetype(m_columns.size()) % kGraphColours.size()], 1));
         m_columns.push_back(std::size_t(row));
     }
     refresh();
@@ -105,17 +109,19 @@ void TelemetryChart::refresh()
     const auto& times = m_history.times();
     double low = INFINITY;
     double high = -INFINITY;
+    // A long recording is drawn as what each pixel column can show.
+    const int columns = m_plot->axisRect()->width() > 0 ? m_plot->axisRect()->width() : m_plot->width();
+    const std::vector<double> x(times.begin() + qsizetype(first), times.end());
     for (std::size_t g = 0; g < m_columns.size(); ++g) {
         const auto& values = m_history.values(m_columns[g]);
-        QVector<QCPGraphData> data;
-        data.reserve(qsizetype(times.size() - first));
-        for (std::size_t i = first; i < times.size(); ++i) {
-            data.append(QCPGraphData(times[i], values[i]));
-            if (std::isfinite(values[i])) {
-                low = std::min(low, values[i]);
-                high = std::max(high, values[i]);
-            }
+        const ColumnSampler samples(x, std::vector<double>(values.begin() + qsizetype(first), values.end()));
+        if (const auto span = samples.span(0, samples.size())) {
+            low = std::min(low, span->low);
+            high = std::max(high, span->high);
         }
+        QVector<QCPGraphData> data;
+        for (const ChartPoint& p : samples.points(from, last, columns))
+            data.append(QCPGraphData(p.x, p.y));
         m_plot->graph(int(g))->data()->set(data, true);
     }
     m_plot->xAxis->setRange(from, last);

@@ -1,0 +1,120 @@
+#include "eventlog/ColumnSampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orbel::eventlog {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// A column with this many samples or fewer draws them as they are.
+constexpr std::size_t kPlainColumn = 4;
+
+} // namespace
+
+ColumnSampler::ColumnSampler(std::vector<double> x, std::vector<double> y)
+    : m_x(std::move(x))
+    , m_y(std::move(y))
+{
+    m_y.resize(m_x.size());
+    std::vector<double> lows(m_y.size());
+    std::vector<double> highs(m_y.size());
+    for (std::size_t i = 0; i < m_y.size(); ++i) {
+        const bool number = !std::isnan(m_y[i]);
+        lows[i] = number ? m_y[i] : kInf;
+        highs[i] = number ? m_y[i] : -kInf;
+    }
+    m_lows.push_back(std::move(lows));
+    m_highs.push_back(std::move(highs));
+    while (m_lows.back().size() > 1) {
+        const std::vector<double>& lowBelow = m_lows.back();
+        const std::vector<double>& highBelow = m_highs.back();
+        const std::size_t n = lowBelow.size() / 2;
+        std::vector<double> low(n);
+        std::vector<double> high(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            low[i] = std::min(lowBelow[2 * i], lowBelow[2 * i + 1]);
+            high[i] = std::max(highBelow[2 * i], highBelow[2 * i + 1]);
+        }
+        m_lows.push_back(std::move(low));
+        m_highs.push_back(std::move(high));
+    }
+}
+
+std::optional<ValueSpan> ColumnSampler::span(std::size_t first, std::size_t last) const
+{
+    last = std::min(last, size());
+    double low = kInf;
+    double high = -kInf;
+    // Whole blocks from both ends inwards, one level up at a time: an odd end
+    // is taken at its own level, then both ends are even and halve.
+    for (std::size_t level = 0; first < last && level < m_lows.size(); ++level) {
+        const std::vector<double>& lows = m_lows[level];
+        const std::vector<double>& highs = m_highs[level];
+        if (level + 1 == m_lows.size()) {
+            for (std::size_t i = first; i < last; ++i) {
+                low = std::min(low, lows[i]);
+                high = std::max(high, highs[i]);
+            }
+            break;
+        }
+        if (first % 2 == 1) {
+            low = std::min(low, lows[first]);
+            high = std::max(high, highs[first]);
+            ++first;
+        }
+        if (last % 2 == 1) {
+            --last;
+            low = std::min(low, lows[last]);
+            high = std::max(high, highs[last]);
+        }
+        first /= 2;
+        last /= 2;
+    }
+    if (low > high)
+        return std::nullopt;
+    return ValueSpan{low, high};
+}
+
+std::size_t ColumnSampler::firstAtOrAfter(double x) const
+{
+    return std::size_t(std::lower_bound(m_x.begin(), m_x.end(), x) - m_x.begin());
+}
+
+std::vector<ChartPoint> ColumnSampler::points(double from, double to, int columns) const
+{
+    std::vector<ChartPoint> out;
+    if (m_x.empty() || !(to >= from))
+        return out;
+    columns = std::max(columns, 1);
+    const std::size_t begin = firstAtOrAfter(from);
+    const std::size_t end = std::size_t(std::upper_bound(m_x.begin(), m_x.end(), to) - m_x.begin());
+    const auto add = [&](std::size_t i) { out.push_back({m_x[i], m_y[i]}); };
+    if (begin > 0)
+        add(begin - 1);
+    const double width = (to - from) / columns;
+    std::size_t i = begin;
+    for (int c = 0; c < columns && i < end; ++c) {
+        const std::size_t columnEnd =
+            c + 1 == columns ? end : std::min(end, std::max(i, firstAtOrAfter(from + width * (c + 1))));
+        if (columnEnd - i <= kPlainColumn) {
+            for (; i < columnEnd; ++i)
+                add(i);
+            continue;
+        }
+        add(i);
+        if (const auto s = span(i + 1, columnEnd - 1)) {
+            const double middle = (m_x[i] + m_x[columnEnd - 1]) / 2;
+            out.push_back({middle, s->low});
+            out.push_back({middle, s->high});
+        }
+        add(columnEnd - 1);
+        i = columnEnd;
+    }
+    if (end < m_x.size())
+        add(end);
+    return out;
+}
+
+} // namespace orbel::eventlog
