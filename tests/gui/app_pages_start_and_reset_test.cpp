@@ -66,7 +66,7 @@ QVariant Shown(QWidget* w)
     if (auto* radio = qobject_cast<QRadioButton*>(w))
         return radio->isChecked();
     if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentIndex();
+        return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
     if (auto* spin = qobject_cast<QSpinBox*>(w))
         return spin->value();
     if (auto* slider = qobject_cast<QSlider*>(w))
