@@ -284,7 +284,8 @@ void TrackRedraw(benchmark::State& state, TrackPoints points)
         canvas.render(&image);
     }
     state.counters["points"] = double(canvas.points().size());
-    state.counters["segments_drawn"] = double(BuildTrackFrame(canvas.points(), canvas.viewport()).segments());
+    state.counters["segments_drawn"] = double(BuildTrackFrame(canvas.detail(), canvas.viewport()).segments());
+    state.counters["level_points"] = double(LevelFor(canvas.detail(), canvas.viewport().scale).size());
 }
 
 void BM_TrackRedrawDriven(benchmark::State& state) { TrackRedraw(state, DrivenTrack()); }

@@ -75,6 +75,14 @@ QString QtFileChooser::saveFile(const QString& title, const QString& filter, con
     return chosen;
 }
 
+QString QtFileChooser::fileToAddTo(const QString& title, const QString& filter, const QString& proposedPath)
+{
+    const QString chosen = QFileDialog::getSaveFileName(m_parent, title, m_folders.proposal(title, filter, proposedPath),
+                                                        filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    m_folders.remember(title, filter, chosen);
+    return chosen;
+}
+
 QString QtFileChooser::chooseFolder(const QString& title, const QString& proposedPath)
 {
     return QFileDialog::getExistingDirectory(m_parent, title, proposedPath);

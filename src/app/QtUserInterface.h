@@ -34,6 +34,7 @@ public:
     void setFoldersFile(const QString& iniPath) { m_folders.setIniPath(iniPath); }
     QString openFile(const QString& title, const QString& filter, const QString& proposedPath) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) override;
+    QString fileToAddTo(const QString& title, const QString& filter, const QString& proposedPath) override;
     QString chooseFolder(const QString& title, const QString& proposedPath) override;
 
 private:

@@ -10,6 +10,11 @@ public:
     virtual ~FileChooser() = default;
     virtual QString openFile(const QString& title, const QString& filter, const QString& proposedPath) = 0;
     virtual QString saveFile(const QString& title, const QString& filter, const QString& proposedPath) = 0;
+    // A file the writing adds to: an existing one is not replaced, so choosing it asks nothing.
+    virtual QString fileToAddTo(const QString& title, const QString& filter, const QString& proposedPath)
+    {
+        return saveFile(title, filter, proposedPath);
+    }
     // A folder; choosers that cannot ask keep the proposed one.
     virtual QString chooseFolder(const QString& /*title*/, const QString& proposedPath) { return proposedPath; }
 };

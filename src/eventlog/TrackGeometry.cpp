@@ -169,79 +169,233 @@ std::size_t TrackFrame::segments() const
     return n;
 }
 
-TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view, int markerCell)
-{
-    TrackFrame frame;
-    const int w = view.size.width();
-    const int h = view.size.height();
-    if (points.empty() || w <= 0 || h <= 0)
-        return frame;
-    std::vector<std::uint8_t> painted(std::size_t(w) * std::size_t(h), 0);
-    const int cellsX = w / markerCell + 1;
-    std::vector<std::uint8_t> marked(std::size_t(cellsX) * std::size_t(h / markerCell + 1), 0);
-    const double halfW = w / 2.0;
-    const double halfH = h / 2.0;
-    const double s = view.scale;
-    const double offsetX = halfW - view.centreX * s;
-    const double offsetY = halfH + view.centreY * s;
+namespace {
 
-    double prevX = 0;
-    double prevY = 0;
-    unsigned prevSide = Inside;
-    int lastX = -1; // the pixel the line last reached inside the canvas
-    int lastY = -1;
+constexpr std::size_t kChunkPoints = 256;
+// Levels from the coarsest, at which the whole track spans about this many
+// pixels, halving the spacing while that still leaves out a good share.
+constexpr double kCoarsestSpan = 16;
+constexpr double kWorthALevel = 0.75;
+constexpr int kMostLevels = 40;
+
+void AddChunks(TrackLevel& level)
+{
+    for (std::size_t begin = 0; begin < level.size(); begin += kChunkPoints) {
+        TrackChunk chunk{begin, std::min(level.size(), begin + kChunkPoints), {}};
+        const std::size_t first = begin ? begin - 1 : 0;
+        const auto [minX, maxX] = std::minmax_element(level.x.begin() + std::ptrdiff_t(first), level.x.begin() + std::ptrdiff_t(chunk.end));
+        const auto [minY, maxY] = std::minmax_element(level.y.begin() + std::ptrdiff_t(first), level.y.begin() + std::ptrdiff_t(chunk.end));
+        chunk.box = {*minX, *minY, *maxX, *maxY};
+        level.chunks.push_back(chunk);
+    }
+}
+
+TrackLevel FullLevel(const TrackPoints& points)
+{
+    TrackLevel level{0, points.x, points.y, points.speed, {}};
+    AddChunks(level);
+    return level;
+}
+
+TrackLevel ThinnedLevel(const TrackPoints& points, double spacing)
+{
+    TrackLevel level;
+    level.spacing = spacing;
+    std::uint16_t fastest = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const double x = points.x[i] * s + offsetX;
-        const double y = offsetY - points.y[i] * s;
-        const unsigned side = SideOf(x, y, w, h);
+        fastest = std::max(fastest, points.speed[i]);
+        const bool last = i + 1 == points.size();
+        if (i > 0 && !last && std::abs(points.x[i] - level.x.back()) < spacing &&
+            std::abs(points.y[i] - level.y.back()) < spacing)
+            continue;
+        level.x.push_back(points.x[i]);
+        level.y.push_back(points.y[i]);
+        level.speed.push_back(fastest);
+        fastest = 0;
+    }
+    AddChunks(level);
+    return level;
+}
+
+TrackEventChanges EventChanges(const TrackPoints& points)
+{
+    TrackEventChanges changes;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (i == 0 || points.event[i] != points.event[i - 1]) {
+            changes.x.push_back(points.x[i]);
+            changes.y.push_back(points.y[i]);
+            changes.event.push_back(points.event[i]);
+        }
+    return changes;
+}
+
+// One frame's line, point by point: only what a pixel can show.
+class FrameWalk {
+public:
+    FrameWalk(TrackFrame& frame, const TrackViewport& view)
+        : m_frame(frame)
+        , m_w(view.size.width())
+        , m_h(view.size.height())
+        , m_painted(std::size_t(m_w) * std::size_t(m_h), 0)
+        , m_scale(view.scale)
+        , m_offsetX(m_w / 2.0 - view.centreX * view.scale)
+        , m_offsetY(m_h / 2.0 + view.centreY * view.scale)
+    {
+    }
+
+    void start(double planeX, double planeY)
+    {
+        m_prevX = planeX * m_scale + m_offsetX;
+        m_prevY = m_offsetY - planeY * m_scale;
+        m_prevSide = SideOf(m_prevX, m_prevY, m_w, m_h);
+        m_lastX = m_prevSide == Inside ? int(m_prevX) : -1;
+        m_lastY = m_prevSide == Inside ? int(m_prevY) : -1;
+    }
+
+    void step(double planeX, double planeY, std::uint16_t speed)
+    {
+        const double x = planeX * m_scale + m_offsetX;
+        const double y = m_offsetY - planeY * m_scale;
+        const unsigned side = SideOf(x, y, m_w, m_h);
         const int ix = side == Inside ? int(x) : -1;
         const int iy = side == Inside ? int(y) : -1;
-        if (side == Inside && (i == 0 || points.event[i] != points.event[i - 1])) {
-            std::uint8_t& cell = marked[std::size_t(iy / markerCell) * std::size_t(cellsX) + std::size_t(ix / markerCell)];
-            if (!cell) {
-                cell = 1;
-                frame.markers.emplace_back(ix, iy);
-                frame.markerEvents.push_back(points.event[i]);
-            }
-        }
-        if (i == 0) {
-            prevX = x;
-            prevY = y;
-            prevSide = side;
-            lastX = ix;
-            lastY = iy;
-            continue;
-        }
-        if (side == Inside && ix == lastX && iy == lastY)
-            continue; // the same pixel: the line stays where it was
-        const auto band = [&]() -> std::vector<QLine>& { return frame.lines[SpeedBand(points.speed[i])]; };
-        if (side == Inside && prevSide == Inside) {
+        if (side == Inside && ix == m_lastX && iy == m_lastY)
+            return; // the same pixel: the line stays where it was
+        const auto band = [&]() -> std::vector<QLine>& { return m_frame.lines[SpeedBand(speed)]; };
+        if (side == Inside && m_prevSide == Inside) {
             // A step of up to two pixels between painted pixels can add one
             // pixel at most: a road driven again adds nothing.
             // Evaluated without a branch each: which way they go cannot be foreseen.
-            std::uint8_t& pixel = painted[std::size_t(iy) * std::size_t(w) + std::size_t(ix)];
-            std::uint8_t& from = painted[std::size_t(lastY) * std::size_t(w) + std::size_t(lastX)];
-            const bool covered = (unsigned(ix - lastX + 2) <= 4u) & (unsigned(iy - lastY + 2) <= 4u) & (pixel & from);
+            std::uint8_t& pixel = m_painted[std::size_t(iy) * std::size_t(m_w) + std::size_t(ix)];
+            std::uint8_t& from = m_painted[std::size_t(m_lastY) * std::size_t(m_w) + std::size_t(m_lastX)];
+            const bool covered =
+                (unsigned(ix - m_lastX + 2) <= 4u) & (unsigned(iy - m_lastY + 2) <= 4u) & (pixel & from);
             if (!covered)
-                band().emplace_back(lastX, lastY, ix, iy);
+                band().emplace_back(m_lastX, m_lastY, ix, iy);
             pixel = 1;
             from = 1;
-        } else if ((side & prevSide) == 0) {
+        } else if ((side & m_prevSide) == 0) {
             // Partly in sight: drawn from where it enters to where it leaves.
-            double x0 = prevX;
-            double y0 = prevY;
+            double x0 = m_prevX;
+            double y0 = m_prevY;
             double x1 = x;
             double y1 = y;
-            if (Clip(x0, y0, x1, y1, -1, w + 1, h + 1))
-                band().emplace_back(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)), int(std::floor(y1)));
+            if (Clip(x0, y0, x1, y1, -1, m_w + 1, m_h + 1))
+                band().emplace_back(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)),
+                                    int(std::floor(y1)));
         }
-        prevX = x;
-        prevY = y;
-        prevSide = side;
-        lastX = ix;
-        lastY = iy;
+        m_prevX = x;
+        m_prevY = y;
+        m_prevSide = side;
+        m_lastX = ix;
+        m_lastY = iy;
     }
+
+private:
+    TrackFrame& m_frame;
+    int m_w;
+    int m_h;
+    std::vector<std::uint8_t> m_painted;
+    double m_scale;
+    double m_offsetX;
+    double m_offsetY;
+    double m_prevX = 0;
+    double m_prevY = 0;
+    unsigned m_prevSide = Inside;
+    int m_lastX = -1; // the pixel the line last reached inside the canvas
+    int m_lastY = -1;
+};
+
+void WalkLevel(TrackFrame& frame, const TrackLevel& level, const TrackViewport& view)
+{
+    // A pixel more on each side, as the clip keeps.
+    const QPointF topLeft = view.toPlane(QPointF(-1, -1));
+    const QPointF bottomRight = view.toPlane(QPointF(view.size.width() + 1, view.size.height() + 1));
+    FrameWalk walk(frame, view);
+    bool joined = false;
+    for (const TrackChunk& chunk : level.chunks) {
+        if (chunk.box.maxX < topLeft.x() || chunk.box.minX > bottomRight.x() || chunk.box.maxY < bottomRight.y() ||
+            chunk.box.minY > topLeft.y()) {
+            joined = false;
+            continue;
+        }
+        std::size_t i = chunk.begin;
+        if (!joined) {
+            const std::size_t from = i ? i - 1 : i++;
+            walk.start(level.x[from], level.y[from]);
+            joined = true;
+        }
+        for (; i < chunk.end; ++i)
+            walk.step(level.x[i], level.y[i], level.speed[i]);
+    }
+}
+
+void AddMarkers(TrackFrame& frame, const TrackEventChanges& changes, const TrackViewport& view, int markerCell)
+{
+    const int w = view.size.width();
+    const int h = view.size.height();
+    const int cellsX = w / markerCell + 1;
+    std::vector<std::uint8_t> marked(std::size_t(cellsX) * std::size_t(h / markerCell + 1), 0);
+    for (std::size_t i = 0; i < changes.x.size(); ++i) {
+        const QPointF p = view.toScreen(changes.x[i], changes.y[i]);
+        if (SideOf(p.x(), p.y(), w, h) != Inside)
+            continue;
+        const int ix = int(p.x());
+        const int iy = int(p.y());
+        std::uint8_t& cell = marked[std::size_t(iy / markerCell) * std::size_t(cellsX) + std::size_t(ix / markerCell)];
+        if (!cell) {
+            cell = 1;
+            frame.markers.emplace_back(ix, iy);
+            frame.markerEvents.push_back(changes.event[i]);
+        }
+    }
+}
+
+TrackFrame BuildFrame(const TrackLevel& level, const TrackEventChanges& changes, const TrackViewport& view,
+                      int markerCell)
+{
+    TrackFrame frame;
+    if (level.x.empty() || view.size.width() <= 0 || view.size.height() <= 0)
+        return frame;
+    WalkLevel(frame, level, view);
+    AddMarkers(frame, changes, view, markerCell);
     return frame;
+}
+
+} // namespace
+
+TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view, int markerCell)
+{
+    return BuildFrame(FullLevel(points), EventChanges(points), view, markerCell);
+}
+
+TrackDetail BuildTrackDetail(const TrackPoints& points)
+{
+    TrackDetail detail{FullLevel(points), {}, EventChanges(points)};
+    const auto bounds = Bounds(points);
+    if (!bounds)
+        return detail;
+    double spacing = std::max(bounds->maxX - bounds->minX, bounds->maxY - bounds->minY) / kCoarsestSpan;
+    for (int k = 0; k < kMostLevels && spacing > 0; ++k, spacing /= 2) {
+        TrackLevel level = ThinnedLevel(points, spacing);
+        if (double(level.size()) > kWorthALevel * double(points.size()))
+            break;
+        detail.levels.push_back(std::move(level));
+    }
+    return detail;
+}
+
+const TrackLevel& LevelFor(const TrackDetail& detail, double scale)
+{
+    for (const TrackLevel& level : detail.levels)
+        if (level.spacing * scale <= 1)
+            return level;
+    return detail.full;
+}
+
+TrackFrame BuildTrackFrame(const TrackDetail& detail, const TrackViewport& view, int markerCell)
+{
+    return BuildFrame(LevelFor(detail, view.scale), detail.changes, view, markerCell);
 }
 
 } // namespace orbel::eventlog

@@ -81,4 +81,48 @@ struct TrackFrame {
 };
 TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view, int markerCell = 6);
 
+// A run of consecutive points and the plane box around them and the point
+// before them, so a frame can pass over a run wholly out of sight.
+struct TrackChunk {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    TrackBounds box;
+};
+
+// The line at one level of detail: points kept only where they are at least
+// `spacing` from the point kept before along either axis, so at a scale of
+// 1 / spacing pixels per unit consecutive points are a pixel or more apart.
+struct TrackLevel {
+    double spacing = 0;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::uint16_t> speed; // the fastest of the points since the one kept before
+    std::vector<TrackChunk> chunks;
+
+    std::size_t size() const { return x.size(); }
+};
+
+// The points where the event changes: the markers' candidates.
+struct TrackEventChanges {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::uint8_t> event;
+};
+
+// Built once for a track: every point, the coarser levels from the coarsest,
+// and where the event changes.
+struct TrackDetail {
+    TrackLevel full;
+    std::vector<TrackLevel> levels;
+    TrackEventChanges changes;
+};
+TrackDetail BuildTrackDetail(const TrackPoints& points);
+
+// The coarsest level whose kept points are no more than a pixel apart at `scale`.
+const TrackLevel& LevelFor(const TrackDetail& detail, double scale);
+
+// The same frame as from all the points, walking only the level for the
+// view's scale and only its runs in sight.
+TrackFrame BuildTrackFrame(const TrackDetail& detail, const TrackViewport& view, int markerCell = 6);
+
 } // namespace orbel::eventlog

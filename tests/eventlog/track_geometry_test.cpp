@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 
 namespace orbel::eventlog {
 namespace {
@@ -114,6 +116,92 @@ TEST(TrackGeometry, AFrameDrawsOnlyWhatAPixelShows)
     EXPECT_EQ(frame.markers.size(), 1u); // all within one marker cell
     EXPECT_EQ(SpeedBand(0), 0u);
     EXPECT_EQ(SpeedBand(65535), kSpeedBands - 1);
+}
+
+// The band drawn on each pixel (0: nothing), lines set in band order as the canvas does.
+std::vector<int> Raster(const TrackFrame& frame, QSize size)
+{
+    std::vector<int> pixels(std::size_t(size.width() * size.height()), 0);
+    for (std::size_t band = 0; band < kSpeedBands; ++band)
+        for (const QLine& line : frame.lines[band]) {
+            const int steps = std::max(std::abs(line.dx()), std::abs(line.dy()));
+            for (int k = 0; k <= steps; ++k) {
+                const double t = steps ? double(k) / steps : 0;
+                const int x = int(std::lround(line.x1() + t * line.dx()));
+                const int y = int(std::lround(line.y1() + t * line.dy()));
+                if (x >= 0 && x < size.width() && y >= 0 && y < size.height())
+                    pixels[std::size_t(y * size.width() + x)] = int(band) + 1;
+            }
+        }
+    return pixels;
+}
+
+// How many pixels painted in `a` have nothing within `reach` pixels in `b`
+// (with the same band when `sameBand`).
+int Unmatched(const std::vector<int>& a, const std::vector<int>& b, QSize size, int reach, bool sameBand)
+{
+    int missing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int v = a[std::size_t(y * size.width() + x)];
+            if (!v)
+                continue;
+            bool found = false;
+            for (int ny = std::max(0, y - reach); !found && ny <= std::min(size.height() - 1, y + reach); ++ny)
+                for (int nx = std::max(0, x - reach); !found && nx <= std::min(size.width() - 1, x + reach); ++nx) {
+                    const int u = b[std::size_t(ny * size.width() + nx)];
+                    found = sameBand ? u == v : u != 0;
+                }
+            missing += !found;
+        }
+    return missing;
+}
+
+// A frame from the levels of detail covers what the full pass covers, within
+// the pixel a level may move a point and the step of a line, in the same
+// speed colours and with the same event markers; each frame walks far fewer points.
+TEST(TrackGeometry, LevelsOfDetailDrawWhatAllThePointsDraw)
+{
+    TrackPoints points;
+    std::mt19937 rng(5);
+    std::normal_distribution<double> turn(0, 0.2);
+    double x = 0;
+    double y = 0;
+    double heading = 0;
+    for (int i = 0; i < 20000; ++i) {
+        heading += turn(rng);
+        const double step = 0.02 + 0.05 * double(rng() % 100) / 100;
+        x += step * std::cos(heading);
+        y += step * std::sin(heading);
+        points.x.push_back(x);
+        points.y.push_back(y);
+        points.record.push_back(std::uint32_t(i));
+        points.speed.push_back(std::uint16_t(65 + 60 * std::sin(i / 300.0))); // speeds change as a vehicle's do
+        points.event.push_back(std::uint8_t(rng() % 40 == 0 ? 1 + rng() % 5 : 0));
+    }
+    const TrackDetail detail = BuildTrackDetail(points);
+    ASSERT_FALSE(detail.levels.empty());
+    const QSize size(240, 180);
+    const TrackViewport fit = FitTrack(*Bounds(points), size);
+    for (const TrackViewport& view : {fit, ZoomTrack(fit, 3, QPointF(60, 50)), ZoomTrack(fit, 3, QPointF(230, 170)),
+                                      PanTrack(ZoomTrack(fit, 0.4, QPointF(120, 90)), QPointF(70, -30))}) {
+        SCOPED_TRACE(view.scale);
+        const TrackLevel& level = LevelFor(detail, view.scale);
+        EXPECT_LT(level.size(), points.size() / 2);
+        EXPECT_LE(level.spacing * view.scale, 1.0);
+        const TrackFrame full = BuildTrackFrame(points, view);
+        const TrackFrame lod = BuildTrackFrame(detail, view);
+        EXPECT_EQ(lod.markers, full.markers);
+        EXPECT_EQ(lod.markerEvents, full.markerEvents);
+        const std::vector<int> all = Raster(full, size);
+        const std::vector<int> thinned = Raster(lod, size);
+        const auto painted = std::count_if(thinned.begin(), thinned.end(), [](int band) { return band != 0; });
+        ASSERT_GT(painted, 0);
+        EXPECT_EQ(Unmatched(all, thinned, size, 2, false), 0);
+        // A thinned step takes the fastest colour of what it stands for; where
+        // the band changes that may sit a pixel further along.
+        EXPECT_LE(Unmatched(thinned, all, size, 2, true), painted / 100);
+    }
 }
 
 } // namespace

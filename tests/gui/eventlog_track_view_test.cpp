@@ -35,7 +35,9 @@ struct GivenFiles : FileChooser {
     QString open;
     QString save;
     QString openFile(const QString&, const QString&, const QString&) override { return open; }
+    QString addTo; // the database export adds to a file and must not ask to replace it
     QString saveFile(const QString&, const QString&, const QString&) override { return save; }
+    QString fileToAddTo(const QString&, const QString&, const QString&) override { return addTo; }
 };
 
 QByteArray At(std::uint32_t number, std::int32_t latitude, std::int32_t longitude, std::uint8_t fix = 1)
@@ -159,7 +161,7 @@ TEST_F(TrackView, ExportsTheRecordsIntoADatabase)
 {
     open(Route());
     const auto exportTo = [&](const QString& path) {
-        files.save = path;
+        files.addTo = path;
         QSignalSpy finished(&form, &TEventLogReaderForm::exportFinished);
         QTest::mouseClick(form.databaseButton(), Qt::LeftButton);
         EXPECT_TRUE(finished.wait(10000));

@@ -323,8 +323,8 @@ void TEventLogReaderForm::ExportTrackFile(const QString& path)
 
 void TEventLogReaderForm::SaveDatabase()
 {
-    QString path = m_files.saveFile(QStringLiteral("Экспорт в базу данных SQLite (записи добавляются к базе)"),
-                                    QStringLiteral("SQLite (*.sqlite *.db)"), QStringLiteral("BlackBox.sqlite"));
+    QString path = m_files.fileToAddTo(QStringLiteral("Экспорт в базу данных SQLite (записи добавляются к базе)"),
+                                       QStringLiteral("SQLite (*.sqlite *.db)"), QStringLiteral("BlackBox.sqlite"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

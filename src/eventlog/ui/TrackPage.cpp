@@ -71,6 +71,7 @@ TrackCanvas::TrackCanvas(QWidget* parent)
 void TrackCanvas::setTrack(TrackPoints points)
 {
     m_points = std::move(points);
+    m_detail = BuildTrackDetail(m_points);
     m_selected.reset();
     fitAll();
 }
@@ -113,7 +114,7 @@ void TrackCanvas::paintEvent(QPaintEvent*)
                          QStringLiteral("Трек пуст: ни одной записи с действительными координатами"));
         return;
     }
-    const TrackFrame frame = BuildTrackFrame(m_points, m_view);
+    const TrackFrame frame = BuildTrackFrame(m_detail, m_view);
     // The lines are set pixel by pixel into an image drawn at once: a
     // season's short segments are many times faster so than through QPainter.
     if (m_image.size() != size())

@@ -28,6 +28,7 @@ public:
     void fitAll();
 
     const TrackPoints& points() const { return m_points; }
+    const TrackDetail& detail() const { return m_detail; }
     const TrackViewport& viewport() const { return m_view; }
     std::optional<std::size_t> selectedPoint() const { return m_selected; }
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     TrackPoints m_points;
+    TrackDetail m_detail; // what frames draw; the points stay for picking and the ring
     TrackViewport m_view;
     QImage m_image; // the frame the lines are set into
     bool m_fitted = false; // the view shows the whole track and follows the size
