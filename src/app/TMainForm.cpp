@@ -16,6 +16,7 @@
 #include "link/TerminalSession.h"
 #include "link/ui/IdentityLabels.h"
 #include "link/ui/TCSDForm.h"
+#include "eventlog/ui/StateColours.h"
 #include "link/ui/TDebugForm.h"
 #include "link/ui/TLogForm.h"
 #include "link/ui/TStartForm.h"
@@ -367,8 +368,21 @@ void TMainForm::updateStartButton()
 {
     const bool connected = m_session.connectionState() == ConnectionState::Connected;
     m_startButton->setText(connected ? kDisconnectCaption : kConnectCaption);
-    m_startButton->setStyleSheet(connected ? QStringLiteral("color: #d01010; font-weight: bold;")
-                                           : QStringLiteral("color: #1050d0; font-weight: bold;"));
+    // Red and blue as they read on the button's own background, light or dark.
+    const bool dark = eventlog::RelativeLuminance(palette().color(QPalette::Button)) < 0.18;
+    const QString colour = connected ? (dark ? QStringLiteral("#ff7070") : QStringLiteral("#d01010"))
+                                     : (dark ? QStringLiteral("#80c0ff") : QStringLiteral("#1050d0"));
+    const QString sheet = QStringLiteral("color: %1; font-weight: bold;").arg(colour);
+    if (m_startButton->styleSheet() != sheet)
+        m_startButton->setStyleSheet(sheet);
+}
+
+// A new style or theme: the start button takes the tones of its new background.
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && m_startButton)
+        updateStartButton();
 }
 
 void TMainForm::showIdentity()
