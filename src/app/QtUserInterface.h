@@ -17,6 +17,7 @@ public:
     void warning(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text) override;
+    SaveAnswer saveQuestion(const QString& title, const QString& text) override;
     // A box that does not block: no event loop of its own runs while it is open.
     void notify(const Notice& notice) override;
 

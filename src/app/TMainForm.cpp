@@ -493,7 +493,7 @@ void TMainForm::onMemoClick()
 void TMainForm::openOperatorManual()
 {
     QString error;
-    const QString path = writeOperatorManual(&error);
+    const QString path = writeOperatorManual(m_session.tempFolder(&error), &error);
     if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         m_prompts.warning(kWarningTitle, QStringLiteral("Не удалось открыть руководство оператора. ") + error);
 }
@@ -520,7 +520,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (m_discardCheck && !m_discardCheck()) {
+    if (const auto& check = m_closeCheck ? m_closeCheck : m_discardCheck; check && !check()) {
         event->ignore();
         return;
     }

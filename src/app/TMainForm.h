@@ -81,6 +81,8 @@ public:
     // Asked before a disconnect, a configuration read or closing would drop
     // unsaved edits of the configuration; false keeps them.
     void setDiscardCheck(std::function<bool()> check) { m_discardCheck = std::move(check); }
+    // Before the window closes over unsaved edits (the discard check otherwise).
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
     // Asked before "Считать из устройства" replaces the pages; false keeps them.
     void setReadCheck(std::function<bool()> check) { m_readCheck = std::move(check); }
     // Asked first when the window closes or the terminal is disconnected while
@@ -172,6 +174,7 @@ private:
     QString m_hardwareVersion;
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;
+    std::function<bool()> m_closeCheck;
     std::function<bool()> m_readCheck;
     std::vector<std::pair<QObject*, std::function<bool()>>> m_busyChecks;
     bool busyAllows() const;
