@@ -35,7 +35,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -472,8 +474,20 @@ void TMainForm::toggleDebugWindow()
     }
     m_debugForm->setSaveFolder(m_session.workingDirectory());
     if (!m_debugForm->isVisible()) {
-        m_debugForm->showBeside(this);
+        // Its frame as the main window's: the title bar stays on screen.
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        const QRect buttons = QRect(menuBar()->mapToGlobal(QPoint(0, 0)), menuBar()->size())
+                                  .united(QRect(m_startButton->mapToGlobal(QPoint(0, 0)), m_startButton->size()));
+        m_debugForm->setGeometry(
+            PlaceBeside(frame, buttons, m_debugForm->size(), margins, screen->availableGeometry()));
+        BringToFront(*m_debugForm);
+        // Where its own frame, once known, is wider than the main window's.
         KeepOnScreen(*m_debugForm);
+        return;
     }
     BringToFront(*m_debugForm);
 }

@@ -66,6 +66,8 @@ public:
     // Shows the main window and, over it, the port search.
     void start();
     void startButtonClick();
+    // Ctrl+Shift+D: the debug window beside the main window, or closed.
+    void toggleDebugWindow();
 
     // Interactive or autonomous view of the caption, panel and menus.
     void setConfigurationView(bool connected);
@@ -137,7 +139,6 @@ private:
     void connectUpdateCheck();
     void onStyleChosen(const QString& name);
     void toggleWindow(QWidget* window);
-    void toggleDebugWindow();
     void onMemoClick();
     void openOperatorManual();
 
