@@ -10,7 +10,8 @@ set(expected
   bin/orbelconf bin/orbelconf-cli bin/orbelconf-sim
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
-  share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+  share/icons/hicolor/scalable/apps/${APP_ID}.svg
+  share/doc/orbelconf/copyright)
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
@@ -25,6 +26,19 @@ foreach(size 16 24 32 48 64 128 256)
   math(EXPR width "0x${header}")
   if(NOT width EQUAL size)
     message(FATAL_ERROR "${size}x${size} icon is ${width} pixels wide")
+  endif()
+endforeach()
+# The copyright file is in Debian's machine-readable format and says how the
+# programs themselves are licensed.
+file(STRINGS ${PREFIX}/share/doc/orbelconf/copyright copyright)
+list(GET copyright 0 format)
+if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+  message(FATAL_ERROR "copyright: not the machine-readable format: ${format}")
+endif()
+foreach(field "Files: *" "License: other")
+  list(FIND copyright "${field}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "copyright: no \"${field}\"")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${PREFIX})

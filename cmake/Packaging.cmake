@@ -1,5 +1,7 @@
 # `cpack -G DEB` in the build folder builds orbelconf_<version>_<arch>.deb:
-# the three programs, the menu entry, the icons and the AppStream file.
+# the three programs, the menu entry, the icons, the AppStream file and the
+# copyright file (Debian's machine-readable format).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbelconf)
 set(CPACK_PACKAGE_NAME orbelconf)
 set(CPACK_PACKAGE_VENDOR "Orbel")
 set(CPACK_PACKAGE_CONTACT "Orbel service <service@orbel.ru>")

@@ -12,6 +12,7 @@
 #include "device_files/ui/TErrorLogForm.h"
 #include "link/DataCall.h"
 #include "link/PortCandidates.h"
+#include "link/PrivateTempFolder.h"
 #include "link/TerminalSession.h"
 #include "link/ui/TCSDForm.h"
 #ifdef ORBELCONF_DEMO
@@ -24,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace orbel::app {
 
@@ -51,6 +53,13 @@ Application::Application(const LaunchOptions& options)
     FileChooser& files = options.files ? *options.files : static_cast<FileChooser&>(m_files);
     const QString settingsPath = options.settingsPath.isEmpty() ? ProgramSettings::defaultPath() : options.settingsPath;
     m_session = std::make_unique<TerminalSession>(prompts, options.realTimers);
+    // Inside the user's private folder, one per run, so that two programs
+    // running at once never remove each other's files.
+    if (const QString own = PrivateTempFolder(); !own.isEmpty()) {
+        m_tempFolder = std::make_unique<QTemporaryDir>(QDir(own).filePath(QStringLiteral("run-XXXXXX")));
+        if (m_tempFolder->isValid())
+            m_session->setTempFolder(m_tempFolder->path());
+    }
     QStringList extra = options.extraPorts;
     // The data call window offers the ports given on the command line too.
     QStringList modems = options.extraPorts;

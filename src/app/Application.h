@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QTemporaryDir;
+
 namespace orbel {
 class TerminalSession;
 } // namespace orbel
@@ -62,6 +64,9 @@ private:
     // The simulated terminal of LaunchOptions::demo and its clock.
     struct DemoTerminal;
     std::unique_ptr<DemoTerminal> m_demo;
+    // This run's folder for the files handed to the desktop (the raw data, the
+    // error log copy, the manual), removed when the program ends.
+    std::unique_ptr<QTemporaryDir> m_tempFolder;
     std::unique_ptr<TerminalSession> m_session;
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<ConfigurationDesk> m_desk;

@@ -44,6 +44,8 @@ namespace orbel::app {
 namespace {
 
 constexpr int kKeyIdTargets = 7; // four iButton keys, three identification sensors
+const QString kCloseUnsavedQuestion =
+    QStringLiteral("Изменённые параметры не сохранены. Закрыть программу без сохранения?");
 
 } // namespace
 
@@ -66,6 +68,7 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
     FitOnScreen(*m_eventLogViewer, QSize(1100, 700));
 
     main.setDiscardCheck([this] { return m_pages->confirmDiscard(); });
+    main.setCloseCheck([this] { return confirmClose(); });
     main.setReadCheck([this] { return confirmReplace(); });
     session.setAutomaticReadCheck([this] { return confirmReplace(); });
     connect(&session, &TerminalSession::configWriteFinished, this, [this](bool ok) {
@@ -343,6 +346,22 @@ void ConfigurationDesk::saveFile()
         m_pages->marks().markSaved();
         m_notTheTerminals = false;
     }
+}
+
+// Closing over unsaved edits: saved to a file first, closed without them, or
+// kept open ("Нет", also when the save was cancelled or failed).
+bool ConfigurationDesk::confirmClose()
+{
+    if (m_pages->marks().count() == 0)
+        return true;
+    switch (m_prompts.saveQuestion(kWarningTitle, kCloseUnsavedQuestion)) {
+    case Prompts::SaveAnswer::Save:
+        saveFile();
+        return m_pages->marks().count() == 0;
+    case Prompts::SaveAnswer::GoOn: return true;
+    case Prompts::SaveAnswer::Stay: break;
+    }
+    return false;
 }
 
 void ConfigurationDesk::setHistory(const ConfigHistory& history)

@@ -69,6 +69,7 @@ public:
     void writeToDevice();
     void openFile();
     void saveFile();
+    bool confirmClose();
     void resetToDefaults();
     // "Открыть" of the history window: the kept configuration into the pages.
     void openHistoryEntry(const HistoryEntry& entry);

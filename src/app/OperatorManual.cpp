@@ -1,7 +1,6 @@
 #include "app/OperatorManual.h"
 
 #include "core/SaveFile.h"
-#include "link/PrivateTempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +15,7 @@ static void initManualResources()
 
 namespace orbel::app {
 
-QString writeOperatorManual(QString* error)
+QString writeOperatorManual(const QString& folder, QString* error)
 {
     initManualResources();
     QFile source(QStringLiteral(":/manual/OrbelConf.html"));
@@ -24,7 +23,6 @@ QString writeOperatorManual(QString* error)
         *error = QStringLiteral("Руководство не найдено.");
         return {};
     }
-    const QString folder = PrivateTempFolder(error);
     if (folder.isEmpty())
         return {};
     const QString path = QDir(folder).filePath(QStringLiteral("OrbelConf.pdf"));

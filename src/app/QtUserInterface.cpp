@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,16 +17,36 @@ QString BoxTitle(const QString& title)
     return title.isEmpty() ? QStringLiteral("Конфигуратор терминала OrbelConf") : title;
 }
 
+// A box no narrower than its title: the window manager cuts a longer title
+// in the middle ("Счи... йла!"). Room for the title bar's icon and buttons too.
+void FitTitle(QMessageBox& box)
+{
+    constexpr int kTitleBarExtra = 140;
+    QFont font = box.font();
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+void ShowModal(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, BoxTitle(title), text, QMessageBox::Ok, parent);
+    FitTitle(box);
+    box.exec();
+}
+
 } // namespace
 
 void QtPrompts::warning(const QString& title, const QString& text)
 {
-    QMessageBox::warning(m_parent, BoxTitle(title), text);
+    ShowModal(QMessageBox::Warning, m_parent, title, text);
 }
 
 void QtPrompts::information(const QString& title, const QString& text)
 {
-    QMessageBox::information(m_parent, BoxTitle(title), text);
+    ShowModal(QMessageBox::Information, m_parent, title, text);
 }
 
 bool QtPrompts::question(const QString& title, const QString& text)
@@ -47,8 +68,22 @@ bool QtPrompts::ask(QMessageBox::Icon icon, const QString& title, const QString&
     QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
+    FitTitle(box);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+Prompts::SaveAnswer QtPrompts::saveQuestion(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, BoxTitle(title), text, QMessageBox::NoButton, m_parent);
+    QPushButton* save = box.addButton(QStringLiteral("Сохранить в файл..."), QMessageBox::AcceptRole);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::DestructiveRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    FitTitle(box);
+    box.exec();
+    return box.clickedButton() == save ? SaveAnswer::Save : box.clickedButton() == yes ? SaveAnswer::GoOn : SaveAnswer::Stay;
 }
 
 void QtPrompts::notify(const Notice& notice)
@@ -58,6 +93,7 @@ void QtPrompts::notify(const Notice& notice)
     box->setObjectName(QStringLiteral("NoticeBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    FitTitle(*box);
     box->show();
 }
 

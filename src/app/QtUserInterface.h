@@ -19,6 +19,7 @@ public:
     void information(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text) override;
     bool warningQuestion(const QString& title, const QString& text) override;
+    SaveAnswer saveQuestion(const QString& title, const QString& text) override;
     // A box that does not block: no event loop of its own runs while it is open.
     void notify(const Notice& notice) override;
 

@@ -83,7 +83,7 @@ void ScreenshotTour::afterConfigRead()
         QTimer::singleShot(kSettleMs, this, [this] {
             grab(m_main.csdForm(), QStringLiteral("csd.png"));
             m_main.csdForm()->close();
-            m_main.debugForm()->showBeside(&m_main);
+            m_main.toggleDebugWindow();
             m_main.styleForm()->showFor(m_main.styleName());
             QTimer::singleShot(kSettleMs, this, [this] {
                 grab(m_main.debugForm(), QStringLiteral("debug.png"));

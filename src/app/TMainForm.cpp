@@ -18,6 +18,7 @@
 #include "link/TerminalSession.h"
 #include "link/ui/IdentityLabels.h"
 #include "link/ui/TCSDForm.h"
+#include "eventlog/ui/StateColours.h"
 #include "link/ui/TDebugForm.h"
 #include "link/ui/TLogForm.h"
 #include "link/ui/TStartForm.h"
@@ -36,7 +37,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -367,8 +370,21 @@ void TMainForm::updateStartButton()
 {
     const bool connected = m_session.connectionState() == ConnectionState::Connected;
     m_startButton->setText(connected ? kDisconnectCaption : kConnectCaption);
-    m_startButton->setStyleSheet(connected ? QStringLiteral("color: #d01010; font-weight: bold;")
-                                           : QStringLiteral("color: #1050d0; font-weight: bold;"));
+    // Red and blue as they read on the button's own background, light or dark.
+    const bool dark = eventlog::RelativeLuminance(palette().color(QPalette::Button)) < 0.18;
+    const QString colour = connected ? (dark ? QStringLiteral("#ff7070") : QStringLiteral("#d01010"))
+                                     : (dark ? QStringLiteral("#80c0ff") : QStringLiteral("#1050d0"));
+    const QString sheet = QStringLiteral("color: %1; font-weight: bold;").arg(colour);
+    if (m_startButton->styleSheet() != sheet)
+        m_startButton->setStyleSheet(sheet);
+}
+
+// A new style or theme: the start button takes the tones of its new background.
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && m_startButton)
+        updateStartButton();
 }
 
 void TMainForm::showIdentity()
@@ -458,8 +474,20 @@ void TMainForm::toggleDebugWindow()
     }
     m_debugForm->setSaveFolder(m_session.workingDirectory());
     if (!m_debugForm->isVisible()) {
-        m_debugForm->showBeside(this);
+        // Its frame as the main window's: the title bar stays on screen.
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        const QRect buttons = QRect(menuBar()->mapToGlobal(QPoint(0, 0)), menuBar()->size())
+                                  .united(QRect(m_startButton->mapToGlobal(QPoint(0, 0)), m_startButton->size()));
+        m_debugForm->setGeometry(
+            PlaceBeside(frame, buttons, m_debugForm->size(), margins, screen->availableGeometry()));
+        BringToFront(*m_debugForm);
+        // Where its own frame, once known, is wider than the main window's.
         KeepOnScreen(*m_debugForm);
+        return;
     }
     BringToFront(*m_debugForm);
 }
@@ -479,7 +507,7 @@ void TMainForm::onMemoClick()
 void TMainForm::openOperatorManual()
 {
     QString error;
-    const QString path = writeOperatorManual(&error);
+    const QString path = writeOperatorManual(m_session.tempFolder(&error), &error);
     if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         m_prompts.warning(kWarningTitle, QStringLiteral("Не удалось открыть руководство оператора. ") + error);
 }
@@ -506,7 +534,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (m_discardCheck && !m_discardCheck()) {
+    if (const auto& check = m_closeCheck ? m_closeCheck : m_discardCheck; check && !check()) {
         event->ignore();
         return;
     }

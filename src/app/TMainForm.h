@@ -66,6 +66,8 @@ public:
     // Shows the main window and, over it, the port search.
     void start();
     void startButtonClick();
+    // Ctrl+Shift+D: the debug window beside the main window, or closed.
+    void toggleDebugWindow();
 
     // Interactive or autonomous view of the caption, panel and menus.
     void setConfigurationView(bool connected);
@@ -81,6 +83,8 @@ public:
     // Asked before a disconnect, a configuration read or closing would drop
     // unsaved edits of the configuration; false keeps them.
     void setDiscardCheck(std::function<bool()> check) { m_discardCheck = std::move(check); }
+    // Before the window closes over unsaved edits (the discard check otherwise).
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
     // Asked before "Считать из устройства" replaces the pages; false keeps them.
     void setReadCheck(std::function<bool()> check) { m_readCheck = std::move(check); }
     // Asked first when the window closes or the terminal is disconnected while
@@ -118,6 +122,7 @@ signals:
     void calibrationControlsRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -134,7 +139,6 @@ private:
     void connectUpdateCheck();
     void onStyleChosen(const QString& name);
     void toggleWindow(QWidget* window);
-    void toggleDebugWindow();
     void onMemoClick();
     void openOperatorManual();
 
@@ -171,6 +175,7 @@ private:
     QString m_hardwareVersion;
     int m_memoClicks = 0;
     std::function<bool()> m_discardCheck;
+    std::function<bool()> m_closeCheck;
     std::function<bool()> m_readCheck;
     std::vector<std::pair<QObject*, std::function<bool()>>> m_busyChecks;
     bool busyAllows() const;

@@ -80,4 +80,26 @@ void KeepOnScreen(QWidget& window)
     window.move(topLeft);
 }
 
+QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize size, const QMargins& frame,
+                  const QRect& area)
+{
+    // A window lower than this is of little use; it then covers what it must.
+    constexpr int kLowest = 200;
+    const int width = std::min(size.width() + frame.left() + frame.right(), area.width());
+    int height = std::min(size.height() + frame.top() + frame.bottom(), area.height());
+    int left = 0;
+    int top = std::clamp(mainFrame.top(), area.top(), area.bottom() + 1 - height);
+    if (area.right() - mainFrame.right() >= width) {
+        left = mainFrame.right() + 1;
+    } else if (mainFrame.left() - area.left() >= width) {
+        left = mainFrame.left() - width;
+    } else {
+        left = area.right() + 1 - width;
+        const int below = std::max(area.top(), keepClear.bottom() + 1);
+        height = std::max(std::min(height, area.bottom() + 1 - below), std::min(kLowest, height));
+        top = area.bottom() + 1 - height;
+    }
+    return QRect(left, top, width, height).marginsRemoved(frame);
+}
+
 } // namespace orbel::app

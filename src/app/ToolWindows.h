@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -30,5 +32,13 @@ void FitOnScreen(QWidget& window, QSize preferred);
 // Moves the window so that its frame lies within the available area of the
 // screen it is on (or the primary screen).
 void KeepOnScreen(QWidget& window);
+
+// Where a window of client `size`, with `frame` margins around it, opens beside
+// the main window (`mainFrame`) within `area`: at its right, else at its left,
+// where there is room; else in the area's lower right corner, below
+// `keepClear` (the main window's menus and buttons), made lower if it must.
+// Returns the client geometry: the frame, title bar too, lies within `area`.
+QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize size, const QMargins& frame,
+                  const QRect& area);
 
 } // namespace orbel::app

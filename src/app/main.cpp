@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ProgramSetup.h"
+#include "app/QuitOnSignals.h"
 #include "app/ScreenshotTour.h"
 #include "app/TMainForm.h"
 #include "app/Styles.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
     orbel::app::SetUpProgram();
+    const orbel::app::QuitOnSignals quitOnSignals;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Программа-конфигуратор терминала"));

@@ -36,6 +36,14 @@ public:
     virtual bool question(const QString& title, const QString& text) = 0; // true = yes
     // A question before something that cannot be undone, shown with the warning icon.
     virtual bool warningQuestion(const QString& title, const QString& text) { return question(title, text); }
+    // A question over unsaved work that also offers to save it first: "Да"
+    // goes on without it, "Нет" (the default) stays. Where nothing can save
+    // (scripts, the command line), question() answers it.
+    enum class SaveAnswer { Save, GoOn, Stay };
+    virtual SaveAnswer saveQuestion(const QString& title, const QString& text)
+    {
+        return question(title, text) ? SaveAnswer::GoOn : SaveAnswer::Stay;
+    }
     // Shows a notice without waiting for it to be closed. Where nothing
     // waits (scripts, the command line) it is a warning or information.
     virtual void notify(const Notice& notice)

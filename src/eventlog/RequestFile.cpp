@@ -253,6 +253,7 @@ void RequestFile::send(DownloadInterval interval)
     m_imageCount = 0;
     m_timeoutCount = 0;
     m_seamMatched = 0;
+    m_bar1 = m_bar2 = {0, 0, true};
     qCDebug(lcEventlog) << "download request" << payload.toHex(' ');
     m_session.sendPacket(payload);
 }
@@ -384,12 +385,13 @@ void RequestFile::OnFileChunk()
         return;
     }
     if (!images) {
-        m_bar1.marquee = true;
+        m_bar1.value = m_bar1.maximum;
         emit message(QStringLiteral("считан \"журнал событий\""));
         end(true);
         m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Файл журнала событий считан!")));
     } else if (number == count) {
-        m_bar1.marquee = m_bar2.marquee = true;
+        m_bar1.value = m_bar1.maximum;
+        m_bar2.value = m_bar2.maximum;
         emit message(QStringLiteral("изображения считаны"));
         end(true);
         m_session.notify(Notice::information(QStringLiteral("Считывание файла!"), QStringLiteral("Изображения считаны!")));
@@ -438,6 +440,7 @@ void RequestFile::fail(const QString& title, const QString& text, bool stopTermi
 void RequestFile::end(bool complete)
 {
     m_inProgress = false;
+    m_bar1.busy = m_bar2.busy = false;
     m_session.flags().linkReady = true;
     emit progressChanged();
     emit finished(complete);

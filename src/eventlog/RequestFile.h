@@ -33,7 +33,7 @@ public:
     struct Bar {
         std::uint32_t maximum = 0;
         std::uint32_t value = 0;
-        bool marquee = false;
+        bool busy = false; // waiting for the terminal's first answer
     };
 
     RequestFile(TerminalSession& session, Prompts& prompts, FileChooser& files, QObject* parent = nullptr);

@@ -166,7 +166,8 @@ TEST_F(DownloadTest, LogOf2500BytesInThreeChunks)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Файл журнала событий считан!")});
     EXPECT_EQ(prompts.boxes[0].title, QStringLiteral("Считывание файла!"));
     EXPECT_EQ(download.bar1().maximum, 2500u);
-    EXPECT_TRUE(download.bar1().marquee);
+    EXPECT_EQ(download.bar1().value, 2500u);
+    EXPECT_FALSE(download.bar1().busy);
     EXPECT_FALSE(download.inProgress());
     EXPECT_TRUE(session.flags().linkReady);
 
@@ -330,7 +331,8 @@ TEST_F(DownloadTest, TwoImagesTakeTheirExtensionFromTheirFirstBytes)
     EXPECT_EQ(download.bar2().value, 100u);
     EXPECT_EQ(messages, QStringList{QStringLiteral("изображения считаны")});
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Изображения считаны!")});
-    EXPECT_TRUE(download.bar1().marquee && download.bar2().marquee);
+    EXPECT_FALSE(download.bar1().busy || download.bar2().busy);
+    EXPECT_EQ(download.bar1().value, download.bar1().maximum);
 }
 
 TEST_F(DownloadTest, TimesOutOnTheEleventhSilentTick)

@@ -7,6 +7,7 @@
 #include "sim/TerminalDevice.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -77,6 +78,29 @@ protected:
 
     std::unique_ptr<app::ConfigurationDesk> m_desk;
 };
+
+// Closing over an edit asks first: "Нет" keeps the window, "Сохранить в
+// файл..." saves the pages and then closes.
+TEST_F(EditsFixture, ClosingOverAnEditOffersToSaveIt)
+{
+    const QString question =
+        QStringLiteral("Внимание!|Изменённые параметры не сохранены. Закрыть программу без сохранения?");
+    m_main->show();
+    edit("60");
+    ASSERT_EQ(marked(), 1);
+    m_prompts.saveAnswers = {Prompts::SaveAnswer::Stay};
+    EXPECT_FALSE(m_main->close());
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(m_prompts.shown.count(question), 1);
+
+    m_files.answer = m_dir.filePath(QStringLiteral("kept.cfg"));
+    m_prompts.saveAnswers = {Prompts::SaveAnswer::Save};
+    EXPECT_TRUE(m_main->close());
+    EXPECT_FALSE(m_main->isVisible());
+    EXPECT_EQ(m_prompts.shown.count(question), 2);
+    EXPECT_EQ(QFileInfo(m_files.answer).size(), 4096);
+    EXPECT_EQ(marked(), 0);
+}
 
 class RefusedWriteTest : public EditsFixture {
 protected:

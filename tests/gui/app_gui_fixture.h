@@ -35,9 +35,18 @@ public:
         shown << title + QLatin1Char('|') + text;
         return answers.isEmpty() || answers.takeFirst();
     }
+    SaveAnswer saveQuestion(const QString& title, const QString& text) override
+    {
+        if (saveAnswers.isEmpty())
+            return Prompts::saveQuestion(title, text);
+        shown << title + QLatin1Char('|') + text;
+        return saveAnswers.takeFirst();
+    }
     QStringList shown;
     // Answers to the next questions; yes once they run out.
     QList<bool> answers;
+    // Answers to the next questions that offer to save; question() once they run out.
+    QList<SaveAnswer> saveAnswers;
     std::function<void()> whileShown;
 
 private:

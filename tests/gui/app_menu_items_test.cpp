@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -113,6 +115,47 @@ TEST_F(ProgramMenus, EventLogAndImagesOpenTheDownloadPanelUnderTheBusyLock)
     EXPECT_FALSE(panel().isVisible());
     EXPECT_FALSE(m_session->transfers().running(Transfer::Images));
     EXPECT_TRUE(menusFree(false));
+}
+
+// The bars run the busy animation only while the terminal has not answered:
+// a download that ended, with records, with images or with none, leaves them
+// standing still (a determinate range).
+TEST_F(ProgramMenus, DownloadBarsStandStillOnceADownloadEnded)
+{
+    struct Case {
+        const char* item;
+        bool interval; // an interval before any record: nothing to send
+        const char* end;
+        bool full;
+    };
+    const Case cases[] = {
+        {"EventLogItem", false, "считан \"журнал событий\"", true},
+        {"ImagesItem", false, "изображения считаны", true},
+        {"EventLogItem", true, "записей нет", false},
+    };
+    connectTerminal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.end);
+        m_files.answer = m_dir.filePath(QStringLiteral("download%1").arg(int(&c - cases)));
+        action(c.item)->trigger();
+        ASSERT_TRUE(panel().isVisible());
+        const qsizetype ended = m_main->messages().count(QString::fromUtf8(c.end));
+        if (c.interval) {
+            panel().date1Picker()->setDate(QDate(2001, 1, 1));
+            panel().date2Picker()->setDate(QDate(2001, 1, 2));
+            QTest::mouseClick(panel().intervalButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(panel().allButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(until([&] { return m_main->messages().count(QString::fromUtf8(c.end)) > ended; }));
+        for (QProgressBar* bar : {panel().progressBar1(), panel().progressBar2()}) {
+            if (!bar->isVisible())
+                continue;
+            EXPECT_GT(bar->maximum(), bar->minimum()) << qPrintable(bar->objectName());
+            EXPECT_EQ(bar->value(), c.full ? bar->maximum() : bar->minimum()) << qPrintable(bar->objectName());
+        }
+        QTest::mouseClick(panel().closeButton(), Qt::LeftButton);
+    }
 }
 
 } // namespace

@@ -68,6 +68,37 @@ TEST(QtNotice, ShowsABoxWithoutAnEventLoopOfItsOwn)
     }
 }
 
+// Every kind of box is at least as wide as its title and the title bar's
+// buttons, so that the window manager need not cut the title ("Счи... йла!").
+TEST(QtBoxes, AreWideEnoughForTheirTitles)
+{
+    QWidget parent;
+    app::QtPrompts prompts;
+    prompts.setParentWindow(&parent);
+    const QString title = QStringLiteral("Считывание файла!");
+    QFont bold = parent.font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(title) + 100;
+    const auto widthOfModal = [&](const std::function<void()>& show) {
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        show();
+        return width;
+    };
+    EXPECT_GE(widthOfModal([&] { prompts.information(title, QStringLiteral("записей нет")); }), wanted);
+    EXPECT_GE(widthOfModal([&] { prompts.warning(title, QStringLiteral("нет")); }), wanted);
+    EXPECT_GE(widthOfModal([&] { prompts.question(title, QStringLiteral("Да?")); }), wanted);
+    prompts.notify(Notice::information(title, QStringLiteral("записей нет")));
+    const auto boxes = parent.findChildren<QMessageBox*>(QStringLiteral("NoticeBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_GE(boxes[0]->width(), wanted);
+}
+
 // A question answered with Enter (or Esc) is answered "Нет".
 TEST(QtQuestion, EnterAnswersNo)
 {
@@ -84,6 +115,29 @@ TEST(QtQuestion, EnterAnswersNo)
         });
         EXPECT_FALSE(prompts.question(QStringLiteral("Внимание!"), QStringLiteral("Форматировать flash память?")));
         EXPECT_EQ(defaultText, QStringLiteral("Нет"));
+    }
+}
+
+// Closing over unsaved edits: Enter or Esc keeps the window; the box also
+// offers to save.
+TEST(QtQuestion, SaveQuestionDefaultsToStaying)
+{
+    QWidget parent;
+    app::QtPrompts prompts;
+    prompts.setParentWindow(&parent);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Нет"));
+            QTest::keyClick(box, key);
+        });
+        EXPECT_EQ(prompts.saveQuestion(QStringLiteral("Внимание!"), QStringLiteral("Закрыть?")),
+                  Prompts::SaveAnswer::Stay);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить в файл...")));
     }
 }
 

@@ -112,15 +112,48 @@ TEST_F(ToolWindowsTest, DebugWindowOpensOnScreen)
         emit shortcut->activated();
         TDebugForm* debug = m_main->debugForm();
         ASSERT_TRUE(debug->isVisible());
-        EXPECT_TRUE(area.contains(debug->frameGeometry()));
+        EXPECT_TRUE(area.contains(debug->frameGeometry())) << debug->frameGeometry().x() << "," << debug->frameGeometry().y() << " " << debug->frameGeometry().width() << "x" << debug->frameGeometry().height() << " in " << area.width() << "x" << area.height();
         if (c.beside) {
-            // Beside it, pushed back only as far as the screen's edge needs.
-            const int beside = m_main->frameGeometry().right() + 1;
-            EXPECT_EQ(debug->frameGeometry().left(), std::min(beside, area.right() + 1 - debug->frameGeometry().width()));
             EXPECT_GT(debug->frameGeometry().left(), m_main->frameGeometry().center().x());
+        } else {
+            // No room beside it: not over its menus and "Отключить устройство".
+            auto* start = button(m_main.get(), "StartButton");
+            const QRect startOnScreen(start->mapToGlobal(QPoint(0, 0)), start->size());
+            EXPECT_FALSE(debug->frameGeometry().intersects(startOnScreen));
         }
         emit shortcut->activated();
         EXPECT_FALSE(debug->isVisible());
+    }
+}
+
+// With a window manager's frame (title bar 28 pixels) the whole frame lies on
+// the screen: beside the main window where there is room, else below its buttons.
+TEST(PlaceBesideTest, FrameStaysOnScreenAndOffTheButtons)
+{
+    const QRect area(0, 0, 1366, 740);
+    const QMargins frame(4, 28, 4, 4);
+    const QSize size(520, 520);
+    struct Case {
+        const char* what;
+        QRect main;
+        QRect buttons;
+        int left; // of the frame
+        bool clear; // off the buttons (no room below them: the lowest useful window covers them)
+    };
+    const Case cases[] = {
+        {"room at the right", QRect(0, 0, 700, 600), QRect(0, 28, 700, 90), 700, true},
+        {"room at the left", QRect(600, 0, 766, 600), QRect(600, 28, 766, 90), 72, true},
+        {"centred 1100 wide", QRect(133, 20, 1100, 728), QRect(137, 48, 1092, 90), 1366 - 528, true},
+        {"maximised", QRect(0, 0, 1366, 740), QRect(0, 28, 1366, 90), 1366 - 528, true},
+        {"buttons down to 600", QRect(0, -10, 1366, 740), QRect(0, 0, 1366, 600), 1366 - 528, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = app::PlaceBeside(c.main, c.buttons, size, frame, area).marginsAdded(frame);
+        EXPECT_TRUE(area.contains(placed)) << placed.top() << " " << placed.bottom();
+        EXPECT_EQ(placed.left(), c.left);
+        EXPECT_GE(placed.height(), 200);
+        EXPECT_EQ(placed.intersects(c.buttons), !c.clear);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTimer>
 #include <QTest>
 
 namespace orbel::config::ui::test {
@@ -222,6 +224,35 @@ TEST_F(ConfigPagesTest, SearchShowsTheBoxThatDisablesASetting)
 
     gate->setChecked(true);
     EXPECT_EQ(pages.gateOf("ValueBalanceSIMEdit"), nullptr);
+}
+
+// The note under the field leaves the tabs their room; the frame around a
+// found switch goes when its time is up (the timer fired here, not waited
+// for), also when the same switch was found twice meanwhile.
+TEST_F(ConfigPagesTest, SearchNoteKeepsTheTabsInViewAndTheFrameGoes)
+{
+    area.resize(1080, 600);
+    QTabBar* tabs = area.tabBar();
+    ASSERT_GE(tabs->width(), tabs->sizeHint().width()) << "every tab in view before the search";
+    auto* gate = widget<QGroupBox>("BalansGroupBox");
+    QLineEdit* field = pages.searchField();
+    for (int i = 0; i < 2; ++i) {
+        field->setText(QStringLiteral("Значение баланса"));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    ASSERT_TRUE(pages.searchNote()->isVisible());
+    EXPECT_GE(tabs->width(), tabs->sizeHint().width()) << "a tab pushed behind the scroll arrows";
+    EXPECT_FALSE(pages.searchNote()->geometry().intersects(tabs->geometry()));
+    EXPECT_TRUE(area.rect().contains(pages.searchNote()->geometry()));
+    EXPECT_TRUE(gate->styleSheet().contains(QStringLiteral("#e07000")));
+
+    auto* timer = pages.findChild<QTimer*>(QStringLiteral("SearchGateTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 3000);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_FALSE(gate->property("searchGate").toBool());
+    EXPECT_FALSE(gate->styleSheet().contains(QStringLiteral("#e07000")));
 }
 
 struct GateCase {

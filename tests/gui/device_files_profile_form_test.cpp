@@ -145,6 +145,7 @@ TEST_F(ProfileFormTest, OpensFromDropsAndTheLastDownloadRefusesShortFiles)
     form.setLastDownload({one, two});
     auto* list = form.findChild<QComboBox*>(QStringLiteral("LastDownloadBox"));
     ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(text("Edit2"), QStringLiteral("1")) << "the selected profile is shown";
     EXPECT_EQ(list->itemText(1), QStringLiteral("2__b.apr"));
     emit list->activated(1);
     EXPECT_EQ(text("Edit2"), QStringLiteral("2"));
@@ -204,6 +205,10 @@ TEST_F(ProfileMenuTest, AnalysisMenuShowsTheViewerWithTheLastDownload)
     auto* list = form->findChild<QComboBox*>(QStringLiteral("LastDownloadBox"));
     ASSERT_EQ(list->count(), 3);
     EXPECT_TRUE(list->itemText(2).startsWith(QStringLiteral("3__")));
+    // The viewer opens showing the profile its list has selected.
+    ASSERT_TRUE(form->profile().has_value());
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("1"));
     emit list->activated(2);
     ASSERT_TRUE(form->profile().has_value());
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("3"));

@@ -172,8 +172,16 @@ TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
     const double volts = shown.chopped(2).toDouble();
     EXPECT_GT(volts, 10.0);
     EXPECT_NEAR((plot->graph(0)->data()->constEnd() - 1)->value, volts, 0.05);
+    // The legend names the line below the plot, not over it.
+    plot->replot();
+    EXPECT_TRUE(plot->legend->visible());
+    EXPECT_EQ(plot->legend->itemCount(), 1);
+    EXPECT_FALSE(plot->legend->outerRect().intersects(plot->axisRect()->rect()));
     form().chart()->setTicked(supply, false);
     EXPECT_EQ(plot->graphCount(), 0);
+    // Nothing charted: no empty legend box.
+    plot->replot();
+    EXPECT_FALSE(plot->legend->visible());
 }
 
 } // namespace

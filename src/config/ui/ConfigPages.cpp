@@ -10,12 +10,14 @@
 #include "config/ui/ControlBinder.h"
 #include "config/ui/ModifiedMarks.h"
 #include "config/ui/PageDeclarations.h"
+#include "config/ui/SettingWidgets.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCompleter>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,9 +165,7 @@ bool ConfigPages::showControl(const QString& name)
     // Off in the terminal's view (a page of another model among them): named,
     // without showing a page the view keeps away.
     if (offInModelView(w)) {
-        m_searchNote->setText(disabledReason(name));
-        m_searchNote->setAccessibleName(m_searchNote->text());
-        m_searchNote->show();
+        showNote(disabledReason(name));
         return true;
     }
     if (w->isHidden())
@@ -181,9 +181,7 @@ bool ConfigPages::showControl(const QString& name)
         highlightGate(gate);
         gate->setFocus(Qt::OtherFocusReason);
     } else if (!w->isEnabled()) {
-        m_searchNote->setText(disabledReason(name));
-        m_searchNote->setAccessibleName(m_searchNote->text());
-        m_searchNote->show();
+        showNote(disabledReason(name));
     }
     return true;
 }
@@ -318,18 +316,54 @@ void ConfigPages::highlightGate(QWidget* gate)
         : qobject_cast<QPushButton*>(gate)                  ? QStringLiteral("нажмите")
         : qobject_cast<QRadioButton*>(gate)                 ? QStringLiteral("выберите")
                                                             : QStringLiteral("включите");
-    m_searchNote->setText(QStringLiteral("%1 «%2»").arg(verb, caption.trimmed()));
-    m_searchNote->setAccessibleName(m_searchNote->text());
-    m_searchNote->show();
+    showNote(QStringLiteral("%1 «%2»").arg(verb, caption.trimmed()));
+    endGateHighlight();
+    m_gate = gate;
     gate->setProperty("searchGate", true);
-    const QString sheet = gate->styleSheet();
     gate->setStyleSheet(qobject_cast<QGroupBox*>(gate) ? kGroupGateSheet
                         : button                         ? kButtonGateSheet
                                                          : kFieldGateSheet);
-    QTimer::singleShot(kGateHighlightMs, gate, [gate, sheet] {
-        gate->setProperty("searchGate", false);
-        gate->setStyleSheet(sheet);
-    });
+    m_gateTimer->start();
+}
+
+// The frame goes; the gate keeps the sheet its own state gives it (an edit mark).
+void ConfigPages::endGateHighlight()
+{
+    m_gateTimer->stop();
+    if (!m_gate)
+        return;
+    m_gate->setProperty("searchGate", false);
+    m_gate->setStyleSheet(QString());
+    ApplyOwnSheet(m_gate);
+    m_gate = nullptr;
+}
+
+// Under the field, over the top of the page: beside it, the note would take
+// the tabs' room and push them behind scroll arrows.
+void ConfigPages::showNote(const QString& text)
+{
+    m_searchNote->setText(text);
+    m_searchNote->setAccessibleName(text);
+    placeNote();
+    m_searchNote->show();
+    m_searchNote->raise();
+}
+
+void ConfigPages::placeNote()
+{
+    const QWidget* corner = m_searchField->parentWidget();
+    const QWidget* area = m_searchNote->parentWidget();
+    const int width = std::min(m_searchNote->sizeHint().width(), area->width());
+    const QRect field = corner->geometry();
+    m_searchNote->setGeometry(std::max(0, field.right() + 1 - width), field.bottom() + 2, width,
+                              m_searchNote->sizeHint().height());
+}
+
+bool ConfigPages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_searchNote->parentWidget() && m_searchNote->isVisible())
+        placeNote();
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList ConfigPages::pagePaths() const
@@ -404,11 +438,19 @@ void ConfigPages::buildSearchField(QTabWidget* area)
     corner->setObjectName(QStringLiteral("ConfigSearchBox"));
     auto* row = new QHBoxLayout(corner);
     row->setContentsMargins(0, 0, 0, 0);
-    m_searchNote = new QLabel(corner);
+    m_searchNote = new QLabel(area);
     m_searchNote->setObjectName(QStringLiteral("ConfigSearchNote"));
+    m_searchNote->setFrameShape(QFrame::StyledPanel);
+    m_searchNote->setAutoFillBackground(true);
+    m_searchNote->setMargin(2);
     m_searchNote->hide();
+    area->installEventFilter(this);
+    m_gateTimer = new QTimer(this);
+    m_gateTimer->setObjectName(QStringLiteral("SearchGateTimer"));
+    m_gateTimer->setSingleShot(true);
+    m_gateTimer->setInterval(kGateHighlightMs);
+    connect(m_gateTimer, &QTimer::timeout, this, &ConfigPages::endGateHighlight);
     m_searchField = new QLineEdit(corner);
-    row->addWidget(m_searchNote);
     row->addWidget(m_searchField);
     m_searchField->setObjectName(QStringLiteral("ConfigSearchEdit"));
     m_searchField->setPlaceholderText(QStringLiteral("Поиск параметра"));
@@ -441,10 +483,10 @@ void ConfigPages::offerHits(const QString& text)
     for (const SearchEntry& e : m_search.find(text))
         lines << e.display();
     m_hits->setStringList(lines);
-    const bool nothing = lines.isEmpty() && !text.simplified().isEmpty();
-    m_searchNote->setText(nothing ? kNothingFound : QString());
-    m_searchNote->setAccessibleName(m_searchNote->text());
-    m_searchNote->setVisible(nothing);
+    if (lines.isEmpty() && !text.simplified().isEmpty())
+        showNote(kNothingFound);
+    else
+        m_searchNote->hide();
     if (lines.isEmpty()) {
         m_completer->popup()->hide();
         return;

@@ -5,6 +5,7 @@
 #include "core/TerminalModel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <memory>
@@ -13,6 +14,7 @@ class QCompleter;
 class QLabel;
 class QLineEdit;
 class QStringListModel;
+class QTimer;
 class QTabWidget;
 class QWidget;
 
@@ -66,7 +68,7 @@ public:
 
     const PageSearch& search() const { return m_search; }
     QLineEdit* searchField() const { return m_searchField; }
-    // What the search says beside the field ("ничего не найдено", a gate).
+    // What the search says under the field ("ничего не найдено", a gate).
     QLabel* searchNote() const { return m_searchNote; }
     QCompleter* searchCompleter() const { return m_completer; }
 
@@ -86,6 +88,10 @@ private:
     void offerHits(const QString& text);
     QRect popupRect() const;
     void highlightGate(QWidget* gate);
+    void endGateHighlight();
+    void showNote(const QString& text);
+    void placeNote();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void applyGeozoneTabOrder(int zone);
     QList<int> pageRank(const QString& path) const;
 
@@ -98,6 +104,8 @@ private:
     QLineEdit* m_searchField = nullptr;
     QLabel* m_searchNote = nullptr;
     QCompleter* m_completer = nullptr;
+    QTimer* m_gateTimer = nullptr;   // ends the gate's frame
+    QPointer<QWidget> m_gate;        // the framed gate
     QStringListModel* m_hits = nullptr;
     TerminalModel m_terminal = TerminalModel::None;
     QSet<QString> m_offInModelView; // enabled in the general view, disabled in the terminal's

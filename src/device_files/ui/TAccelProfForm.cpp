@@ -174,12 +174,20 @@ TAccelProfForm::TAccelProfForm(Prompts& prompts, FileChooser& files, QWidget* pa
     });
 }
 
+// The list shows what the chart shows: the first profile of a new list (or of
+// the same list while nothing is shown yet); the same list keeps the choice.
 void TAccelProfForm::setLastDownload(const QStringList& files)
 {
-    m_lastDownload->clear();
-    for (const QString& path : files)
-        m_lastDownload->addItem(QFileInfo(path).fileName(), path);
-    m_lastDownload->setEnabled(m_lastDownload->count() > 0);
+    const bool changed = files != m_offered;
+    if (changed) {
+        m_offered = files;
+        m_lastDownload->clear();
+        for (const QString& path : files)
+            m_lastDownload->addItem(QFileInfo(path).fileName(), path);
+        m_lastDownload->setEnabled(m_lastDownload->count() > 0);
+    }
+    if (!files.isEmpty() && (changed || !m_profile))
+        openFile(m_lastDownload->currentData().toString());
 }
 
 void TAccelProfForm::chooseFile()

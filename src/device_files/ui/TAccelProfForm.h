@@ -64,6 +64,7 @@ private:
     QCPItemLine* m_marker = nullptr;
     std::array<QCheckBox*, 3> m_axisBoxes{};
     QComboBox* m_lastDownload;
+    QStringList m_offered; // the paths in m_lastDownload
     // The header fields in the order of ProfileFields().
     std::vector<QWidget*> m_fields;
 };

@@ -10,23 +10,26 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace orbel::eventlog {
 
 namespace {
 
-// A progress bar counts in int; sizes up to 4 GB are scaled to fit.
+// A progress bar counts in int; sizes up to 4 GB are scaled to fit. Only the
+// wait for the terminal's first answer runs the busy animation: a range of
+// 0..0 would run it on after the download ended.
 void ShowBar(QProgressBar* bar, const RequestFile::Bar& b)
 {
-    if (b.marquee) {
+    if (b.busy) {
         bar->setRange(0, 0);
         return;
     }
     int shift = 0;
     while ((b.maximum >> shift) > std::uint32_t(INT_MAX))
         ++shift;
-    bar->setRange(0, int(b.maximum >> shift));
+    bar->setRange(0, std::max(1, int(b.maximum >> shift)));
     bar->setValue(int(std::min(b.value, b.maximum) >> shift));
 }
 

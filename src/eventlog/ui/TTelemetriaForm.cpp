@@ -5,6 +5,7 @@
 #include "core/FileChooser.h"
 #include "eventlog/Telemetry.h"
 #include "eventlog/TelemetryJson.h"
+#include "eventlog/ui/StateColours.h"
 #include "eventlog/ui/TelemetryChart.h"
 
 #include <QDateTime>
@@ -24,24 +25,16 @@ namespace {
 
 using I = TelemetryItem;
 
-const QColor kLightGrey(0xC7, 0xC7, 0xC7);
-
-// Caption and colour on a label; the disabled look stays the style's own.
-void Paint(QLabel* label, LineColour colour)
+// A line's colour in the tone of the window it stands on. An own sheet: a
+// theme's sheet would win over the label's palette. The disabled look stays
+// the style's own.
+void Paint(QLabel* label, LineColour colour, const QPalette& window)
 {
-    QPalette palette = label->palette();
-    QColor c;
-    switch (colour) {
-    case LineColour::Default: label->setPalette(QPalette()); return;
-    case LineColour::LightGrey: c = kLightGrey; break;
-    case LineColour::Blue: c = Qt::blue; break;
-    case LineColour::Black: c = Qt::black; break;
-    case LineColour::Red: c = Qt::red; break;
-    case LineColour::GreyText: c = palette.color(QPalette::Disabled, QPalette::WindowText); break;
-    }
-    palette.setColor(QPalette::Active, QPalette::WindowText, c);
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, c);
-    label->setPalette(palette);
+    const QString sheet = colour == LineColour::Default
+        ? QString()
+        : QStringLiteral("QLabel:enabled { color: %1; }").arg(StateColour(colour, window).name());
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
 }
 
 // What a screen reader says for a label whose meaning is its colour or state.
@@ -287,7 +280,7 @@ void TTelemetriaForm::refresh()
             if (first || shown->caption != line.caption)
                 w.caption->setText(line.caption);
             if (first || shown->captionColour != line.captionColour)
-                Paint(w.caption, line.captionColour);
+                Paint(w.caption, line.captionColour, palette());
             if (first || shown->enabled != line.enabled)
                 w.caption->setEnabled(line.enabled);
             const QString state = StateText(info.kind, line);
@@ -303,7 +296,7 @@ void TTelemetriaForm::refresh()
             if (!w.caption && (first || shown->caption != line.caption))
                 w.value->setAccessibleDescription(line.caption.trimmed() + u' ' + QString::fromUtf8(info.column));
             if (first || shown->textColour != line.textColour)
-                Paint(w.value, line.textColour);
+                Paint(w.value, line.textColour, palette());
             if (first || shown->enabled != line.enabled)
                 w.value->setEnabled(line.enabled);
             if (first || shown->textVisible != line.textVisible)
@@ -315,6 +308,23 @@ void TTelemetriaForm::refresh()
         m_shownPicture = view.rs232Picture;
         m_pictures[0]->setVisible(view.rs232Picture == 1);
         m_pictures[1]->setVisible(view.rs232Picture == 2);
+    }
+}
+
+// A new style or theme: the lines take the tones of the new background.
+void TTelemetriaForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    for (const TelemetryLineInfo& info : TelemetryLineInfos()) {
+        const std::size_t index = std::size_t(info.item);
+        if (!m_shown[index])
+            continue;
+        if (QLabel* caption = m_widgets[index].caption)
+            Paint(caption, m_shown[index]->captionColour, palette());
+        if (QLabel* value = m_widgets[index].value)
+            Paint(value, m_shown[index]->textColour, palette());
     }
 }
 

@@ -46,6 +46,7 @@ public:
     const TelemetryCsvLog& csvLog() const { return m_csv; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -47,7 +47,11 @@ TelemetryChart::TelemetryChart(const TelemetryHistory& history, QWidget* parent)
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     m_plot->xAxis->setTicker(ticker);
-    m_plot->legend->setVisible(true);
+    // The legend goes below the plot, never over its lines.
+    m_plot->axisRect()->insetLayout()->take(m_plot->legend);
+    m_plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    m_plot->legend->setWrap(3);
+    m_plot->legend->setVisible(false);
     m_plot->setMinimumSize(400, 250);
     // Hours of samples redraw each second only as plain polylines.
     m_plot->setNotAntialiasedElements(QCP::aePlottables);
@@ -94,7 +98,23 @@ void TelemetryChart::rebuildGraphs()
         graph->setPen(QPen(kGraphColours[qsizetype(m_columns.size()) % kGraphColours.size()], 1));
         m_columns.push_back(std::size_t(row));
     }
+    placeLegend(!m_columns.empty());
     refresh();
+}
+
+// Below the plot while anything is charted; with nothing charted it would be an empty box.
+void TelemetryChart::placeLegend(bool shown)
+{
+    QCPLayoutGrid* layout = m_plot->plotLayout();
+    const bool placed = layout->hasElement(1, 0) && layout->element(1, 0) == m_plot->legend;
+    if (shown && !placed) {
+        layout->addElement(1, 0, m_plot->legend);
+        layout->setRowStretchFactor(1, 0.001);
+    } else if (!shown && placed) {
+        layout->take(m_plot->legend);
+        layout->simplify();
+    }
+    m_plot->legend->setVisible(shown);
 }
 
 void TelemetryChart::refresh()

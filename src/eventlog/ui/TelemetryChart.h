@@ -31,6 +31,7 @@ protected:
 
 private:
     void rebuildGraphs();
+    void placeLegend(bool shown);
 
     const TelemetryHistory& m_history;
     QListWidget* m_list;

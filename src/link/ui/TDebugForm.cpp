@@ -96,11 +96,4 @@ void TDebugForm::save()
         m_prompts.warning(kWarningTitle, QStringLiteral("Не удалось сохранить строки в файл ") + path);
 }
 
-void TDebugForm::showBeside(const QWidget* mainWindow)
-{
-    const QRect frame = mainWindow->frameGeometry();
-    move(frame.right() + 1, frame.top());
-    show();
-}
-
 } // namespace orbel

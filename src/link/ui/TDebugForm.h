@@ -23,8 +23,6 @@ public:
 
     DebugLog& log() { return m_log; }
     void addDebugLine(const QString& line) { m_log.addLine(line); }
-    // Shows the window at the top edge of mainWindow, right beside it.
-    void showBeside(const QWidget* mainWindow);
     // Where "Сохранить" proposes to save.
     void setSaveFolder(const QString& folder) { m_saveFolder = folder; }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "eventlog/TelemetryView.h"
+
+#include <QColor>
+
+class QPalette;
+
+namespace orbel::eventlog {
+
+// WCAG relative luminance (0 black .. 1 white) and the contrast ratio of two
+// colours (1 .. 21).
+double RelativeLuminance(const QColor& colour);
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The colour of a telemetry line over the given palette's window. On a light
+// window blue, red and light grey as the terminal's lines name them; on a dark
+// one lighter tones of them. "On" (blue) stands out from the background and
+// from "off" (grey) by at least 3:1 in both, so the states differ without
+// colour vision too; "not in use" lies between the background and "off".
+QColor StateColour(LineColour colour, const QPalette& palette);
+
+} // namespace orbel::eventlog
