@@ -8,6 +8,7 @@ namespace orbel::eventlog {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 // A column with this many samples or fewer draws them as they are.
 constexpr std::size_t kPlainColumn = 4;
 
@@ -105,9 +106,14 @@ std::vector<ChartPoint> ColumnSampler::points(double from, double to, int column
         }
         add(i);
         if (const auto s = span(i + 1, columnEnd - 1)) {
+            // Everything between the first and last sample strokes the column
+            // from its lowest to its highest; drawn as one stroke between gaps
+            // it paints each pixel once instead of zigzagging over it.
             const double middle = (m_x[i] + m_x[columnEnd - 1]) / 2;
+            out.push_back({m_x[i], kGap});
             out.push_back({middle, s->low});
             out.push_back({middle, s->high});
+            out.push_back({middle, kGap});
         }
         add(columnEnd - 1);
         i = columnEnd;

@@ -18,8 +18,9 @@ struct ValueSpan {
 };
 
 // A chart's samples reduced to what a pixel column can show: a column holding
-// many samples is drawn as its first sample, its lowest and highest, and its
-// last, so a redraw costs the width of the chart, not the number of samples.
+// many samples is drawn as its first sample, a stroke from its lowest to its
+// highest set apart by gaps (NaN), and its last, so a redraw costs the width
+// of the chart, not the number of samples.
 // The lowest and highest of any run come from blocks of 2, 4, 8 ... samples
 // kept beside the samples (about twice their memory).
 class ColumnSampler {

@@ -60,14 +60,15 @@ TEST(ColumnSampler, GapsAreNotNumbers)
     EXPECT_EQ(s.span(0, 4)->high, 4);
 }
 
-// A million samples across 1000 columns: a few points per column, in x order,
-// and every column's lowest and highest drawn, so the picture is the same.
+// A million samples across 1000 columns: a few points per column (first, gap,
+// lowest, highest, gap, last), in x order, and every column's lowest and
+// highest drawn, so the picture is the same.
 TEST(ColumnSampler, ManySamplesGiveAFewPointsPerColumnWithTheirExtremes)
 {
     std::vector<double> y;
     const ColumnSampler s = Noise(1'000'000, &y);
     const std::vector<ChartPoint> points = s.points(0, 999'999, 1000);
-    EXPECT_LE(points.size(), 4u * 1000 + 2);
+    EXPECT_LE(points.size(), 6u * 1000 + 2);
     EXPECT_TRUE(std::is_sorted(points.begin(), points.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; }));
     for (const int column : {0, 1, 500, 999}) {
         const double from = 999.999 * column;
