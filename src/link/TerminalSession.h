@@ -5,6 +5,7 @@
 #include "link/FileReads.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
+#include "link/Requests.h"
 #include "link/TransferState.h"
 
 #include <QByteArray>
@@ -351,7 +352,7 @@ private:
     // The stop queries of the event log and profile streams that run.
     void stopStreams();
     // Starts a read of one file type (02 tt).
-    bool beginFileRead(Transfer t, std::uint8_t fileType);
+    bool beginFileRead(Transfer t, FileType fileType);
     // After the last chunk of a configuration write was accepted, or the
     // restart command went out: the terminal is followed back.
     void followWriteRestart();
