@@ -3,6 +3,7 @@
 #include "core/Clipboard.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
+#include "core/TerminalModel.h"
 #include "link/ConfigTransfer.h"
 #include "link/DataCall.h"
 #include "link/DebugLog.h"
@@ -264,15 +265,7 @@ void TerminalSession::otherDeviceAnswered(const QString& imei)
 
 void TerminalSession::detectModel()
 {
-    const QString type = deviceTypeRaw();
-    if (type == QLatin1String("2611"))
-        m_flags.model = TerminalModel::M2611;
-    else if (type == QLatin1String("2612"))
-        m_flags.model = TerminalModel::M2612;
-    else if (type == QLatin1String("2614"))
-        m_flags.model = TerminalModel::M2614;
-    else
-        m_flags.model = TerminalModel::Other;
+    m_flags.model = TerminalModelFromType(deviceTypeRaw());
     emit modelDetected();
 }
 
