@@ -241,6 +241,7 @@ void TerminalSession::routeIdentity()
         return;
     }
     m_identSeen = true;
+    m_identity = DecodeIdentity(replies().ident);
     emit identityReceived();
     if (m_flags.firstIdentPending) {
         emit configurationViewEnabled(true);
@@ -781,6 +782,7 @@ void TerminalSession::disconnectTerminal()
     // After freeLink: the link is not ready until a terminal is connected again.
     m_flags.clearAllButPort();
     m_identSeen = false;
+    m_identity = {};
     addMessage(QStringLiteral("устройство отключено"));
     setState(ConnectionState::Disconnected);
     emit disconnected();

@@ -3,6 +3,7 @@
 #include "config/ConfigImage.h"
 #include "core/Prompts.h"
 #include "link/FileReads.h"
+#include "link/Identity.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
 #include "link/Requests.h"
@@ -129,6 +130,9 @@ public:
     // The same texts as the terminal sent them, without display rules.
     QString deviceTypeRaw() const;
     QString imeiRaw() const;
+    // The last identity reply of this terminal, as the panel shows it; empty
+    // texts before the first one.
+    const Identity& identity() const { return m_identity; }
 
     // The last finished download of a kind: its folder and files.
     DownloadedFiles lastDownload(DownloadKind kind) const;
@@ -414,6 +418,7 @@ private:
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_identSeen = false;
     bool m_userDisconnecting = false;
+    Identity m_identity;
     // Who answered the first identity query of this connection.
     QString m_terminalImei;
     std::uint32_t m_terminalId = 0;
