@@ -414,10 +414,9 @@ void TMainForm::onSearchClosed(bool connected)
 
 void TMainForm::connectUpdateCheck()
 {
-    // The check reads the terminal as the information panel shows it.
     m_updateCheck->setTerminalVersions([this] {
-        return update::TerminalVersions{m_identity[kLabelType]->text(), m_identity[kLabelHardware]->text(),
-                                        m_identity[kLabelSoftware]->text(), m_identity[kLabelGnss]->text()};
+        const Identity& id = m_session.identity();
+        return update::TerminalVersions{id.type, id.hardware, id.software, id.gnss};
     });
     m_session.setUpdateCheckTickHook([this] {
         if (m_updateCheck->tick() && !m_session.flags().portOpen)

@@ -1,5 +1,6 @@
 #include "can/ConverterReport.h"
 
+#include "link/Requests.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -141,11 +142,11 @@ QByteArray ConverterJsonLine(const ConverterView& view)
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
-QByteArray ConverterRequest() { return QByteArray::fromHex("0192010000"); }
+QByteArray ConverterRequest() { return QueryRequest(kReplyCanValues); }
 
 QByteArray ProgramNumberRequest(std::uint16_t number)
 {
-    return QByteArray{"\x08", 1} + char(number & 0xFF) + char(number >> 8);
+    return QByteArray(1, char(kRequestCanProgram)) + char(number & 0xFF) + char(number >> 8);
 }
 
 } // namespace orbel::can

@@ -8,6 +8,7 @@
 #include "link/Identity.h"
 #include "link/Packet.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/SerialComm.h"
 #include "link/TerminalSession.h"
 
@@ -112,7 +113,7 @@ std::optional<Identity> QueryIdentity(const QString& portName, QString* error)
         loop.quit();
     });
 
-    port.write(FramePacket(QByteArray::fromHex("0181010000")));
+    port.write(FramePacket(QueryRequest(kReplyIdent)));
     loop.exec();
     port.close();
     if (interrupted) {

@@ -160,26 +160,17 @@ ModelMenus ModelMenuView(TerminalModel terminal, const QString& hardware)
 
 QString TerminalModelName(TerminalModel model)
 {
-    switch (model) {
-    case TerminalModel::M2611:
-        return QStringLiteral("2611");
-    case TerminalModel::M2612:
-        return QStringLiteral("2612");
-    case TerminalModel::M2614:
-        return QStringLiteral("2614");
-    case TerminalModel::None:
-    case TerminalModel::Other:
-        break;
-    }
-    return QStringLiteral("other");
+    const QLatin1String type = TerminalModelType(model);
+    return type.isEmpty() ? QStringLiteral("other") : QString(type);
 }
 
 std::optional<TerminalModel> TerminalModelByName(const QString& name)
 {
-    for (const TerminalModel model : {TerminalModel::M2611, TerminalModel::M2612, TerminalModel::M2614, TerminalModel::Other})
-        if (name == TerminalModelName(model))
-            return model;
-    return std::nullopt;
+    // Only the names written above: a misspelt one is refused, not taken for another model.
+    const TerminalModel model = TerminalModelFromType(name);
+    if (model == TerminalModel::Other && name != TerminalModelName(TerminalModel::Other))
+        return std::nullopt;
+    return model;
 }
 
 } // namespace orbel::config

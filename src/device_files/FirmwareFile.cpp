@@ -1,5 +1,7 @@
 #include "device_files/FirmwareFile.h"
 
+#include "core/TerminalModel.h"
+
 #include <QtEndian>
 
 namespace orbel {
@@ -58,13 +60,18 @@ QString FirmwareVersionBlock(const QByteArray& file, const QString& type, const 
 {
     // Offsets in a file without the header; a ".bin" file lacks those 8 bytes.
     const qsizetype shift = bin ? kFirmwareHeaderSize : 0;
-    if (type == QLatin1String("2611"))
+    switch (TerminalModelFromType(type)) {
+    case TerminalModel::M2611:
         return BlockAt(file, (hardware.contains(QLatin1String("2.1")) ? 52 : 68) - shift);
-    if (type == QLatin1String("2612"))
+    case TerminalModel::M2612:
         return BlockAt(file, 52 - shift);
-    if (type == QLatin1String("2614")) {
+    case TerminalModel::M2614: {
         const QString block = BlockAt(file, 60 - shift);
         return HasAllTags(block, type) ? block : BlockAt(file, 52 - shift);
+    }
+    case TerminalModel::None:
+    case TerminalModel::Other:
+        break;
     }
     return BlockAt(file, 8 - shift);
 }

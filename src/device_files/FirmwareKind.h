@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/Requests.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,9 +12,9 @@ namespace orbel {
 
 // What a firmware file is for; the value is the file type of its write chunks.
 enum class FirmwareKind : std::uint8_t {
-    Terminal = 10,
-    Gnss = 11,
-    Rtk = 12,
+    Terminal = kFileFirmwareTerminal,
+    Gnss = kFileFirmwareGnss,
+    Rtk = kFileFirmwareRtk,
 };
 
 struct FirmwareKindInfo {

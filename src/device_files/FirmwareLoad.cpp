@@ -5,6 +5,7 @@
 #include "device_files/FirmwareFile.h"
 #include "link/Identity.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/RestartFollower.h"
 #include "link/TerminalSession.h"
 
@@ -15,7 +16,6 @@ namespace orbel {
 
 namespace {
 
-constexpr std::uint8_t kAckWrite = 3;
 constexpr std::uint8_t kAccepted = 0;
 constexpr std::uint8_t kBadData = 1;
 constexpr std::uint8_t kNoRoom = 2;
@@ -195,7 +195,7 @@ void FirmwareLoad::beginSending()
 void FirmwareLoad::onAck()
 {
     const auto& ack = m_session.replies().ack;
-    if (!m_session.transfers().running(Transfer::Firmware) || ack[0] != kAckWrite)
+    if (!m_session.transfers().running(Transfer::Firmware) || ack[0] != kRequestFileWrite)
         return;
     if (ack[1] == kWriteError) {
         m_error = true;
@@ -252,7 +252,7 @@ void FirmwareLoad::onLastPartAccepted()
         break;
     case FirmwareKind::Rtk:
         m_status = kUpdating;
-        m_session.sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+        m_session.sendPacket(QueryRequest(kReplyTelemetry2));
         setPhase(Phase::Confirm);
         follower.followModule(kModuleFirstRead, kRtkPollLimit);
         break;

@@ -3,6 +3,7 @@
 #include "core/Prompts.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyRecord.h"
+#include "link/Requests.h"
 #include "link/TerminalSession.h"
 
 #include <QFile>
@@ -11,9 +12,7 @@ namespace orbel::devicefiles {
 
 namespace {
 
-constexpr std::uint8_t kFuelLimitsType = 7;
 constexpr int kChunkSize = 1000;
-constexpr std::uint8_t kWriteGroup = 3;
 
 } // namespace
 
@@ -57,7 +56,7 @@ bool FuelLimitsTransfer::load(const QString& path)
         m_session.notify(Notice::warning(QStringLiteral("Файл лимитов топлива пуст!")));
         return false;
     }
-    m_writer.start(kFuelLimitsType, std::move(data), kChunkSize);
+    m_writer.start(kFileFuelLimits, std::move(data), kChunkSize);
     m_path = path;
     return true;
 }
@@ -93,7 +92,7 @@ void FuelLimitsTransfer::onAck()
     // The refusal's line is already in the message list; the terminal has
     // dropped the transfer, and the stall time-out ends it here.
     const auto& ack = m_session.replies().ack;
-    if (ack[0] == kWriteGroup && ack[1] != 0)
+    if (ack[0] == kRequestFileWrite && ack[1] != 0)
         finish(false);
 }
 

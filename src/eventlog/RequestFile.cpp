@@ -5,6 +5,7 @@
 #include "eventlog/EventLogCategory.h"
 #include "eventlog/EventRecord.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/TerminalSession.h"
 
 #include <QDir>
@@ -240,7 +241,7 @@ void RequestFile::resume()
 void RequestFile::send(DownloadInterval interval)
 {
     QByteArray payload;
-    payload.append(char(7));
+    payload.append(char(kRequestEventLog));
     payload.append(char(m_kind));
     PutLe32(payload, interval.from);
     PutLe32(payload, interval.to);
@@ -411,7 +412,7 @@ void RequestFile::closePanel()
     m_bar1 = {};
     m_bar2 = {};
     if (m_inProgress) {
-        m_session.sendPacket(QByteArray::fromHex("0189000000"));
+        m_session.sendPacket(QueryRequest(kReplyEventLogChunk, kQueryStop));
         const QString part = keepPart();
         end(false);
         if (!part.isEmpty()) {
@@ -430,7 +431,7 @@ void RequestFile::fail(const QString& title, const QString& text, bool stopTermi
 {
     const QString part = keepPart();
     if (stopTerminal)
-        m_session.sendPacket(QByteArray::fromHex("0189000000"));
+        m_session.sendPacket(QueryRequest(kReplyEventLogChunk, kQueryStop));
     end(false);
     if (!part.isEmpty())
         emit message(PartKeptText(part));

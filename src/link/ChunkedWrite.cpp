@@ -1,15 +1,9 @@
 #include "link/ChunkedWrite.h"
 
+#include "link/Requests.h"
 #include <algorithm>
 
 namespace orbel {
-
-namespace {
-
-constexpr char kWriteChunk = 0x03;
-constexpr std::uint8_t kLastChunk = 0x80;
-
-} // namespace
 
 void ChunkedWrite::start(std::uint8_t fileType, QByteArray data, int chunkSize)
 {
@@ -36,7 +30,7 @@ QByteArray ChunkedWrite::nextPayload()
     }
     QByteArray payload;
     payload.reserve(length + 2);
-    payload.append(kWriteChunk);
+    payload.append(char(kRequestFileWrite));
     payload.append(char(type));
     payload.append(m_data.constData() + offset, length);
     m_bytesSent += length;

@@ -2,6 +2,7 @@
 
 #include "config/ConfigImage.h"
 #include "core/Prompts.h"
+#include "link/Requests.h"
 #include "link/TerminalSession.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace orbel {
 namespace {
 
 constexpr int kChunkData = 1000;
-constexpr std::uint8_t kTypeConfig = 0x01;
-constexpr std::uint8_t kLastChunk = 0x80;
 constexpr char kSignature[] = {'G', 'F', 'C', '$'};
 
 } // namespace
@@ -28,7 +27,7 @@ void ConfigTransfer::startRead(bool apply)
     m_chunkCount = 0;
     m_applyRead = apply;
     emit m_session.configReadStarted();
-    m_session.sendPacket({0x02, kTypeConfig});
+    m_session.sendPacket(FileReadRequest(kFileConfig));
 }
 
 void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> data)
@@ -108,7 +107,7 @@ void ConfigTransfer::startWrite(const QByteArray& image)
     if (image.size() != kConfigImageSize)
         return;
     m_session.m_image = image;
-    m_writer.start(kTypeConfig, image, kChunkData);
+    m_writer.start(kFileConfig, image, kChunkData);
     sendWriteChunk();
 }
 

@@ -3,6 +3,7 @@
 #include "core/SaveFile.h"
 #include "link/LinkLog.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/TerminalText.h"
 
 #include <QStringEncoder>
@@ -10,8 +11,8 @@
 namespace orbel {
 namespace {
 
-const QByteArray kStartRequest = QByteArray::fromHex("0191020500");
-const QByteArray kStopRequest = QByteArray::fromHex("0191000000");
+const QByteArray kStartRequest = TextLogStartRequest();
+const QByteArray kStopRequest = QueryRequest(kReplyLogText, kQueryStop);
 
 bool IsBlankOrControl(QChar c)
 {

@@ -2,6 +2,7 @@
 
 #include "link/LinkLog.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/SafeName.h"
 #include "link/TerminalSession.h"
 
@@ -13,8 +14,6 @@
 namespace orbel {
 
 namespace {
-
-constexpr std::uint8_t kLastChunk = 0x80;
 
 // The most one read takes. The terminal never says how long its files are,
 // and one that never ends a read would fill the disk. Each bound is far
@@ -179,7 +178,7 @@ void FileReads::failRead(Transfer read, const QString& why)
     m_streamNumber = -1;
     if (NumberedRead(read)) {
         m_numberedRead = false;
-        m_session.sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
+        m_session.sendPacket(QueryRequest(kReplyProfileChunk, kQueryStop));
     }
     m_session.failFileRead(read, why, part);
 }

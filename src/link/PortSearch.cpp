@@ -1,5 +1,6 @@
 #include "link/PortSearch.h"
 
+#include "link/Requests.h"
 #include "link/SerialComm.h"
 #include "link/TerminalSession.h"
 
@@ -52,7 +53,7 @@ void PortSearch::probe()
     m_session.closeTerminalPort();
     const QString port = m_candidates.at(m_probeIndex++);
     if (m_session.openTerminalPort(port))
-        m_session.sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
+        m_session.sendPacket(QueryRequest(kReplyIdent));
     else
         noteOpenFailure(port);
 }

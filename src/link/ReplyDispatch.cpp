@@ -1,5 +1,6 @@
 #include "link/ReplyDispatch.h"
 
+#include "link/Requests.h"
 #include "link/TerminalText.h"
 
 namespace orbel {
@@ -65,7 +66,7 @@ void ReplyDispatch::handleAck()
 {
     const std::uint8_t group = m_record.ack[0];
     const std::uint8_t result = m_record.ack[1];
-    if (group == 3) {
+    if (group == kRequestFileWrite) {
         switch (result) {
         case 0:
             if (m_transfers.running(Transfer::Firmware))
@@ -108,20 +109,20 @@ void ReplyDispatch::handleAck()
         }
         return;
     }
-    if (group != 4)
+    if (group != kRequestService)
         return;
     if (result == 0) {
         struct Report {
             bool OperationFlags::*pending;
-            int bit; // of 04 00 ff
+            int bit;
             const char* text;
         };
         static constexpr Report kReports[] = {
-            {&OperationFlags::clearBasket1Pending, 0x10, "Корзина сервера №1 очищена!"},
-            {&OperationFlags::clearBasket2Pending, 0x20, "Корзина сервера №2 очищена!"},
-            {&OperationFlags::clearEventLogPending, 0x08, "Журнал событий очищен!"},
-            {&OperationFlags::formatFlashPending, 0x01, "Flash отформатирована!"},
-            {&OperationFlags::formatSdPending, 0x40, "SD Card отформатирована!"},
+            {&OperationFlags::clearBasket1Pending, kServiceClearBasket1, "Корзина сервера №1 очищена!"},
+            {&OperationFlags::clearBasket2Pending, kServiceClearBasket2, "Корзина сервера №2 очищена!"},
+            {&OperationFlags::clearEventLogPending, kServiceClearEventLog, "Журнал событий очищен!"},
+            {&OperationFlags::formatFlashPending, kServiceFormatFlash, "Flash отформатирована!"},
+            {&OperationFlags::formatSdPending, kServiceFormatSdCard, "SD Card отформатирована!"},
         };
         for (const Report& report : kReports) {
             if (m_flags.*report.pending) {
@@ -135,7 +136,7 @@ void ReplyDispatch::handleAck()
         const QString text = QStringLiteral("Ошибка форматирования");
         emit notice(Notice::warning(text));
         m_flags.formatFlashPending = false;
-        emit serviceCommandReported(0x01, false, text);
+        emit serviceCommandReported(kServiceFormatFlash, false, text);
     }
     emit serviceAcknowledged(result);
 }

@@ -1,6 +1,7 @@
 #include "link/RestartFollower.h"
 
 #include "link/Identity.h"
+#include "link/Requests.h"
 #include "link/TerminalSession.h"
 
 namespace orbel {
@@ -41,10 +42,7 @@ void RestartFollower::abandon()
         finish(false);
 }
 
-void RestartFollower::sendIdentityQuery()
-{
-    m_session.sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
-}
+void RestartFollower::sendIdentityQuery() { m_session.sendPacket(QueryRequest(kReplyIdent)); }
 
 void RestartFollower::onIdentity()
 {

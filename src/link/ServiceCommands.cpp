@@ -2,6 +2,7 @@
 
 #include "core/Prompts.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 
 #include <array>
 
@@ -10,12 +11,12 @@ namespace orbel {
 namespace {
 
 const std::array<ServiceCommandInfo, 6> kServiceCommands = {{
-    {ServiceCommand::FormatFlash, 0x01, "Форматировать flash память?", &OperationFlags::formatFlashPending},
-    {ServiceCommand::RestartGnss, 0x02, "Перезапустить модуль GNSS?", &OperationFlags::gnssRestartPending},
-    {ServiceCommand::RestartTerminal, 0x04, "Перезапустить устройство?", &OperationFlags::rebootPending},
-    {ServiceCommand::ClearEventLog, 0x08, "Очистить журнал событий?", &OperationFlags::clearEventLogPending},
-    {ServiceCommand::ClearBasket1, 0x10, "Очистить корзину сервера №1?", &OperationFlags::clearBasket1Pending},
-    {ServiceCommand::FormatSdCard, 0x40, "Форматировать SD Card?", &OperationFlags::formatSdPending},
+    {ServiceCommand::FormatFlash, kServiceFormatFlash, "Форматировать flash память?", &OperationFlags::formatFlashPending},
+    {ServiceCommand::RestartGnss, kServiceRestartGnss, "Перезапустить модуль GNSS?", &OperationFlags::gnssRestartPending},
+    {ServiceCommand::RestartTerminal, kServiceRestart, "Перезапустить устройство?", &OperationFlags::rebootPending},
+    {ServiceCommand::ClearEventLog, kServiceClearEventLog, "Очистить журнал событий?", &OperationFlags::clearEventLogPending},
+    {ServiceCommand::ClearBasket1, kServiceClearBasket1, "Очистить корзину сервера №1?", &OperationFlags::clearBasket1Pending},
+    {ServiceCommand::FormatSdCard, kServiceFormatSdCard, "Форматировать SD Card?", &OperationFlags::formatSdPending},
 }};
 
 } // namespace
@@ -45,7 +46,7 @@ void TerminalSession::sendServiceCommand(ServiceCommand command, bool confirmed)
     const ServiceCommandInfo& row = ServiceCommandRow(command);
     if (confirmed)
         m_flags.*row.pending = true;
-    sendPacket({0x04, 0x00, confirmed ? row.bit : std::uint8_t(0)});
+    sendPacket({kRequestService, 0x00, confirmed ? row.bit : std::uint8_t(0)});
     // The terminal goes silent while it restarts: follow it back as after a
     // configuration write rather than drop the connection.
     if (command == ServiceCommand::RestartTerminal && confirmed)
@@ -62,18 +63,18 @@ void TerminalSession::requestBalance()
     addMessage(QStringLiteral("запрос лицевого счета"));
     m_balanceTicks = 0;
     m_flags.balancePending = true;
-    sendPacket({0x01, 0x87, 0x01, 0x00, 0x00});
+    sendPacket(QueryRequest(kReplyBalance));
 }
 
 void TerminalSession::requestKeyId(int target)
 {
     m_dispatch->setIdTarget(target);
-    sendPacket({0x01, 0x86, 0x01, 0x00, 0x00});
+    sendPacket(QueryRequest(kReplyKeyId));
 }
 
 void TerminalSession::requestCanScan()
 {
-    sendPacket({0x09});
+    sendPacket({kRequestCanScan});
 }
 
 } // namespace orbel

@@ -3,6 +3,7 @@
 #include "core/Clipboard.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
+#include "core/TerminalModel.h"
 #include "link/ConfigTransfer.h"
 #include "link/DataCall.h"
 #include "link/DebugLog.h"
@@ -14,6 +15,7 @@
 #include "link/PortSearch.h"
 #include "link/PrivateTempFolder.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/RestartFollower.h"
 #include "link/SerialComm.h"
 
@@ -26,7 +28,6 @@ namespace orbel {
 
 namespace {
 
-constexpr std::uint8_t kLastChunk = 0x80;
 constexpr qint32 kTerminalBaud = 115200;
 
 } // namespace
@@ -240,6 +241,7 @@ void TerminalSession::routeIdentity()
         return;
     }
     m_identSeen = true;
+    m_identity = DecodeIdentity(replies().ident);
     emit identityReceived();
     if (m_flags.firstIdentPending) {
         emit configurationViewEnabled(true);
@@ -264,15 +266,7 @@ void TerminalSession::otherDeviceAnswered(const QString& imei)
 
 void TerminalSession::detectModel()
 {
-    const QString type = deviceTypeRaw();
-    if (type == QLatin1String("2611"))
-        m_flags.model = TerminalModel::M2611;
-    else if (type == QLatin1String("2612"))
-        m_flags.model = TerminalModel::M2612;
-    else if (type == QLatin1String("2614"))
-        m_flags.model = TerminalModel::M2614;
-    else
-        m_flags.model = TerminalModel::Other;
+    m_flags.model = TerminalModelFromType(deviceTypeRaw());
     emit modelDetected();
 }
 
@@ -289,21 +283,21 @@ void TerminalSession::routeFileChunk()
     const auto length = std::clamp<int>(r.fileChunkLength, 0, int(r.fileChunk.size()) - 1);
     const std::span<const std::uint8_t> data(r.fileChunk.data() + 1, size_t(length));
     const std::uint8_t base = type & ~kLastChunk;
-    if (m_transfers.running(Transfer::ConfigRead) && base == 1) {
+    if (m_transfers.running(Transfer::ConfigRead) && base == kFileConfig) {
         addDebugLine(QStringLiteral("    файл конфигурации"));
         chunkArrived();
         m_configTransfer->onChunk(type, data);
     }
-    if (m_transfers.running(Transfer::ErrorLog) && base == 5) {
+    if (m_transfers.running(Transfer::ErrorLog) && base == kFileErrorLog) {
         addDebugLine(QStringLiteral("    журнал ошибок"));
         chunkArrived();
         m_fileReads->onErrorLogChunk(type, data);
     }
-    if (m_transfers.running(Transfer::Ephemerides) && base == 6) {
+    if (m_transfers.running(Transfer::Ephemerides) && base == kFileEphemerides) {
         chunkArrived();
         m_fileReads->onEphemerisChunk(type, data);
     }
-    if (m_transfers.running(Transfer::FuelLimits) && base == 7) {
+    if (m_transfers.running(Transfer::FuelLimits) && base == kFileFuelLimits) {
         chunkArrived();
         m_fileReads->onFuelLimitsChunk(type, data);
     }
@@ -317,11 +311,11 @@ void TerminalSession::routeProfileChunk()
     const auto length = std::clamp<int>(r.profileChunkLength, 0, int(r.profileChunk.size()) - 2);
     const std::span<const std::uint8_t> data(r.profileChunk.data() + 2, size_t(length));
     const std::uint8_t base = type & ~kLastChunk;
-    if (m_transfers.running(Transfer::AccelProfiles) && base == 3) {
+    if (m_transfers.running(Transfer::AccelProfiles) && base == kFileAccelProfiles) {
         chunkArrived();
         m_fileReads->onAccelProfileChunk(type, number, data);
     }
-    if (m_transfers.running(Transfer::RawMeasurements) && base == 2) {
+    if (m_transfers.running(Transfer::RawMeasurements) && base == kFileRawMeasurements) {
         chunkArrived();
         m_fileReads->onRawChunk(type, number, data);
     }
@@ -357,15 +351,15 @@ void TerminalSession::setTelemetryVisible(bool visible)
 void TerminalSession::sendTelemetryQueries(bool moduleInfo)
 {
     if (!moduleInfo) {
-        sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+        sendPacket(QueryRequest(kReplyTelemetry2));
         return;
     }
-    sendPacket({0x01, 0x83, 0x01, 0x00, 0x00});
+    sendPacket(QueryRequest(kReplyTelemetry1));
     // The terminal needs a pause after the module query; it is taken without
     // blocking the event loop, and a transfer started meanwhile goes first.
     QTimer::singleShot(kTelemetryPauseMs, this, [this] {
         if (m_telemetryVisible && !m_stallWatched)
-            sendPacket({0x01, 0x84, 0x01, 0x00, 0x00});
+            sendPacket(QueryRequest(kReplyTelemetry2));
     });
 }
 
@@ -384,7 +378,7 @@ void TerminalSession::tick()
             ++m_telemetryTicks;
             sendTelemetryQueries(moduleInfo);
         } else {
-            sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
+            sendPacket(QueryRequest(kReplyIdent));
         }
         if (++m_linkLossCount >= lossLimit) {
             m_linkLossCount = 0;
@@ -514,7 +508,7 @@ void TerminalSession::cancelTransfer()
     if (!transferCancellable())
         return;
     if (m_transfers.running(Transfer::AccelProfiles) || m_transfers.running(Transfer::RawMeasurements)) {
-        sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
+        sendPacket(QueryRequest(kReplyProfileChunk, kQueryStop));
         endTransfer(Transfer::AccelProfiles, false);
         endTransfer(Transfer::RawMeasurements, false);
         addMessage(QStringLiteral("чтение файлов прервано"));
@@ -638,13 +632,13 @@ bool TerminalSession::writeConfig(const QByteArray& image)
     return true;
 }
 
-bool TerminalSession::readAccelProfiles() { return beginFileRead(Transfer::AccelProfiles, 0x03); }
+bool TerminalSession::readAccelProfiles() { return beginFileRead(Transfer::AccelProfiles, kFileAccelProfiles); }
 
-bool TerminalSession::readRawMeasurements() { return beginFileRead(Transfer::RawMeasurements, 0x02); }
+bool TerminalSession::readRawMeasurements() { return beginFileRead(Transfer::RawMeasurements, kFileRawMeasurements); }
 
-bool TerminalSession::readEphemerides() { return beginFileRead(Transfer::Ephemerides, 0x06); }
+bool TerminalSession::readEphemerides() { return beginFileRead(Transfer::Ephemerides, kFileEphemerides); }
 
-bool TerminalSession::readErrorLog() { return beginFileRead(Transfer::ErrorLog, 0x05); }
+bool TerminalSession::readErrorLog() { return beginFileRead(Transfer::ErrorLog, kFileErrorLog); }
 
 bool TerminalSession::readFuelLimits(const QString& target)
 {
@@ -652,15 +646,15 @@ bool TerminalSession::readFuelLimits(const QString& target)
         return false;
     m_fuelLimitsDownload = true;
     m_fileReads->setFuelLimitsTarget(target);
-    sendPacket({0x02, 0x07});
+    sendPacket(FileReadRequest(kFileFuelLimits));
     return true;
 }
 
-bool TerminalSession::beginFileRead(Transfer t, std::uint8_t fileType)
+bool TerminalSession::beginFileRead(Transfer t, FileType fileType)
 {
     if (!beginTransfer(t))
         return false;
-    sendPacket({0x02, fileType});
+    sendPacket(FileReadRequest(fileType));
     return true;
 }
 
@@ -719,7 +713,7 @@ bool TerminalSession::connectToPort(const QString& portName)
     m_flags.firstIdentPending = true;
     setState(ConnectionState::Connected);
     addMessage(QStringLiteral("устройство подключено"));
-    sendPacket({0x01, 0x81, 0x01, 0x00, 0x00});
+    sendPacket(QueryRequest(kReplyIdent));
     emit configurationViewEnabled(true);
     m_flags.linkReady = true;
     startMainTimer();
@@ -788,6 +782,7 @@ void TerminalSession::disconnectTerminal()
     // After freeLink: the link is not ready until a terminal is connected again.
     m_flags.clearAllButPort();
     m_identSeen = false;
+    m_identity = {};
     addMessage(QStringLiteral("устройство отключено"));
     setState(ConnectionState::Disconnected);
     emit disconnected();
@@ -796,9 +791,9 @@ void TerminalSession::disconnectTerminal()
 void TerminalSession::stopStreams()
 {
     if (m_transfers.running(Transfer::AccelProfiles) || m_transfers.running(Transfer::RawMeasurements))
-        sendPacket({0x01, 0x90, 0x00, 0x00, 0x00});
+        sendPacket(QueryRequest(kReplyProfileChunk, kQueryStop));
     if (m_transfers.running(Transfer::EventLog) || m_transfers.running(Transfer::Images))
-        sendPacket({0x01, 0x89, 0x00, 0x00, 0x00});
+        sendPacket(QueryRequest(kReplyEventLogChunk, kQueryStop));
 }
 
 void TerminalSession::disconnectByUser()

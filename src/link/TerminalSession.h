@@ -3,8 +3,10 @@
 #include "config/ConfigImage.h"
 #include "core/Prompts.h"
 #include "link/FileReads.h"
+#include "link/Identity.h"
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
+#include "link/Requests.h"
 #include "link/TransferState.h"
 
 #include <QByteArray>
@@ -128,6 +130,9 @@ public:
     // The same texts as the terminal sent them, without display rules.
     QString deviceTypeRaw() const;
     QString imeiRaw() const;
+    // The last identity reply of this terminal, as the panel shows it; empty
+    // texts before the first one.
+    const Identity& identity() const { return m_identity; }
 
     // The last finished download of a kind: its folder and files.
     DownloadedFiles lastDownload(DownloadKind kind) const;
@@ -351,7 +356,7 @@ private:
     // The stop queries of the event log and profile streams that run.
     void stopStreams();
     // Starts a read of one file type (02 tt).
-    bool beginFileRead(Transfer t, std::uint8_t fileType);
+    bool beginFileRead(Transfer t, FileType fileType);
     // After the last chunk of a configuration write was accepted, or the
     // restart command went out: the terminal is followed back.
     void followWriteRestart();
@@ -413,6 +418,7 @@ private:
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_identSeen = false;
     bool m_userDisconnecting = false;
+    Identity m_identity;
     // Who answered the first identity query of this connection.
     QString m_terminalImei;
     std::uint32_t m_terminalId = 0;

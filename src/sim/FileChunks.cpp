@@ -1,6 +1,7 @@
 #include "sim/FileChunks.h"
 
 #include "link/ReplyRecord.h"
+#include "link/Requests.h"
 #include "sim/ByteWriter.h"
 
 #include <algorithm>

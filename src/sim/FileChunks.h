@@ -8,7 +8,6 @@
 namespace orbel::sim {
 
 inline constexpr int kChunkData = 1000;
-inline constexpr std::uint8_t kLastChunk = 0x80;
 
 // A file read of types 1, 5, 6, 7: `82 ff data`, ff with 0x80 on the last
 // chunk. An empty file is one chunk without data.

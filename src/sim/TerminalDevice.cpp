@@ -9,6 +9,7 @@
 #include "device_files/FirmwareFile.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
+#include "link/Requests.h"
 #include "sim/ByteWriter.h"
 #include "sim/CanReplies.h"
 #include "sim/FileChunks.h"
@@ -24,34 +25,7 @@ namespace orbel::sim {
 
 namespace {
 
-enum RequestId : std::uint8_t {
-    kQuery = 0x01,
-    kFileRead = 0x02,
-    kFileWrite = 0x03,
-    kService = 0x04,
-    kEventLog = 0x07,
-    kCanProgram = 0x08,
-    kCanScan = 0x09,
-};
-
-enum FileType : std::uint8_t {
-    kFileConfig = 1,
-    kFileRaw = 2,
-    kFileAccel = 3,
-    kFileErrorLog = 5,
-    kFileEphemerides = 6,
-    kFileFuelLimits = 7,
-    kFirmwareTerminal = 10,
-    kFirmwareGnss = 11,
-    kFirmwareRtk = 12,
-};
-
-enum AckGroup : std::uint8_t { kAckWrite = 3, kAckService = 4 };
 enum WriteResult : std::uint8_t { kAccepted = 0, kBadData = 1, kNoRoom = 2, kWriteError = 4, kWrongVersion = 5 };
-
-constexpr std::uint8_t kServiceFormatFlash = 0x01;
-constexpr std::uint8_t kServiceRestart = 0x04;
-constexpr std::uint8_t kServiceClearEventLog = 0x08;
 
 // A write that pauses longer than this starts afresh with its next chunk.
 constexpr qint64 kWriteIdleUs = 5'000'000;
@@ -100,7 +74,7 @@ std::uint32_t u32At(const QByteArray& bytes, int at)
 // upload whose header gives its length but not its sum arrived damaged.
 bool HeaderSumMatches(std::uint8_t type, const QByteArray& upload)
 {
-    if (type == kFirmwareRtk || upload.size() < kFirmwareHeaderSize || u32At(upload, 0) != std::uint32_t(upload.size() - kFirmwareHeaderSize))
+    if (type == kFileFirmwareRtk || upload.size() < kFirmwareHeaderSize || u32At(upload, 0) != std::uint32_t(upload.size() - kFirmwareHeaderSize))
         return true;
     return u32At(upload, 4) == FirmwareByteSum(QByteArrayView(upload).sliced(kFirmwareHeaderSize));
 }
@@ -182,28 +156,28 @@ void TerminalDevice::handleRequest(const QByteArray& payload)
     const auto id = static_cast<std::uint8_t>(payload[0]);
     qCDebug(lcSim) << "request" << payload.left(3).toHex(' ') << "length" << payload.size();
     switch (id) {
-    case kQuery:
+    case kRequestQuery:
         query(payload);
         break;
-    case kFileRead:
+    case kRequestFileRead:
         if (payload.size() >= 2)
             fileRead(static_cast<std::uint8_t>(payload[1]));
         break;
-    case kFileWrite:
+    case kRequestFileWrite:
         fileWrite(payload);
         break;
-    case kService:
+    case kRequestService:
         if (payload.size() >= 3)
             serviceCommand(static_cast<std::uint8_t>(payload[2]));
         break;
-    case kEventLog:
+    case kRequestEventLog:
         eventLogRequest(payload);
         break;
-    case kCanProgram:
+    case kRequestCanProgram:
         if (payload.size() >= 3)
             m_programNumber = static_cast<std::uint16_t>(static_cast<std::uint8_t>(payload[1]) | (static_cast<std::uint8_t>(payload[2]) << 8));
         break;
-    case kCanScan:
+    case kRequestCanScan:
         reply(CanScanReply(BusFrames(vehicleNow(), clockTime(), identity().mileageKm)));
         break;
     default:
@@ -274,18 +248,18 @@ void TerminalDevice::fileRead(std::uint8_t type)
     case kFileFuelLimits:
         replyAll(FileChunks(kFileFuelLimits, m_fuelLimits), kTagReply);
         break;
-    case kFileRaw: {
+    case kFileRawMeasurements: {
         QList<QByteArray> files;
         for (int n = 1; n <= m_options.rawFiles; ++n)
             files.append(RawMeasurements(n, m_options.seed));
-        replyAll(NumberedFileChunks(kFileRaw, files), kTagProfiles);
+        replyAll(NumberedFileChunks(kFileRawMeasurements, files), kTagProfiles);
         break;
     }
-    case kFileAccel: {
+    case kFileAccelProfiles: {
         QList<QByteArray> files;
         for (int n = 1; n <= m_options.profiles; ++n)
             files.append(AccelProfile(n, now - static_cast<std::uint32_t>((m_options.profiles - n + 1) * 5400), m_options.seed));
-        replyAll(NumberedFileChunks(kFileAccel, files), kTagProfiles);
+        replyAll(NumberedFileChunks(kFileAccelProfiles, files), kTagProfiles);
         break;
     }
     default:
@@ -310,7 +284,7 @@ void TerminalDevice::fileWrite(const QByteArray& payload)
 
     if (m_options.faults.refuseWriteChunk == m_write->chunks) {
         m_write.reset();
-        ack(kAckWrite, static_cast<std::uint8_t>(m_options.faults.refuseResult));
+        ack(kRequestFileWrite, static_cast<std::uint8_t>(m_options.faults.refuseResult));
         return;
     }
 
@@ -319,36 +293,36 @@ void TerminalDevice::fileWrite(const QByteArray& payload)
         writeConfigChunk(data, last);
         return;
     case kFileFuelLimits:
-    case kFirmwareTerminal:
-    case kFirmwareGnss:
-    case kFirmwareRtk: {
+    case kFileFirmwareTerminal:
+    case kFileFirmwareGnss:
+    case kFileFirmwareRtk: {
         const qsizetype room = type == kFileFuelLimits ? kFuelLimitsRoom : kFirmwareRoom;
         m_write->data += data;
         if (m_write->data.size() > room) {
             m_write.reset();
-            ack(kAckWrite, kNoRoom);
+            ack(kRequestFileWrite, kNoRoom);
             return;
         }
         if (!last) {
-            ack(kAckWrite, kAccepted);
+            ack(kRequestFileWrite, kAccepted);
             return;
         }
         const QByteArray received = m_write->data;
         m_write.reset();
         if (type == kFileFuelLimits) {
             m_fuelLimits = received;
-            ack(kAckWrite, kAccepted);
+            ack(kRequestFileWrite, kAccepted);
         } else if (!HeaderSumMatches(type, received)) {
-            ack(kAckWrite, kWriteError);
+            ack(kRequestFileWrite, kWriteError);
         } else {
-            ack(kAckWrite, kAccepted);
+            ack(kRequestFileWrite, kAccepted);
             finishFirmware(type, received);
         }
         return;
     }
     default:
         m_write.reset();
-        ack(kAckWrite, kBadData);
+        ack(kRequestFileWrite, kBadData);
         return;
     }
 }
@@ -364,29 +338,29 @@ void TerminalDevice::writeConfigChunk(const QByteArray& data, bool last)
         const config::ImageCheck check = config::CheckConfigImage(bytes(data));
         if (check == config::ImageCheck::BadSignature || check == config::ImageCheck::BadVersion) {
             m_write.reset();
-            ack(kAckWrite, kWrongVersion);
+            ack(kRequestFileWrite, kWrongVersion);
             return;
         }
     }
     m_write->data += data;
     if (m_write->data.size() > static_cast<qsizetype>(config::kConfigImageSize)) {
         m_write.reset();
-        ack(kAckWrite, kNoRoom);
+        ack(kRequestFileWrite, kNoRoom);
         return;
     }
     if (!last) {
-        ack(kAckWrite, kAccepted);
+        ack(kRequestFileWrite, kAccepted);
         return;
     }
     const QByteArray image = m_write->data;
     m_write.reset();
     if (image.size() != static_cast<qsizetype>(config::kConfigImageSize)
         || config::CheckConfigImage(bytes(image)) != config::ImageCheck::Ok) {
-        ack(kAckWrite, kBadData);
+        ack(kRequestFileWrite, kBadData);
         return;
     }
     m_config = image;
-    ack(kAckWrite, kAccepted);
+    ack(kRequestFileWrite, kAccepted);
     restart(m_options.restartSilenceMs);
 }
 
@@ -394,7 +368,7 @@ void TerminalDevice::finishFirmware(std::uint8_t kind, const QByteArray& data)
 {
     m_lastFirmwareKind = kind;
     m_lastFirmware = data;
-    if (kind == kFirmwareTerminal) {
+    if (kind == kFileFirmwareTerminal) {
         // The bytes received put the block where a file without a header has it.
         const QString block = FirmwareVersionBlock(data, m_identity.type, m_identity.hardware, false);
         const QString version = VersionBlockField(block, QStringLiteral("swv:"), 5);
@@ -411,13 +385,13 @@ void TerminalDevice::finishFirmware(std::uint8_t kind, const QByteArray& data)
 void TerminalDevice::serviceCommand(std::uint8_t bits)
 {
     if ((bits & kServiceFormatFlash) && m_options.faults.flashFormatFails) {
-        ack(kAckService, kWriteError);
+        ack(kRequestService, kWriteError);
         return;
     }
     if (bits & (kServiceClearEventLog | kServiceFormatFlash))
         m_blackBox.clear();
     if (!m_options.faults.serviceUnacknowledged)
-        ack(kAckService, kAccepted);
+        ack(kRequestService, kAccepted);
     if (bits & kServiceRestart)
         restart(m_options.restartSilenceMs);
 }

@@ -1,5 +1,6 @@
 #include "update/UpdateCheck.h"
 
+#include "core/TerminalModel.h"
 #include "update/ProgramSettingsStore.h"
 
 #include <QLoggingCategory>
@@ -278,7 +279,7 @@ void UpdateCheck::checkModule()
         conclude();
         return;
     }
-    const bool rtk = m_versions.type == u"2614";
+    const bool rtk = TerminalModelFromType(m_versions.type) == TerminalModel::M2614;
     get(rtk ? kRtkListPath : kGnssListPath, [this, rtk](const QString& list) {
         UpdateRecord& r = m_records[ModuleRow];
         const auto offer = rtk ? RtkOffer(list, r.current, m_hardware) : GnssOffer(list, r.current);
