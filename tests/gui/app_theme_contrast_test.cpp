@@ -80,14 +80,18 @@ TEST_F(ThemeContrast, StatesButtonAndBoxesStandOutInEveryStyle)
     connectTerminal();
     action("TelemetriaItem")->trigger();
     ASSERT_TRUE(form().isVisible());
-    // The simulated vehicle switches its inputs and outputs as its clock runs.
-    ASSERT_TRUE(until([&] {
-        if (onAndOff().first && onAndOff().second)
-            return true;
-        m_clock.advanceMs(15'000);
-        tickAndSettle();
-        return false;
-    }, 20'000));
+    // The simulated vehicle switches its inputs and outputs as its clock runs,
+    // also while the styles change: wait for one of each whenever needed.
+    const auto bothShown = [&] {
+        return until([&] {
+            if (onAndOff().first && onAndOff().second)
+                return true;
+            m_clock.advanceMs(15'000);
+            tickAndSettle();
+            return false;
+        }, 20'000);
+    };
+    ASSERT_TRUE(bothShown());
     form().chart()->setTicked(0, true);
     form().tabs()->setCurrentWidget(form().chart());
     QListWidget* list = form().chart()->list();
@@ -99,8 +103,8 @@ TEST_F(ThemeContrast, StatesButtonAndBoxesStandOutInEveryStyle)
         ASSERT_TRUE(app::applyStyle(style));
         QApplication::processEvents();
         form().tabs()->setCurrentIndex(0);
+        ASSERT_TRUE(bothShown());
         const auto [on, off] = onAndOff();
-        ASSERT_TRUE(on && off);
         const QImage onPicture = on->grab().toImage();
         const QColor onInk = Ink(onPicture);
         const QColor offInk = Ink(off->grab().toImage());
