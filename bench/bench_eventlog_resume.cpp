@@ -6,11 +6,12 @@
 // plus what arrived after the last whole record kept), largest and mean over
 // the cuts, against one chunk's data (1000 bytes).
 #include "core/FileChooser.h"
-#include "core/Prompts.h"
 #include "eventlog/RequestFile.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
+
+#include "support/SilentPrompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,13 +30,6 @@ constexpr int kRecords = 400;
 constexpr qint64 kChunk = 1000;
 constexpr qint64 kIdentityReply = 97;
 constexpr qint64 kChunkOnTheLine = 1022;
-
-class SilentPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-};
 
 bool Wait(const std::function<bool()>& done)
 {

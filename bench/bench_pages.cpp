@@ -6,7 +6,8 @@
 #include "config/SettingsModel.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
-#include "core/Prompts.h"
+
+#include "support/SilentPrompts.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -15,18 +16,11 @@
 
 namespace {
 
-class SilentPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-};
-
 void BuildAllPages(benchmark::State& state)
 {
     for (auto _ : state) {
         orbel::config::SettingsModel model;
-        SilentPrompts prompts;
+        SilentPrompts prompts(true);
         orbel::config::SettingsForm form(model, prompts);
         QTabWidget area;
         orbel::config::ui::ConfigPages pages(form, &area);
@@ -40,7 +34,7 @@ BENCHMARK(BuildAllPages)->Unit(benchmark::kMillisecond);
 void ApplyImageToAllWidgets(benchmark::State& state)
 {
     orbel::config::SettingsModel model;
-    SilentPrompts prompts;
+    SilentPrompts prompts(true);
     orbel::config::SettingsForm form(model, prompts);
     QTabWidget area;
     orbel::config::ui::ConfigPages pages(form, &area);
@@ -67,7 +61,7 @@ BENCHMARK(ApplyImageToAllWidgets)->Unit(benchmark::kMillisecond);
 void MarkOneEdit(benchmark::State& state)
 {
     orbel::config::SettingsModel model;
-    SilentPrompts prompts;
+    SilentPrompts prompts(true);
     orbel::config::SettingsForm form(model, prompts);
     QTabWidget area;
     orbel::config::ui::ConfigPages pages(form, &area);

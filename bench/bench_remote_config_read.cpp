@@ -5,11 +5,12 @@
 // time over the time its bytes need on a 9600 bit/s line (ten bits per byte,
 // both directions); the target is at most 1.1. "total_ratio" is the whole
 // run over the line time plus the set-up.
-#include "core/Prompts.h"
 #include "link/DataCall.h"
 #include "link/TerminalSession.h"
 #include "sim/ModemSimulator.h"
 #include "sim/Scheduler.h"
+
+#include "support/SilentPrompts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,13 +26,6 @@ constexpr int kCallBaud = 9600;
 constexpr int kChunk = 1000;
 constexpr int kPacketOverhead = 8;
 constexpr int kImage = orbel::kConfigImageSize;
-
-class SilentPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-};
 
 // The request, then five image chunks with their two header bytes and framing.
 constexpr int ReadOnTheWire()

@@ -2,11 +2,12 @@
 // terminal paced at 115200 bit/s both ways, with the one-second main timer running. The
 // counter "line_ratio" is the transfer's time over the time its bytes need on
 // the line (ten bits per byte, both directions); the target is at most 1.2.
-#include "core/Prompts.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
+
+#include "support/SilentPrompts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,13 +22,6 @@ constexpr int kChunk = 1000;
 constexpr int kPacketOverhead = 8;
 constexpr int kAckPacket = kPacketOverhead + 3;
 constexpr int kImage = orbel::kConfigImageSize;
-
-class SilentPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-};
 
 // Bytes of the five image chunks with their two header bytes and framing.
 constexpr int ImageOnTheWire()

@@ -1,7 +1,6 @@
 // One live state reply: decoded into the telemetry view alone, and decoded,
 // shown and painted by the telemetry window (target: well under 5 ms).
 #include "core/FileChooser.h"
-#include "core/Prompts.h"
 #include "eventlog/Telemetry.h"
 #include "eventlog/TelemetryDecoding.h"
 #include "eventlog/TelemetryHistory.h"
@@ -13,6 +12,8 @@
 #include "sim/StatusReplies.h"
 #include "sim/VehicleMotion.h"
 
+#include "support/SilentPrompts.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -21,13 +22,6 @@
 #include <span>
 
 namespace {
-
-class SilentPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-};
 
 class NoFiles : public orbel::FileChooser {
 public:
@@ -59,7 +53,7 @@ BENCHMARK(DecodeLiveState)->Unit(benchmark::kMicrosecond);
 // whole window painted.
 void DecodeAndPaintWindow(benchmark::State& state)
 {
-    SilentPrompts prompts;
+    SilentPrompts prompts(true);
     NoFiles files;
     orbel::TerminalSession session(prompts, false);
     orbel::eventlog::Telemetry telemetry(session);
