@@ -59,31 +59,42 @@ bool QtPrompts::warningQuestion(const QString& title, const QString& text)
     return ask(QMessageBox::Warning, title, text);
 }
 
-bool QtPrompts::ask(QMessageBox::Icon icon, const QString& title, const QString& text)
+// Questions guard formats, clears, a cancelled update and lost edits: an
+// Enter pressed by habit must not say yes, so the last answer ("Нет") is the
+// default for Enter and Esc. The index of the answer clicked.
+int QtPrompts::choose(QMessageBox::Icon icon, const QString& title, const QString& text, const QList<Answer>& answers)
 {
     QMessageBox box(icon, BoxTitle(title), text, QMessageBox::NoButton, m_parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    // Questions guard formats, clears, a cancelled update and lost edits: an
-    // Enter pressed by habit must not say yes.
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
+    QList<QPushButton*> buttons;
+    for (const Answer& answer : answers)
+        buttons << box.addButton(answer.text, answer.role);
+    box.setDefaultButton(buttons.last());
+    box.setEscapeButton(buttons.last());
     FitTitle(box);
     box.exec();
-    return box.clickedButton() == yes;
+    return int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+bool QtPrompts::ask(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    return choose(icon, title, text,
+                  {{QStringLiteral("Да"), QMessageBox::YesRole}, {QStringLiteral("Нет"), QMessageBox::NoRole}})
+        == 0;
 }
 
 Prompts::SaveAnswer QtPrompts::saveQuestion(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, BoxTitle(title), text, QMessageBox::NoButton, m_parent);
-    QPushButton* save = box.addButton(QStringLiteral("Сохранить в файл..."), QMessageBox::AcceptRole);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::DestructiveRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::RejectRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    FitTitle(box);
-    box.exec();
-    return box.clickedButton() == save ? SaveAnswer::Save : box.clickedButton() == yes ? SaveAnswer::GoOn : SaveAnswer::Stay;
+    switch (choose(QMessageBox::Question, title, text,
+                   {{QStringLiteral("Сохранить в файл..."), QMessageBox::AcceptRole},
+                    {QStringLiteral("Да"), QMessageBox::DestructiveRole},
+                    {QStringLiteral("Нет"), QMessageBox::RejectRole}})) {
+    case 0:
+        return SaveAnswer::Save;
+    case 1:
+        return SaveAnswer::GoOn;
+    default:
+        return SaveAnswer::Stay;
+    }
 }
 
 void QtPrompts::notify(const Notice& notice)

@@ -24,6 +24,11 @@ public:
     void notify(const Notice& notice) override;
 
 private:
+    struct Answer {
+        QString text;
+        QMessageBox::ButtonRole role;
+    };
+    int choose(QMessageBox::Icon icon, const QString& title, const QString& text, const QList<Answer>& answers);
     bool ask(QMessageBox::Icon icon, const QString& title, const QString& text);
     QPointer<QWidget> m_parent;
 };
