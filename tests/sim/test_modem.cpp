@@ -85,6 +85,23 @@ public:
     {
         command("ATD" + number.leftJustified(13, ' '));
     }
+    // Commands in turn ("ATD..." dialled, "wait" past the dial delay); the lines that came back.
+    QList<QByteArray> run(const QList<QByteArray>& script)
+    {
+        QList<QByteArray> got;
+        for (const QByteArray& step : script) {
+            if (step == "wait") {
+                got += advance(1500);
+                continue;
+            }
+            if (step.startsWith("ATD"))
+                dial(step.mid(3));
+            else
+                command(step);
+            got += lines();
+        }
+        return got;
+    }
 
     Scheduler clock{Scheduler::Clock::Manual};
     ModemSimulator modem;
@@ -194,18 +211,7 @@ TEST(Modem, RefusalsAsConfigured)
         options.connectSpeed = c.speed;
         options.echo = false;
         ModemLink link(options);
-        Lines got;
-        for (const QByteArray& step : c.script) {
-            if (step == "wait") {
-                got += link.advance(1500);
-            } else if (step.startsWith("ATD")) {
-                link.dial(step.mid(3));
-                got += link.lines();
-            } else {
-                link.command(step);
-                got += link.lines();
-            }
-        }
+        const QList<QByteArray> got = link.run(c.script);
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_EQ(link.modem.dialAttempts(), static_cast<int>(c.script.count("wait"))) << c.name;
     }
@@ -233,18 +239,7 @@ TEST(Modem, FaultsAsConfigured)
         ModemOptions options = TestModem();
         c.set(options);
         ModemLink link(options);
-        Lines got;
-        for (const QByteArray& step : c.script) {
-            if (step == "wait") {
-                got += link.advance(1500);
-            } else if (step.startsWith("ATD")) {
-                link.dial(step.mid(3));
-                got += link.lines();
-            } else {
-                link.command(step);
-                got += link.lines();
-            }
-        }
+        const QList<QByteArray> got = link.run(c.script);
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_FALSE(link.modem.callUp()) << c.name;
         QStringList taken;
