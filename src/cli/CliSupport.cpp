@@ -176,15 +176,23 @@ std::optional<PollArguments> ParsePollArguments(const QStringList& args, QString
     if (!parsed)
         return std::nullopt;
     PollArguments poll{parsed->value(QStringLiteral("--port"))};
-    if (parsed->has(QStringLiteral("--count"))) {
-        bool ok = false;
-        poll.count = parsed->value(QStringLiteral("--count")).toInt(&ok);
-        if (!ok || poll.count < 1) {
-            problem = QStringLiteral("--count %1: a positive number expected").arg(parsed->value(QStringLiteral("--count")));
-            return std::nullopt;
-        }
-    }
+    if (!PositiveOption(*parsed, QStringLiteral("--count"), poll.count, problem))
+        return std::nullopt;
     return poll;
+}
+
+bool PositiveOption(const Arguments& a, const QString& option, int& value, QString& problem)
+{
+    if (!a.has(option))
+        return true;
+    bool ok = false;
+    const int given = a.value(option).toInt(&ok);
+    if (!ok || given < 1) {
+        problem = QStringLiteral("%1 %2: a positive number expected").arg(option, a.value(option));
+        return false;
+    }
+    value = given;
+    return true;
 }
 
 bool SameFile(const QString& a, const QString& b)

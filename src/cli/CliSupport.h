@@ -74,6 +74,9 @@ struct PollArguments {
 };
 // Empty (and `problem` set) when the arguments do not have that form.
 std::optional<PollArguments> ParsePollArguments(const QStringList& args, QString& problem);
+// An option's positive whole number into `value`, left as it is when the
+// option is absent; false (and `problem` set, naming it) for anything else.
+bool PositiveOption(const Arguments& a, const QString& option, int& value, QString& problem);
 
 // True when both paths name one existing file (links and other spellings included).
 bool SameFile(const QString& a, const QString& b);

@@ -22,13 +22,8 @@ int TextlogCommand(const QStringList& args)
     if (!parsed)
         return UsageError(QStringLiteral("textlog"), problem);
     int seconds = 0;
-    if (parsed->has(QStringLiteral("--seconds"))) {
-        bool number = false;
-        seconds = parsed->value(QStringLiteral("--seconds")).toInt(&number);
-        if (!number || seconds < 1)
-            return UsageError(QStringLiteral("textlog"), QStringLiteral("--seconds %1: a positive number expected")
-                                                             .arg(parsed->value(QStringLiteral("--seconds"))));
-    }
+    if (!PositiveOption(*parsed, QStringLiteral("--seconds"), seconds, problem))
+        return UsageError(QStringLiteral("textlog"), problem);
 
     TransferRun run(parsed->value(QStringLiteral("--port")));
     if (!run.identify())
