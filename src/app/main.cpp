@@ -1,19 +1,30 @@
 #include "app/Application.h"
 #include "app/ProgramSetup.h"
-#include "app/QuitOnSignals.h"
 #include "app/ScreenshotTour.h"
 #include "app/TMainForm.h"
 #include "app/Styles.h"
+#include "core/SignalPipe.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTextStream>
 
+#include <csignal>
 #include <exception>
 #include <memory>
 
 namespace {
+
+constexpr std::initializer_list<int> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+
+// The first signal ends the program as leaving its event loop does, so its
+// temporary files go with it; the next one ends it at once.
+void EndAtOnceNextTime(int)
+{
+    for (const int s : kEndingSignals)
+        std::signal(s, SIG_DFL);
+}
 
 // An exception that reaches the event loop is shown and the loop goes on.
 class GuardedApplication : public QApplication {
@@ -37,7 +48,8 @@ int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
     orbel::app::SetUpProgram();
-    const orbel::app::QuitOnSignals quitOnSignals;
+    const orbel::SignalPipe endingSignals(kEndingSignals, EndAtOnceNextTime);
+    QObject::connect(&endingSignals, &orbel::SignalPipe::received, &app, &QCoreApplication::quit);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Программа-конфигуратор терминала"));

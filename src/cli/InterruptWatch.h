@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QSocketNotifier;
-
 namespace orbel::cli {
 
 // SIGINT, SIGTERM and SIGHUP end every command the same way. main() installs
@@ -21,7 +19,6 @@ class InterruptWatch : public QObject {
 public:
     // `command`: the words of the command, named in the message on stderr.
     explicit InterruptWatch(const QString& command);
-    ~InterruptWatch() override;
 
     // Whether a signal has come.
     static bool interrupted();
@@ -33,7 +30,6 @@ private:
     void showInterrupted() const;
 
     QString m_command;
-    QSocketNotifier* m_notifier = nullptr;
 };
 
 // The command's way to stop on a signal, for as long as it lives; the
