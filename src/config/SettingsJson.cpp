@@ -436,11 +436,15 @@ QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, Termina
 {
     SettingsModel first;
     SettingsModel second;
-    for (auto [model, image] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
-        ApplyModelView(*model, terminal, hardware);
-        ApplyConfigImage(*model, *image, terminal);
-    }
+    DecodeForDiff(first, a, terminal, hardware);
+    DecodeForDiff(second, b, terminal, hardware);
     return DiffSettings(first, second, terminal);
+}
+
+void DecodeForDiff(SettingsModel& fresh, const ConfigImage& image, TerminalModel terminal, const QString& hardware)
+{
+    ApplyModelView(fresh, terminal, hardware);
+    ApplyConfigImage(fresh, image, terminal);
 }
 
 } // namespace orbel::config

@@ -44,6 +44,9 @@ QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, Termina
 // The names of those settings, the tables as "controlPoints" and "canTable".
 QStringList DifferingSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
 
+// A fresh form (nothing of an earlier decode shows through) reading an image
+// in the view of the given model, as the diff of two images reads each.
+void DecodeForDiff(SettingsModel& fresh, const ConfigImage& image, TerminalModel terminal, const QString& hardware);
 // DiffSettings of two images, each decoded in the view of the given model.
 QStringList DiffConfigImages(const ConfigImage& a, const ConfigImage& b, TerminalModel terminal,
                              const QString& hardware);

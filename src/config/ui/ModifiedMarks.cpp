@@ -3,7 +3,6 @@
 #include "config/CanTab.h"
 #include "config/ControlKey.h"
 #include "config/ImageCodec.h"
-#include "config/ModelViews.h"
 #include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
 #include "config/ui/SettingWidgets.h"
@@ -48,10 +47,8 @@ ConfigImage ModifiedMarks::storedNow(QStringList* unconverted) const
 
 std::unique_ptr<SettingsModel> ModifiedMarks::decoded(const ConfigImage& image) const
 {
-    // A fresh form, as `config diff` reads a file: nothing of an earlier decode shows through.
     auto model = std::make_unique<SettingsModel>();
-    ApplyModelView(*model, m_terminal, m_hardware);
-    ApplyConfigImage(*model, image, m_terminal);
+    DecodeForDiff(*model, image, m_terminal, m_hardware);
     return model;
 }
 
