@@ -37,7 +37,7 @@ void CanConverter::tick()
 
 bool CanConverter::silent() const
 {
-    return m_asksUnanswered > (m_session.dataCallUp() ? kLinkLossLimitDataCall : kLinkLossLimit);
+    return m_asksUnanswered > m_session.lossLimit();
 }
 
 void CanConverter::sendProgramNumber(std::uint16_t number) { m_session.sendPacket(ProgramNumberRequest(number)); }

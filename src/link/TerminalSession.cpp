@@ -367,7 +367,6 @@ void TerminalSession::tick()
 {
     if (!m_mainTimerActive)
         return;
-    const int lossLimit = dataCallUp() ? kLinkLossLimitDataCall : kLinkLossLimit;
     const int stallTicks = stallLimit();
 
     if (m_flags.linkReady) {
@@ -380,7 +379,7 @@ void TerminalSession::tick()
         } else {
             sendPacket(QueryRequest(kReplyIdent));
         }
-        if (++m_linkLossCount >= lossLimit) {
+        if (++m_linkLossCount >= lossLimit()) {
             m_linkLossCount = 0;
             disconnectTerminal();
         }
@@ -410,6 +409,8 @@ void TerminalSession::tick()
 }
 
 int TerminalSession::stallLimit() const { return dataCallUp() ? kStallLimitDataCall : kStallLimit; }
+
+int TerminalSession::lossLimit() const { return dataCallUp() ? kLinkLossLimitDataCall : kLinkLossLimit; }
 
 namespace {
 

@@ -169,6 +169,8 @@ public:
     int linkLossCount() const { return m_linkLossCount; }
     // Ticks a transfer may go without a chunk on the link in use.
     int stallLimit() const;
+    // Unanswered polls before the terminal counts as lost, on the link in use.
+    int lossLimit() const;
     int stallCount() const { return m_stallCount; }
     bool mainTimerActive() const { return m_mainTimerActive; }
 
