@@ -193,7 +193,7 @@ TEST(CliRemote, EveryKindOfCommandRunsThroughTheCall)
         {"event log", {"eventlog", "download"}, {"-o", "log.bbx"}, ""},
         {"balance", {"balance"}, {}, "Баланс: 123,45 р."},
         {"key", {"key"}, {}, "0100001A2B3C4D01"},
-        {"service", {"service", "clear-log"}, {"--yes"}, ""},
+        {"service", {"service", "clear-log"}, {"--yes"}, "Журнал событий очищен!"},
         {"text log", {"textlog"}, {"--seconds", "2"}, "GNSS"},
     };
     sim::Scheduler clock;
