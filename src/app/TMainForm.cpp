@@ -371,10 +371,10 @@ void TMainForm::updateStartButton()
     const bool connected = m_session.connectionState() == ConnectionState::Connected;
     m_startButton->setText(connected ? kDisconnectCaption : kConnectCaption);
     // Red and blue as they read on the button's own background, light or dark.
-    const bool dark = eventlog::RelativeLuminance(palette().color(QPalette::Button)) < 0.18;
-    const QString colour = connected ? (dark ? QStringLiteral("#ff7070") : QStringLiteral("#d01010"))
-                                     : (dark ? QStringLiteral("#80c0ff") : QStringLiteral("#1050d0"));
-    const QString sheet = QStringLiteral("color: %1; font-weight: bold;").arg(colour);
+    const bool dark = eventlog::DarkBackground(palette().color(QPalette::Button));
+    const QColor colour = connected ? (dark ? eventlog::kRedOnDark : QColor(0xD0, 0x10, 0x10))
+                                    : (dark ? eventlog::kBlueOnDark : QColor(0x10, 0x50, 0xD0));
+    const QString sheet = QStringLiteral("color: %1; font-weight: bold;").arg(colour.name());
     if (m_startButton->styleSheet() != sheet)
         m_startButton->setStyleSheet(sheet);
 }

@@ -40,19 +40,21 @@ double ContrastRatio(const QColor& a, const QColor& b)
     return std::max(la, lb) / std::min(la, lb);
 }
 
+bool DarkBackground(const QColor& background) { return RelativeLuminance(background) < 0.18; }
+
 QColor StateColour(LineColour colour, const QPalette& palette)
 {
     const QColor background = palette.color(QPalette::Window);
     const double lb = RelativeLuminance(background) + 0.05;
-    const bool dark = lb < 0.23; // below the middle grey's 0.18
-    const QColor on = dark ? QColor(0x80, 0xC0, 0xFF) : QColor(Qt::blue);
+    const bool dark = DarkBackground(background);
+    const QColor on = dark ? kBlueOnDark : QColor(Qt::blue);
     const double lon = RelativeLuminance(on) + 0.05;
     const double loff = dark ? lon / kOnOffContrast : lon * kOnOffContrast;
     switch (colour) {
     case LineColour::Default:
     case LineColour::Black: return palette.color(QPalette::WindowText);
     case LineColour::Blue: return on;
-    case LineColour::Red: return dark ? QColor(0xFF, 0x70, 0x70) : QColor(Qt::red);
+    case LineColour::Red: return dark ? kRedOnDark : QColor(Qt::red);
     case LineColour::GreyText: return GreyOf(loff - 0.05);
     case LineColour::LightGrey:
         // Halfway (by contrast) between the background and "off" where dark.

@@ -13,6 +13,12 @@ namespace orbel::eventlog {
 double RelativeLuminance(const QColor& colour);
 double ContrastRatio(const QColor& a, const QColor& b);
 
+// Whether a background is darker than the middle grey: texts on it take the
+// lighter tones below.
+bool DarkBackground(const QColor& background);
+inline const QColor kBlueOnDark{0x80, 0xC0, 0xFF};
+inline const QColor kRedOnDark{0xFF, 0x70, 0x70};
+
 // The colour of a telemetry line over the given palette's window. On a light
 // window blue, red and light grey as the terminal's lines name them; on a dark
 // one lighter tones of them. "On" (blue) stands out from the background and
