@@ -261,7 +261,10 @@ void TrackRedraw(benchmark::State& state, TrackPoints points)
 {
     TrackCanvas canvas;
     canvas.resize(1600, 900);
+    // What the canvas adds to the points it is given (moved in, not copied).
+    const double before = ResidentMegabytes();
     canvas.setTrack(std::move(points));
+    const double added = ResidentMegabytes() - before;
     // Painted into an image of the canvas's size, as the window's backing store would be.
     QImage image(canvas.size(), QImage::Format_RGB32);
     canvas.render(&image);
@@ -284,6 +287,7 @@ void TrackRedraw(benchmark::State& state, TrackPoints points)
         canvas.render(&image);
     }
     state.counters["points"] = double(canvas.points().size());
+    state.counters["canvas_added_MB"] = added;
     state.counters["segments_drawn"] = double(BuildTrackFrame(canvas.detail(), canvas.viewport()).segments());
     state.counters["level_points"] = double(LevelFor(canvas.detail(), canvas.viewport().scale).size());
 }

@@ -178,24 +178,26 @@ constexpr double kCoarsestSpan = 16;
 constexpr double kWorthALevel = 0.75;
 constexpr int kMostLevels = 40;
 
-void AddChunks(TrackLevel& level)
+std::vector<TrackChunk> Chunks(std::span<const double> x, std::span<const double> y)
 {
-    for (std::size_t begin = 0; begin < level.size(); begin += kChunkPoints) {
-        TrackChunk chunk{begin, std::min(level.size(), begin + kChunkPoints), {}};
+    std::vector<TrackChunk> chunks;
+    for (std::size_t begin = 0; begin < x.size(); begin += kChunkPoints) {
+        TrackChunk chunk{begin, std::min(x.size(), begin + kChunkPoints), {}};
         const std::size_t first = begin ? begin - 1 : 0;
-        const auto [minX, maxX] = std::minmax_element(level.x.begin() + std::ptrdiff_t(first), level.x.begin() + std::ptrdiff_t(chunk.end));
-        const auto [minY, maxY] = std::minmax_element(level.y.begin() + std::ptrdiff_t(first), level.y.begin() + std::ptrdiff_t(chunk.end));
+        const auto [minX, maxX] = std::minmax_element(x.begin() + std::ptrdiff_t(first), x.begin() + std::ptrdiff_t(chunk.end));
+        const auto [minY, maxY] = std::minmax_element(y.begin() + std::ptrdiff_t(first), y.begin() + std::ptrdiff_t(chunk.end));
         chunk.box = {*minX, *minY, *maxX, *maxY};
-        level.chunks.push_back(chunk);
+        chunks.push_back(chunk);
     }
+    return chunks;
 }
 
-TrackLevel FullLevel(const TrackPoints& points)
+TrackLine LineOf(const TrackPoints& points, std::span<const TrackChunk> chunks)
 {
-    TrackLevel level{0, points.x, points.y, points.speed, {}};
-    AddChunks(level);
-    return level;
+    return {0, points.x, points.y, points.speed, chunks};
 }
+
+TrackLine LineOf(const TrackLevel& level) { return {level.spacing, level.x, level.y, level.speed, level.chunks}; }
 
 TrackLevel ThinnedLevel(const TrackPoints& points, double spacing)
 {
@@ -213,7 +215,7 @@ TrackLevel ThinnedLevel(const TrackPoints& points, double spacing)
         level.speed.push_back(fastest);
         fastest = 0;
     }
-    AddChunks(level);
+    level.chunks = Chunks(level.x, level.y);
     return level;
 }
 
@@ -306,7 +308,7 @@ private:
     int m_lastY = -1;
 };
 
-void WalkLevel(TrackFrame& frame, const TrackLevel& level, const TrackViewport& view)
+void WalkLine(TrackFrame& frame, const TrackLine& level, const TrackViewport& view)
 {
     // A pixel more on each side, as the clip keeps.
     const QPointF topLeft = view.toPlane(QPointF(-1, -1));
@@ -351,13 +353,13 @@ void AddMarkers(TrackFrame& frame, const TrackEventChanges& changes, const Track
     }
 }
 
-TrackFrame BuildFrame(const TrackLevel& level, const TrackEventChanges& changes, const TrackViewport& view,
+TrackFrame BuildFrame(const TrackLine& level, const TrackEventChanges& changes, const TrackViewport& view,
                       int markerCell)
 {
     TrackFrame frame;
     if (level.x.empty() || view.size.width() <= 0 || view.size.height() <= 0)
         return frame;
-    WalkLevel(frame, level, view);
+    WalkLine(frame, level, view);
     AddMarkers(frame, changes, view, markerCell);
     return frame;
 }
@@ -366,31 +368,35 @@ TrackFrame BuildFrame(const TrackLevel& level, const TrackEventChanges& changes,
 
 TrackFrame BuildTrackFrame(const TrackPoints& points, const TrackViewport& view, int markerCell)
 {
-    return BuildFrame(FullLevel(points), EventChanges(points), view, markerCell);
+    const std::vector<TrackChunk> chunks = Chunks(points.x, points.y);
+    return BuildFrame(LineOf(points, chunks), EventChanges(points), view, markerCell);
 }
 
-TrackDetail BuildTrackDetail(const TrackPoints& points)
+TrackDetail BuildTrackDetail(TrackPoints points)
 {
-    TrackDetail detail{FullLevel(points), {}, EventChanges(points)};
-    const auto bounds = Bounds(points);
+    TrackDetail detail{std::move(points), {}, {}, {}};
+    const TrackPoints& all = detail.points;
+    detail.chunks = Chunks(all.x, all.y);
+    detail.changes = EventChanges(all);
+    const auto bounds = Bounds(all);
     if (!bounds)
         return detail;
     double spacing = std::max(bounds->maxX - bounds->minX, bounds->maxY - bounds->minY) / kCoarsestSpan;
     for (int k = 0; k < kMostLevels && spacing > 0; ++k, spacing /= 2) {
-        TrackLevel level = ThinnedLevel(points, spacing);
-        if (double(level.size()) > kWorthALevel * double(points.size()))
+        TrackLevel level = ThinnedLevel(all, spacing);
+        if (double(level.size()) > kWorthALevel * double(all.size()))
             break;
         detail.levels.push_back(std::move(level));
     }
     return detail;
 }
 
-const TrackLevel& LevelFor(const TrackDetail& detail, double scale)
+TrackLine LevelFor(const TrackDetail& detail, double scale)
 {
     for (const TrackLevel& level : detail.levels)
         if (level.spacing * scale <= 1)
-            return level;
-    return detail.full;
+            return LineOf(level);
+    return LineOf(detail.points, detail.chunks);
 }
 
 TrackFrame BuildTrackFrame(const TrackDetail& detail, const TrackViewport& view, int markerCell)

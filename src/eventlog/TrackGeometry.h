@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orbel::eventlog {
@@ -102,6 +103,17 @@ struct TrackLevel {
     std::size_t size() const { return x.size(); }
 };
 
+// A line a frame walks, seen where its arrays are kept: a level, or every point.
+struct TrackLine {
+    double spacing = 0;
+    std::span<const double> x;
+    std::span<const double> y;
+    std::span<const std::uint16_t> speed;
+    std::span<const TrackChunk> chunks;
+
+    std::size_t size() const { return x.size(); }
+};
+
 // The points where the event changes: the markers' candidates.
 struct TrackEventChanges {
     std::vector<double> x;
@@ -109,17 +121,19 @@ struct TrackEventChanges {
     std::vector<std::uint8_t> event;
 };
 
-// Built once for a track: every point, the coarser levels from the coarsest,
-// and where the event changes.
+// Built once for a track: the points themselves (the finest line, and what a
+// click picks from), their runs, the coarser levels from the coarsest, and
+// where the event changes. The points are held once, not copied into a level.
 struct TrackDetail {
-    TrackLevel full;
+    TrackPoints points;
+    std::vector<TrackChunk> chunks;
     std::vector<TrackLevel> levels;
     TrackEventChanges changes;
 };
-TrackDetail BuildTrackDetail(const TrackPoints& points);
+TrackDetail BuildTrackDetail(TrackPoints points);
 
-// The coarsest level whose kept points are no more than a pixel apart at `scale`.
-const TrackLevel& LevelFor(const TrackDetail& detail, double scale);
+// The coarsest line whose kept points are no more than a pixel apart at `scale`.
+TrackLine LevelFor(const TrackDetail& detail, double scale);
 
 // The same frame as from all the points, walking only the level for the
 // view's scale and only its runs in sight.

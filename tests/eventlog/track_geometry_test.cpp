@@ -186,7 +186,7 @@ TEST(TrackGeometry, LevelsOfDetailDrawWhatAllThePointsDraw)
     for (const TrackViewport& view : {fit, ZoomTrack(fit, 3, QPointF(60, 50)), ZoomTrack(fit, 3, QPointF(230, 170)),
                                       PanTrack(ZoomTrack(fit, 0.4, QPointF(120, 90)), QPointF(70, -30))}) {
         SCOPED_TRACE(view.scale);
-        const TrackLevel& level = LevelFor(detail, view.scale);
+        const TrackLine level = LevelFor(detail, view.scale);
         EXPECT_LT(level.size(), points.size() / 2);
         EXPECT_LE(level.spacing * view.scale, 1.0);
         const TrackFrame full = BuildTrackFrame(points, view);

@@ -70,15 +70,14 @@ TrackCanvas::TrackCanvas(QWidget* parent)
 
 void TrackCanvas::setTrack(TrackPoints points)
 {
-    m_points = std::move(points);
-    m_detail = BuildTrackDetail(m_points);
+    m_detail = BuildTrackDetail(std::move(points));
     m_selected.reset();
     fitAll();
 }
 
 void TrackCanvas::fitAll()
 {
-    const auto bounds = Bounds(m_points);
+    const auto bounds = Bounds(points());
     m_view = bounds ? FitTrack(*bounds, size()) : TrackViewport{.size = size()};
     m_fitted = true;
     update();
@@ -88,9 +87,9 @@ void TrackCanvas::setSelectedRecord(std::optional<std::size_t> record)
 {
     m_selected.reset();
     if (record) {
-        const auto it = std::lower_bound(m_points.record.begin(), m_points.record.end(), std::uint32_t(*record));
-        if (it != m_points.record.end() && *it == *record)
-            m_selected = std::size_t(it - m_points.record.begin());
+        const auto it = std::lower_bound(points().record.begin(), points().record.end(), std::uint32_t(*record));
+        if (it != points().record.end() && *it == *record)
+            m_selected = std::size_t(it - points().record.begin());
     }
     update();
 }
@@ -107,7 +106,7 @@ void TrackCanvas::resizeEvent(QResizeEvent* event)
 void TrackCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_points.empty()) {
+    if (points().empty()) {
         painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::darkGray);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
@@ -128,7 +127,7 @@ void TrackCanvas::paintEvent(QPaintEvent*)
         painter.fillRect(frame.markers[i].x() - 2, frame.markers[i].y() - 2, 5, 5,
                          kEventColours[frame.markerEvents[i] % kEventColours.size()]);
     if (m_selected) {
-        const QPointF at = m_view.toScreen(m_points.x[*m_selected], m_points.y[*m_selected]);
+        const QPointF at = m_view.toScreen(points().x[*m_selected], points().y[*m_selected]);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::white, 4));
         painter.setBrush(Qt::NoBrush);
@@ -140,7 +139,7 @@ void TrackCanvas::paintEvent(QPaintEvent*)
 
 void TrackCanvas::wheelEvent(QWheelEvent* event)
 {
-    if (m_points.empty() || event->angleDelta().y() == 0)
+    if (points().empty() || event->angleDelta().y() == 0)
         return;
     m_view = ZoomTrack(m_view, std::pow(kWheelStep, event->angleDelta().y() / 120.0), event->position());
     m_fitted = false;
@@ -178,10 +177,10 @@ void TrackCanvas::mouseReleaseEvent(QMouseEvent* event)
     m_pressedAt.reset();
     if (m_dragged)
         return;
-    if (const auto nearest = NearestTrackPoint(m_points, m_view, event->position(), kPickPixels)) {
+    if (const auto nearest = NearestTrackPoint(points(), m_view, event->position(), kPickPixels)) {
         m_selected = *nearest;
         update();
-        emit recordClicked(m_points.record[*nearest]);
+        emit recordClicked(points().record[*nearest]);
     }
 }
 

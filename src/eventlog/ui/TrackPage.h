@@ -27,7 +27,7 @@ public:
     // The whole track in view again.
     void fitAll();
 
-    const TrackPoints& points() const { return m_points; }
+    const TrackPoints& points() const { return m_detail.points; }
     const TrackDetail& detail() const { return m_detail; }
     const TrackViewport& viewport() const { return m_view; }
     std::optional<std::size_t> selectedPoint() const { return m_selected; }
@@ -45,8 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    TrackPoints m_points;
-    TrackDetail m_detail; // what frames draw; the points stay for picking and the ring
+    TrackDetail m_detail; // what frames draw, and the points picking and the ring use
     TrackViewport m_view;
     QImage m_image; // the frame the lines are set into
     bool m_fitted = false; // the view shows the whole track and follows the size
