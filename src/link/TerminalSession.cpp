@@ -1,6 +1,5 @@
 #include "link/TerminalSession.h"
 
-#include "core/Clipboard.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
 #include "core/TerminalModel.h"
@@ -74,7 +73,6 @@ TerminalSession::~TerminalSession()
 
 // --- collaborators --------------------------------------------------------
 
-void TerminalSession::setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 void TerminalSession::setWorkingDirectory(const QString& path) { m_workingDirectory = path; }
 QString TerminalSession::workingDirectory() const { return m_workingDirectory; }
 
@@ -767,15 +765,6 @@ void TerminalSession::closeSession()
     stopStreams();
     closeTerminalPort();
     m_dataCall->sayGoodbye();
-}
-
-void TerminalSession::copyImei()
-{
-    const QString text = imeiText();
-    if (text.isEmpty() || !m_clipboard)
-        return;
-    m_clipboard->setText(text);
-    addMessage(QStringLiteral("IMEI скопирован в буфер обмена"));
 }
 
 void TerminalSession::onDataCallUp()

@@ -24,7 +24,6 @@ class QTimer;
 
 namespace orbel {
 
-class Clipboard;
 struct FoundTerminal;
 class DataCall;
 class ReplyDispatch;
@@ -90,7 +89,6 @@ public:
     ~TerminalSession() override;
 
     // --- collaborators ---------------------------------------------------
-    void setClipboard(Clipboard* clipboard);
     // Folder in which profile, raw measurement, ephemeris and fuel limits
     // reads create their folders and files (the working directory by default).
     void setWorkingDirectory(const QString& path);
@@ -233,8 +231,6 @@ public:
     // Main window close: stops transfers on the terminal, says "end_connect"
     // through a data call and closes the ports.
     void closeSession();
-    // Copies the IMEI label text to the clipboard.
-    void copyImei();
 
     // --- transfers -------------------------------------------------------
     // Each starts its transfer; false (with the busy notice) while another runs.
@@ -390,7 +386,6 @@ private:
     void onDataCallHungUp();
 
     Prompts& m_prompts;
-    Clipboard* m_clipboard = nullptr;
     QString m_workingDirectory;
     QString m_tempFolder;
     bool m_tempFolderSet = false;
