@@ -72,10 +72,10 @@ Application::Application(const LaunchOptions& options)
             modems.prepend(m_demo->modem.slavePath());
     }
 #endif
-    m_session->setClipboard(options.clipboard ? options.clipboard : &m_clipboard);
     SetStateFileReport([session = m_session.get()](const QString& line) { session->addMessage(line); });
     m_session->setPortCandidates([extra] { return PortCandidates(extra); });
     m_main = std::make_unique<TMainForm>(*m_session, prompts, files, settingsPath);
+    m_main->setClipboard(options.clipboard ? options.clipboard : &m_clipboard);
     m_main->csdForm()->setPortLister([modems] {
         QStringList ports = modems;
         for (const QString& port : DataCall::modemPorts()) {

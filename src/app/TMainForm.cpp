@@ -10,6 +10,7 @@
 #include "app/ToolWindows.h"
 #include "app/WindowGeometry.h"
 #include "config/ModelViews.h"
+#include "core/Clipboard.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "eventlog/Telemetry.h"
@@ -503,6 +504,15 @@ void TMainForm::onMemoClick()
     }
 }
 
+void TMainForm::copyImei()
+{
+    const QString text = m_session.imeiText();
+    if (text.isEmpty() || !m_clipboard)
+        return;
+    m_clipboard->setText(text);
+    m_session.addMessage(QStringLiteral("IMEI скопирован в буфер обмена"));
+}
+
 void TMainForm::openOperatorManual()
 {
     QString error;
@@ -515,7 +525,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_identity[kLabelImei])
-            m_session.copyImei();
+            copyImei();
         else if (watched == m_memo->viewport())
             onMemoClick();
     }

@@ -21,6 +21,7 @@ class QVBoxLayout;
 class QWidget;
 
 namespace orbel {
+class Clipboard;
 class FileChooser;
 class Prompts;
 class SecretStore;
@@ -56,6 +57,9 @@ public:
               const QString& settingsPath = ProgramSettings::defaultPath(), SecretStore* secrets = nullptr,
               QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Where a click on the IMEI label copies it (nothing is copied without one).
+    void setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 
     // Where the configuration pages go (MainPageControl).
     QTabWidget* pageArea() const { return m_pages; }
@@ -140,11 +144,13 @@ private:
     void onStyleChosen(const QString& name);
     void toggleWindow(QWidget* window);
     void onMemoClick();
+    void copyImei();
     void openOperatorManual();
 
     TerminalSession& m_session;
     Prompts& m_prompts;
     FileChooser& m_files;
+    Clipboard* m_clipboard = nullptr;
     ProgramSettingsStore* m_settings;
     QString m_styleName;
 

@@ -1,9 +1,10 @@
 #include "config/ModelViews.h"
 
 #include "config/FormState.h"
-#include "config/FormViewRules.h"
 #include "config/FunctionCodes.h"
 #include "config/NumberedControls.h"
+#include "config/OneWireRules.h"
+#include "config/PortDeviceRules.h"
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 

@@ -1,6 +1,6 @@
 #include "config/CompositeFields.h"
+#include "config/EmergencyRules.h"
 #include "config/Field.h"
-#include "config/FormViewRules.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 

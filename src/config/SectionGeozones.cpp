@@ -1,6 +1,6 @@
 #include "config/Encodings.h"
 #include "config/Field.h"
-#include "config/FormViewRules.h"
+#include "config/GeozoneRules.h"
 #include "config/Geozones.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"

@@ -1,7 +1,7 @@
 #include "config/CompositeFields.h"
 #include "config/Encodings.h"
 #include "config/Field.h"
-#include "config/FormViewRules.h"
+#include "config/RtkRules.h"
 #include "config/Sections.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"

@@ -1,7 +1,7 @@
 #include "config/CompositeFields.h"
+#include "config/EmergencyRules.h"
 #include "config/Encodings.h"
 #include "config/Field.h"
-#include "config/FormViewRules.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 

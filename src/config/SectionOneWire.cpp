@@ -1,7 +1,7 @@
 #include "config/Encodings.h"
 #include "config/Field.h"
-#include "config/FormViewRules.h"
 #include "config/Numbered.h"
+#include "config/OneWireRules.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 

@@ -40,6 +40,12 @@ public:
     bool checked(const QString& name) const { return control(name).checked; }
     int index(const QString& name) const { return control(name).index; }
     int number(const QString& name) const { return control(name).number; }
+    // The list's chosen entry; empty when nothing is chosen.
+    QString entry(const QString& name) const
+    {
+        const Control& c = control(name);
+        return c.index >= 0 && c.index < c.items.size() ? c.items[c.index] : QString();
+    }
 
     void setText(int i, const QString& text);
     void setChecked(int i, bool checked); // a checked radio button unchecks its group

@@ -1,6 +1,5 @@
 #include "link/TerminalSession.h"
 
-#include "core/Clipboard.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
 #include "core/TerminalModel.h"
@@ -37,7 +36,7 @@ TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* par
     , m_prompts(prompts)
     , m_workingDirectory(QDir::currentPath())
     , m_portCandidates([] { return PortCandidates(); })
-    , m_dispatch(new ReplyDispatch(m_flags, m_transfers, this))
+    , m_dispatch(new ReplyDispatch(m_flags, m_transfers.state(), this))
     , m_port(new SerialComm(this))
     , m_restartFollower(new RestartFollower(*this, this))
     , m_image(kConfigImageSize, '\0')
@@ -74,7 +73,6 @@ TerminalSession::~TerminalSession()
 
 // --- collaborators --------------------------------------------------------
 
-void TerminalSession::setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 void TerminalSession::setWorkingDirectory(const QString& path) { m_workingDirectory = path; }
 QString TerminalSession::workingDirectory() const { return m_workingDirectory; }
 
@@ -270,12 +268,6 @@ void TerminalSession::detectModel()
     emit modelDetected();
 }
 
-void TerminalSession::chunkArrived()
-{
-    m_stallCount = 0;
-    m_dataArrived = true;
-}
-
 void TerminalSession::routeFileChunk()
 {
     const ReplyRecord& r = replies();
@@ -285,20 +277,20 @@ void TerminalSession::routeFileChunk()
     const std::uint8_t base = type & ~kLastChunk;
     if (m_transfers.running(Transfer::ConfigRead) && base == kFileConfig) {
         addDebugLine(QStringLiteral("    файл конфигурации"));
-        chunkArrived();
+        m_transfers.chunkArrived();
         m_configTransfer->onChunk(type, data);
     }
     if (m_transfers.running(Transfer::ErrorLog) && base == kFileErrorLog) {
         addDebugLine(QStringLiteral("    журнал ошибок"));
-        chunkArrived();
+        m_transfers.chunkArrived();
         m_fileReads->onErrorLogChunk(type, data);
     }
     if (m_transfers.running(Transfer::Ephemerides) && base == kFileEphemerides) {
-        chunkArrived();
+        m_transfers.chunkArrived();
         m_fileReads->onEphemerisChunk(type, data);
     }
     if (m_transfers.running(Transfer::FuelLimits) && base == kFileFuelLimits) {
-        chunkArrived();
+        m_transfers.chunkArrived();
         m_fileReads->onFuelLimitsChunk(type, data);
     }
 }
@@ -312,11 +304,11 @@ void TerminalSession::routeProfileChunk()
     const std::span<const std::uint8_t> data(r.profileChunk.data() + 2, size_t(length));
     const std::uint8_t base = type & ~kLastChunk;
     if (m_transfers.running(Transfer::AccelProfiles) && base == kFileAccelProfiles) {
-        chunkArrived();
+        m_transfers.chunkArrived();
         m_fileReads->onAccelProfileChunk(type, number, data);
     }
     if (m_transfers.running(Transfer::RawMeasurements) && base == kFileRawMeasurements) {
-        chunkArrived();
+        m_transfers.chunkArrived();
         m_fileReads->onRawChunk(type, number, data);
     }
 }
@@ -358,7 +350,7 @@ void TerminalSession::sendTelemetryQueries(bool moduleInfo)
     // The terminal needs a pause after the module query; it is taken without
     // blocking the event loop, and a transfer started meanwhile goes first.
     QTimer::singleShot(kTelemetryPauseMs, this, [this] {
-        if (m_telemetryVisible && !m_stallWatched)
+        if (m_telemetryVisible && !m_transfers.watched())
             sendPacket(QueryRequest(kReplyTelemetry2));
     });
 }
@@ -398,10 +390,10 @@ void TerminalSession::tick()
         }
         ++m_balanceTicks;
     }
-    if (m_stallWatched) {
-        if (m_stallCount == stallTicks)
+    if (m_transfers.watched()) {
+        if (m_transfers.stalled(stallTicks))
             endStalledTransfer();
-        ++m_stallCount;
+        m_transfers.countStallTick();
     }
     if (m_updateCheckTickHook)
         m_updateCheckTickHook();
@@ -412,45 +404,14 @@ int TerminalSession::stallLimit() const { return dataCallUp() ? kStallLimitDataC
 
 int TerminalSession::lossLimit() const { return dataCallUp() ? kLinkLossLimitDataCall : kLinkLossLimit; }
 
-namespace {
-
-struct Failure {
-    Transfer transfer;
-    const char* text;
-};
-constexpr Failure kFailures[] = {
-    {Transfer::ErrorLog, "Ошибка при получении файла \"журнал ошибок\"!"},
-    {Transfer::ConfigWrite, "Ошибка при записи файла конфигурации!"},
-    {Transfer::ConfigRead, "Ошибка при получении файла конфигурации!"},
-    {Transfer::AccelProfiles, "Ошибка при получении файла профиля ускорения!"},
-    {Transfer::RawMeasurements, "Ошибка при получении файла сырых измерений!"},
-    {Transfer::FuelLimits, "Ошибка при получении файла лимитов топлива!"},
-    {Transfer::Ephemerides, "Ошибка при получении файла эфемерид!"},
-};
-
-QString FailureText(Transfer t)
-{
-    for (const Failure& f : kFailures) {
-        if (f.transfer == t)
-            return QString::fromUtf8(f.text);
-    }
-    return {};
-}
-
-} // namespace
-
 // Each transfer still running gets its failure notice (and, for a lost
 // line, a line in the message list); the caller ends them.
 void TerminalSession::reportFailedTransfers(bool toMessages)
 {
-    for (const Failure& f : kFailures) {
-        if (m_transfers.running(f.transfer)) {
-            const bool upload = f.transfer == Transfer::FuelLimits && !m_fuelLimitsDownload;
-            const QString text = upload ? kFuelLimitsUploadFailed : QString::fromUtf8(f.text);
-            if (toMessages)
-                addMessage(text);
-            notify(Notice::warning(text));
-        }
+    for (const QString& text : m_transfers.failureTexts()) {
+        if (toMessages)
+            addMessage(text);
+        notify(Notice::warning(text));
     }
 }
 
@@ -478,7 +439,7 @@ void TerminalSession::endStalledTransfer()
 {
     const bool fuelLimitsRunning = m_transfers.running(Transfer::FuelLimits);
     const QString kept = m_fileReads->stopReads();
-    if (!m_dataArrived)
+    if (!m_transfers.dataArrived())
         reportFailedTransfers(false);
     // A table that stopped part way does not take the target's place, and
     // the user is told, with where what arrived was kept, in one line.
@@ -495,7 +456,7 @@ void TerminalSession::endStalledTransfer()
     if (fuelLimitsRunning)
         emit fuelLimitsTransferEnded();
     m_fileReads->onTransferStalled();
-    emit transferEnded(m_dataArrived);
+    emit transferEnded(m_transfers.dataArrived());
 }
 
 bool TerminalSession::transferCancellable() const
@@ -523,7 +484,7 @@ void TerminalSession::cancelTransfer()
         m_configTransfer->finishWrite(false);
     }
     freeLink();
-    emit transferEnded(m_dataArrived);
+    emit transferEnded(m_transfers.dataArrived());
 }
 
 void TerminalSession::delayedConfigRead()
@@ -546,23 +507,15 @@ void TerminalSession::setAutomaticReadCheck(std::function<bool()> check)
 
 bool TerminalSession::beginTransfer(Transfer t, TransferHold hold)
 {
-    if (!m_transfers.begin(t)) {
+    if (!m_transfers.begin(t, hold == TransferHold::Watch || hold == TransferHold::LinkAndMenus)) {
         notify(Notice::warning(QStringLiteral("Дождитесь окончания обмена с устройством и повторите")));
         return false;
     }
-    // A fuel limits transfer is an upload unless readFuelLimits() says otherwise.
-    if (t == Transfer::FuelLimits)
-        m_fuelLimitsDownload = false;
     if (hold == TransferHold::Link || hold == TransferHold::LinkAndMenus)
         m_flags.linkReady = false;
     if (hold == TransferHold::LinkAndMenus) {
         setTransferMenusEnabled(false);
         m_fileReads->reset();
-    }
-    if (hold == TransferHold::Watch || hold == TransferHold::LinkAndMenus) {
-        m_stallWatched = true;
-        m_stallCount = 0;
-        m_dataArrived = false;
     }
     return true;
 }
@@ -581,7 +534,7 @@ void TerminalSession::endTransfer(Transfer t, bool ok)
 
 void TerminalSession::freeLink()
 {
-    m_stallWatched = false;
+    m_transfers.unwatch();
     m_flags.linkReady = !m_followingWriteRestart;
     setTransferMenusEnabled(true);
 }
@@ -645,7 +598,7 @@ bool TerminalSession::readFuelLimits(const QString& target)
 {
     if (!beginTransfer(Transfer::FuelLimits))
         return false;
-    m_fuelLimitsDownload = true;
+    m_transfers.markFuelLimitsDownload();
     m_fileReads->setFuelLimitsTarget(target);
     sendPacket(FileReadRequest(kFileFuelLimits));
     return true;
@@ -812,15 +765,6 @@ void TerminalSession::closeSession()
     stopStreams();
     closeTerminalPort();
     m_dataCall->sayGoodbye();
-}
-
-void TerminalSession::copyImei()
-{
-    const QString text = imeiText();
-    if (text.isEmpty() || !m_clipboard)
-        return;
-    m_clipboard->setText(text);
-    addMessage(QStringLiteral("IMEI скопирован в буфер обмена"));
 }
 
 void TerminalSession::onDataCallUp()

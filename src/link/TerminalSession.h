@@ -7,7 +7,7 @@
 #include "link/OperationFlags.h"
 #include "link/ReplyRecord.h"
 #include "link/Requests.h"
-#include "link/TransferState.h"
+#include "link/TransferBook.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -24,7 +24,6 @@ class QTimer;
 
 namespace orbel {
 
-class Clipboard;
 struct FoundTerminal;
 class DataCall;
 class ReplyDispatch;
@@ -45,9 +44,6 @@ inline constexpr int kBalanceTickLimit = 12;
 // pauses between that query and the live state query.
 inline constexpr int kTelemetryModuleTicks = 10;
 inline constexpr int kTelemetryPauseMs = 200;
-
-// The stall time-out of a fuel limits upload (a download has its own text).
-inline const QString kFuelLimitsUploadFailed = QStringLiteral("Ошибка при передаче файла лимитов топлива!");
 
 // The one-shot service commands of the "Управление" menu.
 enum class ServiceCommand {
@@ -93,7 +89,6 @@ public:
     ~TerminalSession() override;
 
     // --- collaborators ---------------------------------------------------
-    void setClipboard(Clipboard* clipboard);
     // Folder in which profile, raw measurement, ephemeris and fuel limits
     // reads create their folders and files (the working directory by default).
     void setWorkingDirectory(const QString& path);
@@ -146,7 +141,7 @@ public:
     bool fuelLimitsMenuEnabled() const { return m_transferMenusEnabled; }
 
     // What is in progress, and what may start.
-    const TransferState& transfers() const { return m_transfers; }
+    const TransferState& transfers() const { return m_transfers.state(); }
     // Starts a transfer, also one owned elsewhere (fuel limits upload,
     // firmware, event log panel), holding what `hold` says; false, with
     // nothing held and the busy notice, when another transfer runs (see
@@ -162,8 +157,8 @@ public:
     // reports `ok` in configReadFinished / configWriteFinished.
     void endTransfer(Transfer t, bool ok);
     // Whether the stall time-out watches the running transfers.
-    bool stallWatched() const { return m_stallWatched; }
-    void restartStallCount() { m_stallCount = 0; }
+    bool stallWatched() const { return m_transfers.watched(); }
+    void restartStallCount() { m_transfers.restartStallCount(); }
     void resetLinkLoss() { m_linkLossCount = 0; }
 
     int linkLossCount() const { return m_linkLossCount; }
@@ -171,7 +166,7 @@ public:
     int stallLimit() const;
     // Unanswered polls before the terminal counts as lost, on the link in use.
     int lossLimit() const;
-    int stallCount() const { return m_stallCount; }
+    int stallCount() const { return m_transfers.stallCount(); }
     bool mainTimerActive() const { return m_mainTimerActive; }
 
     // Follows the terminal through a restart (firmware update, configuration
@@ -236,8 +231,6 @@ public:
     // Main window close: stops transfers on the terminal, says "end_connect"
     // through a data call and closes the ports.
     void closeSession();
-    // Copies the IMEI label text to the clipboard.
-    void copyImei();
 
     // --- transfers -------------------------------------------------------
     // Each starts its transfer; false (with the busy notice) while another runs.
@@ -377,7 +370,6 @@ private:
     void routeIdentity();
     void routeFileChunk();
     void routeProfileChunk();
-    void chunkArrived();
     void endStalledTransfer();
     void reportFailedTransfers(bool toMessages);
     // Nothing runs any more: polling, the menus, no stall time-out.
@@ -394,7 +386,6 @@ private:
     void onDataCallHungUp();
 
     Prompts& m_prompts;
-    Clipboard* m_clipboard = nullptr;
     QString m_workingDirectory;
     QString m_tempFolder;
     bool m_tempFolderSet = false;
@@ -405,8 +396,7 @@ private:
     std::function<bool()> m_automaticReadCheck;
 
     OperationFlags m_flags;
-    TransferState m_transfers;
-    bool m_stallWatched = false;
+    TransferBook m_transfers;
     ReplyDispatch* m_dispatch;
     SerialComm* m_port;
     std::unique_ptr<DataCall> m_dataCall;
@@ -428,9 +418,6 @@ private:
     bool m_mainTimerActive = false;
     bool m_telemetryVisible = false;
     int m_linkLossCount = 0;
-    int m_stallCount = 0;
-    bool m_dataArrived = false;
-    bool m_fuelLimitsDownload = false;
     int m_telemetryTicks = 0;
     int m_balanceTicks = 0;
 

@@ -1,9 +1,10 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
+#include "config/EmergencyRules.h"
 #include "config/FormState.h"
-#include "config/FormViewRules.h"
 #include "config/ModelViews.h"
+#include "config/PortDeviceRules.h"
 #include "config/SerialPorts.h"
 
 using namespace orbel::config;

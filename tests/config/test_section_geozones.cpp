@@ -2,7 +2,7 @@
 #include "FormTestSupport.h"
 
 #include "config/Encodings.h"
-#include "config/FormViewRules.h"
+#include "config/GeozoneRules.h"
 
 using namespace orbel::config;
 using namespace orbel::config::test;

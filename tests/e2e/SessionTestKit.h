@@ -2,7 +2,6 @@
 
 #include "common/WaitFor.h"
 
-#include "core/Clipboard.h"
 #include "core/Prompts.h"
 #include "link/TerminalSession.h"
 #include "sim/PseudoTerminal.h"
@@ -65,12 +64,6 @@ public:
 
     std::deque<bool> answers;
     QList<Box> boxes;
-};
-
-class RecordingClipboard : public Clipboard {
-public:
-    void setText(const QString& value) override { text = value; }
-    QString text;
 };
 
 // The far end of a pseudo-terminal driven by the test itself: it records the

@@ -26,7 +26,6 @@ protected:
     int pollsSeen() const { return int(peer.requests.count(kIdentQuery)); }
 
     ScriptedPrompts prompts;
-    RecordingClipboard clipboard;
     test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
@@ -296,17 +295,15 @@ TEST_F(LinkTest, IdentityDecidesTheModel)
     }
 }
 
-TEST_F(LinkTest, CopyImeiPutsTheLabelOnTheClipboard)
+TEST_F(LinkTest, ImeiTextIsThePlaceholderUntilTheFirstIdentity)
 {
-    session.setClipboard(&clipboard);
-    session.copyImei();
-    EXPECT_EQ(clipboard.text, QStringLiteral("---"));
+    EXPECT_EQ(session.imeiText(), QStringLiteral("---"));
     connectPeer();
     peer.reply(IdentityReply(QStringLiteral("2611"), QStringLiteral("861234567890123")));
     ASSERT_TRUE(WaitFor([&] { return session.imeiText() != QStringLiteral("---"); }));
-    session.copyImei();
-    EXPECT_EQ(clipboard.text, QStringLiteral("861234567890123"));
-    EXPECT_EQ(log.messages.last(), QStringLiteral("IMEI скопирован в буфер обмена"));
+    EXPECT_EQ(session.imeiText(), QStringLiteral("861234567890123"));
+    session.disconnectTerminal();
+    EXPECT_EQ(session.imeiText(), QStringLiteral("---"));
 }
 
 TEST_F(LinkTest, KeyIdentifierGoesToTheChosenEdit)

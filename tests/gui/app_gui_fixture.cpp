@@ -38,7 +38,7 @@ MainWindowFixture::MainWindowFixture(sim::TerminalOptions options, Whole whole)
         m_session = {new TerminalSession(m_prompts, false), [](TerminalSession* s) { delete s; }};
         m_main = {new app::TMainForm(*m_session, m_prompts, m_files, settings), [](app::TMainForm* w) { delete w; }};
     }
-    m_session->setClipboard(&m_clipboard);
+    m_main->setClipboard(&m_clipboard);
     m_session->setWorkingDirectory(m_dir.path());
     m_session->setPortCandidates([path = m_sim->slavePath()] { return QStringList{path}; });
 }

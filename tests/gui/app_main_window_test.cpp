@@ -145,8 +145,11 @@ TEST_F(MainWindowTest, UnpluggedTerminalIsDisconnectedAtOnce)
 
 TEST_F(MainWindowTest, ImeiClickCopiesTheLabel)
 {
-    connectTerminal();
     auto* imei = m_main->findChild<QLabel*>(QStringLiteral("labelIMEI"));
+    // Before any identity the placeholder is what the label shows and copies.
+    QTest::mouseClick(imei, Qt::LeftButton);
+    EXPECT_EQ(m_clipboard.text, QStringLiteral("---"));
+    connectTerminal();
     EXPECT_EQ(imei->toolTip(), QStringLiteral("Для копирования IMEI в буфер обмена, кликните мышкой на IMEI "));
     QTest::mouseClick(imei, Qt::LeftButton);
     EXPECT_EQ(m_clipboard.text, QStringLiteral("861234567890123"));

@@ -1,7 +1,7 @@
 #include "config/ui/ConfigPages.h"
 
 #include "config/ControlKey.h"
-#include "config/FormViewRules.h"
+#include "config/GeozoneRules.h"
 #include "config/Geozones.h"
 #include "config/ModelViews.h"
 #include "config/Section.h"
