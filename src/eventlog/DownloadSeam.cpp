@@ -13,6 +13,9 @@ namespace orbel::eventlog {
 
 namespace {
 
+// A record's time: big-endian, after its number.
+constexpr qsizetype kTimeEnd = 12;
+
 std::uint32_t RecordTime(const QByteArray& record)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(record.constData()) + 8;
@@ -31,24 +34,55 @@ std::optional<std::uint32_t> Seconds(const QJsonValue& v)
 
 QString KeptIntervalPath(const QString& target) { return PartPath(target) + QStringLiteral(".json"); }
 
-bool SaveKeptInterval(const QString& target, DownloadInterval interval, QString* error)
+bool SaveKeptInterval(const QString& target, DownloadInterval interval, const QByteArray& tail, QString* error)
 {
-    const QJsonObject o{{QStringLiteral("from"), double(interval.from)}, {QStringLiteral("to"), double(interval.to)}};
+    QJsonObject o{{QStringLiteral("from"), double(interval.from)}, {QStringLiteral("to"), double(interval.to)}};
+    if (!tail.isEmpty())
+        o.insert(QStringLiteral("tail"), QString::fromLatin1(tail.toBase64()));
     return SaveWhole(KeptIntervalPath(target), QJsonDocument(o).toJson(), error);
 }
 
-std::optional<DownloadInterval> KeptInterval(const QString& target)
+namespace {
+
+QJsonObject KeptObject(const QString& target)
 {
     QFile f(KeptIntervalPath(target));
-    // A few dozen bytes; anything much larger is not ours.
+    // Under a kilobyte; anything much larger is not ours.
     if (!f.open(QIODevice::ReadOnly) || f.size() > 4096)
-        return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+} // namespace
+
+std::optional<DownloadInterval> KeptInterval(const QString& target)
+{
+    const QJsonObject o = KeptObject(target);
     const auto from = Seconds(o.value(QStringLiteral("from")));
     const auto to = Seconds(o.value(QStringLiteral("to")));
     if (!from || !to)
         return std::nullopt;
     return DownloadInterval{*from, *to};
+}
+
+QByteArray KeptTail(const QString& target)
+{
+    const auto tail = QByteArray::fromBase64Encoding(KeptObject(target).value(QStringLiteral("tail")).toString().toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+    if (!tail || tail.decoded.size() >= qsizetype(kRecordSize))
+        return {};
+    return tail.decoded;
+}
+
+QByteArray PartTail(const QString& part)
+{
+    QFile f(part);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 tail = f.size() % qint64(kRecordSize);
+    if (tail == 0 || !f.seek(f.size() - tail))
+        return {};
+    return f.read(tail);
 }
 
 std::optional<Seam> ReadSeam(const QString& part, QString& error)
@@ -81,9 +115,12 @@ std::optional<Seam> ReadSeam(const QString& part, QString& error)
     return seam;
 }
 
-DownloadInterval ContinuedInterval(DownloadInterval original, std::uint32_t time)
+Continuation ContinueFrom(DownloadInterval original, const Seam& seam, const QByteArray& tail)
 {
-    return {time, original.all() ? std::numeric_limits<std::uint32_t>::max() : original.to};
+    const std::uint32_t end = original.all() ? std::numeric_limits<std::uint32_t>::max() : original.to;
+    if (tail.size() >= kTimeEnd && RecordTime(tail) > seam.time)
+        return {{RecordTime(tail), end}, {}, tail};
+    return {{seam.time, end}, seam.records, tail};
 }
 
 } // namespace orbel::eventlog

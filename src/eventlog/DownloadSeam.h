@@ -18,11 +18,17 @@ struct DownloadInterval {
     friend bool operator==(const DownloadInterval&, const DownloadInterval&) = default;
 };
 
-// "NAME.part.json": the interval of the download whose part is kept beside NAME.
+// "NAME.part.json": the interval of the download whose part is kept beside
+// NAME, and the bytes that arrived after the part's last whole record (its tail).
 QString KeptIntervalPath(const QString& target);
-bool SaveKeptInterval(const QString& target, DownloadInterval interval, QString* error = nullptr);
+bool SaveKeptInterval(const QString& target, DownloadInterval interval, const QByteArray& tail,
+                      QString* error = nullptr);
 // Empty when the file is missing or does not hold an interval.
 std::optional<DownloadInterval> KeptInterval(const QString& target);
+// Empty when the file holds none, or not a record's beginning.
+QByteArray KeptTail(const QString& target);
+// The bytes of `part` after its last whole record.
+QByteArray PartTail(const QString& part);
 
 // Where a kept part ends: the time of its last record and its last records
 // with that time, which the terminal sends again when asked from that time.
@@ -33,8 +39,18 @@ struct Seam {
 // Empty (and `error` set) when the part cannot be read or holds no whole record.
 std::optional<Seam> ReadSeam(const QString& part, QString& error);
 
-// What to ask for to continue from a seam at `time`: up to the interval's end,
-// or up to the latest time a record can carry for a download of every record.
-DownloadInterval ContinuedInterval(DownloadInterval original, std::uint32_t time);
+// How a download continues from its kept part: what to ask for, and the bytes
+// that must come first, `dropped` (the part holds them) then `appended` (the
+// tail, new to the part once it matches).
+struct Continuation {
+    DownloadInterval request;
+    QByteArray dropped;
+    QByteArray appended;
+};
+// Asked up to the interval's end, or up to the latest time a record can carry
+// for a download of every record. From the seam's time, unless the tail shows
+// the next record carries a later one: then the part holds every record of
+// the seam's time and none of them is sent again.
+Continuation ContinueFrom(DownloadInterval original, const Seam& seam, const QByteArray& tail);
 
 } // namespace orbel::eventlog

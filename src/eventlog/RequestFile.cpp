@@ -137,10 +137,12 @@ QString RequestFile::keepPart()
     if (m_kind != DownloadKind::EventLog)
         return m_target.keepPart();
     const QString target = m_target.target();
+    // The tail tells a later download whether the last record's time is complete.
+    const QByteArray tail = PartTail(PartPath(target));
     const QString part = m_target.keepPart(qint64(kRecordSize));
     QString error;
     // Without it the part is still whole records; only "continue" cannot use it.
-    if (!part.isEmpty() && !SaveKeptInterval(target, m_interval, &error))
+    if (!part.isEmpty() && !SaveKeptInterval(target, m_interval, tail, &error))
         qCDebug(lcEventlog) << "cannot keep the interval beside" << part << error;
     return part;
 }
@@ -195,12 +197,14 @@ void RequestFile::request(bool byInterval, const QDateTime& from, const QDateTim
 
     m_interval = {start, end};
     m_seam.clear();
+    m_seamDropped = 0;
     send(m_interval);
 }
 
 // Continuing needs the interval of the first request (kept beside the part)
 // and the part's last records: the terminal is asked again from their time
 // and sends them first, so they are checked and dropped, not written twice.
+// The bytes that came after them before the stop are checked and kept.
 void RequestFile::resume()
 {
     if (m_kind != DownloadKind::EventLog)
@@ -232,10 +236,12 @@ void RequestFile::resume()
         cannot(m_target.errorString());
         return;
     }
+    const Continuation next = ContinueFrom(*interval, *seam, KeptTail(path));
     m_currentFile = path;
     m_interval = *interval;
-    m_seam = std::move(seam->records);
-    send(ContinuedInterval(*interval, seam->time));
+    m_seam = next.dropped + next.appended;
+    m_seamDropped = next.dropped.size();
+    send(next.request);
 }
 
 void RequestFile::send(DownloadInterval interval)
@@ -290,7 +296,8 @@ bool RequestFile::checkContinuity(std::uint16_t count, std::uint16_t number, std
     return false;
 }
 
-// The first bytes of a resumed download must repeat the part's last records.
+// The first bytes of a resumed download must repeat the part's last records
+// (dropped: the part holds them) and then its tail (appended).
 bool RequestFile::passSeam(const char*& data, int& length)
 {
     const qsizetype n = std::min(qsizetype(length), m_seam.size() - m_seamMatched);
@@ -298,9 +305,10 @@ bool RequestFile::passSeam(const char*& data, int& length)
         fail(kWarningTitle, kSeamMissing, true);
         return false;
     }
+    const qsizetype dropped = std::clamp(m_seamDropped - m_seamMatched, qsizetype(0), n);
     m_seamMatched += n;
-    data += n;
-    length -= int(n);
+    data += dropped;
+    length -= int(dropped);
     return true;
 }
 

@@ -107,9 +107,11 @@ private:
     SaveStream m_target;
     // The event log's requested interval, kept beside a part for a later resume.
     DownloadInterval m_interval;
-    // Records a resumed download receives again first: checked, not written.
+    // What a resumed download receives first: checked; the records the part
+    // holds are dropped, its tail is written.
     QByteArray m_seam;
     qsizetype m_seamMatched = 0;
+    qsizetype m_seamDropped = 0; // the seam's first bytes, which the part holds
     bool m_inProgress = false;
     QString m_receivedText = QStringLiteral("0/0");
     Bar m_bar1;

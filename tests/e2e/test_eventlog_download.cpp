@@ -2,6 +2,7 @@
 #include "e2e/SessionTestKit.h"
 
 #include "core/FileChooser.h"
+#include "eventlog/DownloadSeam.h"
 #include "eventlog/EventLog.h"
 #include "eventlog/RequestFile.h"
 #include "sim/Scheduler.h"
@@ -523,7 +524,9 @@ std::uint32_t TimeOfRecord(const QByteArray& log, qsizetype index)
 // file an uninterrupted download of the same interval gives, wherever the cut
 // fell. Records come three to a time, so a cut can fall between two records
 // of one time; the records of that time already kept arrive again and are
-// dropped. The identity reply takes 97 bytes, a chunk 1022 (1000 data bytes).
+// dropped. Where the bytes after the last kept record show a later time, the
+// download goes on from that time and nothing kept arrives again. The identity
+// reply takes 97 bytes, a chunk 1022 (1000 data bytes).
 TEST(ResumedDownload, EqualsAnUninterruptedOne)
 {
     sim::Scheduler clock;
@@ -563,6 +566,7 @@ TEST(ResumedDownload, EqualsAnUninterruptedOne)
         {"inside the last chunk", false, 30 * 1022 + 700, 30, 58, true},
         {"an interval, between two records of one time", true, 1022 + 100, 1, 1, true},
         {"an interval, after the last record of a time", true, 2 * 1022 + 1, 2, 3, false},
+        {"eight bytes into a record, too few to show its time", false, 21 * 1022 + 5, 21, 41, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,6 +589,8 @@ TEST(ResumedDownload, EqualsAnUninterruptedOne)
         EXPECT_FALSE(QFile::exists(target));
         const std::uint32_t seamTime = TimeOfRecord(part, c.keptRecords - 1);
         EXPECT_EQ(TimeOfRecord(expected, c.keptRecords) == seamTime, c.seamWithinOneTime);
+        const qsizetype tail = c.chunks * 1000 - c.keptRecords * 512;
+        EXPECT_EQ(eventlog::KeptTail(target), expected.mid(c.keptRecords * 512, tail));
 
         Station fresh(options, clock);
         fresh.files.path = target + ".part";
@@ -593,9 +599,11 @@ TEST(ResumedDownload, EqualsAnUninterruptedOne)
         EXPECT_EQ(ReadAll(target), expected);
         EXPECT_FALSE(QFile::exists(target + ".part"));
         EXPECT_FALSE(QFile::exists(target + ".part.json"));
-        // Asked from the seam's time to the interval's end, or to the latest
-        // time for a download of every record.
-        const QByteArray request = QByteArray("\x07\x01", 2) + Le(seamTime, 4)
+        // Asked from the seam's time (or the next record's, when the tail
+        // shows it) to the interval's end, or to the latest time for a
+        // download of every record.
+        const std::uint32_t start = c.seamWithinOneTime ? seamTime : TimeOfRecord(expected, c.keptRecords);
+        const QByteArray request = QByteArray("\x07\x01", 2) + Le(start, 4)
             + Le(c.byInterval ? std::uint32_t(to.toSecsSinceEpoch()) : 0xFFFFFFFFu, 4);
         EXPECT_EQ(fresh.requests, QList<QByteArray>{request});
         QFile::remove(target);
@@ -626,6 +634,10 @@ TEST(ResumedDownload, RefusedWithoutItsIntervalOrItsRecords)
     // The second record as the terminal holds it, but for one byte.
     QByteArray altered = log.mid(512, 512);
     altered[100] = char(altered[100] ^ 0x55);
+    // The first 100 bytes of the third record, but for one byte.
+    QByteArray alteredTail = log.mid(1024, 100);
+    alteredTail[50] = char(alteredTail[50] ^ 0x55);
+    const QByteArray tailed = "{\"from\": 0, \"to\": 0, \"tail\": \"" + alteredTail.toBase64() + "\"}";
     struct Case {
         const char* name;
         QByteArray part;
@@ -641,6 +653,7 @@ TEST(ResumedDownload, RefusedWithoutItsIntervalOrItsRecords)
         {"the terminal's log has no such records", log.left(1024), "{\"from\": 0, \"to\": 0}", 1796940000, seamMissing},
         {"another record at the seam's time", log.left(512) + altered, "{\"from\": 0, \"to\": 0}", 1796947200,
          seamMissing},
+        {"another record after the part's end", log.left(1024), tailed.constData(), 1796947200, seamMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
