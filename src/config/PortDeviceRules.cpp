@@ -7,64 +7,12 @@
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace orbel::config {
 namespace {
 
 Port Other(Port p) { return p == Port::Com1 ? Port::Com2 : Port::Com1; }
-
-struct GroupDevices {
-    QString group;
-    std::vector<Device> devices;
-};
-
-const std::vector<GroupDevices>& DeviceGroups()
-{
-    static const std::vector<GroupDevices> groups{
-        {Ctl<"IDGroupBox">, {Device::RfidReader}},
-        {Ctl<"SattModemGroupBox">, {Device::SatelliteModem}},
-        {Ctl<"CANGroupBox">, {Device::Cantec}},
-        {Ctl<"GarminGroupBox">, {Device::Garmin}},
-        {Ctl<"VideoGroupBox">, {Device::VideoCamera, Device::VideoRecorder}},
-        {Ctl<"CANlogGroupBox">, {Device::CanLog}},
-    };
-    return groups;
-}
-
-// What a device sets on its port: the speed code (-1: unchanged), whether
-// the list is read-only (unset: unchanged) and the group it places.
-struct DeviceView {
-    Device device;
-    int speed;
-    std::optional<bool> readOnly;
-    QString group; // empty: none
-};
-
-const std::vector<DeviceView>& DeviceViews()
-{
-    static const std::vector<DeviceView> views{
-        {Device::None, -1, true, {}},
-        {Device::TerminalLog, kSpeed115200, true, {}},
-        {Device::FuelLevelSensor, kSpeed19200, true, {}},
-        {Device::RfidReader, -1, std::nullopt, Ctl<"IDGroupBox">},
-        {Device::SatelliteModem, -1, true, Ctl<"SattModemGroupBox">},
-        {Device::NmeaLog, kSpeed115200, true, {}},
-        {Device::Cantec, kSpeed9600, true, Ctl<"CANGroupBox">},
-        {Device::Garmin, kSpeed9600, true, Ctl<"GarminGroupBox">},
-        {Device::VideoCamera, kSpeed38400, false, Ctl<"VideoGroupBox">},
-        {Device::Payd, kSpeed19200, true, {}},
-        {Device::CrashSensor, kSpeed19200, true, {}},
-        {Device::VhfModem, kSpeed115200, false, {}},
-        {Device::DriverDisplay, kSpeed19200, true, {}},
-        {Device::VideoRecorder, kSpeed115200, false, Ctl<"VideoGroupBox">},
-        {Device::CanLog, kSpeed9600, true, Ctl<"CANlogGroupBox">},
-        {Device::Skpp, -1, true, {}},
-        {Device::AxisScales, kSpeed4800, true, {}},
-    };
-    return views;
-}
 
 // Selects a standard speed by its code; a list without that entry selects nothing.
 void SelectSpeed(SettingsModel& model, const QString& list, int speed)
@@ -86,15 +34,13 @@ int KindOf(std::optional<Device> device)
     return 0;
 }
 
+// A group shows while a device on either port places it.
 void UpdateDeviceGroups(SettingsModel& model)
 {
-    const std::optional<Device> com1 = PortDeviceCode(model, Port::Com1);
-    const std::optional<Device> com2 = PortDeviceCode(model, Port::Com2);
-    const auto placed = [](const std::vector<Device>& devices, std::optional<Device> d) {
-        return d && std::find(devices.begin(), devices.end(), *d) != devices.end();
-    };
-    for (const GroupDevices& g : DeviceGroups())
-        model.setVisible(g.group, placed(g.devices, com1) || placed(g.devices, com2));
+    const PortDeviceRow* com1 = FindPortDevice(PortDeviceCode(model, Port::Com1));
+    const PortDeviceRow* com2 = FindPortDevice(PortDeviceCode(model, Port::Com2));
+    for (const QString& group : PortDeviceGroups())
+        model.setVisible(group, (com1 && com1->group == group) || (com2 && com2->group == group));
 }
 
 void VideoPeriodLeft(SettingsModel& model, const QString& edit)
@@ -122,14 +68,6 @@ void SatelliteModemTypeChanged(SettingsModel& model)
 {
     const Port port = model.formState().groupPort.value(Ctl<"SattModemGroupBox">, Port::Com1);
     SelectSpeed(model, SpeedListName(port), ModemSpeed(model));
-}
-
-QStringList DeviceGroupNames()
-{
-    QStringList names;
-    for (const GroupDevices& g : DeviceGroups())
-        names << g.group;
-    return names;
 }
 
 } // namespace
@@ -160,17 +98,15 @@ void ApplyPortDevice(SettingsModel& model, Port port)
         model.setIndex(speedList, 0);
     }
 
-    for (const DeviceView& v : DeviceViews()) {
-        if (device != v.device)
-            continue;
-        const int speed = device == Device::SatelliteModem ? ModemSpeed(model) : v.speed;
+    if (const PortDeviceRow* row = FindPortDevice(device)) {
+        const int speed = device == Device::SatelliteModem ? ModemSpeed(model) : row->speed;
         if (speed >= 0)
             SelectSpeed(model, speedList, speed);
-        if (v.readOnly)
-            model.setReadOnly(speedList, *v.readOnly);
-        if (!v.group.isEmpty()) {
-            model.placeGroup(v.group, port);
-            if (v.group == Ctl<"VideoGroupBox">)
+        if (row->readOnly)
+            model.setReadOnly(speedList, *row->readOnly);
+        if (!row->group.isEmpty()) {
+            model.placeGroup(row->group, port);
+            if (row->group == Ctl<"VideoGroupBox">)
                 model.setVisible(Ctl<"SelectCameraComboBox">, device == Device::VideoRecorder);
         }
     }
@@ -187,7 +123,7 @@ Rule& PortDeviceWrites(Rule& rule)
     rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), Ctl<"VideoShootingPeriodEdit">}, Aspect::Value)
         .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)},
                 Aspect::Items | Aspect::Value | Aspect::ReadOnly)
-        .writes(DeviceGroupNames() << Ctl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)
+        .writes(PortDeviceGroups() << Ctl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)
         .reads({Ctl<"TypeSattelitModemComboBox">, Ctl<"SelectCameraComboBox">});
     return KeyGroupWrites(rule);
 }

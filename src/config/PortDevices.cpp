@@ -1,77 +1,84 @@
 #include "config/PortDevices.h"
 
-#include <utility>
-#include <vector>
+#include "config/ControlKey.h"
 
 namespace orbel::config {
-namespace {
 
-struct DeviceEntry {
-    QString name;
-    int code;
-    bool onCom2;
-};
-
-const std::vector<DeviceEntry>& Devices()
+const std::vector<PortDeviceRow>& PortDeviceTable()
 {
-    static const std::vector<DeviceEntry> d{
-        {QStringLiteral("Отключен"), 0, true},
-        {QStringLiteral("Terminal LOG"), 1, true},
-        {QStringLiteral("GNSS NMEA LOG"), 5, true},
-        {QStringLiteral("GNSS NMEA LOG + SD"), 18, false},
-        {QStringLiteral("Terminal LOG to SD"), 19, false},
-        {QStringLiteral("Датчик уровня топлива"), 2, true},
-        {QStringLiteral("РЧИД-ПАВ"), 3, true},
-        {QStringLiteral("Спутниковый модем"), 4, true},
-        {QStringLiteral("CANTEC-FCA"), 6, true},
-        {QStringLiteral("GARMIN FMI"), 7, true},
-        {QStringLiteral("Видеокамера"), 9, true},
-        {QStringLiteral("Датчик PAYD"), 10, true},
-        {QStringLiteral("Датчик аварии"), 11, true},
-        {QStringLiteral("УКВ модем (RTCM)"), 12, true},
-        {QStringLiteral("Дисплей водителя"), 13, true},
-        {QStringLiteral("Видеорегистратор"), 14, true},
-        {QStringLiteral("CAN-LOG"), 15, true},
-        {QStringLiteral("СКПП"), 16, true},
-        {QStringLiteral("Электронные весы AXIS"), 17, true},
+    // NAVITEL is offered by neither list, but known to the name table.
+    static const std::vector<PortDeviceRow> rows{
+        {Device::None, QStringLiteral("Отключен"), true, true, -1, true, {}, {}},
+        {Device::TerminalLog, QStringLiteral("Terminal LOG"), true, true, kSpeed115200, true, {}, {}},
+        {Device::NmeaLog, QStringLiteral("GNSS NMEA LOG"), true, true, kSpeed115200, true, {}, {}},
+        {Device::NmeaLogSd, QStringLiteral("GNSS NMEA LOG + SD"), true, false, -1, std::nullopt, {}, {}},
+        {Device::TerminalLogSd, QStringLiteral("Terminal LOG to SD"), true, false, -1, std::nullopt, {}, {}},
+        {Device::FuelLevelSensor, QStringLiteral("Датчик уровня топлива"), true, true, kSpeed19200, true, {}, {}},
+        {Device::RfidReader, QStringLiteral("РЧИД-ПАВ"), true, true, -1, std::nullopt, Ctl<"IDGroupBox">,
+         QStringLiteral(" Идентификатор ")},
+        {Device::SatelliteModem, QStringLiteral("Спутниковый модем"), true, true, -1, true, Ctl<"SattModemGroupBox">,
+         QStringLiteral(" Спутниковый модем ")},
+        {Device::Cantec, QStringLiteral("CANTEC-FCA"), true, true, kSpeed9600, true, Ctl<"CANGroupBox">,
+         QStringLiteral(" Передавать на сервер параметры CAN ")},
+        {Device::Garmin, QStringLiteral("GARMIN FMI"), true, true, kSpeed9600, true, Ctl<"GarminGroupBox">,
+         QStringLiteral(" GARMIN FMI ")},
+        {Device::VideoCamera, QStringLiteral("Видеокамера"), true, true, kSpeed38400, false, Ctl<"VideoGroupBox">,
+         QStringLiteral(" Параметры видеосъемки ")},
+        {Device::Payd, QStringLiteral("Датчик PAYD"), true, true, kSpeed19200, true, {}, {}},
+        {Device::CrashSensor, QStringLiteral("Датчик аварии"), true, true, kSpeed19200, true, {}, {}},
+        {Device::VhfModem, QStringLiteral("УКВ модем (RTCM)"), true, true, kSpeed115200, false, {}, {}},
+        {Device::DriverDisplay, QStringLiteral("Дисплей водителя"), true, true, kSpeed19200, true, {}, {}},
+        {Device::VideoRecorder, QStringLiteral("Видеорегистратор"), true, true, kSpeed115200, false,
+         Ctl<"VideoGroupBox">, QStringLiteral(" Параметры видеосъемки ")},
+        {Device::CanLog, QStringLiteral("CAN-LOG"), true, true, kSpeed9600, true, Ctl<"CANlogGroupBox">,
+         QStringLiteral(" CAN-LOG ")},
+        {Device::Skpp, QStringLiteral("СКПП"), true, true, -1, true, {}, {}},
+        {Device::AxisScales, QStringLiteral("Электронные весы AXIS"), true, true, kSpeed4800, true, {}, {}},
+        {Device::Navitel, QStringLiteral("NAVITEL interface"), false, false, -1, std::nullopt, {}, {}},
     };
-    return d;
+    return rows;
 }
 
-// Offered by neither list, but known to the name table.
-const DeviceEntry kNavitel{QStringLiteral("NAVITEL interface"), 8, false};
+const PortDeviceRow* FindPortDevice(std::optional<Device> device)
+{
+    for (const PortDeviceRow& row : PortDeviceTable())
+        if (device == row.code)
+            return &row;
+    return nullptr;
+}
 
-} // namespace
+QStringList PortDeviceGroups()
+{
+    QStringList groups;
+    for (const PortDeviceRow& row : PortDeviceTable())
+        if (!row.group.isEmpty() && !groups.contains(row.group))
+            groups << row.group;
+    return groups;
+}
 
 QStringList PortDeviceList(Port port)
 {
     QStringList items;
-    for (const DeviceEntry& d : Devices()) {
-        if (port == Port::Com1 || d.onCom2)
-            items << d.name;
+    for (const PortDeviceRow& row : PortDeviceTable()) {
+        if (port == Port::Com1 ? row.onCom1 : row.onCom2)
+            items << row.name;
     }
     return items;
 }
 
 std::optional<int> DeviceCode(const QString& entry)
 {
-    if (entry == kNavitel.name)
-        return kNavitel.code;
-    for (const DeviceEntry& d : Devices()) {
-        if (d.name == entry)
-            return d.code;
+    for (const PortDeviceRow& row : PortDeviceTable()) {
+        if (row.name == entry)
+            return int(row.code);
     }
     return std::nullopt;
 }
 
 std::optional<QString> DeviceName(int code)
 {
-    if (code == kNavitel.code)
-        return kNavitel.name;
-    for (const DeviceEntry& d : Devices()) {
-        if (d.code == code)
-            return d.name;
-    }
+    if (const PortDeviceRow* row = FindPortDevice(Device(code)))
+        return row->name;
     return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 #include "config/SerialPorts.h"
 #include "config/SettingsModel.h"
 
+#include <algorithm>
+
 namespace orbel::config {
 namespace {
 
@@ -188,14 +190,13 @@ Section SerialPortsSection()
             .value(kSpeed115200).on(kRs232, " Настройки COM1 ").caption("Скорость передачи данных"),
         Field::combo("TypeDataRS232ComboBox", DataFormatList()).choice(3192).value(2).notReset().hidden()
             .on(kRs232).caption("Тип данных"),
-        Field::group("IDGroupBox").on(kRs232).caption(" Идентификатор ").hidden(),
-        Field::group("SattModemGroupBox").on(kRs232).caption(" Спутниковый модем ").hidden(),
-        Field::group("CANGroupBox").on(kRs232).caption(" Передавать на сервер параметры CAN ").hidden(),
-        Field::group("GarminGroupBox").on(kRs232).caption(" GARMIN FMI ").hidden(),
-        Field::group("VideoGroupBox").on(kRs232).caption(" Параметры видеосъемки ").hidden(),
-        Field::group("CANlogGroupBox").on(kRs232).caption(" CAN-LOG ").hidden(),
-        Field::group(kSatellitePage).on("Периферия").caption("Спутниковый модем").hidden(),
     };
+    for (const QString& group : PortDeviceGroups()) {
+        const auto row = std::find_if(PortDeviceTable().begin(), PortDeviceTable().end(),
+                                      [&](const PortDeviceRow& r) { return r.group == group; });
+        d.push_back(Field::group(group).on(kRs232).caption(row->groupCaption).hidden());
+    }
+    d.push_back(Field::group(kSatellitePage).on("Периферия").caption("Спутниковый модем").hidden());
     for (int n = 1; n <= 9; ++n)
         d.push_back(BitOf(N("CANMessCheckBox", n), 3193, n).on(kRs232, " Передавать на сервер параметры CAN ")
                         .caption(canParams[n - 1]));

@@ -3,6 +3,7 @@
 #include "config/CanTab.h"
 #include "config/CanTable.h"
 #include "config/Numbered.h"
+#include "config/PortDevices.h"
 
 #include <QHash>
 #include <QSet>
@@ -182,7 +183,7 @@ std::vector<ColumnDeclaration> MakeColumns()
 {
     return {{"Периферия > RS-232",
              {" Настройки COM1 ", " Настройки COM2 "},
-             {"IDGroupBox", "SattModemGroupBox", "CANGroupBox", "GarminGroupBox", "VideoGroupBox", "CANlogGroupBox"}}};
+             PortDeviceGroups()}};
 }
 
 } // namespace
