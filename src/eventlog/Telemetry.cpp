@@ -2,7 +2,10 @@
 
 #include "eventlog/TelemetryDecoding.h"
 #include "link/ReplyDispatch.h"
+#include "link/Requests.h"
 #include "link/TerminalSession.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,6 +41,7 @@ Telemetry::Telemetry(TerminalSession& session, QObject* parent)
         DecodeLiveState(Filed(r.telemetry2, r.telemetry2Length), self->m_view);
         emit self->liveStateReceived();
     });
+    session.setPollHook([this] { return poll(); });
     connect(&session, &TerminalSession::disconnected, this, [this] {
         if (!isOpen())
             return;
@@ -48,26 +52,50 @@ Telemetry::Telemetry(TerminalSession& session, QObject* parent)
 
 Telemetry::~Telemetry()
 {
-    close();
-}
-
-bool Telemetry::isOpen() const
-{
-    return m_session.telemetryVisible();
+    m_session.setPollHook({});
 }
 
 void Telemetry::open()
 {
-    if (isOpen())
+    if (m_open)
         return;
     ResetOneWireGroup(m_view);
     m_view.rs232Picture = -1;
-    m_session.setTelemetryVisible(true);
+    m_open = true;
+    m_ticks = 0;
+    sendQueries(true);
 }
 
 void Telemetry::close()
 {
-    m_session.setTelemetryVisible(false);
+    m_open = false;
+}
+
+bool Telemetry::poll()
+{
+    if (!m_open)
+        return false;
+    const bool moduleInfo = m_ticks >= kModuleInfoTicks;
+    if (moduleInfo)
+        m_ticks = 0;
+    ++m_ticks;
+    sendQueries(moduleInfo);
+    return true;
+}
+
+void Telemetry::sendQueries(bool moduleInfo)
+{
+    if (!moduleInfo) {
+        m_session.sendPacket(QueryRequest(kReplyTelemetry2));
+        return;
+    }
+    m_session.sendPacket(QueryRequest(kReplyTelemetry1));
+    // The terminal needs a pause after the module query; it is taken without
+    // blocking the event loop, and a transfer started meanwhile goes first.
+    QTimer::singleShot(kPauseMs, this, [this] {
+        if (m_open && !m_session.stallWatched())
+            m_session.sendPacket(QueryRequest(kReplyTelemetry2));
+    });
 }
 
 } // namespace orbel::eventlog

@@ -92,6 +92,7 @@ void TerminalSession::setPortCandidates(std::function<QStringList()> candidates)
 void TerminalSession::setFirmwareTickHook(std::function<void()> hook) { m_firmwareTickHook = std::move(hook); }
 void TerminalSession::setEventLogTickHook(std::function<void()> hook) { m_eventLogTickHook = std::move(hook); }
 void TerminalSession::setUpdateCheckTickHook(std::function<void()> hook) { m_updateCheckTickHook = std::move(hook); }
+void TerminalSession::setPollHook(std::function<bool()> hook) { m_pollHook = std::move(hook); }
 
 bool TerminalSession::dataCallUp() const { return m_dataCall->callUp(); }
 DataCall& TerminalSession::dataCall() { return *m_dataCall; }
@@ -329,32 +330,6 @@ void TerminalSession::stopMainTimer()
         m_mainTimer->stop();
 }
 
-void TerminalSession::setTelemetryVisible(bool visible)
-{
-    if (visible == m_telemetryVisible)
-        return;
-    m_telemetryVisible = visible;
-    if (!visible)
-        return;
-    m_telemetryTicks = 0;
-    sendTelemetryQueries(true);
-}
-
-void TerminalSession::sendTelemetryQueries(bool moduleInfo)
-{
-    if (!moduleInfo) {
-        sendPacket(QueryRequest(kReplyTelemetry2));
-        return;
-    }
-    sendPacket(QueryRequest(kReplyTelemetry1));
-    // The terminal needs a pause after the module query; it is taken without
-    // blocking the event loop, and a transfer started meanwhile goes first.
-    QTimer::singleShot(kTelemetryPauseMs, this, [this] {
-        if (m_telemetryVisible && !m_transfers.watched())
-            sendPacket(QueryRequest(kReplyTelemetry2));
-    });
-}
-
 void TerminalSession::tick()
 {
     if (!m_mainTimerActive)
@@ -362,15 +337,8 @@ void TerminalSession::tick()
     const int stallTicks = stallLimit();
 
     if (m_flags.linkReady) {
-        if (m_telemetryVisible) {
-            const bool moduleInfo = m_telemetryTicks >= kTelemetryModuleTicks;
-            if (moduleInfo)
-                m_telemetryTicks = 0;
-            ++m_telemetryTicks;
-            sendTelemetryQueries(moduleInfo);
-        } else {
+        if (!m_pollHook || !m_pollHook())
             sendPacket(QueryRequest(kReplyIdent));
-        }
         if (++m_linkLossCount >= lossLimit()) {
             m_linkLossCount = 0;
             disconnectTerminal();

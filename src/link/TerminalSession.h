@@ -40,10 +40,6 @@ inline constexpr int kLinkLossLimitDataCall = 15;
 inline constexpr int kStallLimit = 6;
 inline constexpr int kStallLimitDataCall = 15;
 inline constexpr int kBalanceTickLimit = 12;
-// The telemetry poll asks for the module information every tenth tick, and
-// pauses between that query and the live state query.
-inline constexpr int kTelemetryModuleTicks = 10;
-inline constexpr int kTelemetryPauseMs = 200;
 
 // The one-shot service commands of the "Управление" menu.
 enum class ServiceCommand {
@@ -106,6 +102,9 @@ public:
     void setFirmwareTickHook(std::function<void()> hook);
     void setEventLogTickHook(std::function<void()> hook);
     void setUpdateCheckTickHook(std::function<void()> hook);
+    // The poll of each tick while the link is ready: the identity query,
+    // unless the hook sends queries of its own instead and says so (true).
+    void setPollHook(std::function<bool()> hook);
 
     // --- state -----------------------------------------------------------
     OperationFlags& flags() { return m_flags; }
@@ -202,10 +201,6 @@ public:
     // Asked before the read after connecting replaces what the window holds;
     // false skips that read.
     void setAutomaticReadCheck(std::function<bool()> check);
-    // The telemetry window's visibility switches the poll to telemetry
-    // queries; showing it sends both queries at once and restarts the count.
-    void setTelemetryVisible(bool visible);
-    bool telemetryVisible() const { return m_telemetryVisible; }
 
     // --- port search and connection ---------------------------------------
     void startPortSearch();
@@ -377,7 +372,6 @@ private:
     void setTransferMenusEnabled(bool enabled);
     void onPortError();
     void detectModel();
-    void sendTelemetryQueries(bool moduleInfo);
     void setState(ConnectionState state);
     bool openTerminalPort(const QString& name);
     void closeTerminalPort();
@@ -393,6 +387,7 @@ private:
     std::function<void()> m_firmwareTickHook;
     std::function<void()> m_eventLogTickHook;
     std::function<void()> m_updateCheckTickHook;
+    std::function<bool()> m_pollHook;
     std::function<bool()> m_automaticReadCheck;
 
     OperationFlags m_flags;
@@ -416,9 +411,7 @@ private:
     std::uint32_t m_terminalId = 0;
     bool m_transferMenusEnabled = true;
     bool m_mainTimerActive = false;
-    bool m_telemetryVisible = false;
     int m_linkLossCount = 0;
-    int m_telemetryTicks = 0;
     int m_balanceTicks = 0;
 
     bool m_realTimers;

@@ -1,5 +1,6 @@
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
+#include "eventlog/Telemetry.h"
 #include "link/PortSearch.h"
 #include "link/ReplyDispatch.h"
 
@@ -83,8 +84,9 @@ TEST_F(LinkTest, TelemetryWindowPollsBlockTwoAndEveryEleventhTickBlockOne)
     connectPeer();
     const QByteArray block1 = QByteArray::fromHex("0183010000");
     const QByteArray block2 = QByteArray::fromHex("0184010000");
+    eventlog::Telemetry telemetry(session);
     // Opening asks for both at once, the module information first.
-    session.setTelemetryVisible(true);
+    telemetry.open();
     ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == 2; }));
     EXPECT_EQ(peer.requests, (QList<QByteArray>{block1, block2}));
     peer.requests.clear();
@@ -100,7 +102,7 @@ TEST_F(LinkTest, TelemetryWindowPollsBlockTwoAndEveryEleventhTickBlockOne)
     }
     EXPECT_EQ(session.connectionState(), ConnectionState::Connected);
     // Closed, the poll is the identity query again.
-    session.setTelemetryVisible(false);
+    telemetry.close();
     session.tick();
     ASSERT_TRUE(WaitFor([&] { return !peer.requests.isEmpty(); }));
     EXPECT_EQ(peer.requests, QList<QByteArray>{kIdentQuery});

@@ -1,5 +1,6 @@
 #include "app_gui_fixture.h"
 
+#include "eventlog/Telemetry.h"
 #include "eventlog/TelemetryHistory.h"
 #include "eventlog/ui/TTelemetriaForm.h"
 #include "eventlog/ui/TelemetryChart.h"
@@ -38,7 +39,7 @@ protected:
 TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
 {
     openWindow();
-    EXPECT_TRUE(m_session->telemetryVisible());
+    EXPECT_TRUE(form().telemetry().isOpen());
     EXPECT_TRUE(form().windowTitle().startsWith(QStringLiteral("Телеметрия  ")));
     EXPECT_EQ(value(I::GnssVersion), QStringLiteral("01.23.45 от 12.11.2026"));
     EXPECT_EQ(form().captionLabel(I::BatteryConnected)->accessibleDescription(), QStringLiteral("да"));
@@ -68,7 +69,7 @@ TEST_F(TelemetryWindowTest, MenuOpensTheWindowThatShowsTheTerminalsState)
 
     action("TelemetriaItem")->trigger();
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(m_session->telemetryVisible());
+    EXPECT_FALSE(form().telemetry().isOpen());
 }
 
 // At 1366 × 768, also at 1.5× scaling (its logical size), every value is shown

@@ -36,6 +36,7 @@ public:
     // "Записать в CSV" / "Остановить запись".
     void toggleCsv();
 
+    Telemetry& telemetry() const { return m_telemetry; }
     QLabel* captionLabel(TelemetryItem item) const { return m_widgets[std::size_t(item)].caption; }
     QLabel* valueLabel(TelemetryItem item) const { return m_widgets[std::size_t(item)].value; }
     QLabel* rs232Picture(int number) const { return m_pictures[std::size_t(number - 1)]; }
