@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/RecordingPrompts.h"
 #include "common/WaitFor.h"
 
 #include "core/Clipboard.h"
-#include "core/Prompts.h"
 #include "link/TerminalSession.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/RequestDeframer.h"
@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -29,43 +28,6 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << bytes.
 QT_END_NAMESPACE
 
 namespace orbel::test {
-
-// Message boxes the session showed; questions are answered from a queue
-// (no when it is empty).
-class ScriptedPrompts : public Prompts {
-public:
-    struct Box {
-        QString kind;
-        QString title;
-        QString text;
-    };
-
-    void warning(const QString& title, const QString& text) override { boxes.push_back({"warning", title, text}); }
-    void information(const QString& title, const QString& text) override
-    {
-        boxes.push_back({"information", title, text});
-    }
-    bool question(const QString& title, const QString& text) override
-    {
-        boxes.push_back({"question", title, text});
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Box& box : boxes)
-            out.append(box.text);
-        return out;
-    }
-
-    std::deque<bool> answers;
-    QList<Box> boxes;
-};
 
 class RecordingClipboard : public Clipboard {
 public:

@@ -25,7 +25,7 @@ protected:
 
     int pollsSeen() const { return int(peer.requests.count(kIdentQuery)); }
 
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     RecordingClipboard clipboard;
     test::NoticeSession session{prompts};
     SessionLog log{session};
