@@ -3,6 +3,7 @@
 #include "config/Descriptor.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <vector>
 
@@ -43,7 +44,10 @@ struct SectionLayout {
     std::vector<std::vector<int>> radioPeers; // per radio button: the others of its group
     std::vector<ResolvedRule> rules;          // every declared rule, in descriptor order
 };
-// Builds the layout once; a layout with conflicts or a rule naming no control stops the program.
+// The layout of these sections (it points into them). A name declared twice,
+// a layout conflict, a rule or a name in code naming no control stops the program.
+SectionLayout BuildLayout(const std::vector<Section>& sections, const QStringList& namesInCode);
+// The configuration's layout, built once when it is first needed.
 const SectionLayout& ConfigLayout();
 
 // The rules that name a control that does not exist, one line each; empty when all resolve.

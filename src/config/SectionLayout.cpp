@@ -23,10 +23,12 @@ bool OtherModels(ModelScope a, ModelScope b)
         || (a == ModelScope::Except2612 && b == ModelScope::Only2612);
 }
 
-SectionLayout MakeLayout()
+} // namespace
+
+SectionLayout BuildLayout(const std::vector<Section>& sections, const QStringList& namesInCode)
 {
     SectionLayout layout;
-    for (const Section& section : ConfigSections()) {
+    for (const Section& section : sections) {
         for (const Descriptor& d : section.descriptors) {
             Require(!layout.indexByName.contains(d.name), "declared twice", d.name);
             layout.indexByName.insert(d.name, int(layout.descriptors.size()));
@@ -56,7 +58,7 @@ SectionLayout MakeLayout()
     const QStringList ruleErrors = RuleErrors(layout.descriptors);
     if (!ruleErrors.isEmpty())
         qFatal("configuration rules: %s", qPrintable(ruleErrors.join(QStringLiteral("; "))));
-    const QStringList unknown = UnknownControls(layout.indexByName, ControlNamesInCode());
+    const QStringList unknown = UnknownControls(layout.indexByName, namesInCode);
     if (!unknown.isEmpty())
         qFatal("control names in code that name no control: %s", qPrintable(unknown.join(QStringLiteral(", "))));
     for (std::size_t i = 0; i < n; ++i) {
@@ -82,8 +84,6 @@ SectionLayout MakeLayout()
                     layout.radioPeers[std::size_t(member)].push_back(peer);
     return layout;
 }
-
-} // namespace
 
 QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors)
 {
@@ -187,7 +187,7 @@ QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors)
 
 const SectionLayout& ConfigLayout()
 {
-    static const SectionLayout layout = MakeLayout();
+    static const SectionLayout layout = BuildLayout(ConfigSections(), ControlNamesInCode());
     return layout;
 }
 

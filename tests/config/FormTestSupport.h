@@ -3,35 +3,14 @@
 #include "config/ResetDefaults.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
-#include "core/Prompts.h"
-
-#include <QStringList>
+#include "common/RecordingPrompts.h"
 
 namespace orbel::config::test {
-
-// Answers questions as told and records every message shown.
-class ScriptedPrompts : public Prompts {
-public:
-    void warning(const QString& title, const QString& text) override { shown << title + ": " + text; }
-    void information(const QString& title, const QString& text) override { shown << title + ": " + text; }
-    bool question(const QString& title, const QString& text) override
-    {
-        shown << title + ": " + text;
-        return answer;
-    }
-    bool warningQuestion(const QString& title, const QString& text) override
-    {
-        shown << QStringLiteral("(!) ") + title + ": " + text;
-        return answer;
-    }
-    QStringList shown;
-    bool answer = true;
-};
 
 // A model with the form that drives it, as a window would hold them.
 struct FormFixture {
     SettingsModel model;
-    ScriptedPrompts prompts;
+    orbel::test::RecordingPrompts prompts;
     SettingsForm form{model, prompts};
 };
 

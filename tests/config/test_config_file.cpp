@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
+#include "common/GivenFiles.h"
+#include "common/RecordingPrompts.h"
 
 #include "config/ConfigFile.h"
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,31 +13,6 @@ using namespace orbel::config;
 using namespace orbel::config::test;
 
 namespace {
-
-struct RecordingPrompts : Prompts {
-    QStringList warnings;
-    void warning(const QString& title, const QString& text) override { warnings << title + u'|' + text; }
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-};
-
-struct GivenFile : FileChooser {
-    QString path;
-    QString proposed;
-    QString filter;
-    QString openFile(const QString&, const QString& f, const QString& p) override
-    {
-        filter = f;
-        proposed = p;
-        return path;
-    }
-    QString saveFile(const QString&, const QString& f, const QString& p) override
-    {
-        filter = f;
-        proposed = p;
-        return path;
-    }
-};
 
 class ConfigFileTest : public ::testing::Test {
 protected:
@@ -52,8 +27,8 @@ protected:
     QTemporaryDir dir;
     SettingsModel model;
     ConfigImage image{};
-    RecordingPrompts prompts;
-    GivenFile files;
+    orbel::test::RecordingPrompts prompts;
+    orbel::test::GivenFiles files;
 };
 
 const QString kWarn = QStringLiteral("Внимание!|");
@@ -65,8 +40,8 @@ TEST_F(ConfigFileTest, SavedFileIsTheImageAndLoadsBack)
     files.path = dir.filePath("a");
     model.setText("CourseEdit", "33");
     ASSERT_TRUE(SaveConfigFile(model, image, prompts, files, ProposedConfigFileName(false, {})));
-    EXPECT_EQ(files.proposed, QDir::current().filePath("fileConf.cfg"));
-    EXPECT_EQ(files.filter, "файл конфигурации (*.cfg)");
+    EXPECT_EQ(files.lastProposed, QDir::current().filePath("fileConf.cfg"));
+    EXPECT_EQ(files.lastFilter, "файл конфигурации (*.cfg)");
     QFile saved(dir.filePath("a.cfg")); // the default extension is added
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), Bytes(image, 0, int(kConfigImageSize)));
@@ -76,7 +51,7 @@ TEST_F(ConfigFileTest, SavedFileIsTheImageAndLoadsBack)
     ConfigImage buffer{};
     ASSERT_TRUE(LoadConfigFile(loaded, buffer, prompts, files));
     EXPECT_EQ(loaded.text("CourseEdit"), "33");
-    EXPECT_TRUE(prompts.warnings.isEmpty());
+    EXPECT_TRUE(prompts.shown("warning").isEmpty());
 }
 
 TEST_F(ConfigFileTest, ProposedNameFollowsThePort)
@@ -91,7 +66,7 @@ TEST_F(ConfigFileTest, FailedBuildWritesNothing)
     model.setText("OdometrEdit", "99999999");
     EXPECT_FALSE(SaveConfigFile(model, image, prompts, files, "fileConf"));
     EXPECT_FALSE(QFile::exists(files.path));
-    EXPECT_EQ(prompts.warnings, QStringList{"Сохранение файла конфигурации|Ошибка! Введены некорректные данные. "
+    EXPECT_EQ(prompts.shown("warning"), QStringList{"Сохранение файла конфигурации|Ошибка! Введены некорректные данные. "
                                             "Не удалось сохранить файл конфигурации..."});
 }
 
@@ -99,10 +74,10 @@ TEST_F(ConfigFileTest, UnwritableTargetKeepsTheOldFileAndIsReported)
 {
     files.path = dir.filePath("missing/dir/c.cfg");
     EXPECT_FALSE(SaveConfigFile(model, image, prompts, files, "fileConf"));
-    ASSERT_EQ(prompts.warnings.size(), 1);
-    EXPECT_TRUE(prompts.warnings[0].startsWith(kWarn + "Не могу сохранить файл!\r"
+    ASSERT_EQ(prompts.shown("warning").size(), 1);
+    EXPECT_TRUE(prompts.shown("warning")[0].startsWith(kWarn + "Не могу сохранить файл!\r"
                                                + QDir::toNativeSeparators(files.path) + ": "))
-        << prompts.warnings[0].toStdString();
+        << prompts.shown("warning")[0].toStdString();
 }
 
 TEST_F(ConfigFileTest, CancelledDialogsDoNothing)
@@ -110,7 +85,7 @@ TEST_F(ConfigFileTest, CancelledDialogsDoNothing)
     files.path.clear();
     EXPECT_FALSE(SaveConfigFile(model, image, prompts, files, "fileConf"));
     EXPECT_FALSE(LoadConfigFile(model, image, prompts, files));
-    EXPECT_TRUE(prompts.warnings.isEmpty());
+    EXPECT_TRUE(prompts.shown("warning").isEmpty());
 }
 
 TEST_F(ConfigFileTest, EveryCheckHasItsMessageAndLeavesTheSettings)
@@ -132,12 +107,12 @@ TEST_F(ConfigFileTest, EveryCheckHasItsMessageAndLeavesTheSettings)
     for (const Case& c : cases) {
         files.path = dir.filePath("in.cfg");
         Write(c.mutate(ValidFile()));
-        prompts.warnings.clear();
+        prompts.boxes.clear();
         SettingsModel target;
         target.setText("CourseEdit", "77");
         ConfigImage buffer{};
         EXPECT_FALSE(LoadConfigFile(target, buffer, prompts, files)) << c.title;
-        EXPECT_EQ(prompts.warnings, QStringList{kWarn + c.message}) << c.title;
+        EXPECT_EQ(prompts.shown("warning"), QStringList{kWarn + c.message}) << c.title;
         EXPECT_EQ(target.text("CourseEdit"), "77") << c.title;
     }
 }
@@ -154,6 +129,6 @@ TEST_F(ConfigFileTest, MissingFileCannotBeOpened)
     files.path = dir.filePath("nope.cfg");
     image.fill(0xAA);
     EXPECT_FALSE(LoadConfigFile(model, image, prompts, files));
-    EXPECT_EQ(prompts.warnings, QStringList{kWarn + "Не могу открыть файл!"});
+    EXPECT_EQ(prompts.shown("warning"), QStringList{kWarn + "Не могу открыть файл!"});
     EXPECT_EQ(image[0], 0xAA);
 }

@@ -130,9 +130,6 @@ TEST(DeclaredRules, MisspeltControlsAreReported)
     EXPECT_TRUE(errors[0].contains(u"Box") && errors[0].contains(u"Boks")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].contains(u"Edit") && errors[1].contains(u"Edti")) << errors[1].toStdString();
     EXPECT_TRUE(errors[2].contains(u"Button")) << errors[2].toStdString();
-
-    const std::vector<const Descriptor*> all = AllDescriptors();
-    EXPECT_TRUE(RuleErrors(all).isEmpty()) << RuleErrors(all).join(u'\n').toStdString();
 }
 
 // The control names rule code writes are registered, each member of a numbered

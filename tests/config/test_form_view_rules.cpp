@@ -129,7 +129,7 @@ TEST(Rs485Addresses, TwinsAndDuplicates)
     EXPECT_EQ(f.model.text("AdressSensorHexEdit2"), QStringLiteral("1A"));
     EXPECT_EQ(f.model.text("AdressSensorDecEdit2"), QStringLiteral("26"));
     f.form.type("AdressSensorDecEdit3", "26");
-    EXPECT_EQ(f.prompts.shown, QStringList{"Внимание!: Датчик 2 имеет такой же адрес!"});
+    EXPECT_EQ(f.prompts.shown(), QStringList{"Внимание!|Датчик 2 имеет такой же адрес!"});
     EXPECT_EQ(f.model.text("AdressSensorDecEdit3"), QStringLiteral("0"));
     EXPECT_EQ(f.model.text("AdressSensorHexEdit3"), QStringLiteral("0"));
     f.form.type("AdressSensorDecEdit4", "300");
@@ -137,7 +137,7 @@ TEST(Rs485Addresses, TwinsAndDuplicates)
     EXPECT_EQ(f.model.text("AdressSensorHexEdit4"), QStringLiteral("2C"));
     f.form.type("AdressSensorHexEdit5", "0");
     f.form.type("AdressSensorHexEdit1", "0"); // several sensors may have address 0
-    EXPECT_EQ(f.prompts.shown.size(), 1);
+    EXPECT_EQ(f.prompts.boxes.size(), 1);
     f.form.type("AdressSensorHexEdit5", "");
     f.form.leave("AdressSensorHexEdit5");
     EXPECT_EQ(f.model.text("AdressSensorHexEdit5"), QStringLiteral("0"));

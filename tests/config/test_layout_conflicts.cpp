@@ -8,13 +8,6 @@
 using namespace orbel::config;
 using namespace orbel::config::test;
 
-TEST(LayoutConflicts, TheConfigurationHasNone)
-{
-    const std::vector<const Descriptor*> all = AllDescriptors();
-    const QStringList conflicts = LayoutConflicts(all);
-    EXPECT_TRUE(conflicts.isEmpty()) << conflicts.join(QLatin1Char('\n')).toStdString();
-}
-
 TEST(LayoutConflicts, NamesBothSettingsOfAnUndeclaredSharing)
 {
     struct Case {

@@ -81,7 +81,7 @@ TEST(ResetDefaults, NoAnswerChangesNothing)
     const ConfigImage before = Build(f.model);
     f.prompts.answer = false;
     EXPECT_FALSE(DefaultButtonClick(f.form, TerminalModel::None, {}));
-    EXPECT_EQ(f.prompts.shown, QStringList{"(!) Внимание!: " + kResetQuestion});
+    EXPECT_EQ(f.prompts.lines(), QStringList{"warningQuestion|Внимание!|" + kResetQuestion});
     EXPECT_EQ(Build(f.model), before);
     f.prompts.answer = true;
     EXPECT_TRUE(DefaultButtonClick(f.form, TerminalModel::None, {}));

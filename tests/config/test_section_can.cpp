@@ -101,7 +101,7 @@ TEST(CanSection, IdBoxOnLeaving)
     pasted.form.paste("CANComboBox1", "1Z");
     pasted.form.leave("CANComboBox1");
     EXPECT_EQ(pasted.model.formState().can.rows[1].id, 0x12u); // the row keeps its identifier
-    EXPECT_EQ(pasted.prompts.shown.size(), 1);
+    EXPECT_EQ(pasted.prompts.boxes.size(), 1);
 }
 
 TEST(CanSection, PeriodsStoredAsNumbersUnknownDecodesAsZero)

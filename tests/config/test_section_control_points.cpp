@@ -49,8 +49,8 @@ TEST(ControlPoints, RefusalsChangeNothing)
         AddPoint(f, "5");
         const ConfigImage before = Build(f.model);
         AddPoint(f, c.number);
-        ASSERT_FALSE(f.prompts.shown.isEmpty());
-        EXPECT_TRUE(f.prompts.shown.last().endsWith(c.message));
+        ASSERT_FALSE(f.prompts.texts().isEmpty());
+        EXPECT_TRUE(f.prompts.texts().last().endsWith(c.message));
         EXPECT_EQ(Bytes(Build(f.model), 2110, 518), Bytes(before, 2110, 518));
         EXPECT_EQ(f.model.control("CPListBox").items.size(), 1);
     }
@@ -63,14 +63,14 @@ TEST(ControlPoints, ThirtyThirdPointRefusedUntilOneIsDeleted)
         AddPoint(f, QString::number(n));
     f.form.type("InputNumberCPEdit", "7");
     f.form.click("AddCP");
-    EXPECT_TRUE(f.prompts.shown.last().endsWith(kPointsFull));
+    EXPECT_TRUE(f.prompts.texts().last().endsWith(kPointsFull));
     f.form.select("CPListBox", 6);
     EXPECT_EQ(f.model.text("InputNumberCPEdit"), QStringLiteral("7"));
     f.form.click("DeleteCPButton");
     EXPECT_EQ(f.model.text("NumbPointEdit"), QStringLiteral("31"));
-    f.prompts.shown.clear();
+    f.prompts.boxes.clear();
     AddPoint(f, "7");
-    EXPECT_TRUE(f.prompts.shown.isEmpty());
+    EXPECT_TRUE(f.prompts.texts().isEmpty());
     EXPECT_EQ(ReadUnsigned(Build(f.model), 2110, 4), 0xFFFFFFFFu);
 }
 

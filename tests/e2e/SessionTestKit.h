@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/RecordingPrompts.h"
 #include "common/WaitFor.h"
 
-#include "core/Prompts.h"
 #include "link/TerminalSession.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/RequestDeframer.h"
@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -28,43 +27,6 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << bytes.
 QT_END_NAMESPACE
 
 namespace orbel::test {
-
-// Message boxes the session showed; questions are answered from a queue
-// (no when it is empty).
-class ScriptedPrompts : public Prompts {
-public:
-    struct Box {
-        QString kind;
-        QString title;
-        QString text;
-    };
-
-    void warning(const QString& title, const QString& text) override { boxes.push_back({"warning", title, text}); }
-    void information(const QString& title, const QString& text) override
-    {
-        boxes.push_back({"information", title, text});
-    }
-    bool question(const QString& title, const QString& text) override
-    {
-        boxes.push_back({"question", title, text});
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Box& box : boxes)
-            out.append(box.text);
-        return out;
-    }
-
-    std::deque<bool> answers;
-    QList<Box> boxes;
-};
 
 // The far end of a pseudo-terminal driven by the test itself: it records the
 // request payloads the session sends and writes whatever the test scripts,

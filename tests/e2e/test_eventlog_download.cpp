@@ -1,7 +1,7 @@
+#include "common/GivenFiles.h"
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
-#include "core/FileChooser.h"
 #include "eventlog/DownloadSeam.h"
 #include "eventlog/EventLog.h"
 #include "eventlog/RequestFile.h"
@@ -21,12 +21,6 @@ namespace {
 
 using eventlog::DownloadKind;
 using eventlog::RequestFile;
-
-struct GivenPath : FileChooser {
-    QString path;
-    QString openFile(const QString&, const QString&, const QString&) override { return path; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return path; }
-};
 
 QByteArray Le(std::uint32_t v, int bytes)
 {
@@ -78,8 +72,8 @@ protected:
     }
 
     QTemporaryDir work;
-    ScriptedPrompts prompts;
-    GivenPath files;
+    RecordingPrompts prompts{false};
+    GivenFiles files;
     test::NoticeSession session{prompts};
     ScriptedPeer peer;
     RequestFile download{session, prompts, files};
@@ -449,8 +443,8 @@ protected:
     sim::Scheduler clock;
     sim::TerminalOptions options;
     std::unique_ptr<sim::Simulator> simulator;
-    ScriptedPrompts prompts;
-    GivenPath files;
+    RecordingPrompts prompts{false};
+    GivenFiles files;
     test::NoticeSession session{prompts};
     RequestFile download{session, prompts, files};
 };
@@ -507,8 +501,8 @@ struct Station {
     }
 
     sim::Simulator simulator;
-    ScriptedPrompts prompts;
-    GivenPath files;
+    RecordingPrompts prompts{false};
+    GivenFiles files;
     test::NoticeSession session{prompts};
     RequestFile download{session, prompts, files};
     QList<QByteArray> requests;

@@ -85,7 +85,7 @@ protected:
     }
 
     // Starts an upload and waits until every part was sent and acknowledged.
-    bool upload(FirmwareKind kind, const QString& path, std::deque<bool> answers = {true})
+    bool upload(FirmwareKind kind, const QString& path, QList<bool> answers = {true})
     {
         prompts.answers = std::move(answers);
         load.open(kind);
@@ -101,7 +101,7 @@ protected:
     QTemporaryDir backups;
     sim::Scheduler clock{sim::Scheduler::Clock::Manual};
     std::unique_ptr<sim::Simulator> sim;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     TerminalSession session{prompts, false};
     SessionLog log{session};
     FirmwareLoad load{session, prompts};
@@ -290,7 +290,7 @@ TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
         FirmwareKind kind;
         const char* file;
         QByteArray bytes;
-        std::deque<bool> answers;
+        QList<bool> answers;
         QString notice; // empty: declined by the user
     };
     const Case cases[] = {

@@ -79,7 +79,7 @@ public:
     QTemporaryDir work;
     sim::Scheduler clock{sim::Scheduler::Clock::Manual};
     std::optional<sim::Simulator> simulator;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     NoticeSession session{prompts};
     SessionLog log{session};
     FuelLimitsTransfer transfer{session};

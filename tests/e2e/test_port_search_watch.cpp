@@ -55,7 +55,7 @@ protected:
             session.searchTick();
     }
 
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     NoticeSession session{prompts};
     sim::Scheduler clock;
     QStringList ports;

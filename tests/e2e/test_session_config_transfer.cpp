@@ -39,7 +39,7 @@ protected:
         }
     }
 
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
@@ -170,7 +170,7 @@ protected:
     sim::Scheduler clock;
     std::unique_ptr<sim::Simulator> simulator;
     QList<QByteArray> requests;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
 };
@@ -313,7 +313,7 @@ TEST(UnpluggedTerminal, TransferFailsAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedPrompts prompts;
+        RecordingPrompts prompts{false};
         NoticeSession session{prompts};
         SessionLog log{session};
         std::optional<bool> finished;

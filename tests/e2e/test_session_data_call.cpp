@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return call.callUp(); }));
     }
 
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
     DataCall& call = session.dataCall();

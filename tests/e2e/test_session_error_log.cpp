@@ -51,7 +51,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
@@ -135,7 +135,7 @@ TEST(PrivateFolderTest, MissingTemporaryFolderIsReported)
 {
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/nonexistent/orbelconf-test");
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     TerminalSession session(prompts, false);
     SessionLog log(session);
     ScriptedPeer peer;
@@ -166,7 +166,7 @@ TEST(SimErrorLogTest, FromTheSimulatedTerminal)
     sim::TerminalOptions options;
     options.baud = 0;
     sim::Simulator simulator(options, clock);
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session(prompts);
     session.setTempFolder(temp.path());
     ErrorLogReader reader(session);

@@ -51,7 +51,7 @@ protected:
     }
 
     QTemporaryDir work;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;
@@ -253,7 +253,7 @@ TEST(SimFileReadTest, ProfilesFromTheSimulatedTerminal)
     options.baud = 0;
     options.profiles = 3;
     sim::Simulator simulator(options, clock);
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session(prompts);
     SessionLog log(session);
     session.setWorkingDirectory(work.path());

@@ -26,7 +26,7 @@ protected:
 
     int pollsSeen() const { return int(peer.requests.count(kIdentQuery)); }
 
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;

@@ -37,7 +37,7 @@ TEST(SessionRestart, AWriteOrARestartWaitsForTheTerminalToAnswerAgain)
             options.baud = 0;
             options.restartSilenceMs = c.silenceMs;
             sim::Simulator simulator(options, clock);
-            ScriptedPrompts prompts;
+            RecordingPrompts prompts{false};
             TerminalSession session(prompts, false);
             SessionLog log(session);
             ASSERT_TRUE(session.connectToPort(simulator.slavePath()));

@@ -33,7 +33,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     test::NoticeSession session{prompts};
     SessionLog log{session};
     ScriptedPeer peer;

@@ -39,7 +39,7 @@ protected:
     sim::TerminalOptions options;
     sim::Scheduler clock{sim::Scheduler::Clock::Manual};
     std::unique_ptr<sim::Simulator> simulator;
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     TerminalSession session{prompts, false};
     Telemetry telemetry{session};
     int liveStates = 0;
@@ -73,7 +73,7 @@ TEST_F(TelemetryTest, OpeningShowsTheSimulatedTerminalsState)
 // watch, not the window, ends the connection and closes it.
 TEST(TelemetryLinkTest, LastValuesStayUntilTheLinkDropCloses)
 {
-    ScriptedPrompts prompts;
+    RecordingPrompts prompts{false};
     TerminalSession session(prompts, false);
     Telemetry telemetry(session);
     ScriptedPeer peer;

@@ -78,9 +78,9 @@ TEST_F(ConfigHistoryWindowTest, ListsReadsComparesWithThePagesAndOpensOne)
     m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("100"));
     ASSERT_TRUE(until([&] { return form.differences().value(0).contains(QStringLiteral("\"100\" -> \"45\"")); }));
 
-    m_prompts.shown.clear();
+    m_prompts.boxes.clear();
     form.findChild<QPushButton*>(QStringLiteral("OpenHistoryButton"))->click();
-    EXPECT_EQ(m_prompts.shown.size(), 1); // the unsaved edit is asked about first
+    EXPECT_EQ(m_prompts.shown().size(), 1); // the unsaved edit is asked about first
     EXPECT_EQ(courseShown(), QStringLiteral("45"));
     ASSERT_TRUE(until([&] { return form.differences().isEmpty(); }));
 

@@ -51,10 +51,10 @@ TEST_F(ConfigurationDeskTest, ReadImageReachesThePagesAndAWriteCarriesTheEdits)
 
     // Written edits are saved; a new edit makes a read ask before dropping it.
     const QString question = QStringLiteral("Внимание!|Изменённые параметры не сохранены. Продолжить?");
-    m_prompts.shown.clear();
+    m_prompts.boxes.clear();
     m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("100"));
     action("ReadConfigItem")->trigger();
-    EXPECT_EQ(m_prompts.shown.count(question), 1);
+    EXPECT_EQ(m_prompts.shown().count(question), 1);
 }
 
 // An "ID" button asks the terminal for the key it holds; the answer fills that button's edit.
@@ -159,10 +159,10 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     auto* save = m_main->findChild<QPushButton*>(QStringLiteral("SaveCANScanButton"));
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->isEnabled());
-    m_files.answer = m_dir.filePath(QStringLiteral("scan.csv"));
+    m_files.path = m_dir.filePath(QStringLiteral("scan.csv"));
     save->click();
     EXPECT_TRUE(m_files.lastProposed.endsWith(QStringLiteral("_canscan.csv"))) << m_files.lastProposed.toStdString();
-    QFile csv(m_files.answer);
+    QFile csv(m_files.path);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> rows = csv.readAll().split('\n');
     ASSERT_EQ(rows.size(), lines.size()); // header and frames; the rest after the last line end
@@ -176,9 +176,9 @@ TEST_F(ConfigurationDeskTest, BusScanAfterAConfigurationRead)
     const QString received = QStringLiteral("Полученно %1").arg(lines.size() - 2);
     EXPECT_EQ(debug.count(received), 1);
     // A save to a file builds the same image and says the same.
-    m_files.answer = m_dir.filePath(QStringLiteral("fms.cfg"));
+    m_files.path = m_dir.filePath(QStringLiteral("fms.cfg"));
     action("SaveFileConfigItem")->trigger();
-    ASSERT_TRUE(QFileInfo::exists(m_files.answer));
+    ASSERT_TRUE(QFileInfo::exists(m_files.path));
     EXPECT_EQ(debug.count(received), 2);
 
     m_session->disconnectTerminal();

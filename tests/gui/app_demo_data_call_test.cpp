@@ -18,8 +18,8 @@ namespace {
 TEST(DemoDataCall, DialsTheDemoModemAndReadsTheConfigurationThroughTheCall)
 {
     QTemporaryDir dir;
-    RecordingPrompts prompts;
-    GivenFileChooser files;
+    test::RecordingPrompts prompts;
+    test::GivenFiles files;
     RecordingClipboard clipboard;
     app::LaunchOptions launch;
     launch.demo = true;
@@ -44,7 +44,7 @@ TEST(DemoDataCall, DialsTheDemoModemAndReadsTheConfigurationThroughTheCall)
     QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("NomerEdit")), QStringLiteral("79161234567"));
     form.findChild<QPushButton*>(QStringLiteral("ConnectButton"))->click();
     // The modem answers within its connect delay; the dialling limits are not reached.
-    ASSERT_TRUE(test::WaitFor([&] { return session.dataCallUp(); }, 10000)) << prompts.shown.join(u'\n').toStdString();
+    ASSERT_TRUE(test::WaitFor([&] { return session.dataCallUp(); }, 10000)) << prompts.shown().join(u'\n').toStdString();
 
     QSignalSpy read(&session, &TerminalSession::configReadFinished);
     session.tick(); // the first identity poll goes through the call

@@ -131,10 +131,10 @@ protected:
 TEST_F(RecentFilesTest, SavedAndOpenedFilesAreOfferedAgain)
 {
     EXPECT_EQ(recentItems(), QStringList{QStringLiteral("(нет)")});
-    m_files.answer = m_dir.filePath("first.cfg");
+    m_files.path = m_dir.filePath("first.cfg");
     action("SaveFileConfigItem")->trigger();
     m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("90"));
-    m_files.answer = m_dir.filePath("second.cfg");
+    m_files.path = m_dir.filePath("second.cfg");
     action("SaveFileConfigItem")->trigger();
     EXPECT_EQ(recentItems(), (QStringList{"&1 second.cfg", "&2 first.cfg", QStringLiteral("Очистить список")}));
 
@@ -144,9 +144,9 @@ TEST_F(RecentFilesTest, SavedAndOpenedFilesAreOfferedAgain)
     EXPECT_EQ(recentItems().first(), "&1 first.cfg");
 
     ASSERT_TRUE(QFile::remove(m_dir.filePath("second.cfg")));
-    m_prompts.shown.clear();
+    m_prompts.boxes.clear();
     recentItem(1)->trigger();
-    EXPECT_EQ(m_prompts.shown, QStringList{QStringLiteral("Внимание!|Не могу открыть файл!")});
+    EXPECT_EQ(m_prompts.shown(), QStringList{QStringLiteral("Внимание!|Не могу открыть файл!")});
     EXPECT_EQ(recentItems(), (QStringList{"&1 first.cfg", QStringLiteral("Очистить список")}));
 
     recentItem(2)->trigger(); // after the separator

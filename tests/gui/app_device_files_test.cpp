@@ -31,8 +31,8 @@ TEST_F(DeviceFilesTest, FuelLimitsMenuUploadsWithProgressAndDownloads)
     QByteArray table(2345, '\0');
     for (int i = 0; i < table.size(); ++i)
         table[i] = char(i % 251);
-    m_files.answer = m_dir.filePath(QStringLiteral("limits.db"));
-    QFile file(m_files.answer);
+    m_files.path = m_dir.filePath(QStringLiteral("limits.db"));
+    QFile file(m_files.path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(table);
     file.close();
@@ -44,8 +44,8 @@ TEST_F(DeviceFilesTest, FuelLimitsMenuUploadsWithProgressAndDownloads)
     });
     action("FuelLimitsUploadItem")->trigger();
     EXPECT_FALSE(action("FuelLimitsMenu")->isEnabled());
-    ASSERT_TRUE(until([&] { return !m_prompts.shown.isEmpty(); }));
-    EXPECT_EQ(m_prompts.shown, QStringList{QStringLiteral("Внимание!|Файл лимитов топлива загружен!")});
+    ASSERT_TRUE(until([&] { return !m_prompts.shown().isEmpty(); }));
+    EXPECT_EQ(m_prompts.shown(), QStringList{QStringLiteral("Внимание!|Файл лимитов топлива загружен!")});
     EXPECT_EQ(shown, (QList<int>{0, 1000, 2000, 2345}));
     EXPECT_EQ(progressBar()->maximum(), 2345);
     EXPECT_FALSE(progressBar()->isVisible());
@@ -53,11 +53,11 @@ TEST_F(DeviceFilesTest, FuelLimitsMenuUploadsWithProgressAndDownloads)
     EXPECT_TRUE(action("FuelLimitsMenu")->isEnabled());
 
     // Cancelling the dialog sends nothing.
-    m_prompts.shown.clear();
-    m_files.answer.clear();
+    m_prompts.boxes.clear();
+    m_files.path.clear();
     action("FuelLimitsUploadItem")->trigger();
     EXPECT_TRUE(m_session->flags().linkReady);
-    EXPECT_TRUE(m_prompts.shown.isEmpty());
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
 
     action("FuelLimitsDownloadItem")->trigger();
     ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("считаны лимиты топлива")); }));

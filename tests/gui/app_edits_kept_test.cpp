@@ -91,14 +91,14 @@ TEST_F(EditsFixture, ClosingOverAnEditOffersToSaveIt)
     m_prompts.saveAnswers = {Prompts::SaveAnswer::Stay};
     EXPECT_FALSE(m_main->close());
     EXPECT_TRUE(m_main->isVisible());
-    EXPECT_EQ(m_prompts.shown.count(question), 1);
+    EXPECT_EQ(m_prompts.shown().count(question), 1);
 
-    m_files.answer = m_dir.filePath(QStringLiteral("kept.cfg"));
+    m_files.path = m_dir.filePath(QStringLiteral("kept.cfg"));
     m_prompts.saveAnswers = {Prompts::SaveAnswer::Save};
     EXPECT_TRUE(m_main->close());
     EXPECT_FALSE(m_main->isVisible());
-    EXPECT_EQ(m_prompts.shown.count(question), 2);
-    EXPECT_EQ(QFileInfo(m_files.answer).size(), 4096);
+    EXPECT_EQ(m_prompts.shown().count(question), 2);
+    EXPECT_EQ(QFileInfo(m_files.path).size(), 4096);
     EXPECT_EQ(marked(), 0);
 }
 
@@ -123,7 +123,7 @@ TEST_F(RefusedWriteTest, EditsStayMarkedAndTheNextReadAsks)
 
     m_prompts.answers = {false};
     action("ReadConfigItem")->trigger();
-    EXPECT_EQ(m_prompts.shown.count(kUnsaved), 1) << m_prompts.shown.join('\n').toStdString();
+    EXPECT_EQ(m_prompts.shown().count(kUnsaved), 1) << m_prompts.shown().join('\n').toStdString();
     settle();
     EXPECT_EQ(course(), QStringLiteral("90")) << "\"Нет\" keeps the edit";
     EXPECT_EQ(reads(), 1);
@@ -184,7 +184,7 @@ TEST_F(EditsKeptTest, WriteFollowsTheRestartAndVerifiesTheImage)
         EXPECT_FALSE(m_main->messages().contains(QStringLiteral("устройство отключено")));
         EXPECT_EQ(m_main->messages().count(QStringLiteral("устройство подключено")), connectedBefore + 1);
         ASSERT_TRUE(until([&] { return !m_main->messages().filter(QString::fromUtf8(c.reported)).isEmpty(); }));
-        EXPECT_TRUE(m_prompts.shown.contains(
+        EXPECT_TRUE(m_prompts.shown().contains(
             QStringLiteral("Проверка записи|Считать конфигурацию из устройства и сравнить с записанной?")));
     }
 }
@@ -211,12 +211,12 @@ TEST_F(EditsKeptTest, ReadAfterSavingToAFileDoesNotAsk)
     connectTerminal();
     readNow();
     edit("90");
-    m_files.answer = m_dir.filePath(QStringLiteral("saved.cfg"));
+    m_files.path = m_dir.filePath(QStringLiteral("saved.cfg"));
     m_desk->saveFile();
     EXPECT_EQ(marked(), 0);
-    m_prompts.shown.clear();
+    m_prompts.boxes.clear();
     readNow();
-    EXPECT_EQ(m_prompts.shown.count(kUnsaved), 0) << m_prompts.shown.join('\n').toStdString();
+    EXPECT_EQ(m_prompts.shown().count(kUnsaved), 0) << m_prompts.shown().join('\n').toStdString();
     EXPECT_EQ(course(), QStringLiteral("45"));
 }
 
@@ -233,7 +233,7 @@ TEST_F(EditsKeptTest, AutomaticReadAsksBeforeReplacingThePages)
         {"unsaved edits", [this] { edit("90"); }},
         {"opened from a file", [this, file] {
              edit("90");
-             m_files.answer = file;
+             m_files.path = file;
              m_desk->saveFile();
              edit("30");
              m_desk->openFile();
@@ -252,12 +252,12 @@ TEST_F(EditsKeptTest, AutomaticReadAsksBeforeReplacingThePages)
 
         ASSERT_TRUE(m_session->connectToPort(m_sim->slavePath()));
         ASSERT_TRUE(until([&] { return label("labelIMEI") != QStringLiteral("---"); }));
-        m_prompts.shown.clear();
+        m_prompts.boxes.clear();
         m_prompts.answers = {false};
         const int before = reads();
         m_session->delayedConfigRead();
         settle();
-        EXPECT_EQ(m_prompts.shown.count(kUnsaved), 1);
+        EXPECT_EQ(m_prompts.shown().count(kUnsaved), 1);
         EXPECT_EQ(course(), QStringLiteral("90"));
         EXPECT_EQ(reads(), before);
 

@@ -122,7 +122,7 @@ protected:
     void choose(const char* item, const QString& path)
     {
         action(item)->trigger();
-        m_files.answer = path;
+        m_files.path = path;
         QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
     }
 
@@ -151,10 +151,10 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
     EXPECT_TRUE(panel()->isEnabled()) << "the panel itself stays usable";
 
     const QByteArray file = FirmwareBytes(2048, 44, "d:2611swv:01.09hwv:2.1");
-    m_files.answer = writeFile(QStringLiteral("fw.bin"), file);
+    m_files.path = writeFile(QStringLiteral("fw.bin"), file);
     QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
     EXPECT_EQ(m_files.lastFilter, QStringLiteral("firmware file (*.bin *.tfw)"));
-    EXPECT_EQ(panel()->fileEdit()->text(), m_files.answer);
+    EXPECT_EQ(panel()->fileEdit()->text(), m_files.path);
     EXPECT_TRUE(panel()->updateButton()->isEnabled());
 
     QList<int> shown;
@@ -164,7 +164,7 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
     });
     QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return m_desk.load().phase() == FirmwareLoad::Phase::Restarting; }));
-    EXPECT_TRUE(m_prompts.shown.value(0).startsWith(
+    EXPECT_TRUE(m_prompts.shown().value(0).startsWith(
         QStringLiteral("Внимание!|Обновить прошивку терминала версии 01.07 на версию 01.09?")));
 
     // Three parts; the bar shows each acknowledged one.
@@ -200,7 +200,7 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
         step();
     ASSERT_TRUE(WaitFor([&] { return m_outcome.has_value(); }));
     EXPECT_TRUE(*m_outcome);
-    ASSERT_TRUE(WaitFor([&] { return m_prompts.shown.contains(QStringLiteral("|Обновление ПО терминала успешно завершено!")); }));
+    ASSERT_TRUE(WaitFor([&] { return m_prompts.shown().contains(QStringLiteral("|Обновление ПО терминала успешно завершено!")); }));
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_FALSE(panel()->blinkTimer()->isActive());
     expectLocked(false);
@@ -231,16 +231,16 @@ TEST_F(FirmwarePanelTest, EachKindOpensWithItsCaptionAndFilter)
         EXPECT_TRUE(panel()->updateButton()->isEnabled());
 
         // A dialog closed without a file changes nothing; an emptied path disables "Обновить".
-        m_files.answer.clear();
+        m_files.path.clear();
         QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
         EXPECT_FALSE(panel()->fileEdit()->text().isEmpty());
         panel()->fileEdit()->clear();
         EXPECT_FALSE(panel()->updateButton()->isEnabled());
 
         // Closing the panel before sending asks nothing and frees the window.
-        m_prompts.shown.clear();
+        m_prompts.boxes.clear();
         QTest::mouseClick(panel()->closeButton(), Qt::LeftButton);
-        EXPECT_TRUE(m_prompts.shown.isEmpty());
+        EXPECT_TRUE(m_prompts.shown().isEmpty());
         EXPECT_FALSE(panel()->isVisible());
         expectLocked(false);
     }
@@ -249,7 +249,7 @@ TEST_F(FirmwarePanelTest, EachKindOpensWithItsCaptionAndFilter)
     choose("UpdateTerminalItem", writeFile(QStringLiteral("other.bin"), FirmwareBytes(2048, 44, "d:2612swv:01.09hwv:2.1")));
     QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] {
-        return m_prompts.shown.contains(QStringLiteral("Внимание!|Выбранный файл обновления не подходит для вашего устройства!"));
+        return m_prompts.shown().contains(QStringLiteral("Внимание!|Выбранный файл обновления не подходит для вашего устройства!"));
     }));
     EXPECT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox1")});
     EXPECT_FALSE(panel()->fileEdit()->text().isEmpty());
@@ -272,7 +272,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return m_parts.size() == 1; }));
         ASSERT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox2")});
         EXPECT_EQ(panel()->sendingLabel()->text(), QStringLiteral("Идет загрузка файла обновления ПО в терминал...."));
-        m_prompts.shown.clear();
+        m_prompts.boxes.clear();
     }
 
     // The action asks "Отменить обновление ПО?": "Нет" keeps the upload and
@@ -282,7 +282,7 @@ protected:
         startUpload();
         m_prompts.answers = {false};
         act();
-        EXPECT_EQ(m_prompts.shown, QStringList{kCancelQuestion});
+        EXPECT_EQ(m_prompts.shown(), QStringList{kCancelQuestion});
         EXPECT_FALSE(done());
         EXPECT_TRUE(m_session->transfers().running(Transfer::Firmware));
         EXPECT_TRUE(panel()->isVisible());
@@ -308,7 +308,7 @@ TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
 
     m_prompts.answers = {false};
     QTest::mouseClick(panel()->cancelButton(), Qt::LeftButton);
-    EXPECT_EQ(m_prompts.shown, QStringList{kCancelQuestion});
+    EXPECT_EQ(m_prompts.shown(), QStringList{kCancelQuestion});
     EXPECT_TRUE(panel()->isVisible());
     expectLocked(true);
     m_clock.advanceMs(1000);

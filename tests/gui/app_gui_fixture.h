@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/GivenFiles.h"
+#include "common/RecordingPrompts.h"
 #include "common/WaitFor.h"
 
 #include "app/Application.h"
 #include "app/TMainForm.h"
 #include "core/Clipboard.h"
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -22,61 +22,6 @@ class QAction;
 class QPushButton;
 
 namespace orbel::guitest {
-
-// Every box as "title|text"; questions answered from a queue. whileShown, when set,
-// runs while a warning or information box is "open", as a modal box's own
-// event loop would.
-class RecordingPrompts : public Prompts {
-public:
-    void warning(const QString& title, const QString& text) override { show(title, text); }
-    void information(const QString& title, const QString& text) override { show(title, text); }
-    bool question(const QString& title, const QString& text) override
-    {
-        shown << title + QLatin1Char('|') + text;
-        return answers.isEmpty() || answers.takeFirst();
-    }
-    SaveAnswer saveQuestion(const QString& title, const QString& text) override
-    {
-        if (saveAnswers.isEmpty())
-            return Prompts::saveQuestion(title, text);
-        shown << title + QLatin1Char('|') + text;
-        return saveAnswers.takeFirst();
-    }
-    QStringList shown;
-    // Answers to the next questions; yes once they run out.
-    QList<bool> answers;
-    // Answers to the next questions that offer to save; question() once they run out.
-    QList<SaveAnswer> saveAnswers;
-    std::function<void()> whileShown;
-
-private:
-    void show(const QString& title, const QString& text)
-    {
-        shown << title + QLatin1Char('|') + text;
-        if (whileShown)
-            whileShown();
-    }
-};
-
-// Answers open and save dialogs with a given path and remembers what was proposed.
-class GivenFileChooser : public FileChooser {
-public:
-    QString openFile(const QString&, const QString& filter, const QString& proposed) override
-    {
-        lastProposed = proposed;
-        lastFilter = filter;
-        return answer;
-    }
-    QString saveFile(const QString&, const QString& filter, const QString& proposed) override
-    {
-        lastProposed = proposed;
-        lastFilter = filter;
-        return answer;
-    }
-    QString answer;
-    QString lastProposed;
-    QString lastFilter;
-};
 
 class RecordingClipboard : public Clipboard {
 public:
@@ -112,8 +57,8 @@ protected:
     QPushButton* button(QWidget* window, const char* name) const;
 
     QTemporaryDir m_dir;
-    RecordingPrompts m_prompts;
-    GivenFileChooser m_files;
+    test::RecordingPrompts m_prompts;
+    test::GivenFiles m_files;
     RecordingClipboard m_clipboard;
     sim::Scheduler m_clock{sim::Scheduler::Clock::Manual};
     std::unique_ptr<sim::Simulator> m_sim;

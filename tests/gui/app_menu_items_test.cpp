@@ -72,14 +72,14 @@ TEST_F(ProgramMenus, DisconnectingOrClosingDuringADownloadAsksFirst)
 {
     const QString question = QStringLiteral("Внимание!|Идёт загрузка файла. Прервать загрузку?");
     connectTerminal();
-    m_files.answer = m_dir.filePath(QStringLiteral("box.bbx"));
+    m_files.path = m_dir.filePath(QStringLiteral("box.bbx"));
     action("EventLogItem")->trigger();
     QTest::mouseClick(panel().allButton(), Qt::LeftButton);
     ASSERT_TRUE(m_app->eventLogDownload().download().inProgress());
     m_prompts.answers = {false, false};
     QTest::mouseClick(button(m_main.get(), "StartButton"), Qt::LeftButton);
     m_main->close();
-    EXPECT_EQ(m_prompts.shown.count(question), 2);
+    EXPECT_EQ(m_prompts.shown().count(question), 2);
     EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
     EXPECT_TRUE(m_main->isVisible());
 
@@ -92,7 +92,7 @@ TEST_F(ProgramMenus, DisconnectingOrClosingDuringADownloadAsksFirst)
 TEST_F(ProgramMenus, EventLogAndImagesOpenTheDownloadPanelUnderTheBusyLock)
 {
     connectTerminal();
-    m_files.answer = m_dir.filePath(QStringLiteral("box.bbx"));
+    m_files.path = m_dir.filePath(QStringLiteral("box.bbx"));
     action("EventLogItem")->trigger();
     ASSERT_TRUE(panel().isVisible());
     EXPECT_EQ(panel().requestGroup()->title(), QStringLiteral(" Запрос файла \"журнала событий\" "));
@@ -100,7 +100,7 @@ TEST_F(ProgramMenus, EventLogAndImagesOpenTheDownloadPanelUnderTheBusyLock)
 
     QTest::mouseClick(panel().allButton(), Qt::LeftButton);
     ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("считан \"журнал событий\"")); }));
-    EXPECT_GT(QFileInfo(m_files.answer).size(), 0);
+    EXPECT_GT(QFileInfo(m_files.path).size(), 0);
     EXPECT_FALSE(menusFree()) << "the panel is still open";
     QTest::mouseClick(panel().closeButton(), Qt::LeftButton);
     EXPECT_FALSE(panel().isVisible());
@@ -136,7 +136,7 @@ TEST_F(ProgramMenus, DownloadBarsStandStillOnceADownloadEnded)
     connectTerminal();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.end);
-        m_files.answer = m_dir.filePath(QStringLiteral("download%1").arg(int(&c - cases)));
+        m_files.path = m_dir.filePath(QStringLiteral("download%1").arg(int(&c - cases)));
         action(c.item)->trigger();
         ASSERT_TRUE(panel().isVisible());
         const qsizetype ended = m_main->messages().count(QString::fromUtf8(c.end));

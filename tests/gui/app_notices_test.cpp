@@ -37,7 +37,7 @@ TEST_F(NoticeTest, AnOpenBoxKeepsTheLinkAlive)
                 tickAndSettle();
         };
         action(c.item)->trigger();
-        ASSERT_TRUE(until([&] { return m_prompts.shown.contains(c.shown); })) << m_prompts.shown.join('\n').toStdString();
+        ASSERT_TRUE(until([&] { return m_prompts.shown().contains(c.shown); })) << m_prompts.shown().join('\n').toStdString();
         m_prompts.whileShown = {};
         EXPECT_TRUE(timerRunning);
         EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);

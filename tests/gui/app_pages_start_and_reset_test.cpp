@@ -115,10 +115,10 @@ TEST_F(PagesStartAndResetTest, TheWindowOpensWithTheInitialValues)
     for (const Case& c : cases)
         EXPECT_EQ(widget<QLineEdit>(QLatin1String(c.name))->text(), QLatin1String(c.shown)) << c.name;
 
-    m_files.answer = m_dir.filePath(QStringLiteral("start.cfg"));
+    m_files.path = m_dir.filePath(QStringLiteral("start.cfg"));
     action("SaveFileConfigItem")->trigger();
     config::ConfigImage saved{};
-    ASSERT_EQ(config::ReadConfigFileImage(m_files.answer, saved), QString());
+    ASSERT_EQ(config::ReadConfigFileImage(m_files.path, saved), QString());
     for (const Case& c : cases)
         EXPECT_EQ(config::ReadUnsigned(saved, c.offset, c.width), c.stored) << c.name;
 }
@@ -187,7 +187,7 @@ TEST_F(PagesStartAndResetTest, InputsPagesKeepTheChosenTab)
     action("DefaultItem")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(inputsPages()->tabText(inputsPages()->currentIndex()), QStringLiteral("Дискретные входы"));
-    EXPECT_EQ(m_prompts.shown.count(kWarningTitle + QLatin1Char('|') + config::kResetQuestion), 1);
+    EXPECT_EQ(m_prompts.shown().count(kWarningTitle + QLatin1Char('|') + config::kResetQuestion), 1);
 }
 
 // The reset question is a warning: its box shows the warning icon, and

@@ -1,3 +1,6 @@
+#include "common/GivenFiles.h"
+#include "common/RecordingPrompts.h"
+
 #include "app/Application.h"
 #include "app/ConfigurationDesk.h"
 #include "app/Styles.h"
@@ -5,8 +8,6 @@
 #include "config/SettingsForm.h"
 #include "config/ui/ConfigPages.h"
 #include "core/Clipboard.h"
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,19 +21,6 @@
 
 namespace orbel::app {
 namespace {
-
-class SilentPrompts : public Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-};
-
-class NoFiles : public FileChooser {
-public:
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 class NoClipboard : public Clipboard {
 public:
@@ -81,8 +69,8 @@ public:
     }
 
 private:
-    SilentPrompts m_prompts;
-    NoFiles m_files;
+    test::RecordingPrompts m_prompts;
+    test::GivenFiles m_files;
     NoClipboard m_clipboard;
     std::unique_ptr<Application> m_app;
 };

@@ -138,8 +138,8 @@ TEST_P(ConfigPagesDiscard, AsksOnlyOverUnsavedEdits)
     f.prompts.answer = c.answer;
     EXPECT_EQ(pages.confirmDiscard(), c.goesOn);
     const QStringList expected =
-        c.asked ? QStringList{"Внимание!: Изменённые параметры не сохранены. Продолжить?"} : QStringList{};
-    EXPECT_EQ(f.prompts.shown, expected);
+        c.asked ? QStringList{"Внимание!|Изменённые параметры не сохранены. Продолжить?"} : QStringList{};
+    EXPECT_EQ(f.prompts.shown(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ConfigPagesDiscard,

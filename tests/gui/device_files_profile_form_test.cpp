@@ -41,8 +41,8 @@ protected:
     QCPRange xRange() const { return form.chart()->xAxis->range(); }
 
     QTemporaryDir dir;
-    RecordingPrompts prompts;
-    GivenFileChooser files;
+    test::RecordingPrompts prompts;
+    test::GivenFiles files;
     TAccelProfForm form{prompts, files};
 };
 
@@ -50,7 +50,7 @@ TEST_F(ProfileFormTest, ShowsTheHeaderAndTheThreeAxes)
 {
     test::ProfileHeader header;
     header.positionValid = 1;
-    files.answer = write("1__a.apr", header);
+    files.path = write("1__a.apr", header);
     form.show();
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
 
@@ -166,7 +166,7 @@ TEST_F(ProfileFormTest, OpensFromDropsAndTheLastDownloadRefusesShortFiles)
     cut.write(test::ProfileBytes(second).left(1832));
     cut.close();
     EXPECT_FALSE(form.openFile(cut.fileName()));
-    EXPECT_EQ(prompts.shown, QStringList{QStringLiteral("Внимание!|Ошибка при открытии файла!")});
+    EXPECT_EQ(prompts.shown(), QStringList{QStringLiteral("Внимание!|Ошибка при открытии файла!")});
     EXPECT_EQ(text("Edit2"), QStringLiteral("1")) << "the shown profile stays";
 }
 

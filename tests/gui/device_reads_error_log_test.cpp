@@ -14,17 +14,6 @@
 namespace orbel::guitest {
 namespace {
 
-// Folder dialogs answered with a given folder.
-class FolderChooser : public GivenFileChooser {
-public:
-    QString chooseFolder(const QString&, const QString& proposed) override
-    {
-        lastProposed = proposed;
-        return folder;
-    }
-    QString folder;
-};
-
 class DeviceReadsTest : public MainWindowFixture {
 protected:
     DeviceReadsTest()
@@ -47,7 +36,7 @@ protected:
             tickAndSettle();
     }
 
-    FolderChooser m_chooser;
+    test::GivenFiles m_chooser;
     std::unique_ptr<app::DeviceReadsDesk> m_desk;
 };
 
@@ -89,7 +78,7 @@ TEST_F(DeviceReadsTest, ErrorLogWindowFromTheMenuAndItsOwnRequest)
     form()->addEntries({devicefiles::AnnotateErrorLogLine(QStringLiteral("1 2 3 4 5 6 41"))});
     form()->close();
     EXPECT_TRUE(form()->lines().isEmpty()) << "closing empties the window";
-    EXPECT_TRUE(m_prompts.shown.isEmpty());
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
 
     // Disconnecting closes the window with the terminal's other tool windows.
     endTransfer();
@@ -105,18 +94,18 @@ TEST_F(DeviceReadsTest, SaveWritesTheWindowsLinesUnderTheSuggestedName)
     action("ErrorLogItem")->trigger();
     ASSERT_TRUE(until([&] { return form()->isVisible(); }));
     form()->applyFilter(QStringLiteral("121")); // a filter does not change what is saved
-    m_chooser.answer = m_dir.filePath(QStringLiteral("saved.txt"));
+    m_chooser.path = m_dir.filePath(QStringLiteral("saved.txt"));
     formAction("SaveToFile")->trigger();
     EXPECT_EQ(QFileInfo(m_chooser.lastProposed).fileName(), QStringLiteral("861234567890123_LogError.txt"));
     EXPECT_TRUE(m_chooser.lastFilter.contains(QStringLiteral("Текстовый файл (*.txt)")));
-    QFile saved(m_chooser.answer);
+    QFile saved(m_chooser.path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), devicefiles::ErrorLogFileText(form()->lines()));
 
-    m_chooser.answer = m_dir.filePath(QStringLiteral("no/such/folder/x.txt"));
+    m_chooser.path = m_dir.filePath(QStringLiteral("no/such/folder/x.txt"));
     formAction("SaveToFile")->trigger();
-    ASSERT_EQ(m_prompts.shown.size(), 1);
-    EXPECT_TRUE(m_prompts.shown[0].startsWith(QStringLiteral("Внимание!|Не удалось сохранить файл")));
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_TRUE(m_prompts.shown()[0].startsWith(QStringLiteral("Внимание!|Не удалось сохранить файл")));
 }
 
 TEST_F(DeviceReadsTest, FilterByCodeOrText)
@@ -148,11 +137,11 @@ TEST_F(DeviceReadsTest, DownloadsGoToTheChosenFolderWithProgress)
 {
     EXPECT_TRUE(m_session->workingDirectory().endsWith(QStringLiteral("/OrbelConf")))
         << "documents folder by default, never the current directory";
-    m_chooser.folder = m_dir.filePath(QStringLiteral("reads"));
+    const QString folder = m_dir.filePath(QStringLiteral("reads"));
+    m_chooser.folder = folder;
     action("DataFolderItem")->trigger();
-    EXPECT_EQ(m_session->workingDirectory(), m_chooser.folder);
-    EXPECT_EQ(app::DeviceReadsDesk(*m_session, *m_main, m_prompts, m_chooser, m_dir.path()).dataFolder(),
-              m_chooser.folder)
+    EXPECT_EQ(m_session->workingDirectory(), folder);
+    EXPECT_EQ(app::DeviceReadsDesk(*m_session, *m_main, m_prompts, m_chooser, m_dir.path()).dataFolder(), folder)
         << "the choice is kept";
 
     connectTerminal();
@@ -168,7 +157,7 @@ TEST_F(DeviceReadsTest, DownloadsGoToTheChosenFolderWithProgress)
     EXPECT_FALSE(progress->isVisibleTo(m_main.get()));
     EXPECT_TRUE(action("ReadDataMenu")->isEnabled());
     const QString last = m_main->messages().last();
-    EXPECT_TRUE(last.startsWith(QStringLiteral("сохранено в папке ") + m_chooser.folder + QStringLiteral("/"))) << last.toStdString();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("сохранено в папке ") + folder + QStringLiteral("/"))) << last.toStdString();
     const DownloadedFiles files = m_session->lastDownload(DownloadKind::AccelProfiles);
     ASSERT_EQ(files.files.size(), 3);
     for (const QString& path : files.files)
@@ -183,7 +172,7 @@ TEST_F(DeviceReadsTest, DownloadsGoToTheChosenFolderWithProgress)
     EXPECT_EQ(m_session->lastDownload(DownloadKind::RawMeasurements).files.size(), 2);
     EXPECT_EQ(QFileInfo(m_session->lastDownload(DownloadKind::Ephemerides).folder).fileName(),
               QStringLiteral("861234567890123__ephemeris"));
-    EXPECT_TRUE(m_prompts.shown.isEmpty());
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
 } // namespace

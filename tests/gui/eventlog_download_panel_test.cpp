@@ -1,6 +1,6 @@
+#include "common/GivenFiles.h"
 #include "common/NoticeSession.h"
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
+#include "common/RecordingPrompts.h"
 #include "eventlog/RequestFile.h"
 #include "eventlog/ui/EventLogDownloadPanel.h"
 #include "link/TerminalSession.h"
@@ -19,24 +19,10 @@
 namespace orbel::eventlog {
 namespace {
 
-struct RecordingPrompts : Prompts {
-    QStringList warnings;
-    void warning(const QString&, const QString& text) override { warnings << text; }
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-};
-
-// Save dialogs are cancelled; an open dialog answers `opened` (empty: cancelled).
-struct CancelledDialogs : FileChooser {
-    QString opened;
-    QString openFile(const QString&, const QString&, const QString&) override { return opened; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 class DownloadPanel : public ::testing::Test {
 protected:
-    RecordingPrompts prompts;
-    CancelledDialogs files;
+    test::RecordingPrompts prompts{false};
+    test::GivenFiles files;
     test::NoticeSession session{prompts};
     RequestFile download{session, prompts, files};
     EventLogDownloadPanel panel{download};
@@ -71,7 +57,7 @@ TEST_F(DownloadPanel, EqualPickersWarnAndCancelledDialogSendsNothing)
 {
     panel.openFor(DownloadKind::EventLog);
     QTest::mouseClick(panel.intervalButton(), Qt::LeftButton);
-    EXPECT_EQ(prompts.warnings, QStringList{QStringLiteral("Конечное время должно быть больше чем начальное!")});
+    EXPECT_EQ(prompts.texts("warning"), QStringList{QStringLiteral("Конечное время должно быть больше чем начальное!")});
     QTest::mouseClick(panel.allButton(), Qt::LeftButton);
     EXPECT_FALSE(download.inProgress());
     EXPECT_EQ(panel.receivedLabel()->text(), QStringLiteral("0/0"));
@@ -91,10 +77,10 @@ TEST_F(DownloadPanel, ResumeAsksForTheFileAndNeedsItsPart)
               .arg(dir.filePath("log.bbx.part"))}},
     };
     for (const Case& c : cases) {
-        files.opened = c.chosen;
-        prompts.warnings.clear();
+        files.open = c.chosen;
+        prompts.boxes.clear();
         QTest::mouseClick(panel.resumeButton(), Qt::LeftButton);
-        EXPECT_EQ(prompts.warnings, c.warnings);
+        EXPECT_EQ(prompts.texts("warning"), c.warnings);
         EXPECT_FALSE(download.inProgress());
         EXPECT_FALSE(QFile::exists(dir.filePath("log.bbx.part")));
     }

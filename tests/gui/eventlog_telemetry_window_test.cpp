@@ -127,12 +127,12 @@ TEST_F(TelemetryWindowTest, CsvRecordsEveryReplyUntilStopped)
 {
     openWindow();
     QPushButton* button = form().csvButton();
-    m_files.answer = m_dir.path(); // a folder: refused, nothing starts
+    m_files.path = m_dir.path(); // a folder: refused, nothing starts
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("Записать в CSV"));
     EXPECT_TRUE(form().statusLabel()->text().contains(m_dir.path()));
 
-    m_files.answer = m_dir.filePath(QStringLiteral("live.csv"));
+    m_files.path = m_dir.filePath(QStringLiteral("live.csv"));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("Остановить запись"));
     for (int tick = 0; tick < 2; ++tick) {
@@ -143,7 +143,7 @@ TEST_F(TelemetryWindowTest, CsvRecordsEveryReplyUntilStopped)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("Записать в CSV"));
     tickAndSettle();
-    QFile file(m_files.answer);
+    QFile file(m_files.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
     EXPECT_EQ(lines.size(), 3); // header and two replies, none after the stop

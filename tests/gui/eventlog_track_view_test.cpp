@@ -1,5 +1,5 @@
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
+#include "common/GivenFiles.h"
+#include "common/RecordingPrompts.h"
 #include "eventlog/EventRecordWriter.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "eventlog/ui/TrackPage.h"
@@ -23,23 +23,6 @@
 namespace orbel::eventlog {
 namespace {
 
-struct RecordingPrompts : Prompts {
-    QStringList warnings;
-    QStringList informations;
-    void warning(const QString&, const QString& text) override { warnings << text; }
-    void information(const QString&, const QString& text) override { informations << text; }
-    bool question(const QString&, const QString&) override { return true; }
-};
-
-struct GivenFiles : FileChooser {
-    QString open;
-    QString save;
-    QString openFile(const QString&, const QString&, const QString&) override { return open; }
-    QString addTo; // the database export adds to a file and must not ask to replace it
-    QString saveFile(const QString&, const QString&, const QString&) override { return save; }
-    QString fileToAddTo(const QString&, const QString&, const QString&) override { return addTo; }
-};
-
 QByteArray At(std::uint32_t number, std::int32_t latitude, std::int32_t longitude, std::uint8_t fix = 1)
 {
     EventRecordValues v;
@@ -58,8 +41,8 @@ QByteArray Route()
 class TrackView : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    RecordingPrompts prompts;
-    GivenFiles files;
+    test::RecordingPrompts prompts;
+    test::GivenFiles files;
     TEventLogReaderForm form{prompts, files};
     TrackCanvas* canvas = form.trackPage()->canvas();
 
@@ -169,9 +152,9 @@ TEST_F(TrackView, ExportsTheRecordsIntoADatabase)
     };
     EXPECT_EQ(exportTo(dir.filePath("fleet")), ExportResult::Written);
     EXPECT_EQ(exportTo(dir.filePath("fleet.sqlite")), ExportResult::Written);
-    EXPECT_EQ(prompts.informations.size(), 2);
-    EXPECT_TRUE(prompts.informations.value(1).endsWith(QStringLiteral("добавлено записей 0, уже были в базе 5")))
-        << prompts.informations.value(1).toStdString();
+    EXPECT_EQ(prompts.texts("information").size(), 2);
+    EXPECT_TRUE(prompts.texts("information").value(1).endsWith(QStringLiteral("добавлено записей 0, уже были в базе 5")))
+        << prompts.texts("information").value(1).toStdString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("viewer"));
         db.setDatabaseName(dir.filePath("fleet.sqlite"));
@@ -188,8 +171,8 @@ TEST_F(TrackView, ExportsTheRecordsIntoADatabase)
     noise.write(QByteArray(4096, '\x5a'));
     noise.close();
     EXPECT_EQ(exportTo(noise.fileName()), ExportResult::Failed);
-    ASSERT_EQ(prompts.warnings.size(), 1);
-    EXPECT_TRUE(prompts.warnings[0].startsWith(QStringLiteral("Файл не является базой данных журналов событий!")));
+    ASSERT_EQ(prompts.texts("warning").size(), 1);
+    EXPECT_TRUE(prompts.texts("warning")[0].startsWith(QStringLiteral("Файл не является базой данных журналов событий!")));
 }
 
 } // namespace

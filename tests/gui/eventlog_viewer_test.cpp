@@ -1,5 +1,5 @@
-#include "core/FileChooser.h"
-#include "core/Prompts.h"
+#include "common/GivenFiles.h"
+#include "common/RecordingPrompts.h"
 #include "eventlog/EventRecordWriter.h"
 #include "eventlog/QtPrinters.h"
 #include "eventlog/TrackExport.h"
@@ -27,20 +27,6 @@
 
 namespace orbel::eventlog {
 namespace {
-
-struct RecordingPrompts : Prompts {
-    QStringList warnings;
-    void warning(const QString&, const QString& text) override { warnings << text; }
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-};
-
-struct GivenFiles : FileChooser {
-    QString open;
-    QString save;
-    QString openFile(const QString&, const QString&, const QString&) override { return open; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return save; }
-};
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -79,8 +65,8 @@ QByteArray SecondFile()
 class EventLogViewer : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    RecordingPrompts prompts;
-    GivenFiles files;
+    test::RecordingPrompts prompts;
+    test::GivenFiles files;
     TEventLogReaderForm form{prompts, files};
 
     void SetUp() override
@@ -209,9 +195,9 @@ TEST_F(EventLogViewer, UnreadableOrForeignFileKeepsThePreviousRecords)
         {write("overrun.bbx", overrun), U("Файл не является журналом событий")},
     };
     for (const Case& c : cases) {
-        prompts.warnings.clear();
+        prompts.boxes.clear();
         EXPECT_FALSE(open(c.path)) << c.path.toStdString();
-        EXPECT_EQ(prompts.warnings, QStringList{c.warning}) << c.path.toStdString();
+        EXPECT_EQ(prompts.texts("warning"), QStringList{c.warning}) << c.path.toStdString();
         EXPECT_EQ(form.recordCount(), 3u);
         EXPECT_EQ(form.positionLabel()->text(), "1/3");
         EXPECT_EQ(form.chartList().size(), 6);
@@ -224,9 +210,9 @@ TEST_F(EventLogViewer, OverrunRecordIsNamedAndNothingAfterItIsDropped)
     broken[31] = char(250);
     ASSERT_TRUE(open(write("b.bbx", FirstFile() + broken + SecondFile())));
     EXPECT_EQ(form.recordCount(), 3u + 1u + SecondFile().size() / 512);
-    EXPECT_EQ(prompts.warnings.size(), 1);
-    EXPECT_TRUE(prompts.warnings.value(0).startsWith(U("Параметры записей 4 выходят за пределы записи")))
-        << prompts.warnings.value(0).toStdString();
+    EXPECT_EQ(prompts.texts("warning").size(), 1);
+    EXPECT_TRUE(prompts.texts("warning").value(0).startsWith(U("Параметры записей 4 выходят за пределы записи")))
+        << prompts.texts("warning").value(0).toStdString();
 }
 
 TEST_F(EventLogViewer, ExportsTheSameCsvAsTheEngine)
@@ -249,10 +235,10 @@ TEST_F(EventLogViewer, ExportsTheSameCsvAsTheEngine)
     files.save = dir.filePath("missing/out.csv");
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
-    ASSERT_EQ(prompts.warnings.size(), 1);
+    ASSERT_EQ(prompts.texts("warning").size(), 1);
     EXPECT_TRUE(
-        prompts.warnings[0].startsWith(U("Не удалось сохранить файл!\r") + QDir::toNativeSeparators(files.save) + ": "))
-        << prompts.warnings[0].toStdString();
+        prompts.texts("warning")[0].startsWith(U("Не удалось сохранить файл!\r") + QDir::toNativeSeparators(*files.save) + ": "))
+        << prompts.texts("warning")[0].toStdString();
 }
 
 TEST_F(EventLogViewer, PlotsZoomsAndCloses)
@@ -380,7 +366,7 @@ TEST_F(EventLogViewer, TrackExportFollowsTheName)
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
         ASSERT_TRUE(open(write("log.bbx", t.file)));
-        prompts.warnings.clear();
+        prompts.boxes.clear();
         files.save = dir.filePath(t.chosen);
         QSignalSpy finished(&form, &TEventLogReaderForm::exportFinished);
         QTest::mouseClick(form.trackButton(), Qt::LeftButton);
@@ -390,11 +376,11 @@ TEST_F(EventLogViewer, TrackExportFollowsTheName)
             QFile f(dir.filePath(t.written));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), t.contents);
-            EXPECT_TRUE(prompts.warnings.isEmpty());
+            EXPECT_TRUE(prompts.texts("warning").isEmpty());
         } else {
-            EXPECT_FALSE(QFile::exists(files.save));
-            ASSERT_EQ(prompts.warnings.size(), 1);
-            EXPECT_TRUE(prompts.warnings[0].startsWith(U("Трек пуст"))) << prompts.warnings[0].toStdString();
+            EXPECT_FALSE(QFile::exists(*files.save));
+            ASSERT_EQ(prompts.texts("warning").size(), 1);
+            EXPECT_TRUE(prompts.texts("warning")[0].startsWith(U("Трек пуст"))) << prompts.texts("warning")[0].toStdString();
         }
     }
 }

@@ -98,7 +98,7 @@ TEST_F(DataCallWindowTest, EmptyNumberStartsNothing)
     action("CSDItem")->trigger();
     QTest::mouseClick(button(&form(), "ConnectButton"), Qt::LeftButton);
     settle(); // the notice is shown once the click has returned
-    EXPECT_EQ(m_prompts.shown, QStringList{QStringLiteral("Внимание!|Введите телефонный номер!")});
+    EXPECT_EQ(m_prompts.shown(), QStringList{QStringLiteral("Внимание!|Введите телефонный номер!")});
     EXPECT_TRUE(button(&form(), "ConnectButton")->isEnabled());
 }
 

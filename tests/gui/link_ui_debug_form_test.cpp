@@ -26,8 +26,8 @@ protected:
     QStringList shown() const { return memo()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
     QTemporaryDir m_dir;
-    RecordingPrompts m_prompts;
-    GivenFileChooser m_files;
+    test::RecordingPrompts m_prompts;
+    test::GivenFiles m_files;
     TDebugForm m_form{m_prompts, m_files};
 };
 
@@ -86,12 +86,12 @@ TEST_F(DebugFormTest, SaveWritesTheShownLinesOrSaysItFailed)
     ASSERT_NE(save, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_prompts.shown.clear();
-        m_files.answer = c.path;
+        m_prompts.boxes.clear();
+        m_files.path = c.path;
         QTest::mouseClick(save, Qt::LeftButton);
         QFile file(c.path);
         EXPECT_EQ(file.exists(), c.written);
-        EXPECT_EQ(m_prompts.shown.isEmpty(), c.written) << m_prompts.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(m_prompts.shown().isEmpty(), c.written) << m_prompts.shown().join(QLatin1Char('\n')).toStdString();
         if (c.written && file.open(QIODevice::ReadOnly)) {
             const QString text = QString::fromUtf8(file.readAll());
             EXPECT_EQ(text, shown().join(QLatin1Char('\n')) + QLatin1Char('\n'));

@@ -78,7 +78,7 @@ TEST_F(LogFormTest, DisconnectStopsTheStream)
 TEST_F(LogFormTest, SaveProposesTheNameAndAddsTheExtension)
 {
     piece("first");
-    m_files.answer = m_dir.filePath(QStringLiteral("saved"));
+    m_files.path = m_dir.filePath(QStringLiteral("saved"));
     QTest::mouseClick(button(&form(), "SaveLOGButton"), Qt::LeftButton);
 
     const QFileInfo proposed(m_files.lastProposed);
@@ -87,7 +87,7 @@ TEST_F(LogFormTest, SaveProposesTheNameAndAddsTheExtension)
     EXPECT_EQ(proposed.suffix(), QStringLiteral("txt"));
     EXPECT_EQ(proposed.absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
     EXPECT_EQ(m_files.lastFilter, QStringLiteral("Текстовый файл (*.txt)"));
-    QFile file(m_files.answer + QStringLiteral(".txt"));
+    QFile file(m_files.path + QStringLiteral(".txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("first\r\n"));
 }
@@ -95,18 +95,18 @@ TEST_F(LogFormTest, SaveProposesTheNameAndAddsTheExtension)
 TEST_F(LogFormTest, SaveIntoAMissingFolderSaysSo)
 {
     piece("x");
-    m_files.answer = m_dir.filePath(QStringLiteral("missing/log.txt"));
+    m_files.path = m_dir.filePath(QStringLiteral("missing/log.txt"));
     QTest::mouseClick(button(&form(), "SaveLOGButton"), Qt::LeftButton);
-    ASSERT_EQ(m_prompts.shown.size(), 1);
-    EXPECT_TRUE(m_prompts.shown.first().startsWith(kWarningTitle));
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_TRUE(m_prompts.shown().first().startsWith(kWarningTitle));
 }
 
 TEST_F(LogFormTest, CancelledSaveWritesNothing)
 {
     piece("x");
-    m_files.answer.clear();
+    m_files.path.clear();
     QTest::mouseClick(button(&form(), "SaveLOGButton"), Qt::LeftButton);
-    EXPECT_TRUE(m_prompts.shown.isEmpty());
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("Log_data")).isEmpty());
 }
 

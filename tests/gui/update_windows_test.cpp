@@ -195,7 +195,7 @@ TEST_F(UpdateWindowsTest, CancelledSearchRunsTheMainTimerOnlyForACheckAlreadyArm
     m_session->tick();
     EXPECT_FALSE(m_main->updateCheck().pending());
     EXPECT_FALSE(m_session->mainTimerActive()) << "no port open: the check stops the timer it needed";
-    EXPECT_TRUE(m_prompts.shown.isEmpty()) << "an automatic check without a server says nothing";
+    EXPECT_TRUE(m_prompts.shown().isEmpty()) << "an automatic check without a server says nothing";
 }
 
 class AutomaticUpdateTest : public MainWindowFixture {

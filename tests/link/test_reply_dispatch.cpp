@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "RecordingPrompts.h"
+#include "common/RecordingPrompts.h"
 #include "link/Packet.h"
 #include "link/ReplyDispatch.h"
 
@@ -18,7 +18,7 @@ QByteArray Frame(const char* hex) { return FramePacket(QByteArray::fromHex(hex))
 struct Harness {
     OperationFlags flags;
     TransferState transfers;
-    RecordingPrompts prompts;
+    test::RecordingPrompts prompts;
     ReplyDispatch dispatch{flags, transfers};
     QStringList events;
     int bytes = 0;
@@ -114,7 +114,7 @@ TEST(ReplyDispatch, Acknowledgements)
         c.setup(h.flags, h.transfers);
         h.dispatch.receive(Frame(c.ack));
         EXPECT_EQ(h.events, c.events);
-        EXPECT_EQ(h.prompts.shown, c.prompts);
+        EXPECT_EQ(h.prompts.lines(), c.prompts);
         EXPECT_TRUE(c.flagsAfter(h.flags, h.transfers));
     }
 }
@@ -140,12 +140,12 @@ TEST(ReplyDispatch, BalanceIsANoticeThatStopsNothing)
     const QByteArray text = QByteArray::fromHex("c1e0ebe0edf1") + " 12.50"; // "Баланс" in Windows-1251
     h.dispatch.receive(FramePacket(char(kReplyBalance) + text));
     EXPECT_TRUE(h.events.isEmpty()) << "no balance request pending";
-    EXPECT_TRUE(h.prompts.shown.isEmpty());
+    EXPECT_TRUE(h.prompts.lines().isEmpty());
 
     h.flags.balancePending = true;
     h.dispatch.receive(FramePacket(char(kReplyBalance) + text + '\0' + "junk"));
     EXPECT_FALSE(h.flags.balancePending);
-    EXPECT_EQ(h.prompts.shown, QStringList{QString::fromUtf8("information|Баланс!|Баланс 12.50")});
+    EXPECT_EQ(h.prompts.lines(), QStringList{QString::fromUtf8("information|Баланс!|Баланс 12.50")});
     EXPECT_TRUE(h.events.isEmpty());
 }
 

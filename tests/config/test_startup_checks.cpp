@@ -1,0 +1,50 @@
+#include "ConfigTestSupport.h"
+
+#include "config/ControlKey.h"
+#include "config/Field.h"
+#include "config/Section.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbel::config;
+using namespace orbel::config::test;
+
+// Building the layout is where the program stops on a bad name, so every
+// other test runs on a configuration that passed these checks.
+TEST(StartupChecks, StopTheProgramOnABadName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto noop = [](RuleContext&) {};
+    struct Case {
+        const char* what;
+        std::vector<Descriptor> fields;
+        QStringList namesInCode;
+        const char* fatal; // a pattern of the message the program stops with
+    };
+    const Case cases[] = {
+        {"declared twice", {Field::edit("A").uint(100, 1), Field::edit("A").uint(101, 1)}, {},
+         "descriptor A: declared twice"},
+        {"a layout conflict", {Field::edit("A").uint(100, 2), Field::edit("B").uint(101, 1)}, {},
+         "configuration layout: A and B share byte 101"},
+        {"a gate that is no control", {Field::edit("A").uint(100, 1).gated("Nobody")}, {},
+         "descriptor A: gate is not a control"},
+        {"a rule reading no control",
+         {Field::check("Box").bit(100, 1).onChange(Rule(noop).reads({"Boks"}))}, {}, "configuration rules: .*Boks"},
+        {"a rule writing no control",
+         {Field::edit("Edit").uint(100, 1).onLeave(Rule(noop).writes({"Edti"}, Aspect::Value))}, {},
+         "configuration rules: .*Edti"},
+        {"a name in code", {Field::edit("A").uint(100, 1)}, {"A", "B"}, "name no control: B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Section> sections{{"test", 100, c.fields, nullptr}};
+        EXPECT_DEATH(BuildLayout(sections, c.namesInCode), c.fatal);
+    }
+}
+
+TEST(StartupChecks, TheConfigurationPassesThem)
+{
+    const SectionLayout layout = BuildLayout(ConfigSections(), ControlNamesInCode());
+    EXPECT_EQ(layout.descriptors, AllDescriptors());
+    EXPECT_EQ(layout.indexByName.size(), qsizetype(layout.descriptors.size()));
+}
