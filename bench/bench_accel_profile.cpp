@@ -23,12 +23,6 @@ public:
     bool question(const QString&, const QString&) override { return false; }
 };
 
-class NoFiles : public orbel::FileChooser {
-public:
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 // A crash-like profile: header, then a half-sine pulse at the event.
 QString WriteProfile(const QTemporaryDir& dir)
 {
@@ -58,7 +52,7 @@ void BM_OpenAndDrawProfile(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = WriteProfile(dir);
     NoPrompts prompts;
-    NoFiles files;
+    orbel::GivenPath files{QString()}; // every dialog cancelled
     for (auto _ : state) {
         orbel::devicefiles::ui::TAccelProfForm form(prompts, files);
         form.show();
@@ -77,7 +71,7 @@ void BM_ReopenProfile(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = WriteProfile(dir);
     NoPrompts prompts;
-    NoFiles files;
+    orbel::GivenPath files{QString()}; // every dialog cancelled
     orbel::devicefiles::ui::TAccelProfForm form(prompts, files);
     form.show();
     QApplication::processEvents();

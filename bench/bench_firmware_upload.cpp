@@ -5,13 +5,13 @@
 // their acknowledgements need on the line (ten bits per byte) over the
 // upload's time: the share of the line rate the upload reaches; the target
 // is at least 0.9.
-#include "core/Prompts.h"
 #include "device_files/FirmwareFile.h"
 #include "device_files/FirmwareLoad.h"
 #include "link/Packet.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
+#include "support/SilentPrompts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,13 +27,6 @@ namespace {
 
 constexpr int kBaud = 115200;
 constexpr int kFileBytes = 64 * 1024;
-
-class YesPrompts : public orbel::Prompts {
-public:
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-};
 
 // Line seconds of every part (framed write chunk) and its acknowledgement.
 double LineSeconds(qsizetype bufferBytes)
@@ -56,7 +49,7 @@ void BM_FirmwareUpload(benchmark::State& state)
     options.paceInput = true;
     orbel::sim::Scheduler clock;
     orbel::sim::Simulator simulator(options, clock);
-    YesPrompts prompts;
+    SilentPrompts prompts(true);
     orbel::TerminalSession session(prompts, true);
     orbel::FirmwareLoad load(session, prompts);
     session.connectToPort(simulator.slavePath());

@@ -23,12 +23,6 @@
 
 namespace {
 
-class NoFiles : public orbel::FileChooser {
-public:
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 // Two states a few seconds apart on the drive, so that most lines change.
 QByteArray Reply(int which)
 {
@@ -54,7 +48,7 @@ BENCHMARK(DecodeLiveState)->Unit(benchmark::kMicrosecond);
 void DecodeAndPaintWindow(benchmark::State& state)
 {
     SilentPrompts prompts(true);
-    NoFiles files;
+    orbel::GivenPath files{QString()}; // every dialog cancelled
     orbel::TerminalSession session(prompts, false);
     orbel::eventlog::Telemetry telemetry(session);
     orbel::eventlog::TTelemetriaForm form(telemetry, files);

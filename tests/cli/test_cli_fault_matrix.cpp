@@ -1,3 +1,4 @@
+#include "common/FaultMatrix.h"
 #include "common/FolderSnapshot.h"
 #include "common/ServedCli.h"
 #include "config/ConfigImage.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -19,11 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace orbel {
 namespace {
@@ -69,26 +65,6 @@ struct Outcome {
     const char* message;
     const char* part = nullptr;
 };
-
-struct Cell {
-    const Transfer* transfer = nullptr;
-    const Fault* fault = nullptr;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<sim::Simulator> sim;
-    std::unique_ptr<QProcess> process;
-    QByteArray storedBefore;
-    bool started = false;
-};
-
-// A full disk without root: writes past `bytes` fail with EFBIG in the child.
-void LimitFileSize(QProcess& process, qint64 bytes)
-{
-    process.setChildProcessModifier([bytes] {
-        const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-    });
-}
 
 // The file of `after` that matches the wildcard, or an empty name.
 QString Matching(const Files& after, const char* wildcard)
@@ -221,86 +197,46 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         return {t.name, f.name, ""};
     };
 
-    sim::Scheduler clock;
-    std::vector<Cell> cells;
-    for (const Transfer& t : transfers) {
-        for (const Fault& f : faults) {
-            Cell cell;
-            cell.transfer = &t;
-            cell.fault = &f;
-            cells.push_back(std::move(cell));
-        }
-    }
-    const auto start = [&](Cell& cell) {
-        sim::TerminalOptions options;
-        options.baud = 0;
-        options.records = 20;
-        options.startTime = 1796947200;
-        options.restartSilenceMs = 1500;
-        cell.fault->set(options.faults);
-        cell.dir = std::make_unique<QTemporaryDir>();
-        for (auto it = cell.transfer->before.begin(); it != cell.transfer->before.end(); ++it) {
-            QDir(cell.dir->path()).mkpath(QFileInfo(it.key()).path());
-            QFile file(cell.dir->filePath(it.key()));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(it.value());
-        }
-        cell.sim = std::make_unique<sim::Simulator>(options, clock);
-        cell.storedBefore = cell.sim->device().configImage();
-        cell.process = std::make_unique<QProcess>();
-        if (cell.fault->fullDisk)
-            LimitFileSize(*cell.process, cell.transfer->room);
-        cell.process->start(QStringLiteral(ORBELCONF_CLI), cell.transfer->args(cell.sim->slavePath(), cell.dir->path()));
-        cell.started = true;
-    };
-
-    // Cells run side by side (most of their time is the terminal's silence);
-    // each gets 40 s before it counts as hung.
-    constexpr std::size_t kAtOnce = 14;
-    constexpr qint64 kHungMs = 40000;
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<qint64> startedAt(cells.size(), 0);
-    for (;;) {
-        std::size_t running = 0;
-        bool waiting = false;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            Cell& cell = cells[i];
-            if (cell.started && cell.process->state() != QProcess::NotRunning) {
-                ++running;
-                if (timer.elapsed() - startedAt[i] > kHungMs)
-                    cell.process->kill();
+    test::FaultMatrix matrix(transfers.size(), faults.size());
+    // Each cell gets 40 s before it counts as hung.
+    std::vector<test::MatrixCell>& cells = matrix.run(
+        [&](test::MatrixCell& cell) {
+            const Transfer& t = transfers[cell.row];
+            const Fault& f = faults[cell.column];
+            test::CellRun run;
+            run.options.records = 20;
+            run.options.startTime = 1796947200;
+            run.options.restartSilenceMs = 1500;
+            f.set(run.options.faults);
+            for (auto it = t.before.begin(); it != t.before.end(); ++it) {
+                QDir(cell.dir.path()).mkpath(QFileInfo(it.key()).path());
+                QFile file(cell.dir.filePath(it.key()));
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(it.value());
             }
-            if (!cell.started)
-                waiting = true;
-        }
-        for (std::size_t i = 0; i < cells.size() && running < kAtOnce; ++i) {
-            if (!cells[i].started) {
-                start(cells[i]);
-                startedAt[i] = timer.elapsed();
-                ++running;
-            }
-        }
-        if (running == 0 && !waiting)
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+            run.args = [&t, &cell](const QString& port) { return t.args(port, cell.dir.path()); };
+            if (f.fullDisk)
+                run.fileSizeLimit = t.room;
+            return run;
+        },
+        14, 40000);
 
     Files baseline[16];
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        Cell& cell = cells[i];
-        const Outcome outcome = expected(*cell.transfer, *cell.fault);
+    for (test::MatrixCell& cell : cells) {
+        const Transfer& transfer = transfers[cell.row];
+        const Fault& fault = faults[cell.column];
+        const Outcome outcome = expected(transfer, fault);
         const QString expectedMessage = QString::fromUtf8(outcome.message);
-        SCOPED_TRACE(std::string(cell.transfer->name) + " / " + cell.fault->name);
-        const QString err = QString::fromUtf8(cell.process->readAllStandardError());
-        ASSERT_EQ(cell.process->exitStatus(), QProcess::NormalExit) << "hung or crashed; stderr: " << err.toStdString();
-        EXPECT_EQ(cell.process->exitCode(), expectedMessage.isEmpty() ? 0 : 1) << err.toStdString();
+        SCOPED_TRACE(std::string(transfer.name) + " / " + fault.name);
+        const QString err = QString::fromUtf8(cell.process.readAllStandardError());
+        ASSERT_EQ(cell.process.exitStatus(), QProcess::NormalExit) << "hung or crashed; stderr: " << err.toStdString();
+        EXPECT_EQ(cell.process.exitCode(), expectedMessage.isEmpty() ? 0 : 1) << err.toStdString();
         if (!expectedMessage.isEmpty()) {
             EXPECT_TRUE(err.contains(expectedMessage)) << err.toStdString();
         }
 
-        Files after = Snapshot(cell.dir->path());
-        const std::size_t row = i / faults.size();
+        Files after = Snapshot(cell.dir.path());
+        const std::size_t row = cell.row;
         for (auto it = after.begin(); it != after.end(); ++it)
             EXPECT_FALSE(it.value().isEmpty()) << "empty file " << it.key().toStdString();
         // The kept part: only where the table says, a prefix of the file the
@@ -311,30 +247,30 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         if (!part.isEmpty()) {
             const QByteArray kept = after.take(part);
             const QByteArray whole = baseline[row].value(Matching(baseline[row], QByteArray(outcome.part).chopped(5)));
-            const qsizetype stamp = cell.transfer->stamp;
+            const qsizetype stamp = transfer.stamp;
             EXPECT_TRUE(whole.mid(stamp).startsWith(kept.mid(stamp)) && kept.size() < whole.size())
                 << kept.size() << " of " << whole.size();
-            EXPECT_EQ(kept.size() % cell.transfer->unit, 0) << kept.size();
+            EXPECT_EQ(kept.size() % transfer.unit, 0) << kept.size();
             // An event log's part keeps the interval it was asked for beside it, to continue from.
             if (part.endsWith(QLatin1String(".bbx.part"))) {
                 EXPECT_EQ(after.take(part + ".json"), QByteArray("{\n    \"from\": 0,\n    \"to\": 0\n}\n"));
             }
         }
 
-        const bool write = QLatin1String(cell.transfer->name) == QLatin1String("config write");
-        if (!expectedMessage.isEmpty() && QLatin1String(cell.transfer->name) == QLatin1String("images")) {
+        const bool write = QLatin1String(transfer.name) == QLatin1String("config write");
+        if (!expectedMessage.isEmpty() && QLatin1String(transfer.name) == QLatin1String("images")) {
             // Images that arrived whole before the fault stay saved, each
             // as the fault-free run saved it; nothing else changes.
             for (auto it = after.begin(); it != after.end(); ++it) {
-                const bool kept = cell.transfer->before.contains(it.key()) && it.value() == cell.transfer->before.value(it.key());
+                const bool kept = transfer.before.contains(it.key()) && it.value() == transfer.before.value(it.key());
                 EXPECT_TRUE(kept || it.value() == baseline[row].value(it.key())) << it.key().toStdString();
             }
-            for (auto it = cell.transfer->before.begin(); it != cell.transfer->before.end(); ++it)
+            for (auto it = transfer.before.begin(); it != transfer.before.end(); ++it)
                 EXPECT_TRUE(after.contains(it.key())) << it.key().toStdString();
             continue;
         }
         if (!expectedMessage.isEmpty()) {
-            EXPECT_EQ(after, cell.transfer->before);
+            EXPECT_EQ(after, transfer.before);
             EXPECT_EQ(cell.sim->device().configImage(), cell.storedBefore);
             continue;
         }
@@ -344,16 +280,16 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
         }
         // A run that succeeds replaces the old file with the same files as the
         // run without a fault.
-        if (QLatin1String(cell.fault->name) == QLatin1String("none")) {
+        if (QLatin1String(fault.name) == QLatin1String("none")) {
             baseline[row] = after;
-            EXPECT_NE(after, cell.transfer->before);
+            EXPECT_NE(after, transfer.before);
             EXPECT_FALSE(after.isEmpty());
-            if (QLatin1String(cell.transfer->name) == QLatin1String("config read")) {
+            if (QLatin1String(transfer.name) == QLatin1String("config read")) {
                 EXPECT_EQ(after.value("t.cfg"), cell.sim->device().configImage());
             }
-        } else if (QLatin1String(cell.transfer->name) == QLatin1String("event log")
-                   || QLatin1String(cell.transfer->name) == QLatin1String("images")
-                   || QLatin1String(cell.transfer->name) == QLatin1String("config read")) {
+        } else if (QLatin1String(transfer.name) == QLatin1String("event log")
+                   || QLatin1String(transfer.name) == QLatin1String("images")
+                   || QLatin1String(transfer.name) == QLatin1String("config read")) {
             EXPECT_EQ(after, baseline[row]);
         } else {
             EXPECT_EQ(after.keys().size(), baseline[row].keys().size());

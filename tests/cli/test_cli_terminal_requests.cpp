@@ -1,3 +1,5 @@
+#include "common/FaultMatrix.h"
+#include "common/FileSizeLimit.h"
 #include "common/ServedCli.h"
 #include "common/WaitFor.h"
 #include "sim/Scheduler.h"
@@ -6,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,11 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <csignal>
-#include <sys/resource.h>
 
 namespace orbel {
 namespace {
@@ -47,16 +46,6 @@ struct Outcome {
     int exitCode;
     const char* out;
     const char* err;
-};
-
-struct Cell {
-    const Request* request = nullptr;
-    const Fault* fault = nullptr;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<sim::Simulator> sim;
-    std::unique_ptr<QProcess> process;
-    QList<QByteArray> requests; // what the terminal received
-    qint64 startedAt = 0;
 };
 
 QString Cp1251(const QByteArray& bytes)
@@ -156,75 +145,42 @@ TEST(CliTerminalRequests, EveryRequestUnderEveryFault)
         return Outcome{r.name, f.name, -1, "", ""};
     };
 
-    sim::Scheduler clock;
-    std::vector<Cell> cells;
-    for (const Request& r : requests) {
-        for (const Fault& f : faults) {
-            Cell cell;
-            cell.request = &r;
-            cell.fault = &f;
-            cells.push_back(std::move(cell));
-        }
-    }
-    const auto start = [&](Cell& cell) {
-        sim::TerminalOptions options;
-        options.baud = 0;
-        options.restartSilenceMs = 1500;
-        cell.fault->set(options);
-        cell.dir = std::make_unique<QTemporaryDir>();
-        cell.sim = std::make_unique<sim::Simulator>(options, clock);
-        QObject::connect(&cell.sim->device(), &sim::TerminalDevice::requestReceived,
-                         [&cell](const QByteArray& payload) { cell.requests << payload; });
-        cell.process = std::make_unique<QProcess>();
-        cell.process->start(QStringLiteral(ORBELCONF_CLI), cell.request->args(cell.sim->slavePath(), cell.dir->path()));
-    };
+    test::FaultMatrix matrix(requests.size(), faults.size());
+    // Each cell gets 60 s before it counts as hung.
+    std::vector<test::MatrixCell>& cells = matrix.run(
+        [&](test::MatrixCell& cell) {
+            const Request& r = requests[cell.row];
+            test::CellRun run;
+            run.options.restartSilenceMs = 1500;
+            faults[cell.column].set(run.options);
+            run.args = [&r, &cell](const QString& port) { return r.args(port, cell.dir.path()); };
+            return run;
+        },
+        16, 60000);
 
-    // Cells run side by side (most of their time is waiting for the terminal);
-    // each gets 60 s before it counts as hung.
-    constexpr std::size_t kAtOnce = 16;
-    constexpr qint64 kHungMs = 60000;
-    QElapsedTimer timer;
-    timer.start();
-    std::size_t next = 0;
-    for (;;) {
-        std::size_t running = 0;
-        for (std::size_t i = 0; i < next; ++i) {
-            if (cells[i].process->state() == QProcess::NotRunning)
-                continue;
-            ++running;
-            if (timer.elapsed() - cells[i].startedAt > kHungMs)
-                cells[i].process->kill();
-        }
-        for (; next < cells.size() && running < kAtOnce; ++next, ++running) {
-            start(cells[next]);
-            cells[next].startedAt = timer.elapsed();
-        }
-        if (running == 0 && next == cells.size())
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    for (Cell& cell : cells) {
-        const Outcome outcome = expected(*cell.request, *cell.fault);
-        SCOPED_TRACE(std::string(cell.request->name) + " / " + cell.fault->name);
-        const QString out = QString::fromUtf8(cell.process->readAllStandardOutput());
-        const QString err = QString::fromUtf8(cell.process->readAllStandardError());
-        ASSERT_EQ(cell.process->exitStatus(), QProcess::NormalExit) << "hung or crashed; stderr: " << err.toStdString();
-        EXPECT_EQ(cell.process->exitCode(), outcome.exitCode) << err.toStdString();
+    for (test::MatrixCell& cell : cells) {
+        const Request& request = requests[cell.row];
+        const Fault& fault = faults[cell.column];
+        const Outcome outcome = expected(request, fault);
+        SCOPED_TRACE(std::string(request.name) + " / " + fault.name);
+        const QString out = QString::fromUtf8(cell.process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(cell.process.readAllStandardError());
+        ASSERT_EQ(cell.process.exitStatus(), QProcess::NormalExit) << "hung or crashed; stderr: " << err.toStdString();
+        EXPECT_EQ(cell.process.exitCode(), outcome.exitCode) << err.toStdString();
         EXPECT_TRUE(out.contains(QString::fromUtf8(outcome.out))) << out.toStdString();
         EXPECT_TRUE(err.contains(QString::fromUtf8(outcome.err))) << err.toStdString();
         // A failed request prints no result.
-        if (outcome.exitCode != 0 && QLatin1String(cell.request->name) != QLatin1String("textlog")) {
+        if (outcome.exitCode != 0 && QLatin1String(request.name) != QLatin1String("textlog")) {
             EXPECT_TRUE(out.isEmpty()) << out.toStdString();
         }
 
-        const QLatin1String name(cell.request->name);
+        const QLatin1String name(request.name);
         if (name == QLatin1String("textlog")) {
             // The stream is stopped, and the file holds the lines printed.
-            if (QLatin1String(cell.fault->name) != QLatin1String("silent")) {
+            if (QLatin1String(fault.name) != QLatin1String("silent")) {
                 EXPECT_TRUE(test::WaitFor([&] { return cell.requests.last() == kLogStop; }));
             }
-            QFile saved(cell.dir->filePath(QStringLiteral("log.txt")));
+            QFile saved(cell.dir.filePath(QStringLiteral("log.txt")));
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
             EXPECT_EQ(Cp1251(saved.readAll()), QString(out).replace(u'\n', QStringLiteral("\r\n")));
         } else if (name == QLatin1String("probe") && outcome.exitCode == 0) {
@@ -337,11 +293,7 @@ TEST(CliTerminalRequests, TextlogOnAFullDiskKeepsTheOldFile)
     old.close();
 
     QProcess process;
-    process.setChildProcessModifier([] {
-        const rlimit limit{200, 200};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-    });
+    test::LimitChildFileSize(process, 200);
     process.start(QStringLiteral(ORBELCONF_CLI),
                   {"textlog", "--port", simulator.slavePath(), "--seconds", "2", "-o", path});
     ASSERT_TRUE(process.waitForStarted());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QProcess>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -28,5 +30,15 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// The same for a child process from its start.
+inline void LimitChildFileSize(QProcess& process, qint64 bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
+}
 
 } // namespace orbel::test

@@ -1,4 +1,5 @@
 #include "common/GivenFiles.h"
+#include "common/LinkTraffic.h"
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
@@ -64,10 +65,10 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return session.replies().ack[1] == marker; }));
     }
 
-    // The payloads the session sent after the identity query.
+    // The payloads the session sent after the identity query, once all have arrived.
     QList<QByteArray> sent()
     {
-        WaitFor([] { return false; }, 50);
+        EXPECT_TRUE(WaitFor([&] { return peer.requests.size() == traffic.sent; }));
         return peer.requests.mid(1);
     }
 
@@ -75,6 +76,7 @@ protected:
     RecordingPrompts prompts{false};
     GivenFiles files;
     test::NoticeSession session{prompts};
+    LinkTraffic traffic{session};
     ScriptedPeer peer;
     RequestFile download{session, prompts, files};
     QStringList texts;

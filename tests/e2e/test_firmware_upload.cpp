@@ -1,3 +1,6 @@
+#include "common/FirmwareBytes.h"
+#include "common/LinkTraffic.h"
+#include "common/WrittenFile.h"
 #include "e2e/SessionTestKit.h"
 
 #include "device_files/ConfigBackup.h"
@@ -21,19 +24,6 @@
 namespace orbel::test {
 namespace {
 
-const QByteArray kIdentQuery = QByteArray::fromHex("0181010000");
-
-// A firmware file of the given size whose version block sits at the offset.
-QByteArray FirmwareFile(int size, int blockAt, const QByteArray& block)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(i * 7 + 3);
-    if (blockAt >= 0)
-        bytes.replace(blockAt, block.size() + 1, block + '\0');
-    return bytes;
-}
-
 // The real session against the simulated terminal on a pty, on a manual
 // clock: every time-out is reached by tick(), every silence by advancing
 // the simulator's clock.
@@ -41,7 +31,6 @@ class FirmwareUploadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&session, &TerminalSession::identityReceived, [this] { ++identityAnswered; });
         QObject::connect(&session, &TerminalSession::notice, [this](const Notice& n) { notices.append(n.text); });
         QObject::connect(&load, &FirmwareLoad::finished, [this](bool ok) { outcome = ok; });
         ASSERT_TRUE(backups.isValid());
@@ -52,37 +41,19 @@ protected:
     {
         options.baud = 0;
         sim = std::make_unique<sim::Simulator>(options, clock);
-        QObject::connect(&sim->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& payload) {
-            ++requests;
-            if (payload.startsWith('\x03'))
-                parts.append(payload);
-            if (payload == kIdentQuery && !sim->device().silent())
-                ++identityExpected;
-        });
-        identityExpected = identityAnswered = 0;
+        traffic.reset();
+        traffic.watch(sim->device());
         ASSERT_TRUE(session.connectToPort(sim->slavePath()));
         ASSERT_TRUE(WaitFor([&] { return !session.flags().firstIdentPending; }));
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = QDir(files.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return WrittenFile(QDir(files.path()).filePath(name), bytes);
     }
 
-    // One main tick; waits for the request it sends and the answer, if any.
-    void step(bool sends = true)
-    {
-        const int before = requests;
-        session.tick();
-        if (sends)
-            WaitFor([&] { return requests > before; }, 500);
-        WaitFor([&] { return identityAnswered >= identityExpected; }, 500);
-        QCoreApplication::processEvents();
-    }
+    // One main tick; waits for the requests it sends and the answers.
+    void step() { EXPECT_TRUE(traffic.step()); }
 
     // Starts an upload and waits until every part was sent and acknowledged.
     bool upload(FirmwareKind kind, const QString& path, QList<bool> answers = {true})
@@ -104,13 +75,10 @@ protected:
     RecordingPrompts prompts{false};
     TerminalSession session{prompts, false};
     SessionLog log{session};
+    LinkTraffic traffic{session};
     FirmwareLoad load{session, prompts};
-    QList<QByteArray> parts;
     QStringList notices;
     std::optional<bool> outcome;
-    int requests = 0;
-    int identityExpected = 0;
-    int identityAnswered = 0;
 };
 
 TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndTheConfigurationKept)
@@ -118,7 +86,7 @@ TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndThe
     sim::TerminalOptions options;
     options.firmwareSilenceMs = 8000;
     connectTo(options);
-    const QByteArray file = FirmwareFile(2048, 44, "d:2611swv:01.09hwv:2.1");
+    const QByteArray file = FirmwareBytes(2048, 44, "d:2611swv:01.09hwv:2.1");
     ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.bin"), file)));
     EXPECT_EQ(prompts.texts().value(0),
               QStringLiteral("Обновить прошивку терминала версии 01.07 на версию 01.09?            \rПри обновлении "
@@ -126,11 +94,11 @@ TEST_F(FirmwareUploadTest, TerminalFirmwareIsSentFollowedThroughTheRestartAndThe
                              "конфигурации могут быть удалены!"));
 
     // Three parts of 1024, 1024 and 8 bytes, the last marked.
-    ASSERT_EQ(parts.size(), 3);
-    EXPECT_EQ(parts[0].left(2), QByteArray::fromHex("030a"));
-    EXPECT_EQ(parts[0].size(), 1026);
-    EXPECT_EQ(parts[2].left(2), QByteArray::fromHex("038a"));
-    EXPECT_EQ(parts[2].size(), 10);
+    ASSERT_EQ(traffic.parts.size(), 3);
+    EXPECT_EQ(traffic.parts[0].left(2), QByteArray::fromHex("030a"));
+    EXPECT_EQ(traffic.parts[0].size(), 1026);
+    EXPECT_EQ(traffic.parts[2].left(2), QByteArray::fromHex("038a"));
+    EXPECT_EQ(traffic.parts[2].size(), 10);
     EXPECT_EQ(sim->device().lastFirmware(), FirmwareUploadBuffer(file, true));
     EXPECT_EQ(load.statusText(), QStringLiteral("Идет обновление ПО, пожалуйста ожидайте..."));
 
@@ -171,7 +139,7 @@ TEST_F(FirmwareUploadTest, TerminalThatKeepsAnsweringStaysAwaitingItsRestart)
     options.firmwareSilenceMs = 0;
     connectTo(options);
     load.setBackupEnabled(false);
-    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.tfw"), FirmwareFile(1500, 52, "d:2611hwv:2.1"))));
+    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.tfw"), FirmwareBytes(1500, 52, "d:2611hwv:2.1"))));
     EXPECT_TRUE(prompts.boxes.isEmpty()) << "a block without swv: is sent without asking";
     for (int tick = 0; tick < 8; ++tick)
         step();
@@ -202,7 +170,7 @@ TEST_F(FirmwareUploadTest, QuickRestartAndAnotherDeviceAfterIt)
         connectTo(options);
         load.setBackupEnabled(false);
         ASSERT_TRUE(upload(FirmwareKind::Terminal,
-                           writeFile(QStringLiteral("fw.bin"), FirmwareFile(2048, 44, "d:2611swv:01.09hwv:2.1"))));
+                           writeFile(QStringLiteral("fw.bin"), FirmwareBytes(2048, 44, "d:2611swv:01.09hwv:2.1"))));
         step(); // unanswered: the terminal restarts
         clock.advanceMs(1500);
         for (int tick = 0; tick < 4 && !outcome; ++tick)
@@ -228,11 +196,11 @@ TEST_F(FirmwareUploadTest, TerminalThatNeverComesBackIsDisconnected)
     options.firmwareSilenceMs = 3'600'000;
     connectTo(options);
     load.setBackupEnabled(false);
-    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.tfw"), FirmwareFile(900, 52, "d:2611"))));
+    ASSERT_TRUE(upload(FirmwareKind::Terminal, writeFile(QStringLiteral("fw.tfw"), FirmwareBytes(900, 52, "d:2611"))));
     for (int tick = 0; tick < 3 + RestartFollower::kReconnectTicks; ++tick)
         step();
     EXPECT_FALSE(outcome.has_value());
-    step(false);
+    step();
     ASSERT_EQ(outcome, std::optional<bool>(false));
     EXPECT_EQ(notices, QStringList{QStringLiteral("Не удается подключиться к устройству!")});
     EXPECT_EQ(session.connectionState(), ConnectionState::Disconnected);
@@ -259,15 +227,15 @@ TEST_F(FirmwareUploadTest, ModulesArePolledForTheirNewVersion)
         sim::TerminalOptions options;
         options.model = QString::fromLatin1(c.model);
         connectTo(options);
-        const int before = identityExpected;
-        ASSERT_TRUE(upload(c.kind, writeFile(QString::fromLatin1(c.file), FirmwareFile(3000, -1, {}))));
+        const int before = traffic.identityExpected;
+        ASSERT_TRUE(upload(c.kind, writeFile(QString::fromLatin1(c.file), FirmwareBytes(3000, -1, {}))));
         EXPECT_EQ(prompts.texts().last(), c.kind == FirmwareKind::Gnss ? QStringLiteral("Обновить ПО модуля GNSS?")
                                                                         : QStringLiteral("Обновить ПО модуля RTK?"));
         EXPECT_EQ(sim->device().lastFirmwareKind(), int(c.kind));
         for (int tick = 0; tick < 40 && !outcome; ++tick)
             step();
         ASSERT_EQ(outcome, std::optional<bool>(true));
-        EXPECT_GE(identityExpected - before, c.minPolls);
+        EXPECT_GE(traffic.identityExpected - before, c.minPolls);
         if (c.notice) {
             ASSERT_EQ(notices.size(), 1);
             EXPECT_TRUE(notices[0].startsWith(QString::fromUtf8(c.notice))) << notices[0].toStdString();
@@ -294,19 +262,19 @@ TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
         QString notice; // empty: declined by the user
     };
     const Case cases[] = {
-        {"other model", FirmwareKind::Terminal, "fw.bin", FirmwareFile(2000, 44, "d:2612swv:01.09hwv:2.1"), {}, wrongDevice},
-        {"no model tag", FirmwareKind::Terminal, "fw.bin", FirmwareFile(2000, 44, "swv:01.09hwv:2.1"), {}, wrongDevice},
+        {"other model", FirmwareKind::Terminal, "fw.bin", FirmwareBytes(2000, 44, "d:2612swv:01.09hwv:2.1"), {}, wrongDevice},
+        {"no model tag", FirmwareKind::Terminal, "fw.bin", FirmwareBytes(2000, 44, "swv:01.09hwv:2.1"), {}, wrongDevice},
         {"upper-case BIN looked for 8 bytes further", FirmwareKind::Terminal, "fw.BIN",
-         FirmwareFile(2000, 44, "d:2611swv:01.09hwv:2.1"), {}, wrongDevice},
-        {"other platform", FirmwareKind::Terminal, "fw.tfw", FirmwareFile(2000, 52, "d:2611swv:01.09hwv:3.0"), {},
+         FirmwareBytes(2000, 44, "d:2611swv:01.09hwv:2.1"), {}, wrongDevice},
+        {"other platform", FirmwareKind::Terminal, "fw.tfw", FirmwareBytes(2000, 52, "d:2611swv:01.09hwv:3.0"), {},
          QStringLiteral("Вы пытаетесь загрузить файл обновления с версией аппаратной\rплатформы 3.0 в устройство с "
                         "версией аппаратной платформы 2.1!")},
         {"empty", FirmwareKind::Rtk, "r.img", {}, {}, QStringLiteral("Файл обновления пуст!")},
         {"too large", FirmwareKind::Gnss, "g.nvp", QByteArray(kFirmwareMaxBytes + 1, 'x'), {},
          FirmwareSizeProblem(kFirmwareMaxBytes + 1)},
-        {"declined version question", FirmwareKind::Terminal, "fw.bin", FirmwareFile(2000, 44, "d:2611swv:01.09hwv:2.1"),
+        {"declined version question", FirmwareKind::Terminal, "fw.bin", FirmwareBytes(2000, 44, "d:2611swv:01.09hwv:2.1"),
          {false}, {}},
-        {"declined module question", FirmwareKind::Gnss, "g.nvp", FirmwareFile(2000, -1, {}), {false}, {}},
+        {"declined module question", FirmwareKind::Gnss, "g.nvp", FirmwareBytes(2000, -1, {}), {false}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +289,7 @@ TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
         EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(parts.isEmpty());
+    EXPECT_TRUE(traffic.parts.isEmpty());
 }
 
 TEST_F(FirmwareUploadTest, StartRefusedWhileAnotherTransferRunsLeavesThatTransferTheLink)
@@ -332,7 +300,7 @@ TEST_F(FirmwareUploadTest, StartRefusedWhileAnotherTransferRunsLeavesThatTransfe
     ASSERT_TRUE(session.beginTransfer(Transfer::ErrorLog));
     ASSERT_FALSE(session.flags().linkReady);
     load.open(FirmwareKind::Rtk);
-    load.setFile(writeFile(QStringLiteral("r.img"), FirmwareFile(3000, -1, {})));
+    load.setFile(writeFile(QStringLiteral("r.img"), FirmwareBytes(3000, -1, {})));
     prompts.answers = {true};
     EXPECT_TRUE(load.start());
     EXPECT_EQ(outcome, std::optional<bool>(false));
@@ -343,7 +311,7 @@ TEST_F(FirmwareUploadTest, StartRefusedWhileAnotherTransferRunsLeavesThatTransfe
     EXPECT_TRUE(session.transfers().running(Transfer::ErrorLog));
     EXPECT_FALSE(session.flags().linkReady) << "the running transfer keeps the link";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(parts.isEmpty());
+    EXPECT_TRUE(traffic.parts.isEmpty());
 }
 
 TEST_F(FirmwareUploadTest, FailuresWhileSending)
@@ -380,31 +348,30 @@ TEST_F(FirmwareUploadTest, FailuresWhileSending)
         options.faults.refuseResult = c.refuseResult;
         options.faults.ackDelayMs = c.ackDelayMs;
         connectTo(options);
-        parts.clear();
+        traffic.parts.clear();
         prompts.answers = {};
         load.open(FirmwareKind::Rtk);
-        load.setFile(writeFile(QStringLiteral("r.img"), FirmwareFile(5000, -1, {})));
+        load.setFile(writeFile(QStringLiteral("r.img"), FirmwareBytes(5000, -1, {})));
         prompts.answers = {true};
         ASSERT_TRUE(load.start());
         const int sent = c.refuseChunk == 0 ? 1 : c.refuseChunk;
-        ASSERT_TRUE(WaitFor([&] { return parts.size() == sent && session.replies().ack[1] == c.refuseResult; }, 2000)
-                    || c.ackDelayMs > 0);
+        ASSERT_TRUE(WaitFor([&] {
+            return traffic.parts.size() == sent && (c.ackDelayMs > 0 || session.replies().ack[1] == c.refuseResult);
+        }));
         if (c.line) {
             ASSERT_TRUE(WaitFor([&] { return log.messages.contains(QString::fromUtf8(c.line)); }));
         }
         // The terminal answering meanwhile (an identity poll each tick) does
         // not hold the time-out off.
         for (int tick = 0; tick < c.ticksBeforeEnd; ++tick) {
-            const int before = identityAnswered;
             session.sendPacket(kIdentQuery);
-            WaitFor([&] { return identityAnswered > before; }, 500);
-            step(false);
+            step();
             ASSERT_FALSE(outcome.has_value()) << "ended at tick " << tick + 1;
         }
-        step(false);
+        step();
         EXPECT_EQ(outcome, std::optional<bool>(false));
         EXPECT_EQ(notices, QStringList{c.notice});
-        EXPECT_EQ(parts.size(), sent);
+        EXPECT_EQ(traffic.parts.size(), sent);
         EXPECT_EQ(load.phase(), FirmwareLoad::Phase::Idle);
         EXPECT_TRUE(session.flags().linkReady);
         session.disconnectTerminal();
@@ -419,26 +386,26 @@ TEST_F(FirmwareUploadTest, CancelStopsSendingAfterConfirmation)
     options.faults.ackDelayMs = 1000;
     connectTo(options);
     load.open(FirmwareKind::Rtk);
-    load.setFile(writeFile(QStringLiteral("r.img"), FirmwareFile(5000, -1, {})));
+    load.setFile(writeFile(QStringLiteral("r.img"), FirmwareBytes(5000, -1, {})));
     prompts.answers = {true};
     ASSERT_TRUE(load.start());
-    ASSERT_TRUE(WaitFor([&] { return parts.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return traffic.parts.size() == 1; }));
 
     prompts.answers = {false};
     EXPECT_FALSE(load.requestClose());
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Отменить обновление ПО?"));
     clock.advanceMs(1000);
-    ASSERT_TRUE(WaitFor([&] { return parts.size() == 2; })) << "\"Нет\" leaves the upload running";
+    ASSERT_TRUE(WaitFor([&] { return traffic.parts.size() == 2; })) << "\"Нет\" leaves the upload running";
 
     prompts.answers = {true};
     EXPECT_TRUE(load.requestClose());
     EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     EXPECT_TRUE(session.flags().linkReady);
     clock.advanceMs(1000);
-    const int asked = requests;
+    const int asked = traffic.requests;
     step();
-    ASSERT_GT(requests, asked);
-    EXPECT_EQ(parts.size(), 2) << "the late acknowledgement sends nothing";
+    ASSERT_GT(traffic.requests, asked);
+    EXPECT_EQ(traffic.parts.size(), 2) << "the late acknowledgement sends nothing";
 }
 
 } // namespace

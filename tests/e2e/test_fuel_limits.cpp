@@ -1,6 +1,8 @@
 #include "e2e/SessionTestKit.h"
 
 #include "common/NoticeSession.h"
+#include "common/LinkTraffic.h"
+#include "common/WrittenFile.h"
 #include "device_files/FuelLimitsTransfer.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
@@ -48,6 +50,8 @@ public:
         options.baud = 0;
         options.faults = faults;
         simulator.emplace(options, clock);
+        traffic.reset();
+        traffic.watch(simulator->device());
         QObject::connect(&simulator->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& p) {
             requests.append(p);
             if (p.startsWith('\x03'))
@@ -62,19 +66,12 @@ public:
     void tickPastStallLimit()
     {
         for (int tick = 0; tick < kStallLimit + 1; ++tick) {
-            session.tick();
-            WaitFor([&] { return session.linkLossCount() == 0; }, 2000);
+            EXPECT_TRUE(traffic.step());
+            EXPECT_TRUE(WaitFor([&] { return session.linkLossCount() == 0; }));
         }
     }
 
-    QString writeFile(const QByteArray& bytes)
-    {
-        const QString path = work.filePath(QStringLiteral("limits.db"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
+    QString writeFile(const QByteArray& bytes) { return WrittenFile(work.filePath(QStringLiteral("limits.db")), bytes); }
 
     QTemporaryDir work;
     sim::Scheduler clock{sim::Scheduler::Clock::Manual};
@@ -82,6 +79,7 @@ public:
     RecordingPrompts prompts{false};
     NoticeSession session{prompts};
     SessionLog log{session};
+    LinkTraffic traffic{session};
     FuelLimitsTransfer transfer{session};
     QList<QByteArray> requests;
     QList<QByteArray> chunks;
@@ -116,7 +114,10 @@ TEST_F(FuelLimitsTest, UploadEndsOnlyWhenEveryChunkIsAccepted)
         EXPECT_FALSE(session.fuelLimitsMenuEnabled());
         EXPECT_FALSE(session.flags().linkReady);
         ASSERT_TRUE(WaitFor([&] { return chunks.size() >= c.chunksSent; }));
-        WaitFor([&] { return outcome.has_value(); }, 300);
+        // The end, or the refusal's line before the stall time-out ends it.
+        ASSERT_TRUE(WaitFor([&] {
+            return traffic.settled() && (c.ok ? outcome.has_value() : log.messages.mid(1) == c.lines);
+        }));
         if (!c.ok)
             tickPastStallLimit();
         ASSERT_TRUE(outcome.has_value());
@@ -165,7 +166,7 @@ TEST_F(FuelLimitsTest, UnreadableOrEmptyFilesSendNothing)
         EXPECT_TRUE(session.flags().linkReady);
         EXPECT_TRUE(session.fuelLimitsMenuEnabled());
     }
-    WaitFor([&] { return !chunks.isEmpty(); }, 200);
+    ASSERT_TRUE(WaitFor([&] { return traffic.settled(); }));
     EXPECT_TRUE(chunks.isEmpty());
 }
 

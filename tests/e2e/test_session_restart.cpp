@@ -1,3 +1,4 @@
+#include "common/LinkTraffic.h"
 #include "e2e/SessionTestKit.h"
 
 #include "link/RestartFollower.h"
@@ -40,6 +41,8 @@ TEST(SessionRestart, AWriteOrARestartWaitsForTheTerminalToAnswerAgain)
             RecordingPrompts prompts{false};
             TerminalSession session(prompts, false);
             SessionLog log(session);
+            LinkTraffic traffic(session);
+            traffic.watch(simulator.device());
             ASSERT_TRUE(session.connectToPort(simulator.slavePath()));
             ASSERT_TRUE(WaitFor([&] { return !session.flags().firstIdentPending; }));
 
@@ -64,9 +67,8 @@ TEST(SessionRestart, AWriteOrARestartWaitsForTheTerminalToAnswerAgain)
             int ticks = 0;
             while (!restarted && !disconnected && ticks < kRestartLimit + 5) {
                 clock.advanceMs(1000);
-                session.tick();
+                ASSERT_TRUE(traffic.step());
                 ++ticks;
-                WaitFor([&] { return restarted; }, 50);
             }
             if (c.back) {
                 EXPECT_TRUE(restarted);

@@ -1,5 +1,9 @@
 #include "app_gui_fixture.h"
 
+#include "common/FirmwareBytes.h"
+#include "common/LinkTraffic.h"
+#include "common/WrittenFile.h"
+
 #include "app/FirmwareDesk.h"
 #include "device_files/ConfigBackup.h"
 #include "device_files/FirmwareLoad.h"
@@ -26,21 +30,10 @@ namespace orbel::guitest {
 namespace {
 
 using devicefiles::ui::FirmwareLoadPanel;
+using test::FirmwareBytes;
 using test::WaitFor;
 
-const QByteArray kIdentQuery = QByteArray::fromHex("0181010000");
 const QString kCancelQuestion = QStringLiteral("Внимание!|Отменить обновление ПО?");
-
-// A firmware file whose version block (when given) sits at the offset.
-QByteArray FirmwareBytes(int size, int blockAt = -1, const QByteArray& block = {})
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(i * 7 + 3);
-    if (blockAt >= 0)
-        bytes.replace(blockAt, block.size() + 1, block + '\0');
-    return bytes;
-}
 
 sim::TerminalOptions SlowAcknowledgements()
 {
@@ -59,14 +52,7 @@ protected:
         , m_desk(*m_session, *m_main, m_prompts, m_files)
     {
         m_desk.load().backup().setHistory(ConfigHistory(m_dir.path()));
-        QObject::connect(&m_sim->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& payload) {
-            ++m_requests;
-            if (payload.startsWith('\x03'))
-                m_parts.append(payload);
-            if (payload == kIdentQuery && !m_sim->device().silent())
-                ++m_identityExpected;
-        });
-        QObject::connect(m_session.get(), &TerminalSession::identityReceived, [this] { ++m_identityAnswered; });
+        m_traffic.watch(m_sim->device());
         QObject::connect(&m_desk.load(), &FirmwareLoad::finished, [this](bool ok) { m_outcome = ok; });
     }
 
@@ -74,26 +60,20 @@ protected:
     {
         connectTerminal();
         settle();
-        m_identityExpected = m_identityAnswered = 0;
+        // The port search probes through ports of its own: count from here.
+        m_traffic.reset();
     }
 
     // One main tick; waits for what it sends and for the answer, if any.
     void step()
     {
-        const int before = m_requests;
-        m_session->tick();
-        WaitFor([&] { return m_requests > before; }, 300);
-        WaitFor([&] { return m_identityAnswered >= m_identityExpected; }, 500);
+        EXPECT_TRUE(m_traffic.step());
         QCoreApplication::processEvents();
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return test::WrittenFile(QDir(m_dir.path()).filePath(name), bytes);
     }
 
     FirmwareLoadPanel* panel() const { return m_desk.panel(); }
@@ -126,12 +106,9 @@ protected:
         QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
     }
 
+    test::LinkTraffic m_traffic{*m_session};
     app::FirmwareDesk m_desk;
-    QList<QByteArray> m_parts;
     std::optional<bool> m_outcome;
-    int m_requests = 0;
-    int m_identityExpected = 0;
-    int m_identityAnswered = 0;
 };
 
 TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
@@ -168,7 +145,7 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
         QStringLiteral("Внимание!|Обновить прошивку терминала версии 01.07 на версию 01.09?")));
 
     // Three parts; the bar shows each acknowledged one.
-    EXPECT_EQ(m_parts.size(), 3);
+    EXPECT_EQ(m_traffic.parts.size(), 3);
     EXPECT_EQ(shown, (QList<int>{33, 66, 100}));
     EXPECT_EQ(panel()->progressBar()->accessibleDescription(), QStringLiteral("100 %"));
     EXPECT_EQ(m_sim->device().lastFirmware().size(), 2056);
@@ -254,7 +231,7 @@ TEST_F(FirmwarePanelTest, EachKindOpensWithItsCaptionAndFilter)
     EXPECT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox1")});
     EXPECT_FALSE(panel()->fileEdit()->text().isEmpty());
     expectLocked(true);
-    EXPECT_TRUE(m_parts.isEmpty());
+    EXPECT_TRUE(m_traffic.parts.isEmpty());
 }
 
 class FirmwareCancelTest : public FirmwarePanelTest {
@@ -269,7 +246,7 @@ protected:
     {
         choose("UpdateGnssItem", writeFile(QStringLiteral("g.nvp"), FirmwareBytes(5000)));
         QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return m_parts.size() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return m_traffic.parts.size() == 1; }));
         ASSERT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox2")});
         EXPECT_EQ(panel()->sendingLabel()->text(), QStringLiteral("Идет загрузка файла обновления ПО в терминал...."));
         m_prompts.boxes.clear();
@@ -294,10 +271,10 @@ protected:
         EXPECT_FALSE(m_session->transfers().running(Transfer::Firmware));
         EXPECT_FALSE(panel()->isVisible());
         expectLocked(false);
-        const qsizetype sent = m_parts.size();
+        const qsizetype sent = m_traffic.parts.size();
         m_clock.advanceMs(1000);
         settle();
-        EXPECT_EQ(m_parts.size(), sent) << "nothing further is sent";
+        EXPECT_EQ(m_traffic.parts.size(), sent) << "nothing further is sent";
     }
 };
 
@@ -312,7 +289,7 @@ TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
     EXPECT_TRUE(panel()->isVisible());
     expectLocked(true);
     m_clock.advanceMs(1000);
-    ASSERT_TRUE(WaitFor([&] { return m_parts.size() == 2; })) << "\"Нет\" leaves the upload running";
+    ASSERT_TRUE(WaitFor([&] { return m_traffic.parts.size() == 2; })) << "\"Нет\" leaves the upload running";
     EXPECT_EQ(panel()->progressBar()->value(), 20);
 
     m_prompts.answers = {true};
@@ -323,7 +300,7 @@ TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
     EXPECT_TRUE(m_session->flags().linkReady);
     m_clock.advanceMs(1000);
     step();
-    EXPECT_EQ(m_parts.size(), 2) << "the late acknowledgement sends nothing";
+    EXPECT_EQ(m_traffic.parts.size(), 2) << "the late acknowledgement sends nothing";
     EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
 }
 
