@@ -1,11 +1,11 @@
 // One live state reply: decoded into the telemetry view alone, and decoded,
 // shown and painted by the telemetry window (target: well under 5 ms).
 #include "core/FileChooser.h"
-#include "eventlog/Telemetry.h"
-#include "eventlog/TelemetryDecoding.h"
-#include "eventlog/TelemetryHistory.h"
-#include "eventlog/ui/TTelemetriaForm.h"
-#include "eventlog/ui/TelemetryChart.h"
+#include "telemetry/Telemetry.h"
+#include "telemetry/TelemetryDecoding.h"
+#include "telemetry/TelemetryHistory.h"
+#include "telemetry/ui/TTelemetriaForm.h"
+#include "telemetry/ui/TelemetryChart.h"
 #include "link/Packet.h"
 #include "link/ReplyDispatch.h"
 #include "link/TerminalSession.h"
@@ -32,11 +32,11 @@ QByteArray Reply(int which)
 void DecodeLiveState(benchmark::State& state)
 {
     const QByteArray replies[2] = {Reply(0), Reply(1)};
-    orbel::eventlog::TelemetryView view;
+    orbel::telemetry::TelemetryView view;
     int i = 0;
     for (auto _ : state) {
         const QByteArray& reply = replies[i++ & 1];
-        orbel::eventlog::DecodeLiveState(
+        orbel::telemetry::DecodeLiveState(
             std::span(reinterpret_cast<const std::uint8_t*>(reply.constData()) + 1, std::size_t(reply.size() - 1)), view);
         benchmark::DoNotOptimize(view.lines[0].text.constData());
     }
@@ -50,8 +50,8 @@ void DecodeAndPaintWindow(benchmark::State& state)
     SilentPrompts prompts(true);
     orbel::GivenPath files{QString()}; // every dialog cancelled
     orbel::TerminalSession session(prompts, false);
-    orbel::eventlog::Telemetry telemetry(session);
-    orbel::eventlog::TTelemetriaForm form(telemetry, files);
+    orbel::telemetry::Telemetry telemetry(session);
+    orbel::telemetry::TTelemetriaForm form(telemetry, files);
     form.resize(1200, 700);
     form.show();
     const QByteArray frames[2] = {orbel::FramePacket(Reply(0)), orbel::FramePacket(Reply(1))};
@@ -67,7 +67,7 @@ BENCHMARK(DecodeAndPaintWindow)->Unit(benchmark::kMillisecond);
 // sample and the chart redrawn, as every second of a long session does.
 void TelemetryChartRedraw(benchmark::State& state)
 {
-    using namespace orbel::eventlog;
+    using namespace orbel::telemetry;
     TelemetryHistory history;
     const QList<TelemetryItem>& items = TelemetryHistory::numericItems();
     TelemetryView view;

@@ -13,13 +13,13 @@
 #include "core/Clipboard.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
-#include "eventlog/Telemetry.h"
-#include "eventlog/ui/TTelemetriaForm.h"
+#include "telemetry/Telemetry.h"
+#include "telemetry/ui/TTelemetriaForm.h"
 #include "link/Identity.h"
 #include "link/TerminalSession.h"
 #include "link/ui/IdentityLabels.h"
 #include "link/ui/TCSDForm.h"
-#include "eventlog/ui/StateColours.h"
+#include "telemetry/ui/StateColours.h"
 #include "link/ui/TDebugForm.h"
 #include "link/ui/TLogForm.h"
 #include "link/ui/TStartForm.h"
@@ -151,8 +151,8 @@ TMainForm::TMainForm(TerminalSession& session, Prompts& prompts, FileChooser& fi
     m_checkUpdateForm = new update::TCheckUpdateForm(*m_settings, *m_updateCheck, this);
     m_showLinkForm = new update::TShowLinkForm(this);
     m_logForm = new TLogForm(m_session, m_prompts, m_files, this);
-    m_telemetry = new eventlog::Telemetry(m_session, this);
-    m_telemetryForm = new eventlog::TTelemetriaForm(*m_telemetry, m_files, this);
+    m_telemetry = new telemetry::Telemetry(m_session, this);
+    m_telemetryForm = new telemetry::TTelemetriaForm(*m_telemetry, m_files, this);
     m_styleForm = new TStyleForm(this);
     for (QWidget* window : {static_cast<QWidget*>(m_debugForm), static_cast<QWidget*>(m_csdForm),
                             static_cast<QWidget*>(m_logForm), static_cast<QWidget*>(m_telemetryForm)})
@@ -372,9 +372,9 @@ void TMainForm::updateStartButton()
     const bool connected = m_session.connectionState() == ConnectionState::Connected;
     m_startButton->setText(connected ? kDisconnectCaption : kConnectCaption);
     // Red and blue as they read on the button's own background, light or dark.
-    const bool dark = eventlog::DarkBackground(palette().color(QPalette::Button));
-    const QColor colour = connected ? (dark ? eventlog::kRedOnDark : QColor(0xD0, 0x10, 0x10))
-                                    : (dark ? eventlog::kBlueOnDark : QColor(0x10, 0x50, 0xD0));
+    const bool dark = telemetry::DarkBackground(palette().color(QPalette::Button));
+    const QColor colour = connected ? (dark ? telemetry::kRedOnDark : QColor(0xD0, 0x10, 0x10))
+                                    : (dark ? telemetry::kBlueOnDark : QColor(0x10, 0x50, 0xD0));
     const QString sheet = QStringLiteral("color: %1; font-weight: bold;").arg(colour.name());
     if (m_startButton->styleSheet() != sheet)
         m_startButton->setStyleSheet(sheet);

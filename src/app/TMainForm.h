@@ -38,10 +38,10 @@ class TShowLinkForm;
 class UpdateCheck;
 } // namespace orbel::update
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 class Telemetry;
 class TTelemetriaForm;
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry
 
 namespace orbel::app {
 
@@ -117,7 +117,7 @@ public:
     update::UpdateCheck& updateCheck() const { return *m_updateCheck; }
     update::TCheckUpdateForm* checkUpdateForm() const { return m_checkUpdateForm; }
     update::TShowLinkForm* showLinkForm() const { return m_showLinkForm; }
-    eventlog::TTelemetriaForm* telemetryForm() const { return m_telemetryForm; }
+    telemetry::TTelemetriaForm* telemetryForm() const { return m_telemetryForm; }
     QStringList messages() const;
 
 signals:
@@ -171,8 +171,8 @@ private:
     update::UpdateCheck* m_updateCheck = nullptr;
     update::TCheckUpdateForm* m_checkUpdateForm = nullptr;
     update::TShowLinkForm* m_showLinkForm = nullptr;
-    eventlog::Telemetry* m_telemetry = nullptr;
-    eventlog::TTelemetriaForm* m_telemetryForm = nullptr;
+    telemetry::Telemetry* m_telemetry = nullptr;
+    telemetry::TTelemetriaForm* m_telemetryForm = nullptr;
 
     bool m_connected = false;
     bool m_busyFree = true;

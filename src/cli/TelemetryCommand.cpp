@@ -2,8 +2,8 @@
 #include "cli/CliSupport.h"
 #include "cli/TransferRun.h"
 
-#include "eventlog/Telemetry.h"
-#include "eventlog/TelemetryJson.h"
+#include "telemetry/Telemetry.h"
+#include "telemetry/TelemetryJson.h"
 
 #include <cstdio>
 
@@ -22,13 +22,13 @@ int TelemetryCommand(const QStringList& args)
     TransferRun run(parsed->port);
     if (!run.identify())
         return 1;
-    eventlog::Telemetry telemetry(run.session());
+    telemetry::Telemetry telemetry(run.session());
     int printed = 0;
-    QObject::connect(&telemetry, &eventlog::Telemetry::liveStateReceived, [&] {
+    QObject::connect(&telemetry, &telemetry::Telemetry::liveStateReceived, [&] {
         // Replies that arrive in one block with the last one counted are not printed.
         if (!telemetry.isOpen() || (count != 0 && printed >= count))
             return;
-        const QByteArray line = eventlog::TelemetryJsonLine(telemetry.view()) + '\n';
+        const QByteArray line = telemetry::TelemetryJsonLine(telemetry.view()) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);
         if (count != 0 && ++printed >= count)

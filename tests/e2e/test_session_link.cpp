@@ -1,6 +1,6 @@
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
-#include "eventlog/Telemetry.h"
+#include "telemetry/Telemetry.h"
 #include "link/PortSearch.h"
 #include "link/ReplyDispatch.h"
 
@@ -84,7 +84,7 @@ TEST_F(LinkTest, TelemetryWindowPollsBlockTwoAndEveryEleventhTickBlockOne)
     connectPeer();
     const QByteArray block1 = QByteArray::fromHex("0183010000");
     const QByteArray block2 = QByteArray::fromHex("0184010000");
-    eventlog::Telemetry telemetry(session);
+    telemetry::Telemetry telemetry(session);
     // Opening asks for both at once, the module information first.
     telemetry.open();
     ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == 2; }));

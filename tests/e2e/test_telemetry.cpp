@@ -1,6 +1,6 @@
 #include "e2e/SessionTestKit.h"
 
-#include "eventlog/Telemetry.h"
+#include "telemetry/Telemetry.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/StatusReplies.h"
@@ -11,8 +11,8 @@
 namespace orbel::test {
 namespace {
 
-using eventlog::Telemetry;
-using I = eventlog::TelemetryItem;
+using telemetry::Telemetry;
+using I = telemetry::TelemetryItem;
 
 constexpr std::int64_t kStart = 1765584000; // 13.12.2025 00:00:00 UTC
 

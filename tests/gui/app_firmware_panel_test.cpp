@@ -8,7 +8,7 @@
 #include "device_files/ConfigBackup.h"
 #include "device_files/FirmwareLoad.h"
 #include "device_files/ui/FirmwareLoadPanel.h"
-#include "eventlog/ui/TTelemetriaForm.h"
+#include "telemetry/ui/TTelemetriaForm.h"
 #include "update/ui/TCheckUpdateForm.h"
 #include "sim/TerminalDevice.h"
 

@@ -1,10 +1,10 @@
 #include "app_gui_fixture.h"
 
 #include "app/Styles.h"
-#include "eventlog/TelemetryView.h"
-#include "eventlog/ui/StateColours.h"
-#include "eventlog/ui/TTelemetriaForm.h"
-#include "eventlog/ui/TelemetryChart.h"
+#include "telemetry/TelemetryView.h"
+#include "telemetry/ui/StateColours.h"
+#include "telemetry/ui/TTelemetriaForm.h"
+#include "telemetry/ui/TelemetryChart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,9 +17,9 @@
 namespace orbel::guitest {
 namespace {
 
-using eventlog::ContrastRatio;
-using eventlog::LineKind;
-using eventlog::TelemetryItem;
+using telemetry::ContrastRatio;
+using telemetry::LineKind;
+using telemetry::TelemetryItem;
 
 // The picture's commonest colour: what the text or mark stands on.
 QColor Background(const QImage& image)
@@ -53,14 +53,14 @@ class ThemeContrast : public MainWindowFixture {
 protected:
     void TearDown() override { app::applyStyle(app::kDefaultStyleName); }
 
-    eventlog::TTelemetriaForm& form() { return *m_main->telemetryForm(); }
+    telemetry::TTelemetriaForm& form() { return *m_main->telemetryForm(); }
 
     // An input or output shown "on" and one shown "off".
     std::pair<QLabel*, QLabel*> onAndOff()
     {
         QLabel* on = nullptr;
         QLabel* off = nullptr;
-        for (const eventlog::TelemetryLineInfo& info : eventlog::TelemetryLineInfos()) {
+        for (const telemetry::TelemetryLineInfo& info : telemetry::TelemetryLineInfos()) {
             QLabel* caption = info.kind == LineKind::Flag ? form().captionLabel(info.item) : nullptr;
             if (caption && caption->accessibleDescription() == QStringLiteral("вкл"))
                 on = caption;

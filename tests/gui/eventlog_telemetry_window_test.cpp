@@ -1,9 +1,9 @@
 #include "app_gui_fixture.h"
 
-#include "eventlog/Telemetry.h"
-#include "eventlog/TelemetryHistory.h"
-#include "eventlog/ui/TTelemetriaForm.h"
-#include "eventlog/ui/TelemetryChart.h"
+#include "telemetry/Telemetry.h"
+#include "telemetry/TelemetryHistory.h"
+#include "telemetry/ui/TTelemetriaForm.h"
+#include "telemetry/ui/TelemetryChart.h"
 #include "sim/VehicleMotion.h"
 
 #include <QAccessible>
@@ -18,12 +18,12 @@
 namespace orbel::guitest {
 namespace {
 
-using eventlog::TelemetryItem;
+using telemetry::TelemetryItem;
 using I = TelemetryItem;
 
 class TelemetryWindowTest : public MainWindowFixture {
 protected:
-    eventlog::TTelemetriaForm& form() { return *m_main->telemetryForm(); }
+    telemetry::TTelemetriaForm& form() { return *m_main->telemetryForm(); }
     QString value(I item) { return form().valueLabel(item)->text(); }
     QColor colour(QLabel* label) { return label->palette().color(QPalette::Active, QPalette::WindowText); }
 
@@ -153,7 +153,7 @@ TEST_F(TelemetryWindowTest, CsvRecordsEveryReplyUntilStopped)
 TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
 {
     openWindow();
-    const auto supply = std::size_t(eventlog::TelemetryHistory::numericItems().indexOf(I::Supply));
+    const auto supply = std::size_t(telemetry::TelemetryHistory::numericItems().indexOf(I::Supply));
     form().chart()->setTicked(supply, true);
     QCustomPlot* plot = form().chart()->plot();
     ASSERT_EQ(plot->graphCount(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventlog/ColumnSampler.h"
+#include "core/ColumnSampler.h"
 #include "eventlog/EventLog.h"
 
 #include <QWidget>

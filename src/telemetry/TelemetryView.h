@@ -7,7 +7,7 @@
 #include <limits>
 #include <span>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // Every line of the telemetry window, in the order the window lays them out.
 enum class TelemetryItem {
@@ -169,4 +169,4 @@ inline const QString kTelemetryTitle = QStringLiteral("Телеметрия");
 // everything else light grey.
 void ResetOneWireGroup(TelemetryView& view);
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

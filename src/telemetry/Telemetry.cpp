@@ -1,6 +1,6 @@
-#include "eventlog/Telemetry.h"
+#include "telemetry/Telemetry.h"
 
-#include "eventlog/TelemetryDecoding.h"
+#include "telemetry/TelemetryDecoding.h"
 #include "link/ReplyDispatch.h"
 #include "link/Requests.h"
 #include "link/TerminalSession.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 template <std::size_t N>
@@ -98,4 +98,4 @@ void Telemetry::sendQueries(bool moduleInfo)
     });
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QColor>
 
 class QPalette;
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // WCAG relative luminance (0 black .. 1 white) and the contrast ratio of two
 // colours (1 .. 21).
@@ -26,4 +26,4 @@ inline const QColor kRedOnDark{0xFF, 0x70, 0x70};
 // colour vision too; "not in use" lies between the background and "off".
 QColor StateColour(LineColour colour, const QPalette& palette);
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,4 +1,4 @@
-#include "eventlog/TelemetryDecoding.h"
+#include "telemetry/TelemetryDecoding.h"
 
 #include "link/FileReads.h"
 #include "link/TerminalText.h"
@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 using I = TelemetryItem;
@@ -435,4 +435,4 @@ void DecodeLiveState(std::span<const std::uint8_t> data, TelemetryView& view)
     DecodeStateAndRtk(f, view);
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

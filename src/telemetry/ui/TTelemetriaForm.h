@@ -1,8 +1,8 @@
 #pragma once
 
-#include "eventlog/TelemetryCsvLog.h"
-#include "eventlog/TelemetryHistory.h"
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryCsvLog.h"
+#include "telemetry/TelemetryHistory.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ namespace orbel {
 class FileChooser;
 }
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 class Telemetry;
 class TelemetryChart;
@@ -76,4 +76,4 @@ private:
     QLabel* m_status = nullptr;
 };
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

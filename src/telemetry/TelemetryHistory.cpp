@@ -1,8 +1,8 @@
-#include "eventlog/TelemetryHistory.h"
+#include "telemetry/TelemetryHistory.h"
 
 #include <algorithm>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 const QList<TelemetryItem>& TelemetryHistory::numericItems()
 {
@@ -44,4 +44,4 @@ std::size_t TelemetryHistory::firstAtOrAfter(double seconds) const
     return std::size_t(std::lower_bound(m_times.begin(), m_times.end(), seconds) - m_times.begin());
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QList>
 
@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // The numbers of every live state of the session, for the chart: one time
 // column (PC time, seconds since 1970) and one column per numeric line, NaN
@@ -35,4 +35,4 @@ private:
     std::vector<std::deque<double>> m_values = std::vector<std::deque<double>>(numericItems().size());
 };
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/SaveFile.h"
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QString>
 
 class QDateTime;
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // "Записать в CSV": every live state as one line of texts with the PC's time,
 // until stopped. Each line goes to the disk as it comes, into "NAME.part",
@@ -38,4 +38,4 @@ private:
     QString m_error;
 };
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,11 +1,11 @@
-#include "eventlog/TelemetryCsvLog.h"
+#include "telemetry/TelemetryCsvLog.h"
 
-#include "eventlog/TelemetryJson.h"
+#include "telemetry/TelemetryJson.h"
 
 #include <QDateTime>
 #include <QStringList>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 QString Cell(const QJsonValue& value)
@@ -72,4 +72,4 @@ bool TelemetryCsvLog::stop()
     return !m_file.isOpen() || m_file.commit() || fail();
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,4 +1,4 @@
-#include "eventlog/TelemetryJson.h"
+#include "telemetry/TelemetryJson.h"
 
 #include "link/FileReads.h"
 
@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 // "GPS - " and "ISN:" read as keys without their trailing marks.
@@ -121,4 +121,4 @@ QByteArray TelemetryJsonLine(const TelemetryView& view)
     return out;
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <span>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // Both decoders take the reply's bytes after its code, as the reply record
 // files them, and read nothing past them: a number that is not wholly inside
@@ -26,4 +26,4 @@ QString GnssVersionText(const QString& main, const QString& second, const QStrin
 // Bytes 5 to 0 of an eight-byte 1-Wire identifier as upper-case hex.
 QString OneWireIdText(std::span<const std::uint8_t, 8> id);
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,8 +1,8 @@
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include "link/Identity.h"
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 using I = TelemetryItem;
@@ -159,4 +159,4 @@ void ResetOneWireGroup(TelemetryView& view)
     view[I::OneWireValueHeader].captionColour = LineColour::Black;
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

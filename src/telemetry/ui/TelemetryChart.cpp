@@ -1,7 +1,7 @@
-#include "eventlog/ui/TelemetryChart.h"
+#include "telemetry/ui/TelemetryChart.h"
 
-#include "eventlog/ColumnSampler.h"
-#include "eventlog/TelemetryJson.h"
+#include "core/ColumnSampler.h"
+#include "telemetry/TelemetryJson.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 const QList<QColor> kGraphColours{Qt::blue, Qt::red, QColor(0, 140, 0), Qt::magenta, QColor(200, 120, 0), Qt::darkCyan,
@@ -153,4 +153,4 @@ void TelemetryChart::refresh()
         m_plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

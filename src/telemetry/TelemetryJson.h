@@ -1,12 +1,12 @@
 #pragma once
 
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // One shown value keyed by the caption beside it. Captions that repeat in the
 // window ("Вход 1" of the digital and the analog inputs) carry their group:
@@ -26,4 +26,4 @@ QByteArray TelemetryJsonLine(const TelemetryView& view);
 // The key a line is shown under (its caption at start for a header).
 QString TelemetryKey(TelemetryItem item, const TelemetryView& view);
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,10 +1,10 @@
-#include "eventlog/ColumnSampler.h"
+#include "core/ColumnSampler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace orbel::eventlog {
+namespace orbel {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -123,4 +123,4 @@ std::vector<ChartPoint> ColumnSampler::points(double from, double to, int column
     return out;
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel

@@ -1,4 +1,4 @@
-#include "eventlog/ColumnSampler.h"
+#include "core/ColumnSampler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-using namespace orbel::eventlog;
+using namespace orbel;
 
 namespace {
 

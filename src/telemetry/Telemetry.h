@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventlog/TelemetryView.h"
+#include "telemetry/TelemetryView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +9,7 @@ namespace orbel {
 class TerminalSession;
 }
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // The telemetry engine: while it is open it takes the session's poll of each
 // tick for the telemetry queries, and the replies are decoded into one view
@@ -51,4 +51,4 @@ private:
     int m_ticks = 0;
 };
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

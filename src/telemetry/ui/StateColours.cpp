@@ -1,11 +1,11 @@
-#include "eventlog/ui/StateColours.h"
+#include "telemetry/ui/StateColours.h"
 
 #include <QPalette>
 
 #include <algorithm>
 #include <cmath>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 // How far "off" lies from "on": a little over the 3:1 that tells two states apart.
@@ -63,4 +63,4 @@ QColor StateColour(LineColour colour, const QPalette& palette)
     return palette.color(QPalette::WindowText);
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

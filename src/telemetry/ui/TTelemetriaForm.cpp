@@ -1,12 +1,12 @@
-#include "eventlog/ui/TTelemetriaForm.h"
+#include "telemetry/ui/TTelemetriaForm.h"
 
 #include "core/ui/ValueLabel.h"
 
 #include "core/FileChooser.h"
-#include "eventlog/Telemetry.h"
-#include "eventlog/TelemetryJson.h"
-#include "eventlog/ui/StateColours.h"
-#include "eventlog/ui/TelemetryChart.h"
+#include "telemetry/Telemetry.h"
+#include "telemetry/TelemetryJson.h"
+#include "telemetry/ui/StateColours.h"
+#include "telemetry/ui/TelemetryChart.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -20,7 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 using I = TelemetryItem;
@@ -380,4 +380,4 @@ void TTelemetriaForm::hideEvent(QHideEvent* event)
         m_telemetry.close();
 }
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

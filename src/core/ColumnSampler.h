@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-namespace orbel::eventlog {
+namespace orbel {
 
 struct ChartPoint {
     double x = 0;
@@ -47,4 +47,4 @@ private:
     std::vector<std::vector<double>> m_highs;
 };
 
-} // namespace orbel::eventlog
+} // namespace orbel

@@ -1,5 +1,5 @@
-#include "eventlog/TelemetryDecoding.h"
-#include "eventlog/TelemetryJson.h"
+#include "telemetry/TelemetryDecoding.h"
+#include "telemetry/TelemetryJson.h"
 
 #include "eventlog/QtPrinters.h"
 
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 using I = TelemetryItem;
@@ -307,4 +307,4 @@ TEST(TelemetryJson, KeysAreUniqueCaptionsInWindowOrder)
 }
 
 } // namespace
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventlog/TelemetryHistory.h"
+#include "telemetry/TelemetryHistory.h"
 
 #include <QWidget>
 
@@ -8,7 +8,7 @@ class QCustomPlot;
 class QListWidget;
 class QSpinBox;
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 
 // The chart of the telemetry window: the numeric lines the user ticks, over
 // the last minutes of the session on a time axis.
@@ -40,4 +40,4 @@ private:
     std::vector<std::size_t> m_columns; // column of each graph
 };
 
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry

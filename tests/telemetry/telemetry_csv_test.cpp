@@ -1,7 +1,7 @@
 #include "common/FileSizeLimit.h"
-#include "eventlog/TelemetryCsvLog.h"
-#include "eventlog/TelemetryDecoding.h"
-#include "eventlog/TelemetryHistory.h"
+#include "telemetry/TelemetryCsvLog.h"
+#include "telemetry/TelemetryDecoding.h"
+#include "telemetry/TelemetryHistory.h"
 
 #include "eventlog/QtPrinters.h"
 
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace orbel::eventlog {
+namespace orbel::telemetry {
 namespace {
 
 TelemetryView ViewWithSupply(std::uint16_t millivolts, std::uint8_t rs485Address)
@@ -114,4 +114,4 @@ TEST(TelemetryHistory, KeepsNumbersInTimeOrderAndFindsTheWindow)
 }
 
 } // namespace
-} // namespace orbel::eventlog
+} // namespace orbel::telemetry
