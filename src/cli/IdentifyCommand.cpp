@@ -3,7 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/InterruptWatch.h"
 #include "cli/QueryIdentity.h"
-#include "cli/TerminalLink.h"
+#include "cli/TransferRun.h"
 
 #include "link/Identity.h"
 #include "link/Packet.h"
@@ -42,41 +42,12 @@ QJsonObject IdentityJson(const Identity& identity)
 // the window, with the call's limits, and the call is hung up afterwards.
 std::optional<Identity> QueryIdentityThroughCall(QString* error)
 {
-    CliPrompts prompts;
-    TerminalSession session(prompts, false);
-    ShowNoticesThrough(session, prompts);
-    TerminalLink link(session);
-    QEventLoop loop;
-    bool identified = false;
-    bool interrupted = false;
-    QObject::connect(&session, &TerminalSession::modelDetected, &loop, [&] {
-        identified = true;
-        loop.quit();
-    });
-    QObject::connect(&session, &TerminalSession::disconnected, &loop, &QEventLoop::quit);
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, &session, &TerminalSession::tick);
-    const StopOnInterrupt stop([&] {
-        interrupted = true;
-        loop.quit();
-    });
-    if (!link.open({})) {
-        *error = link.interrupted() ? QString() : QStringLiteral("Не удается подключиться к устройству!");
+    TransferRun run({});
+    if (!run.identify(error))
         return std::nullopt;
-    }
-    ticker.start(1000);
-    loop.exec();
-    ticker.stop();
-    link.hangUp();
-    if (interrupted) {
-        error->clear();
-        return std::nullopt;
-    }
-    if (!identified) {
-        *error = QStringLiteral("Устройство не отвечает!");
-        return std::nullopt;
-    }
-    return DecodeIdentity(session.replies().ident);
+    const Identity identity = run.session().identity();
+    run.close();
+    return identity;
 }
 
 } // namespace

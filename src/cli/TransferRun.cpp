@@ -9,6 +9,7 @@ namespace orbel::cli {
 namespace {
 
 const QString kNoAnswer = QStringLiteral("Устройство не отвечает!");
+const QString kNoConnection = QStringLiteral("Не удается подключиться к устройству!");
 
 } // namespace
 
@@ -49,16 +50,31 @@ TransferRun::TransferRun(const QString& port, CliPrompts::Answer answer)
     QObject::connect(&m_ticker, &QTimer::timeout, &m_session, &TerminalSession::tick);
 }
 
-bool TransferRun::identify()
+bool TransferRun::identify(QString* error)
 {
-    if (!m_link.open(m_port))
-        return false; // the session or the call has said why
+    error->clear();
+    if (!m_link.open(m_port)) {
+        if (!m_link.interrupted() && !m_interrupted)
+            *error = kNoConnection;
+        return false;
+    }
     m_ticker.start();
-    if (!run())
-        return reportFailure(kNoAnswer);
+    if (!run()) {
+        if (!m_interrupted)
+            *error = kNoAnswer;
+        return false;
+    }
     m_lines.clear();
     m_prompts.shown = 0;
     return true;
+}
+
+bool TransferRun::identify()
+{
+    QString error;
+    if (identify(&error))
+        return true;
+    return !error.isEmpty() && reportFailure(error);
 }
 
 bool TransferRun::run()

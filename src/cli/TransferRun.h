@@ -40,7 +40,11 @@ public:
     // The main message list lines since identification.
     const QStringList& lines() const { return m_lines; }
 
-    // Opens the port (or makes the call) and waits for the first identity reply.
+    // Opens the port (or makes the call) and waits for the first identity
+    // reply. False with the program's message in *error, or *error empty when
+    // a signal stopped it.
+    bool identify(QString* error);
+    // The same, the failure reported on stderr unless the session showed it.
     bool identify();
     // Runs the event loop until finish() is called.
     bool run();

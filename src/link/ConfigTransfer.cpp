@@ -1,9 +1,7 @@
 #include "link/ConfigTransfer.h"
 
 #include "config/ConfigImage.h"
-#include "core/Prompts.h"
 #include "link/Requests.h"
-#include "link/TerminalSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,28 +15,30 @@ constexpr char kSignature[] = {'G', 'F', 'C', '$'};
 
 } // namespace
 
-ConfigTransfer::ConfigTransfer(TerminalSession& session)
-    : m_session(session)
+ConfigTransfer::ConfigTransfer(QObject* parent)
+    : QObject(parent)
+    , m_image(kConfigImageSize, '\0')
 {
+    m_image.replace(0, 4, "GFC$");
 }
 
 void ConfigTransfer::startRead(bool apply)
 {
     m_chunkCount = 0;
     m_applyRead = apply;
-    emit m_session.configReadStarted();
-    m_session.sendPacket(FileReadRequest(kFileConfig));
+    emit readStarted();
+    emit sendRequested(FileReadRequest(kFileConfig));
 }
 
 void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> data)
 {
     ++m_chunkCount;
-    QByteArray& image = m_session.m_image;
+    QByteArray& image = m_image;
 
     if (m_chunkCount == 1) {
         m_receivedTotal = 0;
         if (data.size() < 4 || std::memcmp(data.data(), kSignature, 4) != 0) {
-            m_session.addMessage(QStringLiteral("неправильный файл конфигурации!"));
+            emit message(QStringLiteral("неправильный файл конфигурации!"));
             m_chunkCount = 1;
             finishRead(false);
             return;
@@ -53,11 +53,11 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
         std::memcpy(image.data() + offset, data.data(), size_t(n));
     }
     m_receivedTotal += int(data.size());
-    emit m_session.configProgress(std::min(m_receivedTotal, kConfigImageSize));
+    emit progress(std::min(m_receivedTotal, kConfigImageSize));
     // A terminal that keeps streaming past the image would hold the read open
     // for good: it fails as soon as the image cannot be right any more.
     if (m_receivedTotal > kConfigImageSize) {
-        m_session.addMessage(QStringLiteral("ошибка размера файла"));
+        emit message(QStringLiteral("ошибка размера файла"));
         m_chunkCount = 0;
         finishRead(false);
         return;
@@ -70,35 +70,35 @@ void ConfigTransfer::onChunk(std::uint8_t type, std::span<const std::uint8_t> da
                                               size_t(image.size()));
     const config::ImageCheck check = config::CheckConfigImage(bytes);
     if (check == config::ImageCheck::BadVersion) {
-        m_session.notify(Notice::warning(config::VersionMismatchMessage(bytes)));
+        emit notice(Notice::warning(config::VersionMismatchMessage(bytes)));
         finishRead(false);
         return;
     }
     if (m_receivedTotal != kConfigImageSize) {
-        m_session.addMessage(QStringLiteral("ошибка размера файла"));
+        emit message(QStringLiteral("ошибка размера файла"));
         m_chunkCount = 0;
         finishRead(false);
         return;
     }
     if (check != config::ImageCheck::Ok) {
-        m_session.addMessage(QStringLiteral("ошибка CRC"));
+        emit message(QStringLiteral("ошибка CRC"));
         finishRead(false);
         return;
     }
     if (m_applyRead)
-        emit m_session.configImageReceived(image);
-    m_session.addMessage(QStringLiteral("файл конфигурации считан"));
+        emit imageReceived(image);
+    emit message(QStringLiteral("файл конфигурации считан"));
     finishRead(true);
 }
 
 void ConfigTransfer::finishRead(bool ok)
 {
-    m_session.endTransfer(Transfer::ConfigRead, ok);
+    emit finished(Transfer::ConfigRead, ok);
 }
 
 void ConfigTransfer::finishWrite(bool ok)
 {
-    m_session.endTransfer(Transfer::ConfigWrite, ok);
+    emit finished(Transfer::ConfigWrite, ok);
 }
 
 void ConfigTransfer::startWrite(const QByteArray& image)
@@ -106,15 +106,15 @@ void ConfigTransfer::startWrite(const QByteArray& image)
     m_writer = ChunkedWrite{};
     if (image.size() != kConfigImageSize)
         return;
-    m_session.m_image = image;
+    m_image = image;
     m_writer.start(kFileConfig, image, kChunkData);
     sendWriteChunk();
 }
 
 void ConfigTransfer::sendWriteChunk()
 {
-    m_session.sendPacket(m_writer.nextPayload());
-    emit m_session.configProgress(int(m_writer.bytesSent()));
+    emit sendRequested(m_writer.nextPayload());
+    emit progress(int(m_writer.bytesSent()));
 }
 
 // The write is over: the refusal has been reported, so neither the stall
@@ -129,9 +129,9 @@ void ConfigTransfer::onChunkAccepted()
     if (m_writer.nextChunk() == 0)
         return; // nothing was sent: a failed image build
     if (m_writer.lastSent()) {
-        m_session.addMessage(QStringLiteral("файл конфигурации записан"));
-        m_session.addMessage(QStringLiteral("устройство будет перезагружено"));
-        m_session.followWriteRestart();
+        emit message(QStringLiteral("файл конфигурации записан"));
+        emit message(QStringLiteral("устройство будет перезагружено"));
+        emit writeStored();
         finishWrite(true);
         return;
     }

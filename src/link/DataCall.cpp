@@ -3,7 +3,6 @@
 #include "core/Prompts.h"
 #include "link/LinkLog.h"
 #include "link/SerialComm.h"
-#include "link/TerminalSession.h"
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -44,8 +43,8 @@ void CloseModemLine(QSerialPort& port)
 
 } // namespace
 
-DataCall::DataCall(TerminalSession& session, bool realTimer)
-    : m_session(session)
+DataCall::DataCall(bool realTimer, QObject* parent)
+    : QObject(parent)
     , m_port(new QSerialPort(this))
 {
     connect(m_port, &QSerialPort::readyRead, this, [this] { onModemData(m_port->readAll()); });
@@ -129,7 +128,7 @@ void DataCall::write(const QByteArray& bytes)
 void DataCall::connectCall()
 {
     if (m_number.isEmpty()) {
-        m_session.notify(Notice::warning(QStringLiteral("Введите телефонный номер!")));
+        emit notice(Notice::warning(QStringLiteral("Введите телефонный номер!")));
         return;
     }
     m_tickLimit = kStartTickLimit;
@@ -146,7 +145,7 @@ void DataCall::connectCall()
     m_portOpened = true;
     m_step = Step::AwaitAtReply;
     sendCommand("AT");
-    m_session.addDebugLine(QStringLiteral("CSD_AT"));
+    emit debugLine(QStringLiteral("CSD_AT"));
     addMemo(QStringLiteral("Подключение..."));
     m_timerActive = true;
     if (m_timer)
@@ -157,7 +156,7 @@ void DataCall::connectCall()
 void DataCall::onModemData(const QByteArray& block)
 {
     if (m_callUp) {
-        m_session.feedBytes(block);
+        emit terminalData(block);
         return;
     }
     m_tickCount = 0;
@@ -181,7 +180,7 @@ void DataCall::onModemData(const QByteArray& block)
 
 void DataCall::handleLine(const QString& line)
 {
-    m_session.addDebugLine(QStringLiteral("............") + line);
+    emit debugLine(QStringLiteral("............") + line);
     if (line == QLatin1String("OK"))
         m_seenOk = true;
     if (line == QLatin1String("AT") || line == QLatin1String("ATQ0"))
@@ -197,7 +196,7 @@ void DataCall::handleLine(const QString& line)
             m_tickLimit = kDialTickLimit;
             m_step = Step::AwaitQ0Reply;
             sendCommand("AT\\Q0");
-            m_session.addDebugLine(QStringLiteral("atq"));
+            emit debugLine(QStringLiteral("atq"));
         } else {
             addMemo(QStringLiteral("На АТ не получено ОК"));
             reset();
@@ -209,7 +208,7 @@ void DataCall::handleLine(const QString& line)
         addMemo(QStringLiteral("OK"));
         addMemo(QStringLiteral("-> Звонок..."));
         write(m_dial);
-        m_session.addDebugLine(QStringLiteral("atd"));
+        emit debugLine(QStringLiteral("atd"));
         break;
     case Step::Dialling:
         if (m_seenConnect) {
@@ -220,7 +219,7 @@ void DataCall::handleLine(const QString& line)
             m_step = Step::None;
             m_callUp = true;
             addMemo(QStringLiteral("Соединение установлено"));
-            m_session.onDataCallUp();
+            emit callStarted();
             emit stateChanged();
         } else if (m_seenNoCarrier) {
             ++m_attempts;
@@ -234,7 +233,7 @@ void DataCall::handleLine(const QString& line)
                 // echo of the dial command must not count as one.
                 m_seenNoCarrier = false;
                 write(m_dial);
-                m_session.addDebugLine(QStringLiteral("atd"));
+                emit debugLine(QStringLiteral("atd"));
                 m_tickCount = 0;
             }
         }
@@ -254,7 +253,7 @@ void DataCall::tick()
     if (m_step == Step::AwaitQ0Reply || m_step == Step::Dialling) {
         addMemo(QStringLiteral("Не пришел ответ на дозвон"));
         sendCommand("ATH");
-        m_session.addDebugLine(QStringLiteral("CSD_ATH"));
+        emit debugLine(QStringLiteral("CSD_ATH"));
     } else {
         addMemo(QStringLiteral("Модем не отвечает..."));
     }
@@ -267,18 +266,18 @@ void DataCall::hangUp()
     const bool wasUp = m_callUp;
     if (wasUp) {
         sendCommand("+++");
-        m_session.addDebugLine(QStringLiteral("CSD_End"));
+        emit debugLine(QStringLiteral("CSD_End"));
         sendCommand("ATH");
-        m_session.addDebugLine(QStringLiteral("CSD_ATH"));
+        emit debugLine(QStringLiteral("CSD_ATH"));
         addMemo(QStringLiteral("+++"));
     } else {
         sendCommand("ATH");
-        m_session.addDebugLine(QStringLiteral("CSD_ATH"));
+        emit debugLine(QStringLiteral("CSD_ATH"));
         addMemo(QStringLiteral("ath"));
     }
     reset();
     if (wasUp)
-        m_session.onDataCallHungUp();
+        emit callEnded();
 }
 
 void DataCall::sayGoodbye()

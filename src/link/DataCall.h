@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Prompts.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -10,8 +12,6 @@ class QSerialPort;
 class QTimer;
 
 namespace orbel {
-
-class TerminalSession;
 
 // The GSM data call: AT dialogue with a modem on another serial port, then
 // every packet goes through that port until the call is hung up.
@@ -24,7 +24,7 @@ public:
     static constexpr int kDialTickLimit = 60;
     static constexpr int kNumberField = 13;
 
-    DataCall(TerminalSession& session, bool realTimer);
+    explicit DataCall(bool realTimer, QObject* parent = nullptr);
     ~DataCall() override;
 
     // Serial ports that a modem may sit on: every port but Bluetooth ones,
@@ -66,6 +66,15 @@ public:
 signals:
     void memoLine(const QString& line);
     void stateChanged();
+    // A line for the debug window.
+    void debugLine(const QString& line);
+    void notice(const orbel::Notice& notice);
+    // The modem connected: the terminal's bytes come through the call now.
+    void callStarted();
+    // Bytes from the terminal through the call.
+    void terminalData(const QByteArray& block);
+    // A call that was up is hung up.
+    void callEnded();
 
 private:
     void onModemData(const QByteArray& block);
@@ -74,7 +83,6 @@ private:
     void addMemo(const QString& line);
     void reset();
 
-    TerminalSession& m_session;
     QSerialPort* m_port;
     QTimer* m_timer = nullptr;
     bool m_timerActive = false;

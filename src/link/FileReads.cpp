@@ -1,10 +1,11 @@
 #include "link/FileReads.h"
 
+#include "link/Identity.h"
 #include "link/LinkLog.h"
+#include "link/PrivateTempFolder.h"
 #include "link/ReplyDispatch.h"
 #include "link/Requests.h"
 #include "link/SafeName.h"
-#include "link/TerminalSession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -75,9 +76,22 @@ QString TerminalDateTimeText(std::uint32_t seconds)
         .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
-FileReads::FileReads(TerminalSession& session)
-    : m_session(session)
+FileReads::FileReads(const ReplyDispatch& dispatch, QObject* parent)
+    : QObject(parent)
+    , m_dispatch(dispatch)
+    , m_workingDirectory(QDir::currentPath())
 {
+}
+
+void FileReads::setTempFolder(const QString& path)
+{
+    m_tempFolder = path;
+    m_tempFolderSet = true;
+}
+
+QString FileReads::tempFolder(QString* error) const
+{
+    return m_tempFolderSet ? m_tempFolder : PrivateTempFolder(error);
 }
 
 FileReads::~FileReads() = default;
@@ -91,8 +105,8 @@ QString FileReads::stopReads()
 
 QString FileReads::terminalName() const
 {
-    const QString imei = m_session.imeiRaw();
-    return SafeNameComponent(imei.isEmpty() ? m_session.deviceTypeRaw() : imei);
+    const QString imei = IdentityText(m_dispatch.record().ident, IdentityField::Imei);
+    return SafeNameComponent(imei.isEmpty() ? IdentityText(m_dispatch.record().ident, IdentityField::Type) : imei);
 }
 
 void FileReads::reset()
@@ -101,7 +115,7 @@ void FileReads::reset()
     m_numberedRead = false;
     m_written.clear();
     m_received = 0;
-    m_droppedAtStart = m_session.dispatch().droppedPackets();
+    m_droppedAtStart = m_dispatch.droppedPackets();
     m_fuelTarget.clear();
     m_stream.discard();
     m_streamNumber = -1;
@@ -117,7 +131,7 @@ void FileReads::chooseNumberedFolder(DownloadKind kind, const QString& suffix)
 {
     if (m_fileChosen)
         return;
-    m_folder = QDir(m_session.workingDirectory()).filePath(nowFolderStamp() + suffix);
+    m_folder = QDir(m_workingDirectory).filePath(nowFolderStamp() + suffix);
     QDir().mkpath(m_folder);
     m_fileChosen = true;
     m_numberedRead = true;
@@ -136,7 +150,7 @@ bool FileReads::store(Transfer read, std::span<const std::uint8_t> data)
 {
     if (!m_stream.isOpen())
         return false;
-    if (m_session.dispatch().droppedPackets() != m_droppedAtStart) {
+    if (m_dispatch.droppedPackets() != m_droppedAtStart) {
         failRead(read, QStringLiteral("Потерян блок данных (пакет с ошибкой на линии связи)"));
         return false;
     }
@@ -146,7 +160,7 @@ bool FileReads::store(Transfer read, std::span<const std::uint8_t> data)
         return false;
     }
     m_received += qint64(data.size());
-    emit m_session.fileReadProgress(m_received);
+    emit progress(m_received);
     if (m_stream.append(QByteArrayView(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()))))
         return true;
     failSaving(read);
@@ -178,9 +192,9 @@ void FileReads::failRead(Transfer read, const QString& why)
     m_streamNumber = -1;
     if (NumberedRead(read)) {
         m_numberedRead = false;
-        m_session.sendPacket(QueryRequest(kReplyProfileChunk, kQueryStop));
+        emit sendRequested(QueryRequest(kReplyProfileChunk, kQueryStop));
     }
-    m_session.failFileRead(read, why, part);
+    emit failed(read, why, part);
 }
 
 void FileReads::noteWritten(const QString& path)
@@ -195,10 +209,10 @@ void FileReads::finishDownload(DownloadKind kind)
     QStringList names;
     for (const QString& path : std::as_const(done.files))
         names.append(QFileInfo(path).fileName());
-    m_session.addMessage(QStringLiteral("сохранено в папке ") + QDir::toNativeSeparators(done.folder)
-                         + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
+    emit message(QStringLiteral("сохранено в папке ") + QDir::toNativeSeparators(done.folder) + QStringLiteral(": ")
+                 + names.join(QStringLiteral(", ")));
     m_last[kind] = done;
-    emit m_session.downloadFinished(kind, done);
+    emit downloadFinished(kind, done);
 }
 
 void FileReads::onTransferStalled()
@@ -250,7 +264,7 @@ void FileReads::onAccelProfileChunk(std::uint8_t type, std::uint8_t number, std:
         return;
     m_file = named;
     noteWritten(m_file);
-    m_session.addMessage(QStringLiteral("считан проф.ускор. №") + nn);
+    emit message(QStringLiteral("считан проф.ускор. №") + nn);
 }
 
 void FileReads::onRawChunk(std::uint8_t type, std::uint8_t number, std::span<const std::uint8_t> data)
@@ -258,7 +272,7 @@ void FileReads::onRawChunk(std::uint8_t type, std::uint8_t number, std::span<con
     if (data.empty())
         return;
     if (!m_fileChosen)
-        m_session.addMessage(QStringLiteral("Загрузка \"сырых измерений\"..."));
+        emit message(QStringLiteral("Загрузка \"сырых измерений\"..."));
     chooseNumberedFolder(DownloadKind::RawMeasurements, QStringLiteral(" raw_meas"));
     const QString nn = QString::number(number);
     m_file = QDir(m_folder).filePath(nn + QStringLiteral(".rpr"));
@@ -267,7 +281,7 @@ void FileReads::onRawChunk(std::uint8_t type, std::uint8_t number, std::span<con
     if (!(type & kLastChunk) || !commitFile(Transfer::RawMeasurements))
         return;
     noteWritten(m_file);
-    m_session.addMessage(QStringLiteral("считан файл \"сырые измерение\" №") + nn);
+    emit message(QStringLiteral("считан файл \"сырые измерение\" №") + nn);
 }
 
 void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t> data)
@@ -276,8 +290,8 @@ void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t
         return;
     if (!m_fileChosen) {
         m_fileChosen = true;
-        m_session.addMessage(QStringLiteral("Загрузка эффемерид..."));
-        m_folder = QDir(m_session.workingDirectory()).filePath(terminalName() + QStringLiteral("__ephemeris"));
+        emit message(QStringLiteral("Загрузка эффемерид..."));
+        m_folder = QDir(m_workingDirectory).filePath(terminalName() + QStringLiteral("__ephemeris"));
         QDir().mkpath(m_folder);
         QString stamp = fileStamp(leUint32(data));
         stamp.chop(1);
@@ -288,8 +302,8 @@ void FileReads::onEphemerisChunk(std::uint8_t type, std::span<const std::uint8_t
     if (!store(Transfer::Ephemerides, data) || !(type & kLastChunk) || !commitFile(Transfer::Ephemerides))
         return;
     noteWritten(m_file);
-    m_session.addMessage(QStringLiteral("считаны эффемериды"));
-    m_session.endTransfer(Transfer::Ephemerides, true);
+    emit message(QStringLiteral("считаны эффемериды"));
+    emit finished(Transfer::Ephemerides);
     finishDownload(DownloadKind::Ephemerides);
 }
 
@@ -304,7 +318,7 @@ void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_
             const QDateTime now = QDateTime::currentDateTime();
             const QString name = terminalName() + QLatin1Char('_') + now.toString(QStringLiteral("dd.MM.yyyy"))
                 + QLatin1Char('-') + now.toString(QStringLiteral("h.mm.ss")) + QStringLiteral("_fuelallow.db");
-            path = QDir(m_session.workingDirectory()).filePath(name);
+            path = QDir(m_workingDirectory).filePath(name);
         }
         m_folder = QFileInfo(path).absolutePath();
         m_file = path;
@@ -313,9 +327,9 @@ void FileReads::onFuelLimitsChunk(std::uint8_t type, std::span<const std::uint8_
     }
     if (!store(Transfer::FuelLimits, data) || !(type & kLastChunk) || !commitFile(Transfer::FuelLimits))
         return;
-    m_session.endTransfer(Transfer::FuelLimits, true);
-    m_session.addMessage(QStringLiteral("считаны лимиты топлива"));
-    emit m_session.fuelLimitsFileSaved(m_file);
+    emit finished(Transfer::FuelLimits);
+    emit message(QStringLiteral("считаны лимиты топлива"));
+    emit fuelLimitsSaved(m_file);
 }
 
 void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t> data)
@@ -324,7 +338,7 @@ void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t>
     if (!m_fileChosen) {
         m_fileChosen = true;
         QString error;
-        const QString folder = m_session.tempFolder(&error);
+        const QString folder = tempFolder(&error);
         if (folder.isEmpty()) {
             failRead(Transfer::ErrorLog, error.isEmpty() ? QStringLiteral("Нет доступа к временной папке") : error);
             return;
@@ -335,11 +349,8 @@ void FileReads::onErrorLogChunk(std::uint8_t type, std::span<const std::uint8_t>
     }
     if (!store(Transfer::ErrorLog, data) || !(type & kLastChunk) || !commitFile(Transfer::ErrorLog))
         return;
-    m_session.addMessage(QStringLiteral("считан \"лог ошибок\""));
-    // No further chunk is taken, but the link and the menus stay held until
-    // the stall time-out ends the read, as "Запрос" and the menu wait for it.
-    m_session.m_transfers.end(Transfer::ErrorLog);
-    emit m_session.errorLogReceived(m_file);
+    emit message(QStringLiteral("считан \"лог ошибок\""));
+    emit errorLogComplete(m_file);
 }
 
 } // namespace orbel

@@ -3,6 +3,7 @@
 #include "core/SaveFile.h"
 #include "link/TransferState.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,7 @@
 
 namespace orbel {
 
-class TerminalSession;
+class ReplyDispatch;
 
 // The downloads of the "Считывание данных" menu that land in files.
 enum class DownloadKind : std::uint8_t { AccelProfiles, RawMeasurements, Ephemerides };
@@ -32,10 +33,22 @@ struct DownloadedFiles {
 // These chunks carry no position, so a packet the line spoiled during a read
 // cannot be placed: the read fails, as it does past its size limit or when
 // the disk refuses a write. What arrived is then kept only as the part.
-class FileReads {
+class FileReads : public QObject {
+    Q_OBJECT
 public:
-    explicit FileReads(TerminalSession& session);
-    ~FileReads();
+    // Names files after the terminal's identity in `dispatch`, and fails a
+    // read during which it dropped a packet.
+    explicit FileReads(const ReplyDispatch& dispatch, QObject* parent = nullptr);
+    ~FileReads() override;
+
+    // Folder in which profile, raw measurement, ephemeris and fuel limits
+    // reads create their folders and files (the working directory by default).
+    void setWorkingDirectory(const QString& path) { m_workingDirectory = path; }
+    QString workingDirectory() const { return m_workingDirectory; }
+    // Folder of the error log's copy (the user's private temporary folder by
+    // default; empty, with the reason in *error, when it cannot be private).
+    void setTempFolder(const QString& path);
+    QString tempFolder(QString* error = nullptr) const;
 
     // A new transfer chooses its folder or file again.
     void reset();
@@ -61,6 +74,22 @@ public:
     // The last finished download of a kind (empty before the first).
     DownloadedFiles lastDownload(DownloadKind kind) const;
 
+signals:
+    // A line of the main message list.
+    void message(const QString& line);
+    // A payload to send: the stop query of a failed profile or raw read.
+    void sendRequested(const QByteArray& payload);
+    // Bytes received so far by the running read.
+    void progress(qint64 bytes);
+    // The read cannot go on: why, and the part that keeps what arrived.
+    void failed(orbel::Transfer read, const QString& why, const QString& part);
+    // Ephemerides or a fuel limits table are complete.
+    void finished(orbel::Transfer read);
+    void downloadFinished(orbel::DownloadKind kind, const orbel::DownloadedFiles& files);
+    void fuelLimitsSaved(const QString& path);
+    // The error log's last chunk is in its copy at path.
+    void errorLogComplete(const QString& path);
+
 private:
     void chooseNumberedFolder(DownloadKind kind, const QString& suffix);
     bool openFile(Transfer read, const QString& path);
@@ -74,7 +103,10 @@ private:
     void finishDownload(DownloadKind kind);
     QString terminalName() const;
 
-    TerminalSession& m_session;
+    const ReplyDispatch& m_dispatch;
+    QString m_workingDirectory;
+    QString m_tempFolder;
+    bool m_tempFolderSet = false;
     bool m_fileChosen = false;
     bool m_numberedRead = false;
     DownloadKind m_numberedKind = DownloadKind::AccelProfiles;

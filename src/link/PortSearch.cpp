@@ -1,15 +1,15 @@
 #include "link/PortSearch.h"
 
-#include "link/Requests.h"
-#include "link/SerialComm.h"
-#include "link/TerminalSession.h"
+#include "link/PortCandidates.h"
 
 #include <algorithm>
 
 namespace orbel {
 
-PortSearch::PortSearch(TerminalSession& session)
-    : m_session(session)
+PortSearch::PortSearch(Port port, QObject* parent)
+    : QObject(parent)
+    , m_port(std::move(port))
+    , m_candidatesOf([] { return PortCandidates(); })
 {
 }
 
@@ -22,14 +22,14 @@ void PortSearch::start()
     m_probeIndex = 0;
     m_foundFlag = false;
     m_emptySteps = 0;
-    emit m_session.searchPortsMissing(false);
+    emit portsMissing(false);
     enumerate();
 }
 
 void PortSearch::enumerate()
 {
-    m_session.closeTerminalPort();
-    m_ports = m_session.m_portCandidates ? m_session.m_portCandidates() : QStringList{};
+    m_port.close();
+    m_ports = m_candidatesOf ? m_candidatesOf() : QStringList{};
     m_candidates = m_ports;
 }
 
@@ -50,40 +50,40 @@ void PortSearch::step()
 
 void PortSearch::probe()
 {
-    m_session.closeTerminalPort();
+    m_port.close();
     const QString port = m_candidates.at(m_probeIndex++);
-    if (m_session.openTerminalPort(port))
-        m_session.sendPacket(QueryRequest(kReplyIdent));
+    if (m_port.open(port))
+        m_port.askIdentity();
     else
         noteOpenFailure(port);
 }
 
 void PortSearch::noteOpenFailure(const QString& port)
 {
-    if (m_session.m_port->lastOpenError() != SerialComm::OpenError::PermissionDenied || m_denied.contains(port))
+    if (!m_port.lastOpenDenied() || m_denied.contains(port))
         return;
     m_denied.insert(port);
-    emit m_session.searchPortDenied(port);
+    emit portDenied(port);
 }
 
 void PortSearch::finishPass()
 {
     m_probeIndex = 0;
     if (m_foundFlag) {
-        m_session.closeTerminalPort();
+        m_port.close();
         m_listed = true;
         m_watchSteps = 0;
-        emit m_session.searchFinished(foundEntries());
+        emit listed(foundEntries());
         return;
     }
-    emit m_session.searchPassEmpty();
+    emit passEmpty();
     enumerate();
     // Without any port for a while, the window asks for a terminal.
     m_emptySteps = m_ports.isEmpty() ? m_emptySteps + 1 : 0;
     if (m_emptySteps == kNoPortSteps)
-        emit m_session.searchPortsMissing(true);
+        emit portsMissing(true);
     else if (m_emptySteps == 0)
-        emit m_session.searchPortsMissing(false);
+        emit portsMissing(false);
 }
 
 // Hot-plug while the list is shown: the ports are looked at every
@@ -94,7 +94,7 @@ void PortSearch::watch()
         return;
     m_watchSteps = 0;
     const QStringList before = m_ports;
-    m_ports = m_session.m_portCandidates ? m_session.m_portCandidates() : QStringList{};
+    m_ports = m_candidatesOf ? m_candidatesOf() : QStringList{};
     const bool dropped = std::erase_if(m_found, [&](const FoundTerminal& f) { return !m_ports.contains(f.port); }) > 0;
     m_candidates.clear();
     for (const QString& port : m_ports)
@@ -105,12 +105,12 @@ void PortSearch::watch()
             m_denied.remove(port);
     if (m_found.empty() && (dropped || !m_candidates.isEmpty())) {
         // Nothing left to offer: search every port again.
-        emit m_session.searchRestarted();
+        emit restarted();
         start();
         return;
     }
     if (dropped)
-        emit m_session.searchFinished(foundEntries());
+        emit listed(foundEntries());
     if (!m_candidates.isEmpty()) {
         // New ports are probed while the list stays shown.
         m_listed = false;

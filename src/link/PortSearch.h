@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace orbel {
-
-class TerminalSession;
 
 // A terminal that answered the search.
 struct FoundTerminal {
@@ -23,14 +23,29 @@ struct FoundTerminal {
 // terminal lists them. While the list is shown the ports are watched: a
 // terminal whose port vanished leaves the list, a new port is probed and its
 // terminal added, and an empty list starts the search again.
-class PortSearch {
+class PortSearch : public QObject {
+    Q_OBJECT
 public:
     // Steps without any port before the window asks for a terminal on USB.
     static constexpr int kNoPortSteps = 6;
     // Steps between two looks at the ports while the list is shown.
     static constexpr int kWatchSteps = 2;
 
-    explicit PortSearch(TerminalSession& session);
+    // What the search does with the terminal's port, which its owner keeps.
+    struct Port {
+        // Opens the named port in place of the open one; false when it does not open.
+        std::function<bool(const QString& name)> open;
+        std::function<void()> close;
+        // Whether the last port that did not open refused this user.
+        std::function<bool()> lastOpenDenied;
+        // Sends the identity query on the open port.
+        std::function<void()> askIdentity;
+    };
+
+    explicit PortSearch(Port port, QObject* parent = nullptr);
+
+    // Where the candidate ports come from (USB serial ports by default).
+    void setCandidates(std::function<QStringList()> candidates) { m_candidatesOf = std::move(candidates); }
 
     void start();
     void step();
@@ -42,6 +57,18 @@ public:
     const std::vector<FoundTerminal>& found() const { return m_found; }
     QStringList foundEntries() const;
 
+signals:
+    // A pass ended with answers, or the shown list changed: "name=port" entries.
+    void listed(const QStringList& found);
+    // The listed terminals all went away; the search runs again.
+    void restarted();
+    // A pass over the ports ended without an answer.
+    void passEmpty();
+    // No port at all for a while (true), or ports again (false).
+    void portsMissing(bool missing);
+    // A candidate port this user may not open.
+    void portDenied(const QString& port);
+
 private:
     void enumerate();
     void probe();
@@ -49,7 +76,8 @@ private:
     void finishPass();
     void noteOpenFailure(const QString& port);
 
-    TerminalSession& m_session;
+    Port m_port;
+    std::function<QStringList()> m_candidatesOf;
     bool m_active = false;
     bool m_listed = false;
     QStringList m_ports; // every candidate of the last look

@@ -1,17 +1,15 @@
 #include "link/RestartFollower.h"
 
 #include "link/Identity.h"
-#include "link/Requests.h"
-#include "link/TerminalSession.h"
+#include "link/ReplyRecord.h"
 
 namespace orbel {
 
-RestartFollower::RestartFollower(TerminalSession& session, QObject* parent)
+RestartFollower::RestartFollower(Link link, const ReplyRecord& replies, QObject* parent)
     : QObject(parent)
-    , m_session(session)
+    , m_link(std::move(link))
+    , m_replies(replies)
 {
-    connect(&session, &TerminalSession::identityReceived, this, &RestartFollower::onIdentity);
-    connect(&session, &TerminalSession::portDataArrived, this, &RestartFollower::onData);
 }
 
 void RestartFollower::followTerminal(int answeringLimit)
@@ -42,8 +40,6 @@ void RestartFollower::abandon()
         finish(false);
 }
 
-void RestartFollower::sendIdentityQuery() { m_session.sendPacket(QueryRequest(kReplyIdent)); }
-
 void RestartFollower::onIdentity()
 {
     // A tick passes between a poll and the next; two mean one went unanswered.
@@ -60,7 +56,7 @@ void RestartFollower::onData()
 {
     if (m_phase != Phase::Reconnect)
         return;
-    m_session.m_flags.portOpen = true;
+    m_link.portAlive();
     finish(true);
 }
 
@@ -75,23 +71,23 @@ void RestartFollower::tick()
             m_phase = Phase::Reconnect;
             // Over a data call the modem link stays up: only the terminal's
             // own port is closed and reopened.
-            if (!m_session.dataCallUp())
-                m_session.closeTerminalPort();
+            if (!m_link.callUp())
+                m_link.closePort();
         } else if (m_answeringLimit > 0 && m_polls >= m_answeringLimit) {
             finish(true);
             return;
         } else {
-            m_session.addDebugLine(QStringLiteral("ждет закрытия - send81"));
+            emit debugLine(QStringLiteral("ждет закрытия - send81"));
             ++m_polls;
-            sendIdentityQuery();
+            m_link.askIdentity();
         }
         break;
     case Phase::ModuleVersion:
         if (m_polls > m_firstRead)
-            m_moduleVersion = IdentityShownText(m_session.replies().ident, IdentityField::Gnss);
+            m_moduleVersion = IdentityShownText(m_replies.ident, IdentityField::Gnss);
         if (m_moduleVersion.isEmpty()) {
             ++m_polls;
-            sendIdentityQuery();
+            m_link.askIdentity();
             if (m_polls <= m_limit)
                 return;
         }
@@ -101,17 +97,17 @@ void RestartFollower::tick()
         break;
     }
     if (m_phase == Phase::Reconnect) {
-        m_session.addDebugLine(QStringLiteral("попытка открыть порт - %1 из %2").arg(m_ticks).arg(kReconnectTicks));
+        emit debugLine(QStringLiteral("попытка открыть порт - %1 из %2").arg(m_ticks).arg(kReconnectTicks));
         if (m_ticks >= kReconnectTicks) {
             m_ticks = 0;
             finish(false);
             return;
         }
-        if (m_session.dataCallUp()) {
-            sendIdentityQuery();
-        } else if (m_session.openTerminalPort(m_session.portName())) {
-            m_session.addDebugLine(QStringLiteral("open send81"));
-            sendIdentityQuery();
+        if (m_link.callUp()) {
+            m_link.askIdentity();
+        } else if (m_link.reopenPort()) {
+            emit debugLine(QStringLiteral("open send81"));
+            m_link.askIdentity();
         }
     }
     ++m_ticks;

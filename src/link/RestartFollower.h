@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace orbel {
 
-class TerminalSession;
+struct ReplyRecord;
 
 // Follows the connected terminal through a restart, one step per main tick
 // (the session ticks it while it is active):
@@ -25,7 +27,21 @@ public:
     static constexpr int kSilentTicks = 3;
     static constexpr int kReconnectTicks = 30;
 
-    explicit RestartFollower(TerminalSession& session, QObject* parent = nullptr);
+    // What the follower does with the terminal's link, which its owner keeps.
+    struct Link {
+        // Sends the identity query.
+        std::function<void()> askIdentity;
+        // Whether a data call carries the link (its port stays open).
+        std::function<bool()> callUp;
+        std::function<void()> closePort;
+        // Opens the terminal's port again; false when it does not open yet.
+        std::function<bool()> reopenPort;
+        // The terminal sent something on the reopened port.
+        std::function<void()> portAlive;
+    };
+
+    // Reads the module version from the identity in `replies`.
+    RestartFollower(Link link, const ReplyRecord& replies, QObject* parent = nullptr);
 
     // answeringLimit > 0: a terminal still answering after that many polls
     // did not restart and counts as back (a configuration write); 0 waits
@@ -47,19 +63,22 @@ public:
     QString moduleVersion() const { return m_moduleVersion; }
 
     void tick();
+    // An identity reply of the terminal, and any block from its port.
+    void onIdentity();
+    void onData();
 
 signals:
+    // A line for the debug window.
+    void debugLine(const QString& line);
     // The terminal answers again (true), or did not within the limit (false);
     // for a module: it reported a version (true) or never did (false).
     void finished(bool ok);
 
 private:
     void finish(bool ok);
-    void onIdentity();
-    void onData();
-    void sendIdentityQuery();
 
-    TerminalSession& m_session;
+    Link m_link;
+    const ReplyRecord& m_replies;
     Phase m_phase = Phase::Idle;
     int m_ticks = 0;
     int m_polls = 0;

@@ -10,15 +10,12 @@
 #include "link/Identity.h"
 #include "link/LinkLog.h"
 #include "link/Packet.h"
-#include "link/PortCandidates.h"
 #include "link/PortSearch.h"
-#include "link/PrivateTempFolder.h"
 #include "link/ReplyDispatch.h"
 #include "link/Requests.h"
 #include "link/RestartFollower.h"
 #include "link/SerialComm.h"
 
-#include <QDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,21 +31,12 @@ constexpr qint32 kTerminalBaud = 115200;
 TerminalSession::TerminalSession(Prompts& prompts, bool realTimers, QObject* parent)
     : QObject(parent)
     , m_prompts(prompts)
-    , m_workingDirectory(QDir::currentPath())
-    , m_portCandidates([] { return PortCandidates(); })
     , m_dispatch(new ReplyDispatch(m_flags, m_transfers.state(), this))
     , m_port(new SerialComm(this))
-    , m_restartFollower(new RestartFollower(*this, this))
-    , m_image(kConfigImageSize, '\0')
     , m_realTimers(realTimers)
 {
-    m_image.replace(0, 4, "GFC$");
-    m_dataCall = std::make_unique<DataCall>(*this, realTimers);
-    m_search = std::make_unique<PortSearch>(*this);
-    m_configTransfer = std::make_unique<ConfigTransfer>(*this);
-    m_fileReads = std::make_unique<FileReads>(*this);
+    makeParts();
     addRoutes();
-    connect(m_restartFollower, &RestartFollower::finished, this, &TerminalSession::onRestartFollowed);
     connect(m_port, &SerialComm::dataAvailable, this, &TerminalSession::onPortData);
     connect(m_port, &SerialComm::errorOccurred, this, &TerminalSession::onPortError);
     if (realTimers) {
@@ -73,22 +61,14 @@ TerminalSession::~TerminalSession()
 
 // --- collaborators --------------------------------------------------------
 
-void TerminalSession::setWorkingDirectory(const QString& path) { m_workingDirectory = path; }
-QString TerminalSession::workingDirectory() const { return m_workingDirectory; }
+void TerminalSession::setWorkingDirectory(const QString& path) { m_fileReads->setWorkingDirectory(path); }
+QString TerminalSession::workingDirectory() const { return m_fileReads->workingDirectory(); }
+void TerminalSession::setTempFolder(const QString& path) { m_fileReads->setTempFolder(path); }
+QString TerminalSession::tempFolder(QString* error) const { return m_fileReads->tempFolder(error); }
 
-void TerminalSession::setTempFolder(const QString& path)
-{
-    m_tempFolder = path;
-    m_tempFolderSet = true;
-}
-
-QString TerminalSession::tempFolder(QString* error) const
-{
-    return m_tempFolderSet ? m_tempFolder : PrivateTempFolder(error);
-}
-
+const QByteArray& TerminalSession::configImage() const { return m_configTransfer->image(); }
 DownloadedFiles TerminalSession::lastDownload(DownloadKind kind) const { return m_fileReads->lastDownload(kind); }
-void TerminalSession::setPortCandidates(std::function<QStringList()> candidates) { m_portCandidates = std::move(candidates); }
+void TerminalSession::setPortCandidates(std::function<QStringList()> candidates) { m_search->setCandidates(std::move(candidates)); }
 void TerminalSession::setFirmwareTickHook(std::function<void()> hook) { m_firmwareTickHook = std::move(hook); }
 void TerminalSession::setEventLogTickHook(std::function<void()> hook) { m_eventLogTickHook = std::move(hook); }
 void TerminalSession::setUpdateCheckTickHook(std::function<void()> hook) { m_updateCheckTickHook = std::move(hook); }

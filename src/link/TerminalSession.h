@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/ConfigImage.h"
 #include "core/Prompts.h"
+#include "link/ConfigTransfer.h"
 #include "link/FileReads.h"
 #include "link/Identity.h"
 #include "link/OperationFlags.h"
@@ -29,10 +29,7 @@ class DataCall;
 class ReplyDispatch;
 class SerialComm;
 class PortSearch;
-class ConfigTransfer;
 class RestartFollower;
-
-inline constexpr int kConfigImageSize = int(config::kConfigImageSize);
 
 // Link time limits in main-timer ticks.
 inline constexpr int kLinkLossLimit = 4;
@@ -132,7 +129,7 @@ public:
     DownloadedFiles lastDownload(DownloadKind kind) const;
 
     // The 4096-byte configuration image, assembled by a read or sent by a write.
-    const QByteArray& configImage() const { return m_image; }
+    const QByteArray& configImage() const;
 
     // Menus "Считывание данных" and "Лимиты топлива" are disabled while a
     // transfer runs.
@@ -352,14 +349,13 @@ private:
     void followWriteRestart();
     void onRestartFollowed(bool back);
 
-    friend class PortSearch;
-    friend class ConfigTransfer;
-    friend class FileReads;
-    friend class DataCall;
-    friend class RestartFollower;
 
     void onPortData(const QByteArray& block);
     void feedBytes(const QByteArray& block);
+    // Makes the parts and joins their signals to the session (SessionParts.cpp).
+    void makeParts();
+    void connectConfigTransfer();
+    void connectFileReads();
     void addRoutes();
     void routeAck();
     void routeIdentity();
@@ -380,10 +376,6 @@ private:
     void onDataCallHungUp();
 
     Prompts& m_prompts;
-    QString m_workingDirectory;
-    QString m_tempFolder;
-    bool m_tempFolderSet = false;
-    std::function<QStringList()> m_portCandidates;
     std::function<void()> m_firmwareTickHook;
     std::function<void()> m_eventLogTickHook;
     std::function<void()> m_updateCheckTickHook;
@@ -398,10 +390,9 @@ private:
     std::unique_ptr<PortSearch> m_search;
     std::unique_ptr<ConfigTransfer> m_configTransfer;
     std::unique_ptr<FileReads> m_fileReads;
-    RestartFollower* m_restartFollower;
+    RestartFollower* m_restartFollower = nullptr;
     bool m_followingWriteRestart = false;
 
-    QByteArray m_image;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_identSeen = false;
     bool m_userDisconnecting = false;

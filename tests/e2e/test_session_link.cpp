@@ -108,6 +108,21 @@ TEST_F(LinkTest, TelemetryWindowPollsBlockTwoAndEveryEleventhTickBlockOne)
     EXPECT_EQ(peer.requests, QList<QByteArray>{kIdentQuery});
 }
 
+// The engine gives the poll back when it goes, open or not.
+TEST_F(LinkTest, TelemetryGoneLeavesTheIdentityPoll)
+{
+    connectPeer();
+    {
+        eventlog::Telemetry telemetry(session);
+        telemetry.open();
+        ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == 2; }));
+    }
+    peer.requests.clear();
+    session.tick();
+    ASSERT_TRUE(WaitFor([&] { return !peer.requests.isEmpty(); }));
+    EXPECT_EQ(peer.requests, QList<QByteArray>{kIdentQuery});
+}
+
 TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
 {
     struct Case {
