@@ -5,8 +5,8 @@
 // their acknowledgements need on the line (ten bits per byte) over the
 // upload's time: the share of the line rate the upload reaches; the target
 // is at least 0.9.
-#include "device_files/FirmwareFile.h"
-#include "device_files/FirmwareLoad.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareLoad.h"
 #include "link/Packet.h"
 #include "link/TerminalSession.h"
 #include "sim/Scheduler.h"

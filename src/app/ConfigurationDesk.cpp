@@ -20,8 +20,8 @@
 #include "core/ProgramVersion.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
-#include "device_files/ConfigHistoryKeeper.h"
-#include "device_files/ui/TConfigHistoryForm.h"
+#include "history/ConfigHistoryKeeper.h"
+#include "history/ui/TConfigHistoryForm.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
 #include "link/Identity.h"
 #include "link/SafeName.h"
@@ -94,17 +94,17 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             m_session.addMessage(QStringLiteral("конфигурация не считана: на страницах прежние значения"));
     });
     m_historyKeeper = new ConfigHistoryKeeper(session, ConfigHistory(), this);
-    m_historyForm = new devicefiles::ui::TConfigHistoryForm(m_model, [this] { return terminalModel(); });
+    m_historyForm = new history::ui::TConfigHistoryForm(m_model, [this] { return terminalModel(); });
     MakeToolWindow(*m_historyForm, main);
     m_historyForm->setHistory(m_historyKeeper->history());
     connect(m_historyKeeper, &ConfigHistoryKeeper::kept, m_historyForm, [this] {
         if (m_historyForm->isVisible())
             m_historyForm->refresh();
     });
-    connect(m_historyForm, &devicefiles::ui::TConfigHistoryForm::openRequested, this,
+    connect(m_historyForm, &history::ui::TConfigHistoryForm::openRequested, this,
             &ConfigurationDesk::openHistoryEntry);
     connect(&m_model, &config::SettingsModel::valueChanged, m_historyForm,
-            &devicefiles::ui::TConfigHistoryForm::pagesChanged);
+            &history::ui::TConfigHistoryForm::pagesChanged);
     // The view the link and the model give the pages is not an edit.
     connect(&session, &TerminalSession::modelDetected, this, [this] {
         m_pages->marks().takeOver([this] {

@@ -27,7 +27,7 @@ class TEventLogReaderForm;
 }
 class ConfigHistory;
 struct HistoryEntry;
-namespace devicefiles::ui {
+namespace history::ui {
 class TConfigHistoryForm;
 }
 namespace config::ui {
@@ -63,7 +63,7 @@ public:
     ConfigHistoryKeeper& historyKeeper() { return *m_historyKeeper; }
     // Where reads are kept and the history window looks.
     void setHistory(const ConfigHistory& history);
-    devicefiles::ui::TConfigHistoryForm& historyForm() { return *m_historyForm; }
+    history::ui::TConfigHistoryForm& historyForm() { return *m_historyForm; }
 
     void applyReadImage(const QByteArray& image);
     void writeToDevice();
@@ -117,7 +117,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QLabel* m_modifiedCount = nullptr;
     ConfigHistoryKeeper* m_historyKeeper = nullptr;
-    devicefiles::ui::TConfigHistoryForm* m_historyForm = nullptr;
+    history::ui::TConfigHistoryForm* m_historyForm = nullptr;
 };
 
 } // namespace orbel::app

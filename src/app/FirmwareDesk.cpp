@@ -1,9 +1,9 @@
 #include "app/FirmwareDesk.h"
 
 #include "app/TMainForm.h"
-#include "device_files/FirmwareKind.h"
-#include "device_files/FirmwareLoad.h"
-#include "device_files/ui/FirmwareLoadPanel.h"
+#include "firmware/FirmwareKind.h"
+#include "firmware/FirmwareLoad.h"
+#include "firmware/ui/FirmwareLoadPanel.h"
 #include "telemetry/ui/TTelemetriaForm.h"
 #include "update/ui/TCheckUpdateForm.h"
 #include "update/ui/TShowLinkForm.h"
@@ -15,7 +15,7 @@ namespace orbel::app {
 FirmwareDesk::FirmwareDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files)
     : m_main(main)
     , m_load(new FirmwareLoad(session, prompts, this))
-    , m_panel(new devicefiles::ui::FirmwareLoadPanel(*m_load, files, &main))
+    , m_panel(new firmware::ui::FirmwareLoadPanel(*m_load, files, &main))
 {
     main.addOperationPanel(m_panel);
     for (const FirmwareKindInfo& kind : FirmwareKinds()) {

@@ -10,7 +10,7 @@ class FileChooser;
 class FirmwareLoad;
 class Prompts;
 class TerminalSession;
-namespace devicefiles::ui {
+namespace firmware::ui {
 class FirmwareLoadPanel;
 }
 } // namespace orbel
@@ -31,7 +31,7 @@ public:
     ~FirmwareDesk() override;
 
     FirmwareLoad& load() { return *m_load; }
-    devicefiles::ui::FirmwareLoadPanel* panel() const { return m_panel; }
+    firmware::ui::FirmwareLoadPanel* panel() const { return m_panel; }
     // A window closed when the parts start to go out.
     void closeWhenSending(QWidget* window) { m_closedWhenSending.append(window); }
 
@@ -40,7 +40,7 @@ private:
 
     TMainForm& m_main;
     FirmwareLoad* m_load;
-    devicefiles::ui::FirmwareLoadPanel* m_panel;
+    firmware::ui::FirmwareLoadPanel* m_panel;
     QList<QPointer<QWidget>> m_closedWhenSending;
 };
 

@@ -1,8 +1,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 
-#include "device_files/ConfigHistory.h"
-#include "device_files/ConfigHistoryChanges.h"
+#include "history/ConfigHistory.h"
+#include "history/ConfigHistoryChanges.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

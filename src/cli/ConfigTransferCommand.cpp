@@ -4,7 +4,7 @@
 
 #include "config/ConfigImage.h"
 #include "core/SaveFile.h"
-#include "device_files/ConfigHistoryKeeper.h"
+#include "history/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
 
 namespace orbel::cli {

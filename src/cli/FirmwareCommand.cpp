@@ -3,9 +3,9 @@
 #include "cli/TransferRun.h"
 
 #include "config/ModelViews.h"
-#include "device_files/ConfigBackup.h"
-#include "device_files/FirmwareFile.h"
-#include "device_files/FirmwareLoad.h"
+#include "history/ConfigBackup.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareLoad.h"
 #include "link/Identity.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "core/Prompts.h"
-#include "device_files/FirmwareFile.h"
+#include "firmware/FirmwareFile.h"
 #include "link/Packet.h"
 #include "link/ReplyRecord.h"
 #include "link/Requests.h"

@@ -1,5 +1,5 @@
 #include "common/ServedCli.h"
-#include "device_files/FirmwareFile.h"
+#include "firmware/FirmwareFile.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"

@@ -3,9 +3,9 @@
 #include "common/WrittenFile.h"
 #include "e2e/SessionTestKit.h"
 
-#include "device_files/ConfigBackup.h"
-#include "device_files/FirmwareFile.h"
-#include "device_files/FirmwareLoad.h"
+#include "history/ConfigBackup.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareLoad.h"
 #include "link/AckedChunkWriter.h"
 #include "link/RestartFollower.h"
 #include "sim/Scheduler.h"

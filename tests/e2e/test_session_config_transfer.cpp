@@ -2,7 +2,7 @@
 #include "e2e/SessionTestKit.h"
 
 #include "config/ConfigImage.h"
-#include "device_files/ConfigHistoryKeeper.h"
+#include "history/ConfigHistoryKeeper.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"

@@ -113,7 +113,7 @@ TEST_F(LinkTest, TelemetryGoneLeavesTheIdentityPoll)
 {
     connectPeer();
     {
-        eventlog::Telemetry telemetry(session);
+        telemetry::Telemetry telemetry(session);
         telemetry.open();
         ASSERT_TRUE(WaitFor([&] { return peer.requests.size() == 2; }));
     }

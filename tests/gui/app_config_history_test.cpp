@@ -2,8 +2,8 @@
 
 #include "app/ConfigurationDesk.h"
 #include "config/ConfigImage.h"
-#include "device_files/ConfigHistory.h"
-#include "device_files/ui/TConfigHistoryForm.h"
+#include "history/ConfigHistory.h"
+#include "history/ui/TConfigHistoryForm.h"
 #include "sim/TerminalDevice.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "common/WrittenFile.h"
 
 #include "app/FirmwareDesk.h"
-#include "device_files/ConfigBackup.h"
-#include "device_files/FirmwareLoad.h"
-#include "device_files/ui/FirmwareLoadPanel.h"
+#include "history/ConfigBackup.h"
+#include "firmware/FirmwareLoad.h"
+#include "firmware/ui/FirmwareLoadPanel.h"
 #include "telemetry/ui/TTelemetriaForm.h"
 #include "update/ui/TCheckUpdateForm.h"
 #include "sim/TerminalDevice.h"
@@ -29,7 +29,7 @@
 namespace orbel::guitest {
 namespace {
 
-using devicefiles::ui::FirmwareLoadPanel;
+using firmware::ui::FirmwareLoadPanel;
 using test::FirmwareBytes;
 using test::WaitFor;
 

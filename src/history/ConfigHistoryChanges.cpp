@@ -1,4 +1,4 @@
-#include "device_files/ConfigHistoryChanges.h"
+#include "history/ConfigHistoryChanges.h"
 
 #include "config/ConfigFile.h"
 #include "config/SettingsJson.h"

@@ -1,4 +1,4 @@
-#include "device_files/ConfigHistory.h"
+#include "history/ConfigHistory.h"
 
 #include "config/ConfigImage.h"
 #include "core/SaveFile.h"

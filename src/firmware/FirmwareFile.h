@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_files/FirmwareKind.h"
+#include "firmware/FirmwareKind.h"
 #include "link/Identity.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
-#include "device_files/FirmwareLoad.h"
+#include "firmware/FirmwareLoad.h"
 
 #include "core/Prompts.h"
-#include "device_files/ConfigBackup.h"
-#include "device_files/FirmwareFile.h"
+#include "history/ConfigBackup.h"
+#include "firmware/FirmwareFile.h"
 #include "link/Identity.h"
 #include "link/ReplyDispatch.h"
 #include "link/Requests.h"

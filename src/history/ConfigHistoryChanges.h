@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_files/ConfigHistory.h"
+#include "history/ConfigHistory.h"
 
 #include <QJsonArray>
 #include <QStringList>

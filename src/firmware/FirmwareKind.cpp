@@ -1,4 +1,4 @@
-#include "device_files/FirmwareKind.h"
+#include "firmware/FirmwareKind.h"
 
 namespace orbel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_files/ConfigHistory.h"
-#include "device_files/ConfigHistoryChanges.h"
+#include "history/ConfigHistory.h"
+#include "history/ConfigHistoryChanges.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ namespace orbel::config {
 class SettingsModel;
 }
 
-namespace orbel::devicefiles::ui {
+namespace orbel::history::ui {
 
 // "История конфигураций": the configurations kept from a terminal (the
 // connected one, or any other chosen in the list), what each changed since
@@ -70,4 +70,4 @@ private:
     QTimer* m_pagesSettled = nullptr;
 };
 
-} // namespace orbel::devicefiles::ui
+} // namespace orbel::history::ui

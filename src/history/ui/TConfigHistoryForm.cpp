@@ -1,4 +1,4 @@
-#include "device_files/ui/TConfigHistoryForm.h"
+#include "history/ui/TConfigHistoryForm.h"
 
 #include "config/SettingsJson.h"
 #include "config/SettingsModel.h"
@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace orbel::devicefiles::ui {
+namespace orbel::history::ui {
 namespace {
 
 QString ChangesText(const HistoryRow& row)
@@ -183,4 +183,4 @@ void TConfigHistoryForm::showDifferences()
                                                  : QStringLiteral("отличий: %1").arg(m_differenceLines.size()));
 }
 
-} // namespace orbel::devicefiles::ui
+} // namespace orbel::history::ui

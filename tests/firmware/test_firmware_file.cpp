@@ -1,4 +1,4 @@
-#include "device_files/FirmwareFile.h"
+#include "firmware/FirmwareFile.h"
 
 #include <gtest/gtest.h>
 

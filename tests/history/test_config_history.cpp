@@ -1,6 +1,6 @@
 #include "config/ConfigImage.h"
-#include "device_files/ConfigHistory.h"
-#include "device_files/ConfigHistoryChanges.h"
+#include "history/ConfigHistory.h"
+#include "history/ConfigHistoryChanges.h"
 
 #include <QDir>
 #include <QJsonObject>

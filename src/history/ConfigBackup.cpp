@@ -1,7 +1,7 @@
-#include "device_files/ConfigBackup.h"
+#include "history/ConfigBackup.h"
 
 #include "core/Prompts.h"
-#include "device_files/ConfigHistoryKeeper.h"
+#include "history/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Prompts.h"
-#include "device_files/FirmwareKind.h"
+#include "firmware/FirmwareKind.h"
 #include "link/AckedChunkWriter.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "device_files/ConfigHistoryKeeper.h"
+#include "history/ConfigHistoryKeeper.h"
 
 #include "core/Prompts.h"
 #include "link/TerminalSession.h"

@@ -1,4 +1,4 @@
-#include "device_files/ui/FirmwareLoadPanel.h"
+#include "firmware/ui/FirmwareLoadPanel.h"
 
 #include "core/FileChooser.h"
 
@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace orbel::devicefiles::ui {
+namespace orbel::firmware::ui {
 
 namespace {
 
@@ -201,4 +201,4 @@ void FirmwareLoadPanel::browse()
         m_fileEdit->setText(path);
 }
 
-} // namespace orbel::devicefiles::ui
+} // namespace orbel::firmware::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_files/FirmwareLoad.h"
+#include "firmware/FirmwareLoad.h"
 
 #include <QFrame>
 
@@ -15,7 +15,7 @@ namespace orbel {
 class FileChooser;
 }
 
-namespace orbel::devicefiles::ui {
+namespace orbel::firmware::ui {
 
 // The firmware panel of the main window, hidden until a firmware menu item
 // opens it. One group at a time: the file with its browse button and
@@ -73,4 +73,4 @@ private:
     bool m_lit = true;
 };
 
-} // namespace orbel::devicefiles::ui
+} // namespace orbel::firmware::ui
