@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <string>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ constexpr const char* kSchema[] = {
     " PRIMARY KEY (record, id)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS parameter_names (id INTEGER PRIMARY KEY, identifier TEXT NOT NULL, name TEXT)",
 };
+
+// Parameter rows go in this many to a statement: a step of SQLite's machine
+// per row, not a statement's start and end per row.
+constexpr int kParameterBatch = 64;
+// Rows held back before whole batches go in: a few hundred records' worth.
+constexpr std::size_t kHeldRows = 16 * kParameterBatch;
 
 // One named connection for one import, removed with it.
 class Connection {
@@ -139,9 +146,13 @@ public:
 
     bool prepare(QString& reason)
     {
+        std::string batch = "INSERT INTO parameters(record, id, value) VALUES (?, ?, ?)";
+        for (int k = 1; k < kParameterBatch; ++k)
+            batch += ", (?, ?, ?)";
         if (m_record.prepare(m_db, "INSERT OR IGNORE INTO records(imei, number, time, event, latitude, longitude, height,"
                                    " course, satellites, speed, fix, systems) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            && m_parameter.prepare(m_db, "INSERT INTO parameters(record, id, value) VALUES (?, ?, ?)"))
+            && m_parameter.prepare(m_db, "INSERT INTO parameters(record, id, value) VALUES (?, ?, ?)")
+            && m_parameters.prepare(m_db, batch.c_str()))
             return true;
         reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
@@ -191,13 +202,40 @@ public:
         return Added::All;
     }
 
+    // Puts in the held parameter rows, whole batches only unless `all`; false
+    // (with the reason) when SQLite refused one.
+    bool flush(bool all, QString& reason)
+    {
+        std::size_t at = 0;
+        for (; m_rows.size() - at >= std::size_t(kParameterBatch); at += kParameterBatch)
+            if (!insert(m_parameters.get(), at, kParameterBatch, reason))
+                return false;
+        for (; all && at < m_rows.size(); ++at)
+            if (!insert(m_parameter.get(), at, 1, reason))
+                return false;
+        const std::size_t text = at < m_rows.size() ? m_rows[at].text : m_texts.size();
+        m_rows.erase(m_rows.begin(), m_rows.begin() + std::ptrdiff_t(at));
+        m_texts.erase(0, text);
+        for (Row& row : m_rows)
+            row.text -= text;
+        return true;
+    }
+
 private:
+    struct Row {
+        sqlite3_int64 record;
+        int id;
+        std::size_t text; // offset into m_texts
+        int length;
+    };
+
     // As the CSV: each id once, from the first group that holds it, the cell
-    // as it prints it (its Windows-1251 bytes read back into UTF-8).
+    // as it prints it (its Windows-1251 bytes read back into UTF-8). The rows
+    // are held back and go in a batch at a time.
     bool addParameters(const EventLog& piece, std::size_t r, sqlite3_int64 row, QString& reason)
     {
-        sqlite3_stmt* const insert = m_parameter.get();
         ++m_row;
+        const std::size_t first = m_rows.size();
         for (std::size_t g = 0; g < kGroupCount; ++g) {
             const ParameterGroupView group = piece.group(r, g);
             for (std::size_t k = 0; k < group.size(); ++k) {
@@ -207,32 +245,44 @@ private:
                 m_stamp[id] = m_row;
                 m_cell.clear();
                 AppendCsv(m_cell, id, group.values[k]);
-                const bool ascii =
-                    std::all_of(m_cell.begin(), m_cell.end(), [](char c) { return (unsigned char)c < 0x80; });
-                if (!ascii)
-                    m_utf8 = From1251(m_cell).toUtf8();
-                sqlite3_reset(insert);
-                sqlite3_bind_int64(insert, 1, row);
-                sqlite3_bind_int(insert, 2, id);
-                if (ascii)
-                    sqlite3_bind_text(insert, 3, m_cell.data(), int(m_cell.size()), SQLITE_STATIC);
+                const std::size_t text = m_texts.size();
+                if (std::all_of(m_cell.begin(), m_cell.end(), [](char c) { return (unsigned char)c < 0x80; }))
+                    m_texts += m_cell;
                 else
-                    sqlite3_bind_text(insert, 3, m_utf8.constData(), int(m_utf8.size()), SQLITE_STATIC);
-                if (sqlite3_step(insert) != SQLITE_DONE) {
-                    reason = QString::fromUtf8(sqlite3_errmsg(m_db));
-                    return false;
-                }
+                    m_texts += From1251(m_cell).toStdString();
+                m_rows.push_back({row, id, text, int(m_texts.size() - text)});
             }
         }
-        return true;
+        // In key order each row goes after the one before, where the cursor stands.
+        std::sort(m_rows.begin() + std::ptrdiff_t(first), m_rows.end(),
+                  [](const Row& a, const Row& b) { return a.id < b.id; });
+        return m_rows.size() < kHeldRows || flush(false, reason);
+    }
+
+    // `count` held rows from `first`, through `statement` of that many rows.
+    bool insert(sqlite3_stmt* statement, std::size_t first, int count, QString& reason)
+    {
+        sqlite3_reset(statement);
+        for (int k = 0; k < count; ++k) {
+            const Row& row = m_rows[first + std::size_t(k)];
+            sqlite3_bind_int64(statement, 3 * k + 1, row.record);
+            sqlite3_bind_int(statement, 3 * k + 2, row.id);
+            sqlite3_bind_text(statement, 3 * k + 3, m_texts.data() + row.text, row.length, SQLITE_STATIC);
+        }
+        if (sqlite3_step(statement) == SQLITE_DONE)
+            return true;
+        reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
     }
 
     sqlite3* m_db;
     QByteArray m_imei;
     Statement m_record;
     Statement m_parameter;
+    Statement m_parameters; // kParameterBatch rows
     std::string m_cell;
-    QByteArray m_utf8;
+    std::string m_texts; // the held rows' values, one after the other
+    std::vector<Row> m_rows;
     std::array<std::size_t, 256> m_stamp{};
     std::size_t m_row = 0;
 };
@@ -336,6 +386,8 @@ DatabaseResult Import(QSqlDatabase& db, const QString& imei, const std::vector<D
             if (!read)
                 return DatabaseResult::ReadFailed;
         }
+        if (!importer.flush(true, reason))
+            return DatabaseResult::WriteFailed;
         if (progress && !progress(total, total))
             return DatabaseResult::Cancelled;
         return DatabaseResult::Imported;

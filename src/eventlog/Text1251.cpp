@@ -14,7 +14,8 @@ std::string To1251(const QString& text)
 
 QString From1251(const std::string& bytes)
 {
-    QStringDecoder decoder("windows-1251");
+    // Finding the codec by name costs more than decoding a cell: once per thread.
+    thread_local QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
     return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 

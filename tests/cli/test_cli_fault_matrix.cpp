@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -251,9 +253,14 @@ TEST(CliFaultMatrix, EveryTransferUnderEveryFault)
             EXPECT_TRUE(whole.mid(stamp).startsWith(kept.mid(stamp)) && kept.size() < whole.size())
                 << kept.size() << " of " << whole.size();
             EXPECT_EQ(kept.size() % transfer.unit, 0) << kept.size();
-            // An event log's part keeps the interval it was asked for beside it, to continue from.
+            // An event log's part keeps the interval it was asked for beside it, to continue from,
+            // and the bytes of the next record that had arrived (a prefix of the rest of the file).
             if (part.endsWith(QLatin1String(".bbx.part"))) {
-                EXPECT_EQ(after.take(part + ".json"), QByteArray("{\n    \"from\": 0,\n    \"to\": 0\n}\n"));
+                const QJsonObject beside = QJsonDocument::fromJson(after.take(part + ".json")).object();
+                EXPECT_EQ(beside.value("from"), QJsonValue(0));
+                EXPECT_EQ(beside.value("to"), QJsonValue(0));
+                const QByteArray tail = QByteArray::fromBase64(beside.value("tail").toString().toLatin1());
+                EXPECT_TRUE(whole.mid(kept.size()).startsWith(tail) && tail.size() < transfer.unit) << tail.size();
             }
         }
 

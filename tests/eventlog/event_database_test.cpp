@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,37 @@ TEST(EventDatabase, AStoppedImportLeavesTheDatabaseAsItWas)
     EXPECT_EQ(counts.added, 0u);
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.sqlite"});
+}
+
+// Parameter rows go in batches: a new database and one that has rows, whole
+// batches, rows left over, and a record's rows split between two batches
+// all end with every row kept with its own record.
+TEST(EventDatabase, EveryParameterRowGoesInWithItsRecord)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.sqlite");
+    DatabaseCounts counts;
+    for (const auto& [first, count] : {std::pair{0u, 1001u}, std::pair{1001u, 36u}, std::pair{990u, 60u}}) {
+        const EventLog log = Records(first, count);
+        ASSERT_EQ(ImportEventLogs(path, {}, {{LogRecordPieces(log), log.size()}}, counts), DatabaseResult::Imported);
+    }
+    EXPECT_EQ(counts.added, 13u);
+    EXPECT_EQ(counts.known, 47u);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "SELECT count(*), sum(p.id = 66 AND p.value = CAST(12000 + r.number AS TEXT)), sum(p.id = 67),"
+            " (SELECT count(*) FROM records) FROM parameters p JOIN records r ON r.id = p.record")));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 2 * 1050);
+        EXPECT_EQ(query.value(1).toInt(), 1050);
+        EXPECT_EQ(query.value(2).toInt(), 1050);
+        EXPECT_EQ(query.value(3).toInt(), 1050);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
 }
 
 } // namespace
