@@ -121,7 +121,9 @@ bool SelectEntry(SettingsModel& model, int i, const QJsonValue& v)
     return true;
 }
 
-// What decoding the same stored value runs after setting it.
+// What follows a value set from the document: the port device and address
+// rules, as their decoders run them, and a 1-Wire group the document does not
+// give takes the opposite of the other (the stored mode byte holds both).
 void AfterValue(SettingsModel& model, const QString& name, const Given& given)
 {
     if (name == DeviceListName(Port::Com1))
