@@ -125,12 +125,12 @@ Field BitOf(const QString& name, int offset, int n)
 
 QString DeviceListName(Port port)
 {
-    return port == Port::Com1 ? QStringLiteral("InterfaceCOM1ComboBox") : QStringLiteral("InterfaceCOM2ComboBox");
+    return port == Port::Com1 ? Ctl<"InterfaceCOM1ComboBox"> : Ctl<"InterfaceCOM2ComboBox">;
 }
 
 QString SpeedListName(Port port)
 {
-    return port == Port::Com1 ? QStringLiteral("BaudRateCOM1ComboBox") : QStringLiteral("BaudRateCOM2ComboBox");
+    return port == Port::Com1 ? Ctl<"BaudRateCOM1ComboBox"> : Ctl<"BaudRateCOM2ComboBox">;
 }
 
 QString PortDevice(const SettingsModel& model, Port port)
@@ -181,9 +181,9 @@ Section SerialPortsSection()
 
     std::vector<Descriptor> d{
         Field::group("COM2GroupBox").on(kRs232).caption(" Настройки COM2 "),
-        Field::combo("InterfaceCOM1ComboBox", PortDeviceList(Port::Com1)).custom(3190, 1, EncodeCom1, DecodeCom1)
+        Field::combo(DeviceListName(Port::Com1), PortDeviceList(Port::Com1)).custom(3190, 1, EncodeCom1, DecodeCom1)
             .value(0).onChange(PortDeviceRule(Port::Com1)).onChange(FuelSensorBoxRule()).on(kRs232, " Настройки COM1 ").caption("Выбор устройства"),
-        Field::combo("BaudRateCOM1ComboBox", StandardSpeedList()).custom(3191, 1, EncodeCom1Speed, DecodeCom1Speed)
+        Field::combo(SpeedListName(Port::Com1), StandardSpeedList()).custom(3191, 1, EncodeCom1Speed, DecodeCom1Speed)
             .value(kSpeed115200).on(kRs232, " Настройки COM1 ").caption("Скорость передачи данных"),
         Field::combo("TypeDataRS232ComboBox", DataFormatList()).choice(3192).value(2).notReset().hidden()
             .on(kRs232).caption("Тип данных"),
@@ -210,11 +210,11 @@ Section SerialPortsSection()
                     .caption("Номер камеры, с которой должны сохраняться снимки"));
     d.push_back(Field::edit("IDLabelEdit").text(3201, 8).value("").filter(KeyFilter::Digits, 8)
                     .on(kRs232, " Идентификатор ").caption("Идентификатор считывателя РЧИД меток"));
-    d.push_back(Field::combo("InterfaceCOM2ComboBox", PortDeviceList(Port::Com2))
+    d.push_back(Field::combo(DeviceListName(Port::Com2), PortDeviceList(Port::Com2))
                     .custom(3209, 1, EncodeCom2, DecodeCom2).value(0).onChange(PortDeviceRule(Port::Com2)).onChange(FuelSensorBoxRule())
                     .on(kRs232, " Настройки COM2 ")
                     .caption("Выбор устройства"));
-    d.push_back(Field::combo("BaudRateCOM2ComboBox", StandardSpeedList()).choice(3210).value(kSpeed115200)
+    d.push_back(Field::combo(SpeedListName(Port::Com2), StandardSpeedList()).choice(3210).value(kSpeed115200)
                     .on(kRs232, " Настройки COM2 ").caption("Скорость передачи данных"));
     d.push_back(Field::combo("TypeSattelitModemComboBox", {" IDP690", " Iridium"}).choice(3212).value(0).onChange(SatelliteModemTypeRule())
                     .on(kRs232, " Спутниковый модем ").caption("Тип подключенного спутникового модема"));
