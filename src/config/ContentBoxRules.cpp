@@ -32,8 +32,6 @@ void UpdatePassengerCounterBox(SettingsModel& model)
     model.setChecked(Ctl<"PassengersCountersCheckBox">, on);
 }
 
-} // namespace
-
 void UpdateFuelSensorBox(SettingsModel& model)
 {
     bool on = PortDeviceCode(model, Port::Com1) == Device::FuelLevelSensor
@@ -53,6 +51,8 @@ QStringList FuelSensorSources()
     return AnalogInputSources() + Rs485SensorSources()
         + QStringList{DeviceListName(Port::Com1), DeviceListName(Port::Com2)};
 }
+
+} // namespace
 
 Rule AnalogOutputBoxRule()
 {

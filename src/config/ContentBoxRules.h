@@ -6,12 +6,6 @@
 // and port devices that feed them.
 namespace orbel::config {
 
-class SettingsModel;
-
-void UpdateFuelSensorBox(SettingsModel& model);
-// What the fuel sensor box is ticked from.
-QStringList FuelSensorSources();
-
 Rule AnalogOutputBoxRule();
 Rule FuelSensorBoxRule();
 Rule PassengerCounterBoxRule();

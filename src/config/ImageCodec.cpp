@@ -244,6 +244,7 @@ void ApplyConfigImage(SettingsModel& model, const ConfigImage& image, TerminalMo
             }
         }
         DecodeField(i, d, ctx);
+        RunStoredValueRules(model, i);
     }
     RecomputeDerived(model, false);
 }

@@ -62,7 +62,9 @@ void UpdateTemperatureEvent(SettingsModel& model)
     UpdateIdButtons(model);
 }
 
-// The 1-Wire groups and the output they hand to the keys, chosen by the key output list.
+// What switching the 1-Wire groups writes: both groups, the keys' "ID" buttons,
+// the sensor panel, and the output list handed to the keys (chosen by the key
+// output list) or taken back from them.
 Rule& KeyGroupWrites(Rule& rule)
 {
     return rule.writes({Ctl<"iButtonGroupBox">, Ctl<"WireGroupBox">}, Aspect::Value)

@@ -1,6 +1,5 @@
 #include "config/PortDeviceRules.h"
 
-#include "config/ContentBoxRules.h"
 #include "config/ControlKey.h"
 #include "config/FormState.h"
 #include "config/OneWireRules.h"
@@ -130,13 +129,8 @@ Rule& PortDeviceWrites(Rule& rule)
 
 Rule PortDeviceRule(Port port)
 {
-    Rule rule([port](RuleContext& r) {
-        ApplyPortDevice(r.model, port);
-        UpdateFuelSensorBox(r.model);
-    });
-    return PortDeviceWrites(rule)
-        .writes({Ctl<"LiquidLevelSensorCheckBox">}, Aspect::Value)
-        .reads(FuelSensorSources());
+    Rule rule([port](RuleContext& r) { ApplyPortDevice(r.model, port); });
+    return PortDeviceWrites(rule).followsStoredValue();
 }
 
 Rule SatelliteModemTypeRule()

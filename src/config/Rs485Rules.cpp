@@ -22,8 +22,7 @@ void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
     model.setReadOnly(Ctl<"BaudRateRS485ComboBox">, false);
 }
 
-} // namespace
-
+// `prompts` is null after a stored value: no duplicate test then.
 void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* prompts)
 {
     const QString text = model.text(edit);
@@ -60,6 +59,8 @@ void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* pr
         SensorAddressChanged(model, twin, prompts);
     }
 }
+
+} // namespace
 
 void UpdateFuelLevelOptionalData(SettingsModel& model)
 {

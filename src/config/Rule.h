@@ -79,8 +79,17 @@ public:
         return *this;
     }
 
+    // The rule also follows the value set from an image or a settings
+    // document, before the values after it are set.
+    Rule& followsStoredValue()
+    {
+        m_followsStoredValue = true;
+        return *this;
+    }
+
     void operator()(RuleContext& r) const { m_run(r); }
     bool isDerived() const { return m_derived; }
+    bool isFollowingStoredValue() const { return m_followsStoredValue; }
     bool writesValues() const
     {
         for (const RuleWrite& w : m_writes)
@@ -96,6 +105,7 @@ private:
     QStringList m_reads;
     std::vector<RuleWrite> m_writes;
     bool m_derived = false;
+    bool m_followsStoredValue = false;
 };
 
 } // namespace orbel::config

@@ -16,6 +16,14 @@ void RunLeaveRules(RuleContext& context, int index)
         rule(context);
 }
 
+void RunStoredValueRules(SettingsModel& model, int index)
+{
+    RuleContext context{model};
+    for (const Rule& rule : ConfigLayout().descriptors[std::size_t(index)]->onChange)
+        if (rule.isFollowingStoredValue())
+            rule(context);
+}
+
 bool RunHandler(RuleContext& context, int index)
 {
     const std::vector<Rule>& handler = ConfigLayout().descriptors[std::size_t(index)]->handler;

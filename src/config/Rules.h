@@ -11,6 +11,8 @@ void RunChangeRules(RuleContext& context, int index);
 void RunLeaveRules(RuleContext& context, int index);
 // The handler of control `index`; false when it has none.
 bool RunHandler(RuleContext& context, int index);
+// The change rules of control `index` that follow a stored value.
+void RunStoredValueRules(SettingsModel& model, int index);
 // Every derived rule: after a reset all of them, after decoding those that
 // write no values (decoding keeps the values as stored).
 void RecomputeDerived(SettingsModel& model, bool valueRulesToo);

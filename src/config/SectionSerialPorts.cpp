@@ -29,7 +29,6 @@ void DecodeCom1(const Descriptor& d, DecodeContext& ctx)
 {
     const auto name = DeviceName(ctx.image[std::size_t(d.offset)]);
     ctx.model.setIndex(d.name, name ? int(ctx.model.control(d.name).items.indexOf(*name)) : -1);
-    ApplyPortDevice(ctx.model, Port::Com1);
 }
 
 bool EncodeCom1Speed(const Descriptor& d, EncodeContext& ctx)
@@ -63,7 +62,6 @@ bool EncodeCom2(const Descriptor& d, EncodeContext& ctx)
 void DecodeCom2(const Descriptor& d, DecodeContext& ctx)
 {
     ctx.model.setIndex(d.name, ctx.image[std::size_t(d.offset)]);
-    ApplyPortDevice(ctx.model, Port::Com2);
 }
 
 bool EncodeCamera(const Descriptor& d, EncodeContext& ctx)
@@ -95,7 +93,6 @@ bool EncodeAddress(const Descriptor& d, EncodeContext& ctx)
 void DecodeAddress(const Descriptor& d, DecodeContext& ctx)
 {
     ctx.model.setText(d.name, QString::number(ctx.image[std::size_t(d.offset)], 16).toUpper());
-    SensorAddressChanged(ctx.model, d.name, nullptr);
 }
 
 bool EncodeSensorCount(const Descriptor& d, EncodeContext& ctx)
@@ -128,12 +125,12 @@ Field BitOf(const QString& name, int offset, int n)
 
 QString DeviceListName(Port port)
 {
-    return port == Port::Com1 ? QStringLiteral("InterfaceCOM1ComboBox") : QStringLiteral("InterfaceCOM2ComboBox");
+    return port == Port::Com1 ? Ctl<"InterfaceCOM1ComboBox"> : Ctl<"InterfaceCOM2ComboBox">;
 }
 
 QString SpeedListName(Port port)
 {
-    return port == Port::Com1 ? QStringLiteral("BaudRateCOM1ComboBox") : QStringLiteral("BaudRateCOM2ComboBox");
+    return port == Port::Com1 ? Ctl<"BaudRateCOM1ComboBox"> : Ctl<"BaudRateCOM2ComboBox">;
 }
 
 QString PortDevice(const SettingsModel& model, Port port)
@@ -184,9 +181,9 @@ Section SerialPortsSection()
 
     std::vector<Descriptor> d{
         Field::group("COM2GroupBox").on(kRs232).caption(" Настройки COM2 "),
-        Field::combo("InterfaceCOM1ComboBox", PortDeviceList(Port::Com1)).custom(3190, 1, EncodeCom1, DecodeCom1)
-            .value(0).onChange(PortDeviceRule(Port::Com1)).on(kRs232, " Настройки COM1 ").caption("Выбор устройства"),
-        Field::combo("BaudRateCOM1ComboBox", StandardSpeedList()).custom(3191, 1, EncodeCom1Speed, DecodeCom1Speed)
+        Field::combo(DeviceListName(Port::Com1), PortDeviceList(Port::Com1)).custom(3190, 1, EncodeCom1, DecodeCom1)
+            .value(0).onChange(PortDeviceRule(Port::Com1)).onChange(FuelSensorBoxRule()).on(kRs232, " Настройки COM1 ").caption("Выбор устройства"),
+        Field::combo(SpeedListName(Port::Com1), StandardSpeedList()).custom(3191, 1, EncodeCom1Speed, DecodeCom1Speed)
             .value(kSpeed115200).on(kRs232, " Настройки COM1 ").caption("Скорость передачи данных"),
         Field::combo("TypeDataRS232ComboBox", DataFormatList()).choice(3192).value(2).notReset().hidden()
             .on(kRs232).caption("Тип данных"),
@@ -213,10 +210,11 @@ Section SerialPortsSection()
                     .caption("Номер камеры, с которой должны сохраняться снимки"));
     d.push_back(Field::edit("IDLabelEdit").text(3201, 8).value("").filter(KeyFilter::Digits, 8)
                     .on(kRs232, " Идентификатор ").caption("Идентификатор считывателя РЧИД меток"));
-    d.push_back(Field::combo("InterfaceCOM2ComboBox", PortDeviceList(Port::Com2))
-                    .custom(3209, 1, EncodeCom2, DecodeCom2).value(0).onChange(PortDeviceRule(Port::Com2)).on(kRs232, " Настройки COM2 ")
+    d.push_back(Field::combo(DeviceListName(Port::Com2), PortDeviceList(Port::Com2))
+                    .custom(3209, 1, EncodeCom2, DecodeCom2).value(0).onChange(PortDeviceRule(Port::Com2)).onChange(FuelSensorBoxRule())
+                    .on(kRs232, " Настройки COM2 ")
                     .caption("Выбор устройства"));
-    d.push_back(Field::combo("BaudRateCOM2ComboBox", StandardSpeedList()).choice(3210).value(kSpeed115200)
+    d.push_back(Field::combo(SpeedListName(Port::Com2), StandardSpeedList()).choice(3210).value(kSpeed115200)
                     .on(kRs232, " Настройки COM2 ").caption("Скорость передачи данных"));
     d.push_back(Field::combo("TypeSattelitModemComboBox", {" IDP690", " Iridium"}).choice(3212).value(0).onChange(SatelliteModemTypeRule())
                     .on(kRs232, " Спутниковый модем ").caption("Тип подключенного спутникового модема"));
@@ -268,7 +266,7 @@ Section SerialPortsSection()
                         .on(kRs485, " Настройки RS-485 ").caption("Тип устройства"));
     for (int n = 1; n <= 5; ++n) {
         d.push_back(Field::edit(N("AdressSensorHexEdit", n)).custom(3246 + n - 1, 1, EncodeAddress, DecodeAddress)
-                        .onChange(SensorAddressRule(N("AdressSensorHexEdit", n)))
+                        .onChange(SensorAddressRule(N("AdressSensorHexEdit", n)).followsStoredValue())
                         .value("0").filter(KeyFilter::Hex, 2).exit("0").on(kRs485, " Настройки RS-485 ")
                         .caption("Сетевой адрес устройства"));
         d.push_back(Field::edit(N("AdressSensorDecEdit", n)).onChange(SensorAddressRule(N("AdressSensorDecEdit", n))).value("0").filter(KeyFilter::Digits, 3).exit("0")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ControlKey.h"
 #include "config/PortDevices.h"
 
 #include <QString>
@@ -18,6 +19,6 @@ void SelectPortDevice(SettingsModel& model, Port port, const QString& device);
 // The device a port's list has chosen, by its stored code (empty when nothing is selected).
 std::optional<Device> PortDeviceCode(const SettingsModel& model, Port port);
 
-inline const QString kSatellitePage = QStringLiteral("TabSheet5_9");
+inline const ControlKey& kSatellitePage = Ctl<"TabSheet5_9">;
 
 } // namespace orbel::config

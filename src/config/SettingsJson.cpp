@@ -11,9 +11,8 @@
 #include "config/InputsOutputs.h"
 #include "config/NumberedControls.h"
 #include "config/OneWireRules.h"
-#include "config/PortDeviceRules.h"
 #include "config/Rs485Rules.h"
-#include "config/SerialPorts.h"
+#include "config/Rules.h"
 #include "config/SettingsForm.h"
 #include "config/SettingsModel.h"
 #include "config/TablesJson.h"
@@ -121,16 +120,14 @@ bool SelectEntry(SettingsModel& model, int i, const QJsonValue& v)
     return true;
 }
 
-// What decoding the same stored value runs after setting it.
-void AfterValue(SettingsModel& model, const QString& name, const Given& given)
+// What follows a value set from the document: the rules that follow a stored
+// value, as after decoding, and a 1-Wire group the document does not give
+// takes the opposite of the other (the stored mode byte holds both).
+void AfterValue(SettingsModel& model, int i, const Given& given)
 {
-    if (name == DeviceListName(Port::Com1))
-        ApplyPortDevice(model, Port::Com1);
-    else if (name == DeviceListName(Port::Com2))
-        ApplyPortDevice(model, Port::Com2);
-    else if (kAdressSensorHexEdit.all().contains(name))
-        SensorAddressChanged(model, name, nullptr);
-    else if (name == Ctl<"iButtonGroupBox"> || name == Ctl<"WireGroupBox">) {
+    RunStoredValueRules(model, i);
+    const QString name = model.control(i).name;
+    if (name == Ctl<"iButtonGroupBox"> || name == Ctl<"WireGroupBox">) {
         // The two 1-Wire groups exclude each other; a group not given follows the other.
         const QString other = name == Ctl<"iButtonGroupBox"> ? Ctl<"WireGroupBox"> : Ctl<"iButtonGroupBox">;
         if (!given.contains(model.indexOf(other)))
@@ -235,7 +232,7 @@ QString TypeIn(SettingsForm& form, int i, const Given& given, Given& expected, Q
     if (*text != value.toString() && notes)
         *notes << QStringLiteral("Значение параметра «%1» %2 принято как %3").arg(c.name, Compact(value), Compact(*text));
     model.setValue(i, *text);
-    AfterValue(model, c.name, given);
+    AfterValue(model, i, given);
     expected[i] = *text;
     return {};
 }
@@ -367,7 +364,7 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
                               : HoldsCheck(c.kind) ? QVariant(value.toBool())
                                                    : QVariant(value.toInt()));
         }
-        AfterValue(model, c.name, given);
+        AfterValue(model, i, given);
     }
     DeriveDriven(model, given);
     if (json.contains("controlPoints"))

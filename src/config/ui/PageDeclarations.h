@@ -13,8 +13,9 @@ namespace orbel::config::ui {
 
 inline const QString kPathSeparator = QStringLiteral(" > ");
 
-// Settings without a page (the main window's panels and menu items) are not
-// built here. Page paths in tab order; a page not listed follows the listed ones in the
+// A control whose descriptor names no page gets no widget here: the main
+// window, its info panel, and the emergency-call panels that stand for whole
+// pages (PageControlName). The menus are the main window's own. Page paths in tab order; a page not listed follows the listed ones in the
 // order its first setting is declared. Each page control shows its first
 // listed page after a reset.
 const QStringList& PageOrder();
