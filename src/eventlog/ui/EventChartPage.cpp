@@ -2,6 +2,7 @@
 
 #include "eventlog/EventTexts.h"
 #include "eventlog/ParameterCatalogue.h"
+#include "eventlog/ui/ColumnGraph.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ EventChartPage::EventChartPage(QWidget* parent)
     m_readout->setToolTip(QStringLiteral("Время и значение записи под курсором; Ctrl + колесо мыши: масштаб по времени"));
     m_refresh->setToolTip(QStringLiteral("Обновить график"));
 
-    m_chart->addGraph();
+    new ColumnGraph(m_chart->xAxis, m_chart->yAxis);
     // Each replot draws what the pixel columns in view can show (sampleRangeInView).
     m_chart->graph(0)->setAdaptiveSampling(false);
     m_chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new RecordTimeTicker(&m_log)));
