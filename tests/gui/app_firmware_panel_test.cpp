@@ -1,4 +1,5 @@
 #include "app_gui_fixture.h"
+#include "shown_whole.h"
 
 #include "common/FirmwareBytes.h"
 #include "common/LinkTraffic.h"
@@ -184,6 +185,33 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
     EXPECT_EQ(label("labelTerm"), QStringLiteral("01.09"));
     EXPECT_TRUE(m_main->messages().contains(QStringLiteral("конфигурация терминала совпадает с сохранённой до обновления")));
     EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
+}
+
+// At 1366 × 768 and at 1.5× scaling (its logical size) the panel shows its
+// caption, its file row and each status whole.
+TEST_F(FirmwarePanelTest, EveryTextIsWholeOnSmallScreens)
+{
+    connect();
+    action("UpdateGnssItem")->trigger();
+    ASSERT_TRUE(panel()->isVisible());
+    const QSize screens[] = {QSize(1366, 768 - 30), QSize(1366 * 2 / 3, 768 * 2 / 3 - 40 - 30)};
+    const auto expectWhole = [&](const QSize& screen, const QString& status) {
+        m_main->resize(screen);
+        QCoreApplication::processEvents();
+        int checked = 0;
+        const QStringList cut = CutLabels(panel(), &checked);
+        EXPECT_TRUE(cut.isEmpty()) << screen.width() << " px: " << cut.join(u'\n').toStdString();
+        EXPECT_GE(checked, 2) << screen.width() << " px " << status.toStdString();
+    };
+    for (const QSize& screen : screens)
+        expectWhole(screen, {});
+    for (const QString& status : {QStringLiteral("Идет обновление ПО, пожалуйста ожидайте..."),
+                                  QStringLiteral("Для продолжения обновления ПО приемника отключите зажигание...")}) {
+        emit m_desk.load().statusChanged(status);
+        ASSERT_EQ(panel()->statusLabel()->accessibleName(), status);
+        for (const QSize& screen : screens)
+            expectWhole(screen, status);
+    }
 }
 
 TEST_F(FirmwarePanelTest, EachKindOpensWithItsCaptionAndFilter)

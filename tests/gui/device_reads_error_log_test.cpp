@@ -1,15 +1,18 @@
 #include "app_gui_fixture.h"
+#include "shown_whole.h"
 
 #include "app/DeviceReadsDesk.h"
 #include "device_files/ErrorLog.h"
 #include "device_files/ui/TErrorLogForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QScrollBar>
 
 namespace orbel::guitest {
 namespace {
@@ -86,6 +89,43 @@ TEST_F(DeviceReadsTest, ErrorLogWindowFromTheMenuAndItsOwnRequest)
     ASSERT_TRUE(until([&] { return form()->isVisible(); }));
     m_session->disconnectTerminal();
     EXPECT_FALSE(form()->isVisible());
+}
+
+// At 1366 × 768 and at 1.5× scaling (its logical size), at the window's own
+// size and maximised, every line of the log and every label is shown whole
+// or scrolled to.
+TEST_F(DeviceReadsTest, ErrorLogShowsEveryLineWholeOnSmallScreens)
+{
+    connectTerminal();
+    action("ErrorLogItem")->trigger();
+    ASSERT_TRUE(until([&] { return form()->isVisible(); }));
+    form()->applyFilter(QStringLiteral("GSM"));
+    auto* memo = form()->findChild<QListView*>(QStringLiteral("LogErrMemo"));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_GT(memo->model()->rowCount(), 0);
+    const QSize own = form()->size();
+    for (const QSize& screen : {QSize(1366, 768 - 30), QSize(1366 * 2 / 3, 768 * 2 / 3 - 40 - 30)}) {
+        EXPECT_LE(form()->minimumSizeHint().width(), screen.width());
+        EXPECT_LE(form()->minimumSizeHint().height(), screen.height());
+        for (const QSize& size : {own.boundedTo(screen), screen}) {
+            form()->resize(size);
+            QApplication::processEvents();
+            const std::string where = std::to_string(size.width()) + " px";
+            int checked = 0;
+            const QStringList cut = CutLabels(form(), &checked);
+            EXPECT_TRUE(cut.isEmpty()) << where << ": " << cut.join(u'\n').toStdString();
+            EXPECT_GE(checked, 2) << where;
+            const int viewport = memo->viewport()->width();
+            for (int row = 0; row < memo->model()->rowCount(); ++row) {
+                const QModelIndex index = memo->model()->index(row, 0);
+                const QString text = index.data().toString();
+                const QRect rect = memo->visualRect(index);
+                EXPECT_GE(rect.width(), memo->fontMetrics().horizontalAdvance(text)) << where << " " << text.toStdString();
+                EXPECT_TRUE(rect.right() < viewport || memo->horizontalScrollBar()->isVisible())
+                    << where << " " << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DeviceReadsTest, SaveWritesTheWindowsLinesUnderTheSuggestedName)

@@ -185,5 +185,52 @@ TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
     EXPECT_FALSE(plot->legend->visible());
 }
 
+// The chart keeps its samplers between refreshes: what it draws is still the
+// history in view, after the history dropped its oldest samples (here a
+// distinct high value), was cleared, or went back in time.
+TEST(TelemetryChartHistory, DrawsOnlyWhatTheHistoryHolds)
+{
+    using eventlog::TelemetryHistory;
+    TelemetryHistory history;
+    eventlog::TelemetryChart chart(history);
+    chart.resize(1200, 700);
+    chart.show();
+    chart.setMinutes(int(TelemetryHistory::kKeptSamples / 60));
+    chart.setTicked(0, true);
+    QCustomPlot* plot = chart.plot();
+    eventlog::TelemetryView view;
+    const auto add = [&](double t, double value) {
+        view[TelemetryHistory::numericItems()[0]].number = value;
+        history.add(t, view);
+    };
+    const auto drawn = [&] {
+        chart.refresh();
+        QList<QPointF> points;
+        for (auto it = plot->graph(0)->data()->constBegin(); it != plot->graph(0)->data()->constEnd(); ++it)
+            points.append({it->key, it->value});
+        return points;
+    };
+
+    // Two samples a second: the history holds three hours, the window six.
+    const std::size_t dropped = 500;
+    for (std::size_t i = 0; i < TelemetryHistory::kKeptSamples + dropped; ++i) {
+        add(1000 + 0.5 * double(i), i < dropped ? 1000 : double(i % 30));
+        if (i == 10 || i + 1 == dropped)
+            drawn();
+    }
+    const QList<QPointF> rolled = drawn();
+    ASSERT_FALSE(rolled.isEmpty());
+    EXPECT_GE(rolled.front().x(), history.times().front());
+    EXPECT_EQ(rolled.back(), QPointF(history.times().back(), double((TelemetryHistory::kKeptSamples + dropped - 1) % 30)));
+    EXPECT_LT(plot->yAxis->range().upper, 100);
+
+    for (const double start : {1e6, 10.0}) { // cleared, then on later or earlier times
+        history.clear();
+        for (int i = 0; i < 3; ++i)
+            add(start + i, 5 + i);
+        EXPECT_EQ(drawn(), (QList<QPointF>{{start, 5}, {start + 1, 6}, {start + 2, 7}})) << start;
+    }
+}
+
 } // namespace
 } // namespace orbel::guitest

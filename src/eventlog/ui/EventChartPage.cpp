@@ -2,6 +2,7 @@
 
 #include "eventlog/EventTexts.h"
 #include "eventlog/ParameterCatalogue.h"
+#include "chart/ColumnGraph.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ EventChartPage::EventChartPage(QWidget* parent)
     m_readout->setToolTip(QStringLiteral("Время и значение записи под курсором; Ctrl + колесо мыши: масштаб по времени"));
     m_refresh->setToolTip(QStringLiteral("Обновить график"));
 
-    m_chart->addGraph();
+    new chart::ColumnGraph(m_chart->xAxis, m_chart->yAxis);
     // Each replot draws what the pixel columns in view can show (sampleRangeInView).
     m_chart->graph(0)->setAdaptiveSampling(false);
     m_chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new RecordTimeTicker(&m_log)));
@@ -126,7 +127,7 @@ void EventChartPage::plot(std::uint8_t id)
         x[i] = double(i);
         y[i] = value ? ChartValue(id, *value) : 0.0;
     }
-    m_samples = ColumnSampler(std::move(x), std::move(y));
+    m_samples = chart::ColumnSampler(std::move(x), std::move(y));
     if (count > 0) {
         // A single record or a flat line still gets a range around it.
         const auto show = [](QCPAxis* axis, double low, double high) {

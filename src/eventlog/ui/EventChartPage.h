@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ColumnSampler.h"
+#include "chart/ColumnSampler.h"
 #include "eventlog/EventLog.h"
 
 #include <QWidget>
@@ -59,7 +59,7 @@ private:
     QLabel* m_timeRange;
     QLabel* m_readout;
     std::uint8_t m_plotted = 0;
-    ColumnSampler m_samples;
+    chart::ColumnSampler m_samples;
     QPushButton* m_refresh;
     QPushButton* m_zoomIn;
     QPushButton* m_zoomOut;

@@ -1,7 +1,7 @@
 #include "telemetry/ui/TelemetryChart.h"
 
-#include "core/ColumnSampler.h"
 #include "telemetry/TelemetryJson.h"
+#include "chart/ColumnGraph.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orbel::telemetry {
@@ -90,10 +91,11 @@ void TelemetryChart::rebuildGraphs()
 {
     m_plot->clearGraphs();
     m_columns.clear();
+    m_samples.clear();
     for (int row = 0; row < m_list->count(); ++row) {
         if (m_list->item(row)->checkState() != Qt::Checked)
             continue;
-        QCPGraph* graph = m_plot->addGraph();
+        QCPGraph* graph = new chart::ColumnGraph(m_plot->xAxis, m_plot->yAxis);
         graph->setName(m_list->item(row)->text());
         graph->setPen(QPen(kGraphColours[qsizetype(m_columns.size()) % kGraphColours.size()], 1));
         m_columns.push_back(std::size_t(row));
@@ -117,31 +119,59 @@ void TelemetryChart::placeLegend(bool shown)
     m_plot->legend->setVisible(shown);
 }
 
+// Each refresh appends the new samples to the samplers instead of sampling
+// hours anew. They start over when the graphs change, when the last sample
+// they hold has left the history (cleared, or all of it replaced), and when
+// the samples the history has dropped outnumber those it keeps.
+void TelemetryChart::followHistory()
+{
+    const auto& times = m_history.times();
+    std::size_t next = 0;
+    if (m_samples.size() == m_columns.size() && !m_samples.empty() && m_samples[0].size() > 0) {
+        const double last = m_samples[0].lastX();
+        next = std::size_t(std::upper_bound(times.begin(), times.end(), last) - times.begin());
+        if (next == 0 || times[next - 1] != last || m_samples[0].size() > 2 * times.size())
+            m_samples.clear();
+    } else {
+        m_samples.clear();
+    }
+    if (m_samples.empty()) {
+        m_samples.resize(m_columns.size());
+        next = 0;
+    }
+    for (std::size_t g = 0; g < m_columns.size(); ++g) {
+        const auto& values = m_history.values(m_columns[g]);
+        for (std::size_t i = next; i < times.size(); ++i)
+            m_samples[g].append(times[i], values[i]);
+    }
+}
+
 void TelemetryChart::refresh()
 {
     if (m_history.size() == 0) {
         m_plot->replot(QCustomPlot::rpQueuedReplot);
         return;
     }
+    followHistory();
     const double last = m_history.times().back();
     const double from = last - 60.0 * m_minutes->value();
-    const std::size_t first = m_history.firstAtOrAfter(from);
-    const auto& times = m_history.times();
+    // Samples the history has dropped stay out of view.
+    const double kept = std::max(from, m_history.times().front());
     double low = INFINITY;
     double high = -INFINITY;
     // A long recording is drawn as what each pixel column can show.
     const int columns = m_plot->axisRect()->width() > 0 ? m_plot->axisRect()->width() : m_plot->width();
-    const std::vector<double> x(times.begin() + qsizetype(first), times.end());
     for (std::size_t g = 0; g < m_columns.size(); ++g) {
-        const auto& values = m_history.values(m_columns[g]);
-        const ColumnSampler samples(x, std::vector<double>(values.begin() + qsizetype(first), values.end()));
-        if (const auto span = samples.span(0, samples.size())) {
+        const chart::ColumnSampler& samples = m_samples[g];
+        if (const auto span = samples.span(samples.firstAtOrAfter(kept), samples.size())) {
             low = std::min(low, span->low);
             high = std::max(high, span->high);
         }
         QVector<QCPGraphData> data;
-        for (const ChartPoint& p : samples.points(from, last, columns))
-            data.append(QCPGraphData(p.x, p.y));
+        for (const ChartPoint& p : samples.points(from, last, columns)) {
+            if (p.x >= kept)
+                data.append(QCPGraphData(p.x, p.y));
+        }
         m_plot->graph(int(g))->data()->set(data, true);
     }
     m_plot->xAxis->setRange(from, last);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/ColumnSampler.h"
 #include "telemetry/TelemetryHistory.h"
 
 #include <QWidget>
@@ -31,6 +32,8 @@ protected:
 
 private:
     void rebuildGraphs();
+    // Brings the graphs' samplers up to the history (see the .cpp).
+    void followHistory();
     void placeLegend(bool shown);
 
     const TelemetryHistory& m_history;
@@ -38,6 +41,9 @@ private:
     QSpinBox* m_minutes;
     QCustomPlot* m_plot;
     std::vector<std::size_t> m_columns; // column of each graph
+    // Per graph: the history's samples since the samplers last started over,
+    // some of them maybe dropped from the history since.
+    std::vector<chart::ColumnSampler> m_samples;
 };
 
 } // namespace orbel::telemetry

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-namespace orbel {
+namespace orbel::chart {
 
 struct ChartPoint {
     double x = 0;
@@ -29,7 +29,14 @@ public:
     // x ascending; NaN in y is a gap.
     ColumnSampler(std::vector<double> x, std::vector<double> y);
 
+    // One more sample, x not below the last; keeps the blocks up to date in
+    // about constant time, so a growing recording need not be sampled anew.
+    void append(double x, double y);
+
     std::size_t size() const { return m_x.size(); }
+    double lastX() const { return m_x.back(); }
+    // The first sample at or after x (size() when none is).
+    std::size_t firstAtOrAfter(double x) const;
     // Samples [first, last); nothing when the run holds no number.
     std::optional<ValueSpan> span(std::size_t first, std::size_t last) const;
     // The points that draw the samples seen over [from, to] across `columns`
@@ -38,8 +45,6 @@ public:
     std::vector<ChartPoint> points(double from, double to, int columns) const;
 
 private:
-    std::size_t firstAtOrAfter(double x) const;
-
     std::vector<double> m_x;
     std::vector<double> m_y;
     // m_lows[k][i], m_highs[k][i]: samples [i * 2^k, (i + 1) * 2^k).
@@ -47,4 +52,4 @@ private:
     std::vector<std::vector<double>> m_highs;
 };
 
-} // namespace orbel
+} // namespace orbel::chart

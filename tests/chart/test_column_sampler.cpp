@@ -1,4 +1,4 @@
-#include "core/ColumnSampler.h"
+#include "chart/ColumnSampler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-using namespace orbel;
+using namespace orbel::chart;
 
 namespace {
 
@@ -27,26 +27,41 @@ ColumnSampler Noise(std::size_t n, std::vector<double>* values = nullptr)
 } // namespace
 
 // Any run's lowest and highest, against a plain scan, at odd and even ends and
-// over sizes that are not powers of two.
+// over sizes that are not powers of two; built at once, grown a sample at a
+// time from nothing, and grown from a built first half.
 TEST(ColumnSampler, SpanOfAnyRunMatchesAScan)
 {
     for (const std::size_t n : {1u, 2u, 3u, 7u, 64u, 1001u}) {
         std::vector<double> y;
-        const ColumnSampler s = Noise(n, &y);
-        std::mt19937 rng(5);
-        for (int k = 0; k < 200; ++k) {
-            std::size_t a = rng() % n;
-            std::size_t b = rng() % (n + 1);
-            if (a > b)
-                std::swap(a, b);
-            const auto span = s.span(a, b);
-            if (a == b) {
-                EXPECT_FALSE(span.has_value());
-                continue;
+        const ColumnSampler whole = Noise(n, &y);
+        ColumnSampler grown;
+        const std::size_t half = n / 2;
+        std::vector<double> firstX(half);
+        for (std::size_t i = 0; i < half; ++i)
+            firstX[i] = double(i);
+        ColumnSampler halfGrown(std::move(firstX), std::vector<double>(y.begin(), y.begin() + long(half)));
+        for (std::size_t i = 0; i < n; ++i) {
+            grown.append(double(i), y[i]);
+            if (i >= half)
+                halfGrown.append(double(i), y[i]);
+        }
+        for (const ColumnSampler* s : std::initializer_list<const ColumnSampler*>{&whole, &grown, &halfGrown}) {
+            ASSERT_EQ(s->size(), n);
+            std::mt19937 rng(5);
+            for (int k = 0; k < 200; ++k) {
+                std::size_t a = rng() % n;
+                std::size_t b = rng() % (n + 1);
+                if (a > b)
+                    std::swap(a, b);
+                const auto span = s->span(a, b);
+                if (a == b) {
+                    EXPECT_FALSE(span.has_value());
+                    continue;
+                }
+                ASSERT_TRUE(span.has_value()) << n << " " << a << " " << b;
+                EXPECT_EQ(span->low, *std::min_element(y.begin() + long(a), y.begin() + long(b))) << n << " " << a << " " << b;
+                EXPECT_EQ(span->high, *std::max_element(y.begin() + long(a), y.begin() + long(b))) << n << " " << a << " " << b;
             }
-            ASSERT_TRUE(span.has_value()) << n << " " << a << " " << b;
-            EXPECT_EQ(span->low, *std::min_element(y.begin() + long(a), y.begin() + long(b))) << n << " " << a << " " << b;
-            EXPECT_EQ(span->high, *std::max_element(y.begin() + long(a), y.begin() + long(b))) << n << " " << a << " " << b;
         }
     }
 }

@@ -1,10 +1,10 @@
-#include "core/ColumnSampler.h"
+#include "chart/ColumnSampler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace orbel {
+namespace orbel::chart {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -40,6 +40,31 @@ ColumnSampler::ColumnSampler(std::vector<double> x, std::vector<double> y)
         }
         m_lows.push_back(std::move(low));
         m_highs.push_back(std::move(high));
+    }
+}
+
+void ColumnSampler::append(double x, double y)
+{
+    m_x.push_back(x);
+    m_y.push_back(y);
+    if (m_lows.empty()) {
+        m_lows.emplace_back();
+        m_highs.emplace_back();
+    }
+    const bool number = !std::isnan(y);
+    m_lows[0].push_back(number ? y : kInf);
+    m_highs[0].push_back(number ? y : -kInf);
+    // A level gains a block each time the one below completes a pair.
+    for (std::size_t level = 1; m_lows[level - 1].size() % 2 == 0; ++level) {
+        if (level == m_lows.size()) {
+            m_lows.emplace_back();
+            m_highs.emplace_back();
+        }
+        const std::vector<double>& lowBelow = m_lows[level - 1];
+        const std::vector<double>& highBelow = m_highs[level - 1];
+        const std::size_t n = lowBelow.size();
+        m_lows[level].push_back(std::min(lowBelow[n - 2], lowBelow[n - 1]));
+        m_highs[level].push_back(std::max(highBelow[n - 2], highBelow[n - 1]));
     }
 }
 
@@ -123,4 +148,4 @@ std::vector<ChartPoint> ColumnSampler::points(double from, double to, int column
     return out;
 }
 
-} // namespace orbel
+} // namespace orbel::chart
