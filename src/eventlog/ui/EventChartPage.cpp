@@ -133,7 +133,7 @@ void EventChartPage::plot(std::uint8_t id)
         const auto show = [](QCPAxis* axis, double low, double high) {
             axis->setRange(high > low ? QCPRange(low, high) : QCPRange(low - 0.5, high + 0.5));
         };
-        const ValueSpan span = m_samples.span(0, count).value_or(ValueSpan{});
+        const chart::ValueSpan span = m_samples.span(0, count).value_or(chart::ValueSpan{});
         show(m_chart->xAxis, 0, double(count - 1));
         show(m_chart->yAxis, span.low, span.high);
     }
@@ -159,7 +159,7 @@ void EventChartPage::sampleRangeInView()
     const QCPRange range = m_chart->xAxis->range();
     const int columns = m_chart->axisRect()->width() > 0 ? m_chart->axisRect()->width() : m_chart->width();
     QVector<QCPGraphData> data;
-    for (const ChartPoint& p : m_samples.points(range.lower, range.upper, columns))
+    for (const chart::ChartPoint& p : m_samples.points(range.lower, range.upper, columns))
         data.append(QCPGraphData(p.x, p.y));
     m_chart->graph(0)->data()->set(data, true);
 }

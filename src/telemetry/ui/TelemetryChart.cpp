@@ -168,7 +168,7 @@ void TelemetryChart::refresh()
             high = std::max(high, span->high);
         }
         QVector<QCPGraphData> data;
-        for (const ChartPoint& p : samples.points(from, last, columns)) {
+        for (const chart::ChartPoint& p : samples.points(from, last, columns)) {
             if (p.x >= kept)
                 data.append(QCPGraphData(p.x, p.y));
         }

@@ -190,15 +190,15 @@ TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
 // distinct high value), was cleared, or went back in time.
 TEST(TelemetryChartHistory, DrawsOnlyWhatTheHistoryHolds)
 {
-    using eventlog::TelemetryHistory;
+    using telemetry::TelemetryHistory;
     TelemetryHistory history;
-    eventlog::TelemetryChart chart(history);
+    telemetry::TelemetryChart chart(history);
     chart.resize(1200, 700);
     chart.show();
     chart.setMinutes(int(TelemetryHistory::kKeptSamples / 60));
     chart.setTicked(0, true);
     QCustomPlot* plot = chart.plot();
-    eventlog::TelemetryView view;
+    telemetry::TelemetryView view;
     const auto add = [&](double t, double value) {
         view[TelemetryHistory::numericItems()[0]].number = value;
         history.add(t, view);
