@@ -94,7 +94,9 @@ ConfigurationDesk::ConfigurationDesk(TerminalSession& session, TMainForm& main, 
             m_session.addMessage(QStringLiteral("конфигурация не считана: на страницах прежние значения"));
     });
     m_historyKeeper = new ConfigHistoryKeeper(session, ConfigHistory(), this);
-    m_historyForm = new history::ui::TConfigHistoryForm(m_model, [this] { return terminalModel(); });
+    m_historyForm = new history::ui::TConfigHistoryForm(
+        m_model, [this] { return terminalModel(); },
+        [this](const QString& name) { return m_pages->settingName(name); });
     MakeToolWindow(*m_historyForm, main);
     m_historyForm->setHistory(m_historyKeeper->history());
     connect(m_historyKeeper, &ConfigHistoryKeeper::kept, m_historyForm, [this] {

@@ -417,11 +417,12 @@ void ForEachDifference(const SettingsModel& a, const SettingsModel& b, TerminalM
 
 } // namespace
 
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal)
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal,
+                         const SettingNames& nameOf)
 {
     QStringList lines;
     ForEachDifference(a, b, terminal, [&](const QString& name, const QJsonValue& va, const QJsonValue& vb) {
-        lines << QStringLiteral("%1: %2 -> %3").arg(name, Compact(va), Compact(vb));
+        lines << QStringLiteral("%1: %2 -> %3").arg(nameOf ? nameOf(name) : name, Compact(va), Compact(vb));
     });
     return lines;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orbel::config {
 
 class SettingsForm;
@@ -39,8 +41,12 @@ QJsonObject SettingsToJson(const SettingsModel& model, const QString& modelName,
 QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalModel terminal,
                          QStringList* notes = nullptr);
 
+// What the user reads for a setting or table name; the name itself when empty.
+using SettingNames = std::function<QString(const QString& name)>;
+
 // One line per setting that differs: NAME: A -> B (values as in JSON).
-QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
+QStringList DiffSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal,
+                         const SettingNames& nameOf = {});
 // The names of those settings, the tables as "controlPoints" and "canTable".
 QStringList DifferingSettings(const SettingsModel& a, const SettingsModel& b, TerminalModel terminal);
 

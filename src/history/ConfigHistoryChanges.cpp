@@ -24,7 +24,7 @@ QString DecodeHistoryEntry(const HistoryEntry& entry, config::SettingsModel& int
     return {};
 }
 
-QList<HistoryRow> DescribeHistory(const QList<HistoryEntry>& entries)
+QList<HistoryRow> DescribeHistory(const QList<HistoryEntry>& entries, const config::SettingNames& nameOf)
 {
     QList<HistoryRow> rows;
     std::unique_ptr<config::SettingsModel> previous;
@@ -34,7 +34,7 @@ QList<HistoryRow> DescribeHistory(const QList<HistoryEntry>& entries)
         row.problem = DecodeHistoryEntry(entry, *current);
         if (row.problem.isEmpty()) {
             if (previous)
-                row.changes = config::DiffSettings(*previous, *current, entry.model);
+                row.changes = config::DiffSettings(*previous, *current, entry.model, nameOf);
             previous = std::move(current);
         }
         rows.append(row);

@@ -2,6 +2,8 @@
 
 #include "history/ConfigHistory.h"
 
+#include "config/SettingsJson.h"
+
 #include <QJsonArray>
 #include <QStringList>
 
@@ -26,8 +28,8 @@ struct HistoryRow {
     std::optional<QStringList> changes;
 };
 
-// The rows of entries as listed, oldest first.
-QList<HistoryRow> DescribeHistory(const QList<HistoryEntry>& entries);
+// The rows of entries as listed, oldest first; settings named by `nameOf`.
+QList<HistoryRow> DescribeHistory(const QList<HistoryEntry>& entries, const config::SettingNames& nameOf = {});
 
 // [{"time": ISO 8601 UTC, "path", "model", "changes": [...] or null, "problem"?}, ...]
 QJsonArray HistoryJson(const QList<HistoryRow>& rows);

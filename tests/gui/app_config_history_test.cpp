@@ -69,11 +69,13 @@ TEST_F(ConfigHistoryWindowTest, ListsReadsComparesWithThePagesAndOpensOne)
     ASSERT_EQ(table->topLevelItemCount(), 2);
     EXPECT_EQ(table->topLevelItem(0)->text(2), QStringLiteral("—"));
     EXPECT_EQ(table->topLevelItem(1)->text(2), QStringLiteral("1"));
-    EXPECT_EQ(table->topLevelItem(1)->toolTip(2), QStringLiteral("CourseEdit: \"45\" -> \"90\""));
+    // Settings are named as the pages show them.
+    const QString course = QStringLiteral("Изменение курса на — Общие > Выдача данных: ");
+    EXPECT_EQ(table->topLevelItem(1)->toolTip(2), course + QStringLiteral("\"45\" -> \"90\""));
     EXPECT_TRUE(form.differences().isEmpty()); // the newest is what the pages show
 
     form.selectRow(0);
-    EXPECT_EQ(form.differences(), QStringList{QStringLiteral("CourseEdit: \"90\" -> \"45\"")});
+    EXPECT_EQ(form.differences(), QStringList{course + QStringLiteral("\"90\" -> \"45\"")});
     // An edit of the pages is compared too.
     m_desk->form().type(QStringLiteral("CourseEdit"), QStringLiteral("100"));
     ASSERT_TRUE(until([&] { return form.differences().value(0).contains(QStringLiteral("\"100\" -> \"45\"")); }));

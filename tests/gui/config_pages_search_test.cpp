@@ -1,6 +1,7 @@
 #include "config_pages_fixture.h"
 
 #include "config/ModelViews.h"
+#include "config/SettingsJson.h"
 #include "config/ui/PageSearch.h"
 
 #include <QAbstractItemView>
@@ -8,7 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabBar>
 #include <QTimer>
 #include <QTest>
@@ -117,6 +120,60 @@ TEST_F(ConfigPagesTest, AccessibleNamesCarryTheGroupWhereCaptionsRepeat)
     EXPECT_EQ(pages.widget("TochkaDostupaAPN_SIM2Edit")->accessibleName(), "SIM 2: Точка доступа (APN)");
     EXPECT_EQ(pages.widget("CourseEdit")->accessibleName(), "Изменение курса на");
     EXPECT_EQ(pages.widget("NameGeoEdit1")->accessibleName(), "№1: Название");
+}
+
+// A control without a caption of its own is named by what stands around it:
+// the captioned control stored in the same bytes, its table row, its panel,
+// its hint, its page.
+TEST_F(ConfigPagesTest, UncaptionedControlsTakeTheCaptionsAroundThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ActiveStateUIGNLabel", "Вход IGN: Активный уровень"},
+        {"ControlRestoreStateUINCheckBox2", "Вход 2: Контроль восстановления"},
+        {"BitCAN0Label3", "Строка 1: байт 4"},
+        {"CANComboBox9", "Строка 10: CAN ID"},
+        {"DGVEdit", "Количество ДИР на шине RS485"},
+        {"CalibrationComboBox", "Калибровка ГЛОНАСС (ICB)"},
+        {"DnAddressEdit", "адрес"},
+        {"TimeAvaregingEditText", "Время усреднения координат, минут"},
+        {"ERAButton", "Настройки вызова"},
+    };
+    for (const auto& [name, caption] : cases)
+        EXPECT_EQ(pages.widget(name)->accessibleName(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(pages.settingName("CourseEdit"), "Изменение курса на — Общие > Выдача данных");
+    EXPECT_EQ(pages.settingName("canTable"), "CAN");
+}
+
+// What screen readers say, the search lists and the history shows is what
+// the user reads on the page: never a control's internal name, nor a bare
+// number before a caption.
+TEST_F(ConfigPagesTest, NamesAreCaptionsNotControlNames)
+{
+    const QRegularExpression internal(QStringLiteral("^[A-Za-z0-9_]+(Edit|Label|Box|Panel|Combo|Check)\\d*$"));
+    const QRegularExpression bareNumber(QStringLiteral("^\\d+: "));
+    QSet<QString> controlNames;
+    for (int i = 0; i < model().size(); ++i)
+        controlNames.insert(model().control(i).name);
+    const auto expectCaption = [&](const QString& text, const QString& name, const char* where) {
+        const QString caption = text.section(QStringLiteral(" — "), 0, 0);
+        EXPECT_FALSE(caption.trimmed().isEmpty()) << where << " of " << name.toStdString();
+        EXPECT_FALSE(internal.match(caption).hasMatch() || controlNames.contains(caption)
+                     || bareNumber.match(caption).hasMatch())
+            << where << " of " << name.toStdString() << " reads " << text.toStdString();
+    };
+    for (const SearchEntry& e : pages.search().entries())
+        expectCaption(e.caption, e.name, "search entry");
+    for (int i = 0; i < model().size(); ++i) {
+        const QString& name = model().control(i).name;
+        if (QWidget* w = pages.widget(name))
+            expectCaption(w->accessibleName(), name, "accessible name");
+        for (const TerminalModel terminal :
+             {TerminalModel::None, TerminalModel::M2611, TerminalModel::M2612, TerminalModel::M2614})
+            if (IsJsonSetting(model(), i, terminal))
+                expectCaption(pages.settingName(name), name, "history name");
+    }
+    for (const char* table : {"controlPoints", "canTable"})
+        expectCaption(pages.settingName(table), table, "history name");
 }
 
 TEST_F(ConfigPagesTest, PasswordsShowOnlyWhileEdited)

@@ -2,6 +2,7 @@
 #include "shown_whole.h"
 
 #include "app/DeviceReadsDesk.h"
+#include "app/Styles.h"
 #include "device_files/ErrorLog.h"
 #include "device_files/ui/TErrorLogForm.h"
 
@@ -126,6 +127,27 @@ TEST_F(DeviceReadsTest, ErrorLogShowsEveryLineWholeOnSmallScreens)
             }
         }
     }
+}
+
+// In every style the list opens at its first line, shown whole below the
+// frame's edge.
+TEST_F(DeviceReadsTest, ErrorLogListShowsItsFirstRowWhole)
+{
+    connectTerminal();
+    action("ErrorLogItem")->trigger();
+    ASSERT_TRUE(until([&] { return form()->isVisible(); }));
+    auto* memo = form()->findChild<QListView*>(QStringLiteral("LogErrMemo"));
+    ASSERT_NE(memo, nullptr);
+    for (const QString& style : app::availableStyles()) {
+        ASSERT_TRUE(app::applyStyle(style));
+        QApplication::processEvents();
+        const QRect first = memo->visualRect(memo->model()->index(0, 0));
+        ASSERT_TRUE(first.isValid()) << style.toStdString();
+        EXPECT_GE(first.top(), 0) << style.toStdString();
+        EXPECT_LE(first.bottom(), memo->viewport()->rect().bottom()) << style.toStdString();
+        EXPECT_GE(first.height(), memo->fontMetrics().height()) << style.toStdString();
+    }
+    app::applyStyle(app::kDefaultStyleName);
 }
 
 TEST_F(DeviceReadsTest, SaveWritesTheWindowsLinesUnderTheSuggestedName)

@@ -82,6 +82,13 @@ QString TableRowHead(const QString& name)
     return {};
 }
 
+// A frame or a read-out without a caption holds nothing to look for.
+bool Searchable(const Descriptor& d)
+{
+    const bool frameOrReadOut = d.kind == ControlKind::Group || d.kind == ControlKind::Label;
+    return !frameOrReadOut || !d.caption.trimmed().isEmpty();
+}
+
 } // namespace
 
 ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
@@ -100,7 +107,8 @@ ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
             if (!c.widget)
                 break; // the main window's own parts
             m_binder->bind(i, c.widget, c.companions);
-            m_search.add({model.control(i).name, c.accessibleName, c.path});
+            if (Searchable(model.descriptor(i)))
+                m_search.add({model.control(i).name, c.accessibleName, c.path});
             break;
         case BoundAs::Page:
             m_binder->bindPage(i, c.tabs, c.widget);
@@ -127,6 +135,21 @@ ConfigPages::ConfigPages(SettingsForm& form, QTabWidget* area, QObject* parent)
 }
 
 ConfigPages::~ConfigPages() = default;
+
+QString ConfigPages::settingName(const QString& name) const
+{
+    // The tables of a configuration are named by the page that shows them.
+    static const QHash<QString, QString> tables{{QStringLiteral("controlPoints"), QStringLiteral("NumbPointEdit")},
+                                                {QStringLiteral("canTable"), QStringLiteral("CANPanel")}};
+    const int i = m_model.indexOf(tables.value(name, name));
+    if (i < 0)
+        return name;
+    const BuiltControl& c = m_built.controls[std::size_t(i)];
+    const QString path = c.path.isEmpty() ? m_model.descriptor(i).page : c.path;
+    if (tables.contains(name) || c.accessibleName.isEmpty())
+        return path.isEmpty() ? name : path; // a page stands for itself
+    return path.isEmpty() ? c.accessibleName : SearchEntry{name, c.accessibleName, path}.display();
+}
 
 QWidget* ConfigPages::widget(const QString& name) const
 {

@@ -67,6 +67,8 @@ public:
     void revealCalibrationControls();
 
     const PageSearch& search() const { return m_search; }
+    // What the user reads for a setting ("caption — page") or a table (its page).
+    QString settingName(const QString& name) const;
     QLineEdit* searchField() const { return m_searchField; }
     // What the search says under the field ("ничего не найдено", a gate).
     QLabel* searchNote() const { return m_searchNote; }

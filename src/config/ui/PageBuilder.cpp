@@ -381,6 +381,7 @@ private:
             const QString node = parent.isEmpty() ? parts[k] : parent + kPathSeparator + parts[k];
             if (!m_result.pageControls.contains(node)) {
                 auto* tabs = new QTabWidget;
+                tabs->setAccessibleName(parts[k]);
                 tabs->setDocumentMode(true);
                 KeepTabTexts(tabs);
                 m_result.pageControls.value(parent)->addTab(tabs, parts[k]);
@@ -854,24 +855,101 @@ private:
 
 BuiltPages BuildPages(const SettingsModel& model, QTabWidget* area) { return Builder(model, area).build(); }
 
+namespace {
+
+// The name of a control that shows no caption of its own, from what stands
+// around it on the page: its hint, the captioned control stored in the same
+// bytes, its CAN table cell, its panel's title or the captioned control of its
+// row, the box a panel stands in, its group, its unit, its page.
+class UncaptionedNames {
+public:
+    explicit UncaptionedNames(const SettingsModel& model)
+        : m_model(model)
+    {
+        for (const PanelDeclaration& p : PanelDeclarations()) {
+            m_panels.insert(p.name, &p);
+            for (const QString& m : p.members)
+                m_panelOf.insert(m, &p);
+        }
+        for (int i = 0; i < model.size(); ++i) {
+            const Descriptor& d = model.descriptor(i);
+            const QString key = BytesKey(d);
+            if (d.offset >= 0 && !d.caption.trimmed().isEmpty() && !m_byBytes.contains(key))
+                m_byBytes.insert(key, d.caption.trimmed());
+        }
+    }
+
+    QString operator()(const Descriptor& d) const
+    {
+        if (!d.hint.isEmpty())
+            return d.hint;
+        if (d.offset >= 0 && !IsContainer(d))
+            if (const QString shared = m_byBytes.value(BytesKey(d)); !shared.isEmpty())
+                return shared;
+        if (const QString cell = CanCellCaption(d.name); !cell.isEmpty())
+            return cell;
+        if (const QString panel = panelCaption(d.name); !panel.isEmpty())
+            return panel;
+        if (const QString group = InnerGroup(d.group).trimmed(); !group.isEmpty())
+            return group;
+        if (!d.unit.isEmpty())
+            return d.unit;
+        return InnerGroup(d.page).trimmed();
+    }
+
+private:
+    static QString BytesKey(const Descriptor& d)
+    {
+        return QStringLiteral("%1:%2").arg(d.offset).arg(int(d.kind));
+    }
+
+    // The title of the panel holding the control, or the caption of the first
+    // captioned control of its row; for a panel, the caption of the box it stands in.
+    QString panelCaption(const QString& name) const
+    {
+        if (const PanelDeclaration* self = m_panels.value(name)) {
+            const int box = m_model.indexOf(self->parent);
+            if (box >= 0 && !m_model.descriptor(box).caption.trimmed().isEmpty())
+                return m_model.descriptor(box).caption.trimmed();
+        }
+        const PanelDeclaration* p = m_panelOf.value(name);
+        if (!p)
+            return {};
+        if (!p->caption.isEmpty())
+            return p->caption;
+        if (!p->row || p->columns > 0)
+            return {};
+        for (const QString& member : p->members) {
+            const int j = m_model.indexOf(member);
+            if (member != name && j >= 0 && !m_model.descriptor(j).caption.trimmed().isEmpty())
+                return m_model.descriptor(j).caption.trimmed();
+        }
+        return {};
+    }
+
+    const SettingsModel& m_model;
+    QHash<QString, const PanelDeclaration*> m_panels;
+    QHash<QString, const PanelDeclaration*> m_panelOf;
+    QHash<QString, QString> m_byBytes; // offset and kind -> the first caption stored there
+};
+
+} // namespace
+
 std::vector<QString> AccessibleNames(const SettingsModel& model)
 {
     const int n = model.size();
+    const UncaptionedNames uncaptioned(model);
     std::vector<QString> names(static_cast<std::size_t>(n));
     std::vector<QString> heading(static_cast<std::size_t>(n));
-    QHash<QString, QString> lastHeading; // per page
+    QHash<QString, QString> lastHeading; // per page and group: the check above
     for (int i = 0; i < n; ++i) {
         const Descriptor& d = model.descriptor(i);
-        const QString group = InnerGroup(d.group).trimmed();
-        QString name = d.caption.trimmed();
-        if (name.isEmpty())
-            name = !group.isEmpty() ? group : !d.hint.isEmpty() ? d.hint : d.unit;
-        if (name.isEmpty())
-            name = d.name;
-        names[std::size_t(i)] = name;
-        heading[std::size_t(i)] = lastHeading.value(d.page);
-        if ((d.kind == ControlKind::CheckBox || IsContainer(d)) && !d.caption.trimmed().isEmpty())
-            lastHeading.insert(d.page, d.caption.trimmed());
+        const QString where = d.page + QStringLiteral("\n") + d.group;
+        heading[std::size_t(i)] = lastHeading.value(where);
+        const QString caption = d.caption.trimmed();
+        names[std::size_t(i)] = caption.isEmpty() ? uncaptioned(d) : caption;
+        if (d.kind == ControlKind::CheckBox && !caption.isEmpty())
+            lastHeading.insert(where, caption);
     }
     // A table cell is named by its row and its column: "Вход  DIN3: Активный уровень".
     for (const PanelDeclaration& table : PanelDeclarations()) {
@@ -889,27 +967,32 @@ std::vector<QString> AccessibleNames(const SettingsModel& model)
             QString heading;
             for (qsizetype above = column; above < table.members.size() && heading.isEmpty(); above += table.columns)
                 heading = captionAt(above);
+            if (heading.isEmpty())
+                heading = names[std::size_t(i)]; // a column without a heading on the page
             const QString row = captionAt(at - column);
             if (!row.isEmpty() && !heading.isEmpty())
                 names[std::size_t(i)] = row + QStringLiteral(": ") + heading;
         }
     }
     // Two controls of a page with one name get their group's caption, then
-    // the caption of the box or check above them.
+    // the caption of the check above them in their group. A label showing an edit's
+    // caption is no twin of that edit.
+    const auto key = [&](int i) {
+        const Descriptor& d = model.descriptor(i);
+        return d.page + (d.kind == ControlKind::Label ? QStringLiteral("\nlabel\n") : QStringLiteral("\n"))
+            + names[std::size_t(i)];
+    };
     const auto disambiguate = [&](auto prefix) {
         QHash<QString, int> count;
         for (int i = 0; i < n; ++i)
-            ++count[model.descriptor(i).page + '\n' + names[std::size_t(i)]];
+            ++count[key(i)];
         for (int i = 0; i < n; ++i) {
             const QString p = prefix(i);
-            if (count.value(model.descriptor(i).page + '\n' + names[std::size_t(i)]) > 1 && !p.isEmpty())
+            if (count.value(key(i)) > 1 && !p.isEmpty() && p != names[std::size_t(i)])
                 names[std::size_t(i)] = p + QStringLiteral(": ") + names[std::size_t(i)];
         }
     };
-    disambiguate([&](int i) {
-        const QString g = InnerGroup(model.descriptor(i).group).trimmed();
-        return g == names[std::size_t(i)] ? QString() : g;
-    });
+    disambiguate([&](int i) { return InnerGroup(model.descriptor(i).group).trimmed(); });
     disambiguate([&](int i) { return heading[std::size_t(i)]; });
     return names;
 }

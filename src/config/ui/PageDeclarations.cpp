@@ -247,6 +247,22 @@ const std::vector<PanelDeclaration>& PanelDeclarations()
     return panels;
 }
 
+QString CanCellCaption(const QString& name)
+{
+    static const QHash<QString, QString> cells = [] {
+        QHash<QString, QString> made;
+        for (int r = 0; r < kCanRows; ++r) {
+            const QString row = QStringLiteral("Строка %1: ").arg(r + 1);
+            made.insert(CanIdBoxName(r), row + QStringLiteral("CAN ID"));
+            for (int k = 0; k < 8; ++k)
+                made.insert(CanByteLabelName(r, k), row + QStringLiteral("байт %1").arg(k + 1));
+            made.insert(CanValueEditName(r), row + QStringLiteral("значение"));
+        }
+        return made;
+    }();
+    return cells.value(name);
+}
+
 const QStringList& ColumnBreaks(const QString& page)
 {
     static const QHash<QString, QStringList> breaks{

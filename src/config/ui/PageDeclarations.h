@@ -71,6 +71,10 @@ QString NoteBefore(const QString& page, const QString& controlOrGroup);
 // text); the edit then gets no caption label of its own.
 QString CaptionLabelOf(const QString& name);
 
+// What a cell of the CAN table stands for ("Строка 3: байт 2"): its rows show
+// their values without captions. Empty for other controls.
+QString CanCellCaption(const QString& name);
+
 // The number display that echoes a track bar's position, or empty.
 QString EchoDisplayName(const QString& trackBar);
 

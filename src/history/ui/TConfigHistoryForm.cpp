@@ -29,10 +29,12 @@ QString ChangesText(const HistoryRow& row)
 } // namespace
 
 TConfigHistoryForm::TConfigHistoryForm(const config::SettingsModel& pages,
-                                       std::function<TerminalModel()> pagesModel, QWidget* parent)
+                                       std::function<TerminalModel()> pagesModel, config::SettingNames names,
+                                       QWidget* parent)
     : QWidget(parent)
     , m_pages(pages)
     , m_pagesModel(std::move(pagesModel))
+    , m_names(std::move(names))
 {
     setObjectName(QStringLiteral("ConfigHistoryForm"));
     setWindowTitle(QStringLiteral("История конфигураций"));
@@ -132,7 +134,7 @@ void TConfigHistoryForm::fillTerminals(const QString& wanted)
 
 void TConfigHistoryForm::showTerminal()
 {
-    m_rows = DescribeHistory(m_history.entries(terminal()));
+    m_rows = DescribeHistory(m_history.entries(terminal()), m_names);
     m_table->clear();
     for (const HistoryRow& row : m_rows) {
         const QString time = row.entry.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
@@ -176,7 +178,7 @@ void TConfigHistoryForm::showDifferences()
         m_open->setEnabled(false);
         return;
     }
-    m_differenceLines = config::DiffSettings(m_pages, kept, m_pagesModel());
+    m_differenceLines = config::DiffSettings(m_pages, kept, m_pagesModel(), m_names);
     const bool same = m_differenceLines.isEmpty();
     m_differences->addItems(same ? QStringList{QStringLiteral("Совпадает с текущей конфигурацией")} : m_differenceLines);
     m_differences->setAccessibleDescription(same ? QStringLiteral("совпадает")

@@ -28,9 +28,9 @@ class TConfigHistoryForm : public QWidget {
     Q_OBJECT
 public:
     // `pages` is the model of the configuration pages, `pagesModel` the
-    // terminal model they are shown for.
+    // terminal model they are shown for, `names` what the pages call a setting.
     TConfigHistoryForm(const config::SettingsModel& pages, std::function<TerminalModel()> pagesModel,
-                       QWidget* parent = nullptr);
+                       config::SettingNames names = {}, QWidget* parent = nullptr);
     ~TConfigHistoryForm() override;
 
     void setHistory(const ConfigHistory& history) { m_history = history; }
@@ -59,6 +59,7 @@ private:
 
     const config::SettingsModel& m_pages;
     std::function<TerminalModel()> m_pagesModel;
+    config::SettingNames m_names;
     ConfigHistory m_history;
     QList<HistoryRow> m_rows;
     QComboBox* m_terminals = nullptr;
