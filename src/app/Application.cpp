@@ -21,7 +21,7 @@
 #include "sim/SimCommandLine.h"
 #include "sim/Simulator.h"
 #endif
-#include "update/ProgramSettings.h"
+#include "program_settings/ProgramSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ModelViews.h"
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettingsStore.h"
 
 #include <QHash>
 #include <QSet>

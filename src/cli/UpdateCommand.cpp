@@ -4,7 +4,7 @@
 #include "cli/QueryIdentity.h"
 
 #include "core/ProgramVersion.h"
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettingsStore.h"
 #include "update/UpdateCheck.h"
 
 #include <QEventLoop>

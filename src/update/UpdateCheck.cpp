@@ -1,7 +1,7 @@
 #include "update/UpdateCheck.h"
 
 #include "core/TerminalModel.h"
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettingsStore.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>

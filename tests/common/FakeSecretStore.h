@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/SecretStore.h"
+#include "program_settings/SecretStore.h"
 
 namespace orbel::test {
 

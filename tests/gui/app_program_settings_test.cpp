@@ -1,4 +1,4 @@
-#include "update/ProgramSettings.h"
+#include "program_settings/ProgramSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "common/HttpFixture.h"
 #include "common/WaitFor.h"
 
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettingsStore.h"
 #include "update/UpdateCheck.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "update/ui/TCheckUpdateForm.h"
 
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettingsStore.h"
 #include "update/UpdateCheck.h"
 
 #include <QCheckBox>

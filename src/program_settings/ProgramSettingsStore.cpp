@@ -1,6 +1,6 @@
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettingsStore.h"
 
-#include "update/ProxyPasswordStore.h"
+#include "program_settings/ProxyPasswordStore.h"
 
 #include <utility>
 

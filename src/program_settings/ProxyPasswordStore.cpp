@@ -1,4 +1,4 @@
-#include "update/ProxyPasswordStore.h"
+#include "program_settings/ProxyPasswordStore.h"
 
 #include <QLoggingCategory>
 #include <qt6keychain/keychain.h>

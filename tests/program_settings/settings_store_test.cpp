@@ -1,8 +1,8 @@
 #include "common/FakeSecretStore.h"
 #include "common/FileSizeLimit.h"
 
-#include "update/ProgramSettings.h"
-#include "update/ProgramSettingsStore.h"
+#include "program_settings/ProgramSettings.h"
+#include "program_settings/ProgramSettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/ProgramSettings.h"
+#include "program_settings/ProgramSettings.h"
 
 #include <QObject>
 #include <QPointer>
