@@ -1,8 +1,8 @@
 // Configuration image speed: the whole build and the whole apply of a 4096-byte
 // image (target: together well under 1 ms), and the model with all its
 // descriptors at start-up (target: under 20 ms).
-#include "config/ImageCodec.h"
-#include "config/SettingsModel.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/SettingsModel.h"
 
 
 #include <benchmark/benchmark.h>

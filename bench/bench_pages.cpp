@@ -1,9 +1,9 @@
 // Building every configuration page, and showing a decoded image in all of
 // its widgets (targets: start-up within one second, an image within 50 ms).
-#include "config/ConfigImage.h"
-#include "config/ImageCodec.h"
-#include "config/SettingsForm.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigImage.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/SettingsForm.h"
+#include "config/model/SettingsModel.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
 

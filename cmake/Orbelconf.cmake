@@ -1,10 +1,19 @@
 # One library per subsystem folder; sources are picked up by glob so that
 # adding a file never means editing a shared list.
 
-# orbelconf_library(NAME <target> DIR <folder> [DEPS ...])
+# orbelconf_library(NAME <target> DIR <folder> [PARTS <subfolder> ...] [DEPS ...])
+# PARTS are subfolders of DIR that belong to the same library.
 function(orbelconf_library)
-  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS;PARTS" ${ARGN})
+  set(_dirs ${ARG_DIR})
+  foreach(_part ${ARG_PARTS})
+    list(APPEND _dirs ${ARG_DIR}/${_part})
+  endforeach()
+  set(_src)
+  foreach(_dir ${_dirs})
+    file(GLOB _found CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h ${_dir}/*.qrc)
+    list(APPEND _src ${_found})
+  endforeach()
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   add_library(${ARG_NAME} STATIC ${_src})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)

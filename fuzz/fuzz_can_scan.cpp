@@ -2,7 +2,7 @@
 // payload and inside the 50-frame snapshot, and the CAN tab shows them in
 // every filter mode.
 #include "can/CanScan.h"
-#include "config/SettingsModel.h"
+#include "config/model/SettingsModel.h"
 #include "link/ReplyRecord.h"
 
 #include <cstddef>

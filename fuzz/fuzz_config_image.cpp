@@ -1,9 +1,9 @@
 // Any bytes from a file or a transfer: the checks must stay inside the input,
 // and decoding an image that passes them (or any 4096 bytes, which is what
 // decoding assumes nothing about) must stay inside the image.
-#include "config/ConfigImage.h"
-#include "config/ImageCodec.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigImage.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/SettingsModel.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // Any bytes as a settings document: reading stays inside the input and within
 // its limits, whatever the parser takes.
-#include "config/SettingsDocument.h"
+#include "config/io/SettingsDocument.h"
 
 #include <QBuffer>
 

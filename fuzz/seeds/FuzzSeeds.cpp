@@ -5,13 +5,13 @@
 // from these and so reach the real sizes and code paths at once.
 //
 // Usage: fuzz_seeds OUTDIR   (one sub-folder per fuzz target)
-#include "config/ConfigImage.h"
-#include "config/ImageCodec.h"
-#include "config/ModelViews.h"
-#include "config/ResetDefaults.h"
-#include "config/SettingsForm.h"
-#include "config/SettingsJson.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigImage.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/ModelViews.h"
+#include "config/model/ResetDefaults.h"
+#include "config/model/SettingsForm.h"
+#include "config/io/SettingsJson.h"
+#include "config/model/SettingsModel.h"
 #include "core/Prompts.h"
 #include "core/SaveFile.h"
 #include "link/Packet.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "config/ImageCodec.h"
-#include "config/ModelViews.h"
-#include "config/SettingsForm.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/ModelViews.h"
+#include "config/model/SettingsForm.h"
 #include "app/RecentFiles.h"
-#include "config/SettingsModel.h"
+#include "config/model/SettingsModel.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -9,7 +9,7 @@
 #include "app/TStyleForm.h"
 #include "app/ToolWindows.h"
 #include "app/WindowGeometry.h"
-#include "config/ModelViews.h"
+#include "config/model/ModelViews.h"
 #include "core/Clipboard.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"

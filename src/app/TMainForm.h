@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ModelViews.h"
+#include "config/model/ModelViews.h"
 #include "program_settings/ProgramSettingsStore.h"
 
 #include <QHash>

@@ -2,9 +2,9 @@
 
 #include "can/J1939.h"
 #include "can/NavigationDecoding.h"
-#include "config/CanTab.h"
-#include "config/FormState.h"
-#include "config/SettingsModel.h"
+#include "config/sections/CanTab.h"
+#include "config/model/FormState.h"
+#include "config/model/SettingsModel.h"
 
 namespace orbel::can {
 

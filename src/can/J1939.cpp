@@ -1,6 +1,6 @@
 #include "can/J1939.h"
 
-#include "config/CanTable.h"
+#include "config/sections/CanTable.h"
 
 namespace orbel::can {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/CanTable.h"
+#include "config/sections/CanTable.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/SettingsDocument.h"
+#include "config/io/SettingsDocument.h"
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 

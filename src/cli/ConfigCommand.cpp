@@ -1,14 +1,14 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 
-#include "config/ConfigFile.h"
-#include "config/ImageCodec.h"
-#include "config/ModelViews.h"
-#include "config/ResetDefaults.h"
-#include "config/SettingsDocument.h"
-#include "config/SettingsForm.h"
-#include "config/SettingsJson.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigFile.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/ModelViews.h"
+#include "config/model/ResetDefaults.h"
+#include "config/io/SettingsDocument.h"
+#include "config/model/SettingsForm.h"
+#include "config/io/SettingsJson.h"
+#include "config/model/SettingsModel.h"
 #include "core/SaveFile.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "cli/CliSupport.h"
 #include "cli/TransferRun.h"
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "core/SaveFile.h"
 #include "history/ConfigHistoryKeeper.h"
 #include "link/TerminalSession.h"

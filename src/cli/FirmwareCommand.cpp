@@ -2,7 +2,7 @@
 #include "cli/CliSupport.h"
 #include "cli/TransferRun.h"
 
-#include "config/ModelViews.h"
+#include "config/model/ModelViews.h"
 #include "history/ConfigBackup.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareLoad.h"

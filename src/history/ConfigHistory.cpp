@@ -1,6 +1,6 @@
 #include "history/ConfigHistory.h"
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "core/SaveFile.h"
 #include "link/SafeName.h"
 

@@ -1,8 +1,8 @@
 #include "history/ConfigHistoryChanges.h"
 
-#include "config/ConfigFile.h"
-#include "config/SettingsJson.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigFile.h"
+#include "config/io/SettingsJson.h"
+#include "config/model/SettingsModel.h"
 
 #include <QJsonObject>
 

@@ -2,7 +2,7 @@
 
 #include "history/ConfigHistory.h"
 
-#include "config/SettingsJson.h"
+#include "config/io/SettingsJson.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "link/ConfigTransfer.h"
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "link/Requests.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "core/Prompts.h"
 #include "link/ChunkedWrite.h"
 #include "link/TransferState.h"

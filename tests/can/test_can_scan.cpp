@@ -1,6 +1,6 @@
 #include "can/CanScan.h"
-#include "config/FormState.h"
-#include "config/SettingsModel.h"
+#include "config/model/FormState.h"
+#include "config/model/SettingsModel.h"
 #include "link/ReplyRecord.h"
 
 #include <QTimeZone>

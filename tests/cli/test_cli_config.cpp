@@ -1,4 +1,4 @@
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "common/ServedCli.h"
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"

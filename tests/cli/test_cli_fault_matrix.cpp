@@ -1,7 +1,7 @@
 #include "common/FaultMatrix.h"
 #include "common/FolderSnapshot.h"
 #include "common/ServedCli.h"
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"

@@ -1,6 +1,6 @@
 #include "common/FolderSnapshot.h"
 #include "common/ServedCli.h"
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"

@@ -1,7 +1,7 @@
 #include "ByteLayoutTable.h"
 
-#include "config/Numbered.h"
-#include "config/SettingsForm.h"
+#include "config/model/Numbered.h"
+#include "config/model/SettingsForm.h"
 
 #include <QStringEncoder>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/ImageCodec.h"
-#include "config/Section.h"
-#include "config/SettingsModel.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/Section.h"
+#include "config/model/SettingsModel.h"
 
 #include <QByteArray>
 #include <QVariant>

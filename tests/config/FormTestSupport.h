@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/ResetDefaults.h"
-#include "config/SettingsForm.h"
-#include "config/SettingsModel.h"
+#include "config/model/ResetDefaults.h"
+#include "config/model/SettingsForm.h"
+#include "config/model/SettingsModel.h"
 #include "common/RecordingPrompts.h"
 
 namespace orbel::config::test {

@@ -2,7 +2,7 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/Section.h"
+#include "config/model/Section.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "config/Encodings.h"
+#include "config/io/Encodings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "common/GivenFiles.h"
 #include "common/RecordingPrompts.h"
 
-#include "config/ConfigFile.h"
+#include "config/io/ConfigFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "config/ConfigImage.h"
-#include "config/ImageCodec.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigImage.h"
+#include "config/io/ImageCodec.h"
+#include "config/model/SettingsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
 
-#include "config/CompositeFields.h"
-#include "config/Encodings.h"
-#include "config/Section.h"
+#include "config/sections/CompositeFields.h"
+#include "config/io/Encodings.h"
+#include "config/model/Section.h"
 
 #include <QRandomGenerator>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "ConfigTestSupport.h"
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 
 #include <QVariant>
 

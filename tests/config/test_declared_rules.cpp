@@ -1,10 +1,10 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/ControlKey.h"
-#include "config/Field.h"
-#include "config/ModelViews.h"
-#include "config/Section.h"
+#include "config/model/ControlKey.h"
+#include "config/model/Field.h"
+#include "config/model/ModelViews.h"
+#include "config/model/Section.h"
 
 #include <gtest/gtest.h>
 

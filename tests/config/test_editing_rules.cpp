@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/EditingRules.h"
-#include "config/ModelViews.h"
+#include "config/rules/EditingRules.h"
+#include "config/model/ModelViews.h"
 
 using namespace orbel::config;
 using orbel::TerminalModel;

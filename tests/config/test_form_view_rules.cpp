@@ -1,11 +1,11 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/EmergencyRules.h"
-#include "config/FormState.h"
-#include "config/ModelViews.h"
-#include "config/PortDeviceRules.h"
-#include "config/SerialPorts.h"
+#include "config/sections/EmergencyRules.h"
+#include "config/model/FormState.h"
+#include "config/model/ModelViews.h"
+#include "config/sections/PortDeviceRules.h"
+#include "config/sections/SerialPorts.h"
 
 using namespace orbel::config;
 using namespace orbel::config::test;

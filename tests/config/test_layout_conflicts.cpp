@@ -1,7 +1,7 @@
 #include "ConfigTestSupport.h"
 
-#include "config/Field.h"
-#include "config/Section.h"
+#include "config/model/Field.h"
+#include "config/model/Section.h"
 
 #include <gtest/gtest.h>
 

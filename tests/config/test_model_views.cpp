@@ -1,7 +1,7 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/ModelViews.h"
+#include "config/model/ModelViews.h"
 
 using namespace orbel::config;
 using orbel::TerminalModel;

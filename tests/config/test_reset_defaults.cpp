@@ -1,9 +1,9 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/ConfigImage.h"
-#include "config/Encodings.h"
-#include "config/SerialPorts.h"
+#include "config/io/ConfigImage.h"
+#include "config/io/Encodings.h"
+#include "config/sections/SerialPorts.h"
 
 using namespace orbel::config;
 using orbel::TerminalModel;

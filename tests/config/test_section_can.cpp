@@ -1,9 +1,9 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/CanTab.h"
-#include "config/Encodings.h"
-#include "config/FormState.h"
+#include "config/sections/CanTab.h"
+#include "config/io/Encodings.h"
+#include "config/model/FormState.h"
 
 using namespace orbel::config;
 using namespace orbel::config::test;

@@ -1,4 +1,4 @@
-#include "config/CanTable.h"
+#include "config/sections/CanTable.h"
 
 #include "common/FrameBytes.h"
 

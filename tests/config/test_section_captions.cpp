@@ -1,5 +1,5 @@
-#include "config/Section.h"
-#include "config/SettingsModel.h"
+#include "config/model/Section.h"
+#include "config/model/SettingsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/ControlPoints.h"
-#include "config/Encodings.h"
+#include "config/sections/ControlPoints.h"
+#include "config/io/Encodings.h"
 
 using namespace orbel::config;
 using namespace orbel::config::test;

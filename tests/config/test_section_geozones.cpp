@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/Encodings.h"
-#include "config/GeozoneRules.h"
+#include "config/io/Encodings.h"
+#include "config/sections/GeozoneRules.h"
 
 using namespace orbel::config;
 using namespace orbel::config::test;

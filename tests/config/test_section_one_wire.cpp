@@ -1,7 +1,7 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/Encodings.h"
+#include "config/io/Encodings.h"
 
 using namespace orbel::config;
 using namespace orbel::config::test;

@@ -1,9 +1,9 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/Encodings.h"
-#include "config/FormState.h"
-#include "config/TablesJson.h"
+#include "config/io/Encodings.h"
+#include "config/model/FormState.h"
+#include "config/io/TablesJson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

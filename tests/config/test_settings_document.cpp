@@ -1,4 +1,4 @@
-#include "config/SettingsDocument.h"
+#include "config/io/SettingsDocument.h"
 
 #include <QBuffer>
 

@@ -1,9 +1,9 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/Encodings.h"
-#include "config/ModelViews.h"
-#include "config/SettingsJson.h"
+#include "config/io/Encodings.h"
+#include "config/model/ModelViews.h"
+#include "config/io/SettingsJson.h"
 
 #include <QJsonDocument>
 

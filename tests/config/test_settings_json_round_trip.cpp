@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/ModelViews.h"
-#include "config/SettingsJson.h"
+#include "config/model/ModelViews.h"
+#include "config/io/SettingsJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "ConfigTestSupport.h"
 #include "FormTestSupport.h"
 
-#include "config/SettingsJson.h"
+#include "config/io/SettingsJson.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 #include "ConfigTestSupport.h"
 
-#include "config/ControlKey.h"
-#include "config/Field.h"
-#include "config/Section.h"
+#include "config/model/ControlKey.h"
+#include "config/model/Field.h"
+#include "config/model/Section.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "e2e/SessionTestKit.h"
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "link/Packet.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "history/ConfigHistoryKeeper.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"

@@ -1,7 +1,7 @@
 #include "app_gui_fixture.h"
 
 #include "app/ConfigurationDesk.h"
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "history/ConfigHistory.h"
 #include "history/ui/TConfigHistoryForm.h"
 #include "sim/TerminalDevice.h"

@@ -1,7 +1,7 @@
 #include "app_gui_fixture.h"
 
 #include "app/ConfigurationDesk.h"
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "config/ui/ConfigPages.h"
 #include "config/ui/ModifiedMarks.h"
 #include "sim/TerminalDevice.h"

@@ -2,12 +2,12 @@
 
 #include "app/ConfigurationDesk.h"
 #include "app/QtUserInterface.h"
-#include "config/ConfigFile.h"
-#include "config/ConfigImage.h"
-#include "config/EmergencyRules.h"
-#include "config/Encodings.h"
-#include "config/ResetDefaults.h"
-#include "config/SettingsModel.h"
+#include "config/io/ConfigFile.h"
+#include "config/io/ConfigImage.h"
+#include "config/sections/EmergencyRules.h"
+#include "config/io/Encodings.h"
+#include "config/model/ResetDefaults.h"
+#include "config/model/SettingsModel.h"
 #include "config/ui/ConfigPages.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "app/ConfigurationDesk.h"
 #include "app/Styles.h"
 #include "app/TMainForm.h"
-#include "config/SettingsForm.h"
+#include "config/model/SettingsForm.h"
 #include "config/ui/ConfigPages.h"
 #include "core/Clipboard.h"
 

@@ -1,6 +1,6 @@
 #include "config_pages_fixture.h"
 
-#include "config/ModelViews.h"
+#include "config/model/ModelViews.h"
 #include "config/ui/SettingWidgets.h"
 
 #include <QCoreApplication>

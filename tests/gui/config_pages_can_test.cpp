@@ -1,9 +1,9 @@
 #include "config_pages_fixture.h"
 
 #include "can/CanScan.h"
-#include "config/CanTab.h"
+#include "config/sections/CanTab.h"
 #include "config/ConfigTestSupport.h"
-#include "config/ResetDefaults.h"
+#include "config/model/ResetDefaults.h"
 #include "config/ui/ModifiedMarks.h"
 #include "config/ui/SettingWidgets.h"
 

@@ -1,9 +1,9 @@
 #include "config_pages_fixture.h"
 
 #include "config/ConfigTestSupport.h"
-#include "config/ModelViews.h"
-#include "config/ResetDefaults.h"
-#include "config/SettingsJson.h"
+#include "config/model/ModelViews.h"
+#include "config/model/ResetDefaults.h"
+#include "config/io/SettingsJson.h"
 #include "config/ui/ModifiedMarks.h"
 
 #include <QCheckBox>

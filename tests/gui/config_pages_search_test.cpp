@@ -1,7 +1,7 @@
 #include "config_pages_fixture.h"
 
-#include "config/ModelViews.h"
-#include "config/SettingsJson.h"
+#include "config/model/ModelViews.h"
+#include "config/io/SettingsJson.h"
 #include "config/ui/PageSearch.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "app_gui_fixture.h"
 
 #include "core/ProgramVersion.h"
-#include "config/ModelViews.h"
+#include "config/model/ModelViews.h"
 #include "link/DataCall.h"
 #include "link/ui/PhoneNumberEdit.h"
 #include "link/ui/TCSDForm.h"

@@ -1,4 +1,4 @@
-#include "config/ConfigImage.h"
+#include "config/io/ConfigImage.h"
 #include "sim/DeviceFiles.h"
 #include "sim/SimTestLink.h"
 #include "sim/TerminalDevice.h"

@@ -1,7 +1,7 @@
 #include "config/ui/ControlBinder.h"
 
-#include "config/SettingsForm.h"
-#include "config/SettingsModel.h"
+#include "config/model/SettingsForm.h"
+#include "config/model/SettingsModel.h"
 #include "config/ui/SettingWidgets.h"
 
 #include <QAbstractButton>

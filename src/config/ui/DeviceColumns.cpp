@@ -1,7 +1,7 @@
 #include "config/ui/DeviceColumns.h"
 
-#include "config/FormState.h"
-#include "config/SettingsModel.h"
+#include "config/model/FormState.h"
+#include "config/model/SettingsModel.h"
 #include "config/ui/PageDeclarations.h"
 
 #include <QBoxLayout>

@@ -1,10 +1,10 @@
 #include "config/ui/ModifiedMarks.h"
 
-#include "config/CanTab.h"
-#include "config/ControlKey.h"
-#include "config/ImageCodec.h"
-#include "config/SettingsJson.h"
-#include "config/SettingsModel.h"
+#include "config/sections/CanTab.h"
+#include "config/model/ControlKey.h"
+#include "config/io/ImageCodec.h"
+#include "config/io/SettingsJson.h"
+#include "config/model/SettingsModel.h"
 #include "config/ui/SettingWidgets.h"
 #include "core/Prompts.h"
 

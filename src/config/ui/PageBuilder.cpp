@@ -1,6 +1,6 @@
 #include "config/ui/PageBuilder.h"
 
-#include "config/SettingsModel.h"
+#include "config/model/SettingsModel.h"
 #include "config/ui/DeviceColumns.h"
 #include "config/ui/PageDeclarations.h"
 #include "config/ui/SettingWidgets.h"

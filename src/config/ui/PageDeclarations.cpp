@@ -1,9 +1,9 @@
 #include "config/ui/PageDeclarations.h"
 
-#include "config/CanTab.h"
-#include "config/CanTable.h"
-#include "config/Numbered.h"
-#include "config/PortDevices.h"
+#include "config/sections/CanTab.h"
+#include "config/sections/CanTable.h"
+#include "config/model/Numbered.h"
+#include "config/sections/PortDevices.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "history/ui/TConfigHistoryForm.h"
 
-#include "config/SettingsJson.h"
-#include "config/SettingsModel.h"
+#include "config/io/SettingsJson.h"
+#include "config/model/SettingsModel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

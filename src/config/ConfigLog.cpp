@@ -1,3 +1,0 @@
-#include "config/ConfigLog.h"
-
-Q_LOGGING_CATEGORY(lcConfig, "orbelconf.config", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "config/io/ConfigLog.h"
+
+Q_LOGGING_CATEGORY(lcConfig, "orbelconf.config", QtWarningMsg)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "config/sections/PortDevices.h"
+#include "config/rules/Rule.h"
+
+// Serial ports: video device kind, device groups, one device per terminal,
+// speed lists and the satellite modem page.
+namespace orbel::config {
+
+class SettingsModel;
+
+void ApplyPortDevice(SettingsModel& model, Port port);
+int VideoDeviceKind(const SettingsModel& model);
+
+Rule PortDeviceRule(Port port);
+// What choosing a port device writes, for rules that choose one too.
+Rule& PortDeviceWrites(Rule& rule);
+Rule SatelliteModemTypeRule();
+Rule VideoPeriodRule(const QString& edit);
+
+} // namespace orbel::config

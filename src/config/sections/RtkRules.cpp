@@ -1,0 +1,50 @@
+#include "config/sections/RtkRules.h"
+
+#include "config/model/ControlKey.h"
+#include "config/model/SettingsModel.h"
+
+namespace orbel::config {
+namespace {
+
+void ApplyRtkMode(SettingsModel& model)
+{
+    const bool rover = model.checked(Ctl<"RoverRadioButton">);
+    const bool averaging = model.checked(Ctl<"BaseAvrRadioButton">);
+    model.setEnabled(Ctl<"ProtocolNtripComboBox">, !rover);
+    model.setVisible(Ctl<"BaseGroupBox">, !rover && !averaging);
+    model.setVisible(Ctl<"TimeAvaregingLabel">, averaging);
+    model.setVisible(Ctl<"TimeAvaregingEditText">, averaging);
+}
+
+QStringList EcefFields() { return {Ctl<"XcoordECEFEditText">, Ctl<"YcoordECEFEditText">, Ctl<"ZcoordECEFEditText">}; }
+QStringList BlhFields() { return {Ctl<"BcoordBlhEditText">, Ctl<"LcoordBlhEditText">, Ctl<"HcoordBlhEditText">}; }
+
+void ApplyRtkFrame(SettingsModel& model)
+{
+    const bool ecef = model.checked(Ctl<"EcefRadioButton">);
+    for (const QString& field : EcefFields())
+        model.setVisible(field, ecef);
+    for (const QString& field : BlhFields())
+        model.setVisible(field, !ecef);
+}
+
+} // namespace
+
+Rule RtkModeRule()
+{
+    return Rule(ApplyRtkMode)
+        .reads({Ctl<"RoverRadioButton">, Ctl<"BaseAvrRadioButton">})
+        .writes({Ctl<"ProtocolNtripComboBox">}, Aspect::Enabled)
+        .writes({Ctl<"BaseGroupBox">, Ctl<"TimeAvaregingLabel">, Ctl<"TimeAvaregingEditText">}, Aspect::Visible)
+        .derived();
+}
+
+Rule RtkFrameRule()
+{
+    return Rule(ApplyRtkFrame)
+        .reads({Ctl<"EcefRadioButton">})
+        .writes(EcefFields() + BlhFields(), Aspect::Visible)
+        .derived();
+}
+
+} // namespace orbel::config

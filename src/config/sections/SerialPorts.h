@@ -1,0 +1,24 @@
+#pragma once
+
+#include "config/model/ControlKey.h"
+#include "config/sections/PortDevices.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace orbel::config {
+
+class SettingsModel;
+
+QString DeviceListName(Port port);
+QString SpeedListName(Port port);
+// The entry a port's device list shows (empty when nothing is selected).
+QString PortDevice(const SettingsModel& model, Port port);
+void SelectPortDevice(SettingsModel& model, Port port, const QString& device);
+// The device a port's list has chosen, by its stored code (empty when nothing is selected).
+std::optional<Device> PortDeviceCode(const SettingsModel& model, Port port);
+
+inline const ControlKey& kSatellitePage = Ctl<"TabSheet5_9">;
+
+} // namespace orbel::config
