@@ -4,6 +4,7 @@
 #include "config/CanTable.h"
 #include "config/Numbered.h"
 #include "config/PortDevices.h"
+#include "config/Section.h"
 
 #include <QHash>
 #include <QSet>
@@ -165,6 +166,33 @@ const std::vector<Note>& Notes()
     return notes;
 }
 
+const QHash<QString, QString>& EchoDisplays()
+{
+    static const QHash<QString, QString> displays{{"RegMicrophTrackBar", "MicrLEDDisplay"},
+                                                  {"RegDinamikTrackBar", "DinamikLEDDisplay"}};
+    return displays;
+}
+
+const QSet<QString>& Commands()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "SaveCANScanButton", "BitBtn1", "CANViewButton"};
+        for (int b = 1; b <= 7; ++b)
+            s << N("IDSensorButton", b) << N("ClearIDSensor", b);
+        return s;
+    }();
+    return names;
+}
+
+const QString kBesideTabs = QStringLiteral("ERAButton");
+const QString kMemo = QStringLiteral("CANMemo");
+
+const QHash<QString, QString>& PageSwitches()
+{
+    static const QHash<QString, QString> names{{"Периферия", "InputsPageControl"}, {"GNSS", "GnssPageControl"}};
+    return names;
+}
+
 QHash<QString, QString> MakeCaptionLabels()
 {
     QHash<QString, QString> labels{{"TimeAvaregingEditText", "TimeAvaregingLabel"}};
@@ -179,11 +207,17 @@ QHash<QString, QString> MakeCaptionLabels()
     return labels;
 }
 
-std::vector<ColumnDeclaration> MakeColumns()
+const QHash<QString, QString>& CaptionLabelsByControl()
 {
-    return {{"Периферия > RS-232",
-             {" Настройки COM1 ", " Настройки COM2 "},
-             PortDeviceGroups()}};
+    static const QHash<QString, QString> labels = MakeCaptionLabels();
+    return labels;
+}
+
+const std::vector<ColumnDeclaration>& Columns()
+{
+    static const std::vector<ColumnDeclaration> columns{
+        {"Периферия > RS-232", {" Настройки COM1 ", " Настройки COM2 "}, PortDeviceGroups()}};
+    return columns;
 }
 
 } // namespace
@@ -227,13 +261,9 @@ const QStringList& PageOrder()
 
 QString PageControlName(const QString& path) { return PageControls().value(path); }
 
-QString PageSwitchName(const QString& path)
-{
-    static const QHash<QString, QString> names{{"Периферия", "InputsPageControl"}, {"GNSS", "GnssPageControl"}};
-    return names.value(path);
-}
+QString PageSwitchName(const QString& path) { return PageSwitches().value(path); }
 
-bool BesideTabs(const QString& name) { return name == u"ERAButton"; }
+bool BesideTabs(const QString& name) { return name == kBesideTabs; }
 
 bool IsSecret(const QString& name, const QString& caption)
 {
@@ -292,31 +322,13 @@ QString NoteBefore(const QString& page, const QString& controlOrGroup)
     return {};
 }
 
-QString CaptionLabelOf(const QString& name)
-{
-    static const QHash<QString, QString> labels = MakeCaptionLabels();
-    return labels.value(name);
-}
+QString CaptionLabelOf(const QString& name) { return CaptionLabelsByControl().value(name); }
 
-QString EchoDisplayName(const QString& trackBar)
-{
-    static const QHash<QString, QString> displays{{"RegMicrophTrackBar", "MicrLEDDisplay"},
-                                                  {"RegDinamikTrackBar", "DinamikLEDDisplay"}};
-    return displays.value(trackBar);
-}
+QString EchoDisplayName(const QString& trackBar) { return EchoDisplays().value(trackBar); }
 
-bool IsCommand(const QString& name)
-{
-    static const QSet<QString> names = [] {
-        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "SaveCANScanButton", "BitBtn1", "CANViewButton"};
-        for (int b = 1; b <= 7; ++b)
-            s << N("IDSensorButton", b) << N("ClearIDSensor", b);
-        return s;
-    }();
-    return names.contains(name);
-}
+bool IsCommand(const QString& name) { return Commands().contains(name); }
 
-bool IsMemo(const QString& name) { return name == u"CANMemo"; }
+bool IsMemo(const QString& name) { return name == kMemo; }
 
 bool OffersChoices(const QString& name)
 {
@@ -334,11 +346,40 @@ bool ShowsClearIcon(const QString& name)
 
 const ColumnDeclaration* ColumnsOf(const QString& page)
 {
-    static const std::vector<ColumnDeclaration> columns = MakeColumns();
-    for (const ColumnDeclaration& c : columns)
+    for (const ColumnDeclaration& c : Columns())
         if (c.page == page)
             return &c;
     return nullptr;
+}
+
+QStringList DeclaredControlNames(const std::vector<PanelDeclaration>& panels)
+{
+    QSet<QString> panelNames;
+    for (const PanelDeclaration& p : panels)
+        panelNames.insert(p.name);
+    QStringList names;
+    const auto add = [&](const QString& name) {
+        if (!name.isEmpty() && !panelNames.contains(name))
+            names << name;
+    };
+    for (const PanelDeclaration& p : panels) {
+        add(p.parent);
+        for (const QString& member : p.members)
+            add(member);
+    }
+    names << PageControls().values() << PageSwitches().values() << EchoDisplays().keys() << Commands().values();
+    const QHash<QString, QString>& captionLabels = CaptionLabelsByControl();
+    names << captionLabels.keys() << captionLabels.values() << kBesideTabs << kMemo;
+    for (const ColumnDeclaration& c : Columns())
+        names << c.movable;
+    return names;
+}
+
+void CheckDeclaredNames(const QHash<QString, int>& indexByName, const std::vector<PanelDeclaration>& panels)
+{
+    const QStringList unknown = UnknownControls(indexByName, DeclaredControlNames(panels));
+    if (!unknown.isEmpty())
+        qFatal("page declarations name no control: %s", qPrintable(unknown.join(QStringLiteral(", "))));
 }
 
 } // namespace orbel::config::ui
