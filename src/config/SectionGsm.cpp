@@ -2,6 +2,7 @@
 #include "config/EmergencyRules.h"
 #include "config/Encodings.h"
 #include "config/Field.h"
+#include "config/NumberedControls.h"
 #include "config/Sections.h"
 #include "config/SettingsModel.h"
 
@@ -85,7 +86,7 @@ Section GsmSection()
             .custom(343, 1, EncodeToggle, DecodeToggleNonZero).value("Включена").on(kWhiteList)
             .caption("Функция использования \"белый список\" сетей GSM"),
     });
-    AddNetworkList(d, QStringLiteral("MCC"), QStringLiteral("MNC"), 344, kWhiteList, {});
+    AddNetworkList(d, kMCCEdit, kMNCEdit, 344, kWhiteList, {});
 
     const QString voice = QStringLiteral(" Голосовая связь ");
     d.insert(d.end(), {

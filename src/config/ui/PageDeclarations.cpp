@@ -3,6 +3,7 @@
 #include "config/CanTab.h"
 #include "config/CanTable.h"
 #include "config/Numbered.h"
+#include "config/NumberedControls.h"
 #include "config/PortDevices.h"
 #include "config/Section.h"
 
@@ -37,15 +38,13 @@ std::vector<PanelDeclaration> MakePanels()
     std::vector<PanelDeclaration> panels;
     // A zone on two lines beside its check box: what it is, then where.
     for (int n = 1; n <= 5; ++n) {
-        const QString s = QString::number(n);
-        const QString zone = N("GeoZonePanel", n);
-        panels.push_back({N("GeoZoneRow", n), {}, {N("NumberGeoZoneCheckBox", n), zone}, true});
+        const QString zone = kGeoZonePanel(n);
+        panels.push_back({N("GeoZoneRow", n), {}, {kNumberGeoZoneCheckBox(n), zone}, true});
         panels.push_back({zone, {}, {N("GeoZoneKindRow", n), N("GeoZonePointsRow", n)}});
-        panels.push_back({N("GeoZoneKindRow", n), zone,
-                          {"TypeGeoZoneLabel" + s, "NameGeoEdit" + s, "DopuskGeoEdit" + s}, true});
+        panels.push_back({N("GeoZoneKindRow", n), zone, {kTypeGeoZoneLabel(n), kNameGeoEdit(n), kDopuskGeoEdit(n)}, true});
         panels.push_back({N("GeoZonePointsRow", n), zone,
-                          {"MaskSH" + s + "_t", "MaskDL" + s + "_t", "SecondPointLabel" + s, "MaskSH" + s,
-                           "RadEdit" + s, "SecondLongitudeLabel" + s, "MaskDL" + s},
+                          {kMaskSHText(n), kMaskDLText(n), kSecondPointLabel(n), kMaskSH(n), kRadEdit(n),
+                           kSecondLongitudeLabel(n), kMaskDL(n)},
                           true});
     }
     for (int n = 1; n <= 4; ++n)
@@ -127,7 +126,7 @@ std::vector<PanelDeclaration> MakePanels()
         QStringList members{CanIdBoxName(r)};
         for (int k = 7; k >= 0; --k)
             members << CanByteLabelName(r, k);
-        members << "LSBLabel" + s << "MSBLabel" + s << CanValueEditName(r) << "ValueLabel" + s << "CANFMSLabel" + s;
+        members << kLSBLabel(r) << kMSBLabel(r) << CanValueEditName(r) << "ValueLabel" + s << kCANFMSLabel(r);
         panels.push_back({row, "CANPanel", members, true});
     }
     panels.push_back({"CANPanel", {}, rows});
@@ -200,9 +199,9 @@ QHash<QString, QString> MakeCaptionLabels()
     for (int i = 0; i < 6; ++i)
         labels.insert(N("CanPeriodComboBox", i), N("CanEdit", i));
     for (int n = 1; n <= 5; ++n) {
-        labels.insert(N("MaskSH", n), N("SecondPointLabel", n));
-        labels.insert(N("RadEdit", n), N("SecondPointLabel", n));
-        labels.insert(N("MaskDL", n), N("SecondLongitudeLabel", n));
+        labels.insert(kMaskSH(n), kSecondPointLabel(n));
+        labels.insert(kRadEdit(n), kSecondPointLabel(n));
+        labels.insert(kMaskDL(n), kSecondLongitudeLabel(n));
     }
     return labels;
 }
