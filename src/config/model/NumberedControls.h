@@ -53,6 +53,13 @@ inline const ControlFamily kERAPanel{"ERAPanel%1", 1, 8};
 inline const ControlFamily kValueSpeedDownEdit{"ValueSpeedDownEdit%1", 1, 5};
 inline const ControlFamily kValueSpeedUpEdit{"ValueSpeedUpEdit%1", 1, 5};
 inline const ControlFamily kControlSecurityDigInCheckBox{"ControlSecurityDigIn%1CheckBox", 1, 7};
+inline const ControlFamily kCANMessCheckBox{"CANMessCheckBox%1", 1, 9};
+inline const ControlFamily kCANlogCheckBox{"CANlogCheckBox%1", 1, 25};
+// The networks of the white and black lists: an MCC edit and its MNC edit each.
+inline const ControlFamily kMCCEdit{"MCCEdit%1", 1, 20};
+inline const ControlFamily kMNCEdit{"MNCEdit%1", 1, 20};
+inline const ControlFamily kMCCBLEdit{"MCCBLEdit%1", 1, 20};
+inline const ControlFamily kMNCBLEdit{"MNCBLEdit%1", 1, 20};
 inline const ControlFamily kCanByteLabel{"BitCAN%1Label%2", 0, 9, 0, 7}; // row, byte
 
 } // namespace orbel::config

@@ -103,13 +103,13 @@ void DecodeToggleNonZero(const Descriptor& d, DecodeContext& ctx)
     ctx.model.setText(d.name, d.items.value(ctx.image[std::size_t(d.offset)] != 0 ? 0 : 1));
 }
 
-void AddNetworkList(std::vector<Descriptor>& out, const QString& mcc, const QString& mnc, int offset,
+void AddNetworkList(std::vector<Descriptor>& out, const ControlFamily& mcc, const ControlFamily& mnc, int offset,
                     const QString& page, const QString& group)
 {
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = mcc.first(); n <= mcc.last(); ++n) {
         const int at = offset + 7 * (n - 1);
-        const QString mncName = mnc + QStringLiteral("Edit%1").arg(n);
-        out.push_back(Field::edit(mcc + QStringLiteral("Edit%1").arg(n))
+        const QString mncName = mnc(n);
+        out.push_back(Field::edit(mcc(n))
                           .custom(at, 7, EncodeNetworkEntry, DecodeNetworkEntry).joining({mncName})
                           .value("").maxLength(3).on(page, group).caption(QStringLiteral("Сеть №%1 MCC").arg(n)));
         out.push_back(Field::edit(mncName).part(at, 7).value("").maxLength(3).on(page, group)

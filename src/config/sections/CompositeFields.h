@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/model/ControlKey.h"
 #include "config/model/Descriptor.h"
 
 #include <vector>
@@ -28,8 +29,8 @@ void DecodeServerAddress(const Descriptor& d, DecodeContext& ctx);
 bool EncodeNetworkEntry(const Descriptor& d, EncodeContext& ctx);
 void DecodeNetworkEntry(const Descriptor& d, DecodeContext& ctx);
 
-// The 20 entries of a network list: controls <mcc>Edit1.., <mnc>Edit1..
-void AddNetworkList(std::vector<Descriptor>& out, const QString& mcc, const QString& mnc, int offset,
+// The entries of a network list, one pair of edits for each number of `mcc`.
+void AddNetworkList(std::vector<Descriptor>& out, const ControlFamily& mcc, const ControlFamily& mnc, int offset,
                     const QString& page, const QString& group);
 
 // Radio buttons stored as the position of the checked one (this control and

@@ -1,6 +1,7 @@
 #include "config/sections/CompositeFields.h"
 #include "config/sections/EmergencyRules.h"
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsModel.h"
 
@@ -92,7 +93,7 @@ Section EmergencyCallSection()
         Field::edit("TelephoneNumberSendMNDEdit").text(1581, 16).value("").filter(KeyFilter::Phone, 15).on(kCall)
             .caption("Телефонный номер для отправки SMS с МНД"),
     };
-    AddNetworkList(d, QStringLiteral("MCCBL"), QStringLiteral("MNCBL"), 1597, kBlackList,
+    AddNetworkList(d, kMCCBLEdit, kMNCBLEdit, 1597, kBlackList,
                    QStringLiteral(" Сети, в которых услуга Экстренного Вызова не предоставляется"));
     return {QStringLiteral("emergency call"), 1530, std::move(d), nullptr};
 }

@@ -2,6 +2,7 @@
 #include "config/sections/EmergencyRules.h"
 #include "config/io/Encodings.h"
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsModel.h"
 
@@ -85,7 +86,7 @@ Section GsmSection()
             .custom(343, 1, EncodeToggle, DecodeToggleNonZero).value("Включена").on(kWhiteList)
             .caption("Функция использования \"белый список\" сетей GSM"),
     });
-    AddNetworkList(d, QStringLiteral("MCC"), QStringLiteral("MNC"), 344, kWhiteList, {});
+    AddNetworkList(d, kMCCEdit, kMNCEdit, 344, kWhiteList, {});
 
     const QString voice = QStringLiteral(" Голосовая связь ");
     d.insert(d.end(), {

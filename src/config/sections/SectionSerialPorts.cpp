@@ -2,6 +2,7 @@
 #include "config/io/Encodings.h"
 #include "config/model/Field.h"
 #include "config/model/Numbered.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/PortDeviceRules.h"
 #include "config/sections/Rs485Rules.h"
 #include "config/sections/Sections.h"
@@ -110,7 +111,7 @@ bool EncodeSensorCount(const Descriptor& d, EncodeContext& ctx)
 void DecodeSensorCount(const Descriptor& d, DecodeContext& ctx)
 {
     const int count = ctx.image[std::size_t(d.offset)];
-    ctx.model.setChecked("DGVCheckBox", count != 0);
+    ctx.model.setChecked(Ctl<"DGVCheckBox">, count != 0);
     ctx.model.setEnabled(d.name, count != 0);
     ctx.model.setText(d.name, QString::number(count));
 }
@@ -195,7 +196,7 @@ Section SerialPortsSection()
     }
     d.push_back(Field::group(kSatellitePage).on("Периферия").caption("Спутниковый модем").hidden());
     for (int n = 1; n <= 9; ++n)
-        d.push_back(BitOf(N("CANMessCheckBox", n), 3193, n).on(kRs232, " Передавать на сервер параметры CAN ")
+        d.push_back(BitOf(kCANMessCheckBox(n), 3193, n).on(kRs232, " Передавать на сервер параметры CAN ")
                         .caption(canParams[n - 1]));
     d.push_back(Field::check("GarminFMICheckBox1").bit(3195, 0).on(kRs232, " GARMIN FMI ").caption("FMI Ping"));
     d.push_back(Field::check("GarminFMICheckBox2").bit(3195, 1).on(kRs232, " GARMIN FMI ").caption("FMI Unicode"));
@@ -234,7 +235,7 @@ Section SerialPortsSection()
         d.push_back(box);
     }
     for (int n = 1; n <= 13; ++n) {
-        Field box = BitOf(N("OptionalDataCheckBox", n), 3217, n);
+        Field box = BitOf(kOptionalDataCheckBox(n), 3217, n);
         box.on(kSatellite, " Опциональные данные для передачи ").caption(optional[n - 1]);
         if (n >= 2 && n <= 5)
             box.disabled();
@@ -249,27 +250,27 @@ Section SerialPortsSection()
     d.push_back(Field::edit("NumberProgramsCANlogEdit").uint(3224, 2).value("0").clamp(999).exit("0")
                     .on(kRs232, " CAN-LOG ").caption("№ програм."));
     for (int n = 1; n <= 25; ++n)
-        d.push_back(BitOf(N("CANlogCheckBox", n), 3226, n).on(kRs232, " CAN-LOG ").caption(canLog[n - 1]));
+        d.push_back(BitOf(kCANlogCheckBox(n), 3226, n).on(kRs232, " CAN-LOG ").caption(canLog[n - 1]));
     // Both open the CAN window with the converter's values.
     d.push_back(Field::label("BitBtn1").on(kRs232, " CAN-LOG ").caption("Анализ").hint("Окно CAN"));
     d.push_back(Field::label("CANViewButton").on(kRs232, " Передавать на сервер параметры CAN ").caption("Анализ")
                     .hint("Окно CAN"));
     for (int n = 1; n <= 5; ++n)
-        d.push_back(Field::check(N("ConnectedSensorCheckBox", n)).bit(3240, n - 1)
+        d.push_back(Field::check(kConnectedSensorCheckBox(n)).bit(3240, n - 1)
                         .onChange(FuelSensorBoxRule()).onChange(PassengerCounterBoxRule())
                         .onChange(FuelLevelOptionalDataRule()).on(kRs485, " Настройки RS-485 ")
                         .caption(N("Датчик ", n)));
     for (int n = 1; n <= 5; ++n)
-        d.push_back(Field::combo(N("UseSensorRS485ComboBox", n), Rs485DeviceTypes()).choice(3241 + n - 1).value(0)
-                        .onChange(Rs485TypeRule(N("UseSensorRS485ComboBox", n))).onChange(FuelSensorBoxRule())
+        d.push_back(Field::combo(kUseSensorRS485ComboBox(n), Rs485DeviceTypes()).choice(3241 + n - 1).value(0)
+                        .onChange(Rs485TypeRule(kUseSensorRS485ComboBox(n))).onChange(FuelSensorBoxRule())
                         .onChange(PassengerCounterBoxRule()).onChange(FuelLevelOptionalDataRule())
                         .on(kRs485, " Настройки RS-485 ").caption("Тип устройства"));
     for (int n = 1; n <= 5; ++n) {
-        d.push_back(Field::edit(N("AdressSensorHexEdit", n)).custom(3246 + n - 1, 1, EncodeAddress, DecodeAddress)
-                        .onChange(SensorAddressRule(N("AdressSensorHexEdit", n)).followsStoredValue())
+        d.push_back(Field::edit(kAdressSensorHexEdit(n)).custom(3246 + n - 1, 1, EncodeAddress, DecodeAddress)
+                        .onChange(SensorAddressRule(kAdressSensorHexEdit(n)).followsStoredValue())
                         .value("0").filter(KeyFilter::Hex, 2).exit("0").on(kRs485, " Настройки RS-485 ")
                         .caption("Сетевой адрес устройства"));
-        d.push_back(Field::edit(N("AdressSensorDecEdit", n)).onChange(SensorAddressRule(N("AdressSensorDecEdit", n))).value("0").filter(KeyFilter::Digits, 3).exit("0")
+        d.push_back(Field::edit(kAdressSensorDecEdit(n)).onChange(SensorAddressRule(kAdressSensorDecEdit(n))).value("0").filter(KeyFilter::Digits, 3).exit("0")
                         .on(kRs485, " Настройки RS-485 ").caption("h ->"));
     }
     d.push_back(Field::combo("BaudRateRS485ComboBox", StandardSpeedList()).choice(3251).value(kSpeed115200)

@@ -1,5 +1,6 @@
 #include "config/ui/PageBuilder.h"
 
+#include "config/model/Section.h"
 #include "config/model/SettingsModel.h"
 #include "config/ui/DeviceColumns.h"
 #include "config/ui/PageDeclarations.h"
@@ -285,6 +286,7 @@ public:
         m_result.controls.resize(std::size_t(model.size()));
         m_result.pageControls.insert(QString(), area);
         KeepTabTexts(area);
+        CheckDeclaredNames(ConfigLayout().indexByName, PanelDeclarations());
         for (const PanelDeclaration& p : PanelDeclarations()) {
             m_panels.insert(p.name, &p);
             for (const QString& m : p.members)

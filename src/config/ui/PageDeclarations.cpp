@@ -3,7 +3,9 @@
 #include "config/sections/CanTab.h"
 #include "config/sections/CanTable.h"
 #include "config/model/Numbered.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/PortDevices.h"
+#include "config/model/Section.h"
 
 #include <QHash>
 #include <QSet>
@@ -36,15 +38,13 @@ std::vector<PanelDeclaration> MakePanels()
     std::vector<PanelDeclaration> panels;
     // A zone on two lines beside its check box: what it is, then where.
     for (int n = 1; n <= 5; ++n) {
-        const QString s = QString::number(n);
-        const QString zone = N("GeoZonePanel", n);
-        panels.push_back({N("GeoZoneRow", n), {}, {N("NumberGeoZoneCheckBox", n), zone}, true});
+        const QString zone = kGeoZonePanel(n);
+        panels.push_back({N("GeoZoneRow", n), {}, {kNumberGeoZoneCheckBox(n), zone}, true});
         panels.push_back({zone, {}, {N("GeoZoneKindRow", n), N("GeoZonePointsRow", n)}});
-        panels.push_back({N("GeoZoneKindRow", n), zone,
-                          {"TypeGeoZoneLabel" + s, "NameGeoEdit" + s, "DopuskGeoEdit" + s}, true});
+        panels.push_back({N("GeoZoneKindRow", n), zone, {kTypeGeoZoneLabel(n), kNameGeoEdit(n), kDopuskGeoEdit(n)}, true});
         panels.push_back({N("GeoZonePointsRow", n), zone,
-                          {"MaskSH" + s + "_t", "MaskDL" + s + "_t", "SecondPointLabel" + s, "MaskSH" + s,
-                           "RadEdit" + s, "SecondLongitudeLabel" + s, "MaskDL" + s},
+                          {kMaskSHText(n), kMaskDLText(n), kSecondPointLabel(n), kMaskSH(n), kRadEdit(n),
+                           kSecondLongitudeLabel(n), kMaskDL(n)},
                           true});
     }
     for (int n = 1; n <= 4; ++n)
@@ -126,7 +126,7 @@ std::vector<PanelDeclaration> MakePanels()
         QStringList members{CanIdBoxName(r)};
         for (int k = 7; k >= 0; --k)
             members << CanByteLabelName(r, k);
-        members << "LSBLabel" + s << "MSBLabel" + s << CanValueEditName(r) << "ValueLabel" + s << "CANFMSLabel" + s;
+        members << kLSBLabel(r) << kMSBLabel(r) << CanValueEditName(r) << "ValueLabel" + s << kCANFMSLabel(r);
         panels.push_back({row, "CANPanel", members, true});
     }
     panels.push_back({"CANPanel", {}, rows});
@@ -165,6 +165,33 @@ const std::vector<Note>& Notes()
     return notes;
 }
 
+const QHash<QString, QString>& EchoDisplays()
+{
+    static const QHash<QString, QString> displays{{"RegMicrophTrackBar", "MicrLEDDisplay"},
+                                                  {"RegDinamikTrackBar", "DinamikLEDDisplay"}};
+    return displays;
+}
+
+const QSet<QString>& Commands()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "SaveCANScanButton", "BitBtn1", "CANViewButton"};
+        for (int b = 1; b <= 7; ++b)
+            s << N("IDSensorButton", b) << N("ClearIDSensor", b);
+        return s;
+    }();
+    return names;
+}
+
+const QString kBesideTabs = QStringLiteral("ERAButton");
+const QString kMemo = QStringLiteral("CANMemo");
+
+const QHash<QString, QString>& PageSwitches()
+{
+    static const QHash<QString, QString> names{{"Периферия", "InputsPageControl"}, {"GNSS", "GnssPageControl"}};
+    return names;
+}
+
 QHash<QString, QString> MakeCaptionLabels()
 {
     QHash<QString, QString> labels{{"TimeAvaregingEditText", "TimeAvaregingLabel"}};
@@ -172,18 +199,24 @@ QHash<QString, QString> MakeCaptionLabels()
     for (int i = 0; i < 6; ++i)
         labels.insert(N("CanPeriodComboBox", i), N("CanEdit", i));
     for (int n = 1; n <= 5; ++n) {
-        labels.insert(N("MaskSH", n), N("SecondPointLabel", n));
-        labels.insert(N("RadEdit", n), N("SecondPointLabel", n));
-        labels.insert(N("MaskDL", n), N("SecondLongitudeLabel", n));
+        labels.insert(kMaskSH(n), kSecondPointLabel(n));
+        labels.insert(kRadEdit(n), kSecondPointLabel(n));
+        labels.insert(kMaskDL(n), kSecondLongitudeLabel(n));
     }
     return labels;
 }
 
-std::vector<ColumnDeclaration> MakeColumns()
+const QHash<QString, QString>& CaptionLabelsByControl()
 {
-    return {{"Периферия > RS-232",
-             {" Настройки COM1 ", " Настройки COM2 "},
-             PortDeviceGroups()}};
+    static const QHash<QString, QString> labels = MakeCaptionLabels();
+    return labels;
+}
+
+const std::vector<ColumnDeclaration>& Columns()
+{
+    static const std::vector<ColumnDeclaration> columns{
+        {"Периферия > RS-232", {" Настройки COM1 ", " Настройки COM2 "}, PortDeviceGroups()}};
+    return columns;
 }
 
 } // namespace
@@ -227,13 +260,9 @@ const QStringList& PageOrder()
 
 QString PageControlName(const QString& path) { return PageControls().value(path); }
 
-QString PageSwitchName(const QString& path)
-{
-    static const QHash<QString, QString> names{{"Периферия", "InputsPageControl"}, {"GNSS", "GnssPageControl"}};
-    return names.value(path);
-}
+QString PageSwitchName(const QString& path) { return PageSwitches().value(path); }
 
-bool BesideTabs(const QString& name) { return name == u"ERAButton"; }
+bool BesideTabs(const QString& name) { return name == kBesideTabs; }
 
 bool IsSecret(const QString& name, const QString& caption)
 {
@@ -292,31 +321,13 @@ QString NoteBefore(const QString& page, const QString& controlOrGroup)
     return {};
 }
 
-QString CaptionLabelOf(const QString& name)
-{
-    static const QHash<QString, QString> labels = MakeCaptionLabels();
-    return labels.value(name);
-}
+QString CaptionLabelOf(const QString& name) { return CaptionLabelsByControl().value(name); }
 
-QString EchoDisplayName(const QString& trackBar)
-{
-    static const QHash<QString, QString> displays{{"RegMicrophTrackBar", "MicrLEDDisplay"},
-                                                  {"RegDinamikTrackBar", "DinamikLEDDisplay"}};
-    return displays.value(trackBar);
-}
+QString EchoDisplayName(const QString& trackBar) { return EchoDisplays().value(trackBar); }
 
-bool IsCommand(const QString& name)
-{
-    static const QSet<QString> names = [] {
-        QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "SaveCANScanButton", "BitBtn1", "CANViewButton"};
-        for (int b = 1; b <= 7; ++b)
-            s << N("IDSensorButton", b) << N("ClearIDSensor", b);
-        return s;
-    }();
-    return names.contains(name);
-}
+bool IsCommand(const QString& name) { return Commands().contains(name); }
 
-bool IsMemo(const QString& name) { return name == u"CANMemo"; }
+bool IsMemo(const QString& name) { return name == kMemo; }
 
 bool OffersChoices(const QString& name)
 {
@@ -334,11 +345,40 @@ bool ShowsClearIcon(const QString& name)
 
 const ColumnDeclaration* ColumnsOf(const QString& page)
 {
-    static const std::vector<ColumnDeclaration> columns = MakeColumns();
-    for (const ColumnDeclaration& c : columns)
+    for (const ColumnDeclaration& c : Columns())
         if (c.page == page)
             return &c;
     return nullptr;
+}
+
+QStringList DeclaredControlNames(const std::vector<PanelDeclaration>& panels)
+{
+    QSet<QString> panelNames;
+    for (const PanelDeclaration& p : panels)
+        panelNames.insert(p.name);
+    QStringList names;
+    const auto add = [&](const QString& name) {
+        if (!name.isEmpty() && !panelNames.contains(name))
+            names << name;
+    };
+    for (const PanelDeclaration& p : panels) {
+        add(p.parent);
+        for (const QString& member : p.members)
+            add(member);
+    }
+    names << PageControls().values() << PageSwitches().values() << EchoDisplays().keys() << Commands().values();
+    const QHash<QString, QString>& captionLabels = CaptionLabelsByControl();
+    names << captionLabels.keys() << captionLabels.values() << kBesideTabs << kMemo;
+    for (const ColumnDeclaration& c : Columns())
+        names << c.movable;
+    return names;
+}
+
+void CheckDeclaredNames(const QHash<QString, int>& indexByName, const std::vector<PanelDeclaration>& panels)
+{
+    const QStringList unknown = UnknownControls(indexByName, DeclaredControlNames(panels));
+    if (!unknown.isEmpty())
+        qFatal("page declarations name no control: %s", qPrintable(unknown.join(QStringLiteral(", "))));
 }
 
 } // namespace orbel::config::ui

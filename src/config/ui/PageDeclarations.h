@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,14 @@ struct ColumnDeclaration {
     QStringList movable;   // group controls, top to bottom within a column
 };
 const ColumnDeclaration* ColumnsOf(const QString& page);
+
+// Every control name the declarations here use: panel members and parents that
+// are no panel, page controls and switches, caption labels, commands and the
+// columns' movable groups. Group captions are not names and are not listed.
+QStringList DeclaredControlNames(const std::vector<PanelDeclaration>& panels);
+// Stops the program when one of them is no control, naming it: the pages
+// would otherwise leave it out without a word.
+void CheckDeclaredNames(const QHash<QString, int>& indexByName, const std::vector<PanelDeclaration>& panels);
 
 // The widget showing the picture of the terminal housing and its page.
 inline const QString kHousingPictureName = QStringLiteral("Image1");
