@@ -1,11 +1,13 @@
 #include "common/GivenFiles.h"
 #include "common/RecordingPrompts.h"
+#include "common/WaitFor.h"
 #include "eventlog/EventRecordWriter.h"
 #include "eventlog/QtPrinters.h"
 #include "eventlog/TrackExport.h"
 #include "eventlog/ui/EventChartPage.h"
 #include "eventlog/ui/EventRecordPanel.h"
 #include "eventlog/ui/TEventLogReaderForm.h"
+#include "shown_whole.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -130,6 +132,30 @@ TEST_F(EventLogViewer, PanelsShowEveryValueWholeAt1366)
     QAccessibleInterface* time = QAccessible::queryAccessibleInterface(form.recordPanel()->fixedLine(EventRecordPanel::FixedLine::Time));
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text(QAccessible::Name), fixed(EventRecordPanel::FixedLine::Time));
+}
+
+// At 1.5× scaling (the logical size of 1366 × 768 with a panel and a title bar)
+// the window still fits the screen; every label of the record page shows its
+// value whole, scrolled to sideways and down when the page is wider or taller
+// than the window.
+TEST_F(EventLogViewer, PanelsShowEveryValueWholeAtOneAndAHalfScale)
+{
+    ASSERT_TRUE(open(write("a.bbx", FirstFile())));
+    const QSize screen(1366 * 2 / 3, 768 * 2 / 3 - 40 - 30);
+    EXPECT_LE(form.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form.minimumSizeHint().height(), screen.height());
+    for (const QSize& size : {screen, QSize(screen.width() * 3 / 4, screen.height())}) {
+        form.resize(size.expandedTo(form.minimumSizeHint()));
+        // The boxes' layouts pass their new sizes up one posted request at a time.
+        int checked = 0;
+        QStringList cut;
+        EXPECT_TRUE(test::WaitFor([&] {
+            checked = 0;
+            cut = guitest::CutLabels(&form, &checked);
+            return cut.isEmpty();
+        })) << size.width() << " px: " << cut.join(u'\n').toStdString();
+        EXPECT_GT(checked, 50);
+    }
 }
 
 TEST_F(EventLogViewer, OpensAndStepsThroughRecords)

@@ -39,12 +39,17 @@ QString CutText(const QLabel* label)
         if (widest > room.width())
             return QStringLiteral("%1 px wide in %2 px").arg(widest).arg(room.width());
     }
+    // Past a scroll area's viewport only the viewport itself has to be in view.
+    const QWidget* shown = label;
     for (const QWidget* parent = label->parentWidget(); parent; parent = parent->parentWidget()) {
-        const QRect rect(label->mapTo(parent, QPoint(0, 0)), label->size());
-        if (!Reach(parent).contains(rect))
+        const QRect rect(shown->mapTo(parent, QPoint(0, 0)), shown->size());
+        const QRect reach = Reach(parent);
+        if (!reach.contains(rect))
             return QStringLiteral("out of view in %1").arg(parent->objectName());
         if (parent->isWindow())
             break;
+        if (reach != parent->rect())
+            shown = parent;
     }
     return {};
 }
