@@ -242,9 +242,10 @@ int Download(const QStringList& args)
     QString output = parsed->value("-o");
     if (resume && from) {
         // The part continues the interval it was downloaded for; another one would mix two.
-        const auto kept = eventlog::KeptInterval(output);
+        const auto keptPart = eventlog::ReadKept(output);
         const eventlog::DownloadInterval given{std::uint32_t(from->toSecsSinceEpoch()), std::uint32_t(to->toSecsSinceEpoch())};
         const auto iso = [](std::uint32_t t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(Qt::ISODate); };
+        const eventlog::DownloadInterval* kept = keptPart ? &keptPart->interval : nullptr;
         if (kept && *kept != given)
             return FailFile(QStringLiteral("Невозможно продолжить загрузку!"), PartPath(output),
                             (kept->all() ? QStringLiteral("downloaded for every record")

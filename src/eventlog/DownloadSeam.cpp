@@ -42,36 +42,23 @@ bool SaveKeptInterval(const QString& target, DownloadInterval interval, const QB
     return SaveWhole(KeptIntervalPath(target), QJsonDocument(o).toJson(), error);
 }
 
-namespace {
-
-QJsonObject KeptObject(const QString& target)
+std::optional<KeptPart> ReadKept(const QString& target)
 {
     QFile f(KeptIntervalPath(target));
     // Under a kilobyte; anything much larger is not ours.
     if (!f.open(QIODevice::ReadOnly) || f.size() > 4096)
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
-} // namespace
-
-std::optional<DownloadInterval> KeptInterval(const QString& target)
-{
-    const QJsonObject o = KeptObject(target);
+        return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
     const auto from = Seconds(o.value(QStringLiteral("from")));
     const auto to = Seconds(o.value(QStringLiteral("to")));
     if (!from || !to)
         return std::nullopt;
-    return DownloadInterval{*from, *to};
-}
-
-QByteArray KeptTail(const QString& target)
-{
-    const auto tail = QByteArray::fromBase64Encoding(KeptObject(target).value(QStringLiteral("tail")).toString().toLatin1(),
+    KeptPart kept{{*from, *to}, {}};
+    const auto tail = QByteArray::fromBase64Encoding(o.value(QStringLiteral("tail")).toString().toLatin1(),
                                                      QByteArray::AbortOnBase64DecodingErrors);
-    if (!tail || tail.decoded.size() >= qsizetype(kRecordSize))
-        return {};
-    return tail.decoded;
+    if (tail && tail.decoded.size() < qsizetype(kRecordSize))
+        kept.tail = tail.decoded;
+    return kept;
 }
 
 QByteArray PartTail(const QString& part)

@@ -23,10 +23,12 @@ struct DownloadInterval {
 QString KeptIntervalPath(const QString& target);
 bool SaveKeptInterval(const QString& target, DownloadInterval interval, const QByteArray& tail,
                       QString* error = nullptr);
-// Empty when the file is missing or does not hold an interval.
-std::optional<DownloadInterval> KeptInterval(const QString& target);
-// Empty when the file holds none, or not a record's beginning.
-QByteArray KeptTail(const QString& target);
+struct KeptPart {
+    DownloadInterval interval;
+    QByteArray tail; // empty when the file holds none, or not a record's beginning
+};
+// Read once for both; empty when the file is missing or does not hold an interval.
+std::optional<KeptPart> ReadKept(const QString& target);
 // The bytes of `part` after its last whole record.
 QByteArray PartTail(const QString& part);
 

@@ -221,8 +221,8 @@ void RequestFile::resume()
     };
     // As a request, a resume during a download starts afresh.
     m_target.discard();
-    const std::optional<DownloadInterval> interval = KeptInterval(path);
-    if (!interval) {
+    const std::optional<KeptPart> kept = ReadKept(path);
+    if (!kept) {
         cannot(QStringLiteral("нет сведений о запрошенном интервале (%1)").arg(QFileInfo(KeptIntervalPath(path)).fileName()));
         return;
     }
@@ -236,9 +236,9 @@ void RequestFile::resume()
         cannot(m_target.errorString());
         return;
     }
-    const Continuation next = ContinueFrom(*interval, *seam, KeptTail(path));
+    const Continuation next = ContinueFrom(kept->interval, *seam, kept->tail);
     m_currentFile = path;
-    m_interval = *interval;
+    m_interval = kept->interval;
     m_seam = next.dropped + next.appended;
     m_seamDropped = next.dropped.size();
     send(next.request);

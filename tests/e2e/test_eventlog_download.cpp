@@ -586,7 +586,7 @@ TEST(ResumedDownload, EqualsAnUninterruptedOne)
         const std::uint32_t seamTime = TimeOfRecord(part, c.keptRecords - 1);
         EXPECT_EQ(TimeOfRecord(expected, c.keptRecords) == seamTime, c.seamWithinOneTime);
         const qsizetype tail = c.chunks * 1000 - c.keptRecords * 512;
-        EXPECT_EQ(eventlog::KeptTail(target), expected.mid(c.keptRecords * 512, tail));
+        EXPECT_EQ(eventlog::ReadKept(target).value_or(eventlog::KeptPart{}).tail, expected.mid(c.keptRecords * 512, tail));
 
         Station fresh(options, clock);
         fresh.files.path = target + ".part";
