@@ -5,7 +5,7 @@
 #include "core/FileChooser.h"
 #include "core/Prompts.h"
 #include "device_files/AccelProfile.h"
-#include "device_files/FuelLimitsTransfer.h"
+#include "link/FuelLimitsTransfer.h"
 #include "device_files/ui/TAccelProfForm.h"
 #include "link/FileReads.h"
 #include "link/TerminalSession.h"
@@ -18,8 +18,6 @@
 
 namespace orbel::app {
 
-using devicefiles::FuelLimitsTransfer;
-using devicefiles::kFuelLimitsFilter;
 
 DeviceFilesDesk::DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files)
     : m_session(session)

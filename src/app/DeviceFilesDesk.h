@@ -7,9 +7,9 @@ class QProgressBar;
 namespace orbel {
 class FileChooser;
 class Prompts;
+class FuelLimitsTransfer;
 class TerminalSession;
 namespace devicefiles {
-class FuelLimitsTransfer;
 namespace ui {
 class TAccelProfForm;
 }
@@ -30,7 +30,7 @@ public:
     DeviceFilesDesk(TerminalSession& session, TMainForm& main, Prompts& prompts, FileChooser& files);
     ~DeviceFilesDesk() override;
 
-    devicefiles::FuelLimitsTransfer& fuelLimits() { return *m_fuelLimits; }
+    FuelLimitsTransfer& fuelLimits() { return *m_fuelLimits; }
 
     devicefiles::ui::TAccelProfForm* profileForm() const { return m_profileForm; }
 
@@ -46,7 +46,7 @@ private:
     TerminalSession& m_session;
     TMainForm& m_main;
     FileChooser& m_files;
-    devicefiles::FuelLimitsTransfer* m_fuelLimits;
+    FuelLimitsTransfer* m_fuelLimits;
     QProgressBar* m_fuelProgress;
     devicefiles::ui::TAccelProfForm* m_profileForm;
 };

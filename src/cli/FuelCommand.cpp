@@ -2,13 +2,12 @@
 #include "cli/CliSupport.h"
 #include "cli/TransferRun.h"
 
-#include "device_files/FuelLimitsTransfer.h"
+#include "link/FuelLimitsTransfer.h"
 
 namespace orbel::cli {
 
 namespace {
 
-using devicefiles::FuelLimitsTransfer;
 
 int Wrong(const QString& problem) { return UsageError(QStringLiteral("fuel"), problem); }
 const QString kTimeOut = QStringLiteral("Ошибка при получении файла лимитов топлива!");

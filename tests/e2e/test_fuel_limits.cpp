@@ -3,7 +3,7 @@
 #include "common/NoticeSession.h"
 #include "common/LinkTraffic.h"
 #include "common/WrittenFile.h"
-#include "device_files/FuelLimitsTransfer.h"
+#include "link/FuelLimitsTransfer.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
@@ -21,7 +21,6 @@
 namespace orbel::test {
 namespace {
 
-using devicefiles::FuelLimitsTransfer;
 
 QByteArray Table(int size)
 {

@@ -1,7 +1,7 @@
 #include "app_gui_fixture.h"
 
 #include "app/DeviceFilesDesk.h"
-#include "device_files/FuelLimitsTransfer.h"
+#include "link/FuelLimitsTransfer.h"
 #include "sim/TerminalDevice.h"
 
 #include <QAction>
@@ -12,7 +12,6 @@
 namespace orbel::guitest {
 namespace {
 
-using devicefiles::FuelLimitsTransfer;
 
 class DeviceFilesTest : public MainWindowFixture {
 protected:

@@ -1,4 +1,4 @@
-#include "device_files/FuelLimitsTransfer.h"
+#include "link/FuelLimitsTransfer.h"
 
 #include "core/Prompts.h"
 #include "link/ReplyDispatch.h"
@@ -8,7 +8,7 @@
 
 #include <QFile>
 
-namespace orbel::devicefiles {
+namespace orbel {
 
 namespace {
 
@@ -119,4 +119,4 @@ void FuelLimitsTransfer::finish(bool ok, const QString& path)
     emit finished(ok, path);
 }
 
-} // namespace orbel::devicefiles
+} // namespace orbel

@@ -9,7 +9,7 @@ namespace orbel {
 class TerminalSession;
 }
 
-namespace orbel::devicefiles {
+namespace orbel {
 
 // The fuel limits table between a PC file and the terminal, byte for byte:
 // the upload sends it as acknowledged write chunks of file type 7, the
@@ -58,4 +58,4 @@ private:
 
 inline const QString kFuelLimitsFilter = QStringLiteral("fuellimits file (*.db)");
 
-} // namespace orbel::devicefiles
+} // namespace orbel
