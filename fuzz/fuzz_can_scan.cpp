@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (frames.size() > orbel::kCanScanMaxFrames || (size > 0 && frames.size() > data[0]))
         __builtin_trap();
     static orbel::config::SettingsModel model;
-    model.setIndex("CANFilterComboBox", size % 5);
+    model.setIndex(orbel::config::ListCtl<"CANFilterComboBox">, size % 5);
     orbel::can::ScanStarted(model);
     orbel::can::ScanCompleted(model, frames);
     orbel::can::ScanMemoLines(frames);

@@ -81,20 +81,20 @@ TEST(CanScan, CompletionByFilterMode)
 {
     const auto frames = Scanned(QByteArray(1, '\2') + Entry(0x18FEE600, 0x10) + Entry(0x18FED800, 7));
     config::SettingsModel user;
-    user.setIndex("CANFilterComboBox", 1);
+    user.setIndex(config::ListCtl<"CANFilterComboBox">, 1);
     ScanCompleted(user, frames);
     EXPECT_EQ(user.control("CANComboBox9").items, (QStringList{"18FEE600", "18FED800"}));
     EXPECT_EQ(user.formState().can.snapshot.size(), 2u);
 
     config::SettingsModel empty;
-    empty.setIndex("CANFilterComboBox", 1);
+    empty.setIndex(config::ListCtl<"CANFilterComboBox">, 1);
     ScanCompleted(empty, {});
     EXPECT_TRUE(empty.control("CANComboBox0").items.isEmpty());
 
     EXPECT_EQ(user.control(kScanMemo).caption.split(u'\n').size(), 3);
 
     config::SettingsModel nav;
-    nav.setIndex("CANFilterComboBox", 4);
+    nav.setIndex(config::ListCtl<"CANFilterComboBox">, 4);
     ScanCompleted(nav, frames);
     EXPECT_EQ(nav.control("SatelliteCanLabel").caption, QStringLiteral("Sat: 7"));
     EXPECT_TRUE(nav.control("DataTimeCanLabel").caption.startsWith("Date: "));

@@ -38,7 +38,7 @@ const QString kWarn = QStringLiteral("Внимание!|");
 TEST_F(ConfigFileTest, SavedFileIsTheImageAndLoadsBack)
 {
     files.path = dir.filePath("a");
-    model.setText("CourseEdit", "33");
+    model.setText(TextCtl<"CourseEdit">, "33");
     ASSERT_TRUE(SaveConfigFile(model, image, prompts, files, ProposedConfigFileName(false, {})));
     EXPECT_EQ(files.lastProposed, QDir::current().filePath("fileConf.cfg"));
     EXPECT_EQ(files.lastFilter, "файл конфигурации (*.cfg)");
@@ -50,7 +50,7 @@ TEST_F(ConfigFileTest, SavedFileIsTheImageAndLoadsBack)
     SettingsModel loaded;
     ConfigImage buffer{};
     ASSERT_TRUE(LoadConfigFile(loaded, buffer, prompts, files));
-    EXPECT_EQ(loaded.text("CourseEdit"), "33");
+    EXPECT_EQ(loaded.text(TextCtl<"CourseEdit">), "33");
     EXPECT_TRUE(prompts.shown("warning").isEmpty());
 }
 
@@ -63,7 +63,7 @@ TEST_F(ConfigFileTest, ProposedNameFollowsThePort)
 TEST_F(ConfigFileTest, FailedBuildWritesNothing)
 {
     files.path = dir.filePath("b.cfg");
-    model.setText("OdometrEdit", "99999999");
+    model.setText(TextCtl<"OdometrEdit">, "99999999");
     EXPECT_FALSE(SaveConfigFile(model, image, prompts, files, "fileConf"));
     EXPECT_FALSE(QFile::exists(files.path));
     EXPECT_EQ(prompts.shown("warning"), QStringList{"Сохранение файла конфигурации|Ошибка! Введены некорректные данные. "
@@ -109,11 +109,11 @@ TEST_F(ConfigFileTest, EveryCheckHasItsMessageAndLeavesTheSettings)
         Write(c.mutate(ValidFile()));
         prompts.boxes.clear();
         SettingsModel target;
-        target.setText("CourseEdit", "77");
+        target.setText(TextCtl<"CourseEdit">, "77");
         ConfigImage buffer{};
         EXPECT_FALSE(LoadConfigFile(target, buffer, prompts, files)) << c.title;
         EXPECT_EQ(prompts.shown("warning"), QStringList{kWarn + c.message}) << c.title;
-        EXPECT_EQ(target.text("CourseEdit"), "77") << c.title;
+        EXPECT_EQ(target.text(TextCtl<"CourseEdit">), "77") << c.title;
     }
 }
 

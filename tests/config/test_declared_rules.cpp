@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 using namespace orbel::config;
@@ -132,17 +134,27 @@ TEST(DeclaredRules, MisspeltControlsAreReported)
     EXPECT_TRUE(errors[2].contains(u"Button")) << errors[2].toStdString();
 }
 
-// The control names rule code writes are registered, each member of a numbered
-// family too, and the check the layout runs on them reports a misspelt one.
-TEST(DeclaredRules, ControlNamesInCodeResolve)
+// The control keys code writes are registered with their kind, each member of
+// a numbered family too, and the checks the layout runs on them report a
+// misspelt or a mistyped one.
+TEST(DeclaredRules, ControlKeysInCodeResolve)
 {
-    const QStringList& names = ControlNamesInCode();
-    EXPECT_TRUE(names.contains(u"ERAButton"));
-    EXPECT_TRUE(names.contains(u"BitCAN9Label7"));
-    EXPECT_TRUE(names.contains(u"ControlSecurityDigIn7CheckBox"));
-    // That they all resolve is the start-up check itself: building the layout stops on an unknown one.
-    const QHash<QString, int>& controls = ConfigLayout().indexByName;
-    EXPECT_EQ(UnknownControls(controls, {"ERAButton", "ERAButon", "ERAButon"}), QStringList{"ERAButon"});
+    const auto registered = [](const char* name, KeyKind kind) {
+        return std::ranges::any_of(ControlKeysInCode(), [&](const KeyInCode& key) {
+            return key.name == QLatin1String(name) && key.kind == kind;
+        });
+    };
+    EXPECT_TRUE(registered("RTKTabSheet", KeyKind::Any));
+    EXPECT_TRUE(registered("ERAButton", KeyKind::Text));
+    EXPECT_TRUE(registered("BitCAN9Label7", KeyKind::Any));
+    EXPECT_TRUE(registered("WireGroupBox", KeyKind::Check));
+    EXPECT_TRUE(registered("UseDigInComboBox7", KeyKind::List));
+    const SectionLayout& layout = ConfigLayout();
+    EXPECT_EQ(UnknownControls(layout.indexByName, {"ERAButton", "ERAButon", "ERAButon"}), QStringList{"ERAButon"});
+    const std::vector<KeyInCode> keys{{"WireGroupBox", KeyKind::Check},      {"WireGroupBox", KeyKind::Text},
+                                      {"WireGroupBox", KeyKind::List},       {"ERAButton", KeyKind::Any},
+                                      {"UseDigInComboBox7", KeyKind::Number}, {"CutoffAngleSpinEdit", KeyKind::Number}};
+    EXPECT_EQ(MistypedKeys(layout, keys), (QStringList{"WireGroupBox", "UseDigInComboBox7"}));
 }
 
 // Decoding shapes the view from the decoded values as a click would: a

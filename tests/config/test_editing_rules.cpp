@@ -23,9 +23,9 @@ TEST(EditingRules, IntegerEditTypedAndLeft)
     for (const Case& c : cases) {
         FormFixture f;
         f.form.type("CourseEdit", QString::fromLatin1(c.typed));
-        EXPECT_EQ(f.model.text("CourseEdit"), QString::fromLatin1(c.afterChange)) << c.typed;
+        EXPECT_EQ(f.model.text(TextCtl<"CourseEdit">), QString::fromLatin1(c.afterChange)) << c.typed;
         f.form.leave("CourseEdit");
-        EXPECT_EQ(f.model.text("CourseEdit"), QString::fromLatin1(c.afterLeave)) << c.typed;
+        EXPECT_EQ(f.model.text(TextCtl<"CourseEdit">), QString::fromLatin1(c.afterLeave)) << c.typed;
     }
 }
 
@@ -33,9 +33,9 @@ TEST(EditingRules, PastePassesTheFilterAndTheClampEmptiesBadText)
 {
     FormFixture f;
     f.form.paste("CourseEdit", "12a");
-    EXPECT_EQ(f.model.text("CourseEdit"), QString());
+    EXPECT_EQ(f.model.text(TextCtl<"CourseEdit">), QString());
     f.form.paste("CourseEdit", "150");
-    EXPECT_EQ(f.model.text("CourseEdit"), QStringLiteral("150"));
+    EXPECT_EQ(f.model.text(TextCtl<"CourseEdit">), QStringLiteral("150"));
 }
 
 TEST(EditingRules, CopyPasteShortcutLetsTheNextKeyThrough)
@@ -45,7 +45,7 @@ TEST(EditingRules, CopyPasteShortcutLetsTheNextKeyThrough)
     EXPECT_FALSE(f.form.keyPress("CourseEdit", u'x'));
     f.form.copyPasteShortcut();
     EXPECT_TRUE(f.form.keyPress("CourseEdit", u'x')); // clamp then empties "1x"
-    EXPECT_EQ(f.model.text("CourseEdit"), QString());
+    EXPECT_EQ(f.model.text(TextCtl<"CourseEdit">), QString());
     EXPECT_FALSE(f.form.keyPress("CourseEdit", u'y')); // the flag was used up
 }
 
@@ -131,7 +131,7 @@ TEST(EditingRules, DecimalEditTyping)
     for (const Case& c : cases) {
         FormFixture f;
         f.form.type(c.edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
     }
 }
 
@@ -164,12 +164,12 @@ TEST(EditingRules, SpinButtons)
     for (const Case& c : cases) {
         FormFixture f;
         f.model.setEnabled(c.edit, true);
-        f.model.setText(c.edit, QString::fromLatin1(c.from));
+        f.model.setText(QString::fromLatin1(c.edit), QString::fromLatin1(c.from));
         if (c.up)
             f.form.spinUp(c.edit);
         else
             f.form.spinDown(c.edit);
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.result)) << c.edit << " " << c.from << " " << c.up;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.result)) << c.edit << " " << c.from << " " << c.up;
     }
 }
 
@@ -179,13 +179,13 @@ TEST(EditingRules, CountingInputDelayLimitsAndStep)
     ApplyModelView(f.model, TerminalModel::M2611, "2.0");
     f.form.type("TimeActiveSignalDigInEdit4", "3");
     f.form.select("UseDigInComboBox4", "счетный вход 1");
-    EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit4"), QStringLiteral("1"));
+    EXPECT_EQ(f.model.text(TextCtl<"TimeActiveSignalDigInEdit4">), QStringLiteral("1"));
     f.form.type("TimeActiveSignalDigInEdit4", "4");
-    EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit4"), QStringLiteral("1"));
+    EXPECT_EQ(f.model.text(TextCtl<"TimeActiveSignalDigInEdit4">), QStringLiteral("1"));
     f.form.spinDown("TimeActiveSignalDigInEdit4");
-    EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit4"), QStringLiteral("0,99"));
+    EXPECT_EQ(f.model.text(TextCtl<"TimeActiveSignalDigInEdit4">), QStringLiteral("0,99"));
     f.form.type("TimeActiveSignalDigInEdit4", "");
-    EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit4"), QStringLiteral("0")); // not a number becomes "0"
+    EXPECT_EQ(f.model.text(TextCtl<"TimeActiveSignalDigInEdit4">), QStringLiteral("0")); // not a number becomes "0"
 }
 
 TEST(EditingRules, NamedExitRules)
@@ -207,7 +207,7 @@ TEST(EditingRules, NamedExitRules)
         f.model.setEnabled(c.edit, true);
         f.form.type(c.edit, QString::fromLatin1(c.typed));
         f.form.leave(c.edit);
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.left)) << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.left)) << c.edit << " " << c.typed;
     }
 }
 
@@ -231,12 +231,12 @@ TEST(EditingRules, AddressOctetsAndPortsAreCapped)
     for (const Case& c : cases) {
         FormFixture f;
         f.form.type(c.edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
     }
     // A group typed in part is stored with zeros for its blanks: leaving the edit caps it.
     FormFixture f;
     f.form.type("IPTelematServer1MaskEdit", "3");
-    EXPECT_EQ(f.model.text("IPTelematServer1MaskEdit"), QStringLiteral("3  .   .   .   "));
+    EXPECT_EQ(f.model.text(TextCtl<"IPTelematServer1MaskEdit">), QStringLiteral("3  .   .   .   "));
     f.form.leave("IPTelematServer1MaskEdit");
-    EXPECT_EQ(f.model.text("IPTelematServer1MaskEdit"), QStringLiteral("255.   .   .   "));
+    EXPECT_EQ(f.model.text(TextCtl<"IPTelematServer1MaskEdit">), QStringLiteral("255.   .   .   "));
 }

@@ -65,16 +65,16 @@ TEST(ModelViews, Model2611DisablesUpperInputsAndCom2)
                              "ControlSecurityDigIn7CheckBox", "TimeActiveSignalDigInEdit7", "COM2GroupBox"})
         EXPECT_FALSE(f.model.control(name).enabled) << name;
     EXPECT_TRUE(f.model.control("AnalogInCheckBox2").enabled);
-    EXPECT_EQ(f.model.index("UseDigInComboBox6"), 0);
-    EXPECT_EQ(f.model.control("UseDigInComboBox4").items.value(f.model.index("UseDigInComboBox4")),
+    EXPECT_EQ(f.model.index(ListCtl<"UseDigInComboBox6">), 0);
+    EXPECT_EQ(f.model.control("UseDigInComboBox4").items.value(f.model.index(ListCtl<"UseDigInComboBox4">)),
               QStringLiteral("счетный вход 1"));
     EXPECT_EQ(f.model.control("UseDigInComboBox5").items.size(), 18);
-    EXPECT_EQ(f.model.index("InterfaceCOM2ComboBox"), 0);
+    EXPECT_EQ(f.model.index(ListCtl<"InterfaceCOM2ComboBox">), 0);
     EXPECT_FALSE(f.model.control("GarminGroupBox").visible);
 
     ApplyModelView(f.model, TerminalModel::Other, {});
     EXPECT_EQ(f.model.control("UseDigInComboBox4").items.size(), 15);
-    EXPECT_EQ(f.model.index("UseDigInComboBox7"), 8);
+    EXPECT_EQ(f.model.index(ListCtl<"UseDigInComboBox7">), 8);
     EXPECT_TRUE(f.model.control("UseDigInComboBox7").enabled);
 }
 

@@ -67,10 +67,10 @@ TEST(ResetDefaults, EverySettingComesBack)
     EXPECT_EQ(defaults[3290], 0x00);
     EXPECT_EQ(changed.model.control("InputsPageControl").caption, QStringLiteral("Аналоговые входы"));
     EXPECT_FALSE(changed.model.control(kSatellitePage).visible);
-    EXPECT_TRUE(changed.model.checked("iButtonGroupBox")); // one of the groups was checked
+    EXPECT_TRUE(changed.model.checked(CheckCtl<"iButtonGroupBox">)); // one of the groups was checked
     EXPECT_TRUE(changed.model.control("CPListBox").items.isEmpty());
-    EXPECT_EQ(changed.model.text("BitCAN2Label3"), QStringLiteral("0"));
-    EXPECT_EQ(changed.model.text("iButtonCommentEdit1"), QString());
+    EXPECT_EQ(changed.model.text(TextCtl<"BitCAN2Label3">), QStringLiteral("0"));
+    EXPECT_EQ(changed.model.text(TextCtl<"iButtonCommentEdit1">), QString());
 }
 
 TEST(ResetDefaults, NoAnswerChangesNothing)

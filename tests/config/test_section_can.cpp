@@ -23,8 +23,8 @@ TEST(CanSection, UserRowStoredWithItsByteMaskAndFullIdMask)
 
     SettingsModel decoded;
     ApplyConfigImage(decoded, image);
-    EXPECT_EQ(decoded.text("CANComboBox0"), QStringLiteral("18FEF100"));
-    EXPECT_EQ(decoded.text("BitCAN0Label1"), QStringLiteral("1"));
+    EXPECT_EQ(decoded.text(TextCtl<"CANComboBox0">), QStringLiteral("18FEF100"));
+    EXPECT_EQ(decoded.text(TextCtl<"BitCAN0Label1">), QStringLiteral("1"));
     EXPECT_EQ(Bytes(Build(decoded), 2920, 130), Bytes(image, 2920, 130));
 }
 
@@ -50,9 +50,9 @@ TEST(CanSection, FmsModeWritesPgnIdentifiersAndSnapshotFrames)
     FormFixture f;
     f.model.formState().can.snapshot = {{0x0CF00300, {0, 100, 55}}};
     f.form.select("CANFilterComboBox", "FMS");
-    EXPECT_EQ(f.model.text("CANComboBox0"), QStringLiteral("xxFEE9xx"));
-    EXPECT_EQ(f.model.text("CANValueEdit6"), QStringLiteral("40"));
-    EXPECT_EQ(f.model.text("CANValueEdit9"), QStringLiteral("55"));
+    EXPECT_EQ(f.model.text(TextCtl<"CANComboBox0">), QStringLiteral("xxFEE9xx"));
+    EXPECT_EQ(f.model.text(TextCtl<"CANValueEdit6">), QStringLiteral("40"));
+    EXPECT_EQ(f.model.text(TextCtl<"CANValueEdit9">), QStringLiteral("55"));
     EXPECT_FALSE(f.model.control("BitCAN0Label0").visible);
     const ConfigImage image = Build(f.model);
     EXPECT_EQ(ReadUnsigned(image, 2922 + 1, 4), 0x00FEE900u);
@@ -70,7 +70,7 @@ TEST(CanSection, RowValueFromSnapshotUsesFirstRun)
     f.form.type("CANComboBox3", "18FEE600");
     for (const char* label : {"BitCAN3Label1", "BitCAN3Label2", "BitCAN3Label4"})
         f.form.click(label);
-    EXPECT_EQ(f.model.text("CANValueEdit3"), QString::number(0x3322));
+    EXPECT_EQ(f.model.text(TextCtl<"CANValueEdit3">), QString::number(0x3322));
     EXPECT_EQ(f.model.formState().can.rows[3].byteMask, 0x16);
     EXPECT_EQ(f.model.control("BitCAN3Label2").color, kHighlightColor);
     EXPECT_TRUE(f.model.control("BitCAN3Label4").color.isEmpty());
@@ -91,7 +91,7 @@ TEST(CanSection, IdBoxOnLeaving)
         f.form.leave("CANComboBox1");
         f.form.type("CANComboBox1", QString::fromLatin1(c.typed));
         f.form.leave("CANComboBox1");
-        EXPECT_EQ(f.model.text("CANComboBox1"), QString::fromLatin1(c.shown));
+        EXPECT_EQ(f.model.text(TextCtl<"CANComboBox1">), QString::fromLatin1(c.shown));
         EXPECT_EQ(f.model.formState().can.rows[1].id, c.stored);
     }
     FormFixture pasted;
@@ -112,5 +112,5 @@ TEST(CanSection, PeriodsStoredAsNumbersUnknownDecodesAsZero)
     EXPECT_EQ(ReadUnsigned(image, 3022 + 4, 2), 500u);
     WriteUnsigned(image, 3022 + 4, 2, 300);
     ApplyConfigImage(f.model, image);
-    EXPECT_EQ(f.model.index("CanPeriodComboBox2"), 0);
+    EXPECT_EQ(f.model.index(ListCtl<"CanPeriodComboBox2">), 0);
 }

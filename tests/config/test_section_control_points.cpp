@@ -34,7 +34,7 @@ TEST(ControlPoints, AddedPointsFillMaskRecordsAndList)
     EXPECT_NE(ReadSigned(image, 2114 + 16 * 11, 4), 0);
     EXPECT_EQ(ReadUnsigned(image, 2114 + 16 * 5, 4), 0u); // a free slot stays zero
     EXPECT_EQ(f.model.control("CPListBox").items, (QStringList{"КТ №05 / abc", "КТ №12 / дом"}));
-    EXPECT_EQ(f.model.text("NumbPointEdit"), QStringLiteral("2"));
+    EXPECT_EQ(f.model.text(TextCtl<"NumbPointEdit">), QStringLiteral("2"));
 }
 
 TEST(ControlPoints, RefusalsChangeNothing)
@@ -65,9 +65,9 @@ TEST(ControlPoints, ThirtyThirdPointRefusedUntilOneIsDeleted)
     f.form.click("AddCP");
     EXPECT_TRUE(f.prompts.texts().last().endsWith(kPointsFull));
     f.form.select("CPListBox", 6);
-    EXPECT_EQ(f.model.text("InputNumberCPEdit"), QStringLiteral("7"));
+    EXPECT_EQ(f.model.text(TextCtl<"InputNumberCPEdit">), QStringLiteral("7"));
     f.form.click("DeleteCPButton");
-    EXPECT_EQ(f.model.text("NumbPointEdit"), QStringLiteral("31"));
+    EXPECT_EQ(f.model.text(TextCtl<"NumbPointEdit">), QStringLiteral("31"));
     f.prompts.boxes.clear();
     AddPoint(f, "7");
     EXPECT_TRUE(f.prompts.texts().isEmpty());
@@ -78,10 +78,10 @@ TEST(ControlPoints, NumberEntryKeptWithinRangeAndRetitlesGroup)
 {
     FormFixture f;
     f.form.type("InputNumberCPEdit", "45");
-    EXPECT_EQ(f.model.text("InputNumberCPEdit"), QStringLiteral("32"));
+    EXPECT_EQ(f.model.text(TextCtl<"InputNumberCPEdit">), QStringLiteral("32"));
     EXPECT_EQ(f.model.control("CPGroupBox").caption, QStringLiteral(" Контрольная точка №32 "));
     f.form.type("InputNumberCPEdit", "0");
-    EXPECT_EQ(f.model.text("InputNumberCPEdit"), QStringLiteral("1"));
+    EXPECT_EQ(f.model.text(TextCtl<"InputNumberCPEdit">), QStringLiteral("1"));
 }
 
 TEST(ControlPoints, DecodingRebuildsTheListAndShowsTheFirstPoint)
@@ -94,9 +94,9 @@ TEST(ControlPoints, DecodingRebuildsTheListAndShowsTheFirstPoint)
     SettingsModel decoded;
     ApplyConfigImage(decoded, image);
     EXPECT_EQ(decoded.control("CPListBox").items, (QStringList{"КТ №03 / a", "КТ №12 / b"}));
-    EXPECT_EQ(decoded.text("NumbPointEdit"), QStringLiteral("2"));
-    EXPECT_EQ(decoded.text("CPCommentEdit"), QStringLiteral("a"));
-    EXPECT_EQ(decoded.text("MaskEdit_sh"), QStringLiteral("55°45.0000N"));
-    EXPECT_EQ(decoded.text("RadEdit"), QStringLiteral("250"));
+    EXPECT_EQ(decoded.text(TextCtl<"NumbPointEdit">), QStringLiteral("2"));
+    EXPECT_EQ(decoded.text(TextCtl<"CPCommentEdit">), QStringLiteral("a"));
+    EXPECT_EQ(decoded.text(TextCtl<"MaskEdit_sh">), QStringLiteral("55°45.0000N"));
+    EXPECT_EQ(decoded.text(TextCtl<"RadEdit">), QStringLiteral("250"));
     EXPECT_EQ(Bytes(Build(decoded), 2110, 518), Bytes(image, 2110, 518));
 }

@@ -14,8 +14,8 @@ TEST(FuelDatabaseSection, AddressAndValidity)
     };
     for (const Case& c : {Case{"http://", 24}, Case{"", 0}, Case{QString(100, u'a'), 48}}) {
         SettingsModel model;
-        model.setText("AdressBDLimitsFuelEdit", c.address);
-        model.setText("TimeValidBDEdit", c.validity ? QString::number(c.validity) : QString());
+        model.setText(TextCtl<"AdressBDLimitsFuelEdit">, c.address);
+        model.setText(TextCtl<"TimeValidBDEdit">, c.validity ? QString::number(c.validity) : QString());
         ConfigImage image = Build(model);
         QByteArray expected = c.address.toLatin1();
         expected.append(100 - expected.size(), '\0');
@@ -24,15 +24,15 @@ TEST(FuelDatabaseSection, AddressAndValidity)
         image[3871] = 1; // the RTK mode byte after the field
         SettingsModel decoded;
         ApplyConfigImage(decoded, image);
-        EXPECT_EQ(decoded.text("AdressBDLimitsFuelEdit"), c.address);
-        EXPECT_EQ(decoded.text("TimeValidBDEdit"), QString::number(c.validity));
+        EXPECT_EQ(decoded.text(TextCtl<"AdressBDLimitsFuelEdit">), c.address);
+        EXPECT_EQ(decoded.text(TextCtl<"TimeValidBDEdit">), QString::number(c.validity));
     }
 }
 
 TEST(FuelDatabaseSection, AddressLongerThanTheFieldIsRefused)
 {
     SettingsModel model;
-    model.setText("AdressBDLimitsFuelEdit", QString(101, u'a'));
+    model.setText(TextCtl<"AdressBDLimitsFuelEdit">, QString(101, u'a'));
     ConfigImage image{};
     EXPECT_EQ(EncodeConfigImage(model, image), QStringLiteral("AdressBDLimitsFuelEdit"));
     EXPECT_EQ(image[3870], 0);
@@ -53,7 +53,7 @@ TEST(FuelDatabaseSection, ValidityEditing)
     for (const Case& c : cases) {
         FormFixture f;
         const QString op = QString::fromLatin1(c.op);
-        f.model.setText("TimeValidBDEdit", op == "type" ? QString() : QString::fromLatin1(c.before));
+        f.model.setText(TextCtl<"TimeValidBDEdit">, op == "type" ? QString() : QString::fromLatin1(c.before));
         if (op == "type")
             f.form.type("TimeValidBDEdit", QString::fromLatin1(c.before));
         else if (op == "leave")
@@ -62,7 +62,7 @@ TEST(FuelDatabaseSection, ValidityEditing)
             f.form.spinUp("TimeValidBDEdit");
         else
             f.form.spinDown("TimeValidBDEdit");
-        EXPECT_EQ(f.model.text("TimeValidBDEdit"), QString::fromLatin1(c.after)) << c.op << " " << c.before;
+        EXPECT_EQ(f.model.text(TextCtl<"TimeValidBDEdit">), QString::fromLatin1(c.after)) << c.op << " " << c.before;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(FuelDatabaseSection, NotTouchedByTheReset)
     f.form.type("TimeValidBDEdit", "7");
     f.form.type("SendMessageIGNOnEdit", "99");
     ResetToDefaultsForTest(f);
-    EXPECT_EQ(f.model.text("AdressBDLimitsFuelEdit"), QStringLiteral("ftp://x"));
-    EXPECT_EQ(f.model.text("TimeValidBDEdit"), QStringLiteral("7"));
-    EXPECT_EQ(f.model.text("SendMessageIGNOnEdit"), QStringLiteral("60"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressBDLimitsFuelEdit">), QStringLiteral("ftp://x"));
+    EXPECT_EQ(f.model.text(TextCtl<"TimeValidBDEdit">), QStringLiteral("7"));
+    EXPECT_EQ(f.model.text(TextCtl<"SendMessageIGNOnEdit">), QStringLiteral("60"));
 }

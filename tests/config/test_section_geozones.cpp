@@ -74,7 +74,7 @@ TEST(GeozonesSection, CoordinateEditorCorrections)
     for (const Case& c : cases) {
         FormFixture f;
         f.form.type(c.editor, QString::fromUtf8(c.typed));
-        EXPECT_EQ(f.model.text(c.editor), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.editor)), QString::fromUtf8(c.shown)) << c.typed;
     }
 }
 
@@ -87,11 +87,11 @@ TEST(GeozonesSection, DecodingFollowsTheStoredType)
     const ConfigImage image = Build(f.model);
     SettingsModel decoded;
     ApplyConfigImage(decoded, image);
-    EXPECT_EQ(decoded.text("TypeGeoZoneLabel5"), QStringLiteral("окружность"));
-    EXPECT_EQ(decoded.text("RadEdit5"), QStringLiteral("1500"));
+    EXPECT_EQ(decoded.text(TextCtl<"TypeGeoZoneLabel5">), QStringLiteral("окружность"));
+    EXPECT_EQ(decoded.text(TextCtl<"RadEdit5">), QStringLiteral("1500"));
     EXPECT_TRUE(decoded.control("RadEdit5").visible);
     EXPECT_FALSE(decoded.control("MaskSH5").visible);
-    EXPECT_EQ(decoded.text("MaskSH1"), QStringLiteral(" 1°00.0000N"));
+    EXPECT_EQ(decoded.text(TextCtl<"MaskSH1">), QStringLiteral(" 1°00.0000N"));
     EXPECT_EQ(Bytes(Build(decoded), 1750, 177), Bytes(image, 1750, 177));
 }
 
@@ -110,6 +110,6 @@ TEST(GeozoneRows, ShapeSwitchShowsRadiusAndChangesTabOrder)
               (QStringList{"NameGeoEdit2", "MaskSH2_t", "MaskDL2_t", "RadEdit2", "DopuskGeoEdit2"}));
     f.form.click("NumberGeoZoneCheckBox2");
     EXPECT_FALSE(f.model.control("GeoZonePanel2").enabled);
-    EXPECT_FALSE(f.model.checked("EventSattelitCheckBox14"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"EventSattelitCheckBox14">));
     EXPECT_FALSE(f.model.control("EventSattelitCheckBox14").enabled);
 }

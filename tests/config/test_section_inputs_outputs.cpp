@@ -47,7 +47,7 @@ TEST(InputsOutputs2612, UniversalControlsRoundTrip)
     f.form.click("UseUINCheckBox1");
     f.form.click("TypeInLabel1");
     f.form.click("TypeInLabel1"); // Count1
-    f.model.setText("TimeActiveUInEdit1", "0,75"); // the decimal filter types one digit after the comma
+    f.model.setText(TextCtl<"TimeActiveUInEdit1">, "0,75"); // the decimal filter types one digit after the comma
     f.form.type("uLowerLimitSignalEdit2", "1,5");
     f.form.select("InAssignComboBox3", "кнопка паники");
     f.form.click("ActiveStateUPLabel");
@@ -61,11 +61,11 @@ TEST(InputsOutputs2612, UniversalControlsRoundTrip)
 
     SettingsModel decoded;
     ApplyConfigImage(decoded, image, k2612);
-    EXPECT_TRUE(decoded.checked("UseUINCheckBox1"));
-    EXPECT_EQ(decoded.text("TypeInLabel1"), QStringLiteral("Count1"));
-    EXPECT_EQ(decoded.text("TimeActiveUInEdit1"), QStringLiteral("0,75"));
-    EXPECT_EQ(decoded.text("uLowerLimitSignalEdit2"), QStringLiteral("1,5"));
-    EXPECT_EQ(decoded.text("ActiveStateUPLabel"), QStringLiteral("0"));
+    EXPECT_TRUE(decoded.checked(CheckCtl<"UseUINCheckBox1">));
+    EXPECT_EQ(decoded.text(TextCtl<"TypeInLabel1">), QStringLiteral("Count1"));
+    EXPECT_EQ(decoded.text(TextCtl<"TimeActiveUInEdit1">), QStringLiteral("0,75"));
+    EXPECT_EQ(decoded.text(TextCtl<"uLowerLimitSignalEdit2">), QStringLiteral("1,5"));
+    EXPECT_EQ(decoded.text(TextCtl<"ActiveStateUPLabel">), QStringLiteral("0"));
     EXPECT_EQ(Bytes(Build(decoded, k2612), 3050, 140), Bytes(image, 3050, 140));
 }
 
@@ -91,7 +91,7 @@ TEST(InputsOutputs, CountingInputDelaysInHundredths)
         SettingsModel decoded;
         ApplyModelView(decoded, TerminalModel::M2611, "2.0");
         ApplyConfigImage(decoded, image);
-        EXPECT_EQ(decoded.text("TimeActiveSignalDigInEdit5"), QString::fromUtf8(c.decoded)) << c.function;
+        EXPECT_EQ(decoded.text(TextCtl<"TimeActiveSignalDigInEdit5">), QString::fromUtf8(c.decoded)) << c.function;
     }
 }
 
@@ -118,8 +118,8 @@ TEST(FunctionCodes, UnknownCodesSelectTheFirstEntry)
         image[3126] = std::uint8_t(code);
         image[3126 + 6] = std::uint8_t(code);
         ApplyConfigImage(model, image);
-        EXPECT_EQ(model.index("UseDigInComboBox1"), 0) << code;
-        EXPECT_EQ(model.index("UseDigInComboBox4"), 0) << code;
+        EXPECT_EQ(model.index(ListCtl<"UseDigInComboBox1">), 0) << code;
+        EXPECT_EQ(model.index(ListCtl<"UseDigInComboBox4">), 0) << code;
     }
 }
 
@@ -142,13 +142,13 @@ TEST(FunctionCodes, KeyDrivenOutputDecodesToTheKeyChoice)
     image[3170] = 5; // output 3
     image[3359] = 3; // "Выход 3" drives it
     ApplyConfigImage(model, image);
-    EXPECT_EQ(model.index("SelectDIgOutControlComboBox"), 3);
+    EXPECT_EQ(model.index(ListCtl<"SelectDIgOutControlComboBox">), 3);
     EXPECT_EQ(model.control("UseDigOutComboBox3").items, QStringList{"ID ключа"});
-    EXPECT_EQ(model.index("UseDigOutComboBox3"), 0);
+    EXPECT_EQ(model.index(ListCtl<"UseDigOutComboBox3">), 0);
     EXPECT_EQ(Build(model)[3170], 5);
     image[3170] = 3;
     image[3359] = 0;
     ApplyConfigImage(model, image);
     EXPECT_EQ(model.control("UseDigOutComboBox3").items.size(), 6);
-    EXPECT_EQ(model.index("UseDigOutComboBox3"), 3);
+    EXPECT_EQ(model.index(ListCtl<"UseDigOutComboBox3">), 3);
 }

@@ -25,16 +25,16 @@ TEST(OneWireSection, IdentifiersAreLittleEndianNumbers)
         EXPECT_EQ(Bytes(image, 3291 + 17, 8).toHex(), QByteArray(c.stored)) << c.typed;
         SettingsModel decoded;
         ApplyConfigImage(decoded, image);
-        EXPECT_EQ(decoded.text("iButtonIDCodeEdit2"), QString::fromLatin1(c.decoded));
+        EXPECT_EQ(decoded.text(TextCtl<"iButtonIDCodeEdit2">), QString::fromLatin1(c.decoded));
     }
 }
 
 TEST(OneWireSection, TemperatureLimitsDelayAndComment)
 {
     FormFixture f;
-    f.model.setText("DownLimitValueTemperatEdit1", "-12,5");
+    f.model.setText(TextCtl<"DownLimitValueTemperatEdit1">, "-12,5");
     f.form.type("SensorComent1", "abc");
-    f.model.setNumber("TimeDelaySensorSpinEdit2", 21);
+    f.model.setNumber(NumberCtl<"TimeDelaySensorSpinEdit2">, 21);
     const ConfigImage image = Build(f.model);
     const int r = 3361;
     EXPECT_EQ(ReadUnsigned(image, r + 8, 2), 0xFF83u);
@@ -44,8 +44,8 @@ TEST(OneWireSection, TemperatureLimitsDelayAndComment)
     EXPECT_EQ(image[std::size_t(r + 14)], 30);
     SettingsModel decoded;
     ApplyConfigImage(decoded, image);
-    EXPECT_EQ(decoded.text("DownLimitValueTemperatEdit1"), QStringLiteral("-12,5"));
-    EXPECT_EQ(decoded.number("TimeDelaySensorSpinEdit2"), 21);
+    EXPECT_EQ(decoded.text(TextCtl<"DownLimitValueTemperatEdit1">), QStringLiteral("-12,5"));
+    EXPECT_EQ(decoded.number(NumberCtl<"TimeDelaySensorSpinEdit2">), 21);
 }
 
 TEST(OneWireSection, ModeByte)
@@ -85,12 +85,12 @@ TEST(OneWireSection, DecodingTheModeLeavesExactlyOneGroupChecked)
     for (const Case& c : cases) {
         SettingsModel model;
         ConfigImage image = Build(model);
-        model.setChecked("WireGroupBox", c.wireBefore);
-        model.setChecked("iButtonGroupBox", !c.wireBefore);
+        model.setChecked(CheckCtl<"WireGroupBox">, c.wireBefore);
+        model.setChecked(CheckCtl<"iButtonGroupBox">, !c.wireBefore);
         image[3290] = std::uint8_t(c.stored);
         ApplyConfigImage(model, image);
-        EXPECT_EQ(model.checked("iButtonGroupBox"), c.keys) << c.stored;
-        EXPECT_EQ(model.checked("WireGroupBox"), c.wire) << c.stored;
+        EXPECT_EQ(model.checked(CheckCtl<"iButtonGroupBox">), c.keys) << c.stored;
+        EXPECT_EQ(model.checked(CheckCtl<"WireGroupBox">), c.wire) << c.stored;
     }
 }
 
@@ -100,16 +100,16 @@ TEST(OneWireSection, GroupsExcludeEachOtherAndKeysDriveAnOutput)
     f.form.click("WireGroupBox");
     EXPECT_TRUE(f.model.control("WirePanel").enabled);
     f.form.click("iButtonGroupBox");
-    EXPECT_FALSE(f.model.checked("WireGroupBox"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"WireGroupBox">));
     EXPECT_FALSE(f.model.control("WirePanel").enabled);
     f.form.select("SelectDIgOutControlComboBox", "Выход 2");
     EXPECT_EQ(f.model.control("UseDigOutComboBox2").items, QStringList{"ID ключа"});
     EXPECT_EQ(Build(f.model)[3167], 5);
     f.form.select("SelectDIgOutControlComboBox", "Выход 4");
     EXPECT_EQ(f.model.control("UseDigOutComboBox2").items.size(), 6);
-    EXPECT_EQ(f.model.index("UseDigOutComboBox2"), 0);
+    EXPECT_EQ(f.model.index(ListCtl<"UseDigOutComboBox2">), 0);
     f.form.click("iButtonGroupBox");
-    EXPECT_TRUE(f.model.checked("WireGroupBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"WireGroupBox">));
     EXPECT_EQ(f.model.control("UseDigOutComboBox4").items.size(), 6);
 }
 
@@ -128,12 +128,12 @@ TEST(OneWireSection, TemperatureEditing)
     for (const Case& c : cases) {
         FormFixture f;
         f.form.type(c.edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.shown)) << c.edit << " " << c.typed;
     }
     FormFixture f;
     f.form.type("UPLimitValueTemperatEdit2", "");
     f.form.leave("UPLimitValueTemperatEdit2");
-    EXPECT_EQ(f.model.text("UPLimitValueTemperatEdit2"), QStringLiteral("40"));
+    EXPECT_EQ(f.model.text(TextCtl<"UPLimitValueTemperatEdit2">), QStringLiteral("40"));
     f.form.click("ClearIDSensor6");
-    EXPECT_EQ(f.model.text("IDSensorEdit2"), QStringLiteral("0"));
+    EXPECT_EQ(f.model.text(TextCtl<"IDSensorEdit2">), QStringLiteral("0"));
 }

@@ -33,7 +33,7 @@ TEST(SecuritySection, DecodedClearIgnitionBoxStaysClear)
     ConfigImage image = Build(model);
     image[3500] = 0x00;
     ApplyConfigImage(model, image);
-    EXPECT_FALSE(model.checked("ControlSecurityDigInIGNCheckBox"));
+    EXPECT_FALSE(model.checked(CheckCtl<"ControlSecurityDigInIGNCheckBox">));
     EXPECT_EQ(Build(model)[3500], 0x00);
 }
 
@@ -41,5 +41,5 @@ TEST(SecuritySection, IgnitionBoxIsReadOnly)
 {
     FormFixture f;
     f.form.click("ControlSecurityDigInIGNCheckBox");
-    EXPECT_TRUE(f.model.checked("ControlSecurityDigInIGNCheckBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"ControlSecurityDigInIGNCheckBox">));
 }

@@ -64,7 +64,7 @@ TEST(SerialPortsSection, UnknownCom1CodesSelectNothing)
         ConfigImage image = Build(model);
         image[3190] = std::uint8_t(code);
         ApplyConfigImage(model, image);
-        EXPECT_EQ(model.index("InterfaceCOM1ComboBox"), -1) << code;
+        EXPECT_EQ(model.index(ListCtl<"InterfaceCOM1ComboBox">), -1) << code;
         EXPECT_EQ(Build(model)[3190], 255) << code;
     }
 }
@@ -77,18 +77,18 @@ TEST(SerialPortsSection, CameraChoice)
     };
     for (const Case& c : {Case{4, 255}, Case{1, 2}, Case{0, 1}}) {
         SettingsModel model;
-        model.setIndex("SelectCameraComboBox", c.index);
+        model.setIndex(ListCtl<"SelectCameraComboBox">, c.index);
         ConfigImage image = Build(model);
         EXPECT_EQ(image[3200], c.stored);
         SettingsModel decoded;
         ApplyConfigImage(decoded, image);
-        EXPECT_EQ(decoded.index("SelectCameraComboBox"), c.index);
+        EXPECT_EQ(decoded.index(ListCtl<"SelectCameraComboBox">), c.index);
     }
     SettingsModel model;
     ConfigImage image = Build(model);
     image[3200] = 0;
     ApplyConfigImage(model, image);
-    EXPECT_EQ(model.index("SelectCameraComboBox"), -1);
+    EXPECT_EQ(model.index(ListCtl<"SelectCameraComboBox">), -1);
 }
 
 TEST(SerialPortsSection, TextsAddressesAndBitSets)
@@ -112,33 +112,33 @@ TEST(SerialPortsSection, TextsAddressesAndBitSets)
     image[3247] = 0x0A;
     SettingsModel decoded;
     ApplyConfigImage(decoded, image);
-    EXPECT_EQ(decoded.text("AdressSensorHexEdit1"), QStringLiteral("1A"));
-    EXPECT_EQ(decoded.text("AdressSensorDecEdit1"), QStringLiteral("26"));
-    EXPECT_EQ(decoded.text("AdressSensorHexEdit2"), QStringLiteral("A"));
-    EXPECT_EQ(decoded.text("IDLabelEdit"), QStringLiteral("12345678"));
+    EXPECT_EQ(decoded.text(TextCtl<"AdressSensorHexEdit1">), QStringLiteral("1A"));
+    EXPECT_EQ(decoded.text(TextCtl<"AdressSensorDecEdit1">), QStringLiteral("26"));
+    EXPECT_EQ(decoded.text(TextCtl<"AdressSensorHexEdit2">), QStringLiteral("A"));
+    EXPECT_EQ(decoded.text(TextCtl<"IDLabelEdit">), QStringLiteral("12345678"));
 }
 
 TEST(SerialPortsSection, ProximitySensorCount)
 {
     FormFixture f;
     f.form.click("DGVCheckBox");
-    EXPECT_EQ(f.model.text("DGVEdit"), QStringLiteral("1"));
+    EXPECT_EQ(f.model.text(TextCtl<"DGVEdit">), QStringLiteral("1"));
     f.form.type("DGVEdit", "40");
-    EXPECT_EQ(f.model.text("DGVEdit"), QStringLiteral("32"));
+    EXPECT_EQ(f.model.text(TextCtl<"DGVEdit">), QStringLiteral("32"));
     f.form.leave("DGVEdit");
     EXPECT_EQ(Build(f.model)[3253], 32);
     f.form.click("DGVCheckBox");
-    EXPECT_EQ(f.model.text("DGVEdit"), QStringLiteral("0"));
+    EXPECT_EQ(f.model.text(TextCtl<"DGVEdit">), QStringLiteral("0"));
     EXPECT_FALSE(f.model.control("DGVEdit").enabled);
     const ConfigImage image = Build(f.model);
     EXPECT_EQ(image[3253], 0);
     f.form.click("DGVCheckBox");
-    EXPECT_EQ(f.model.text("DGVEdit"), QStringLiteral("32")); // the last count entered while checked
+    EXPECT_EQ(f.model.text(TextCtl<"DGVEdit">), QStringLiteral("32")); // the last count entered while checked
 
     SettingsModel decoded;
     ApplyConfigImage(decoded, image);
-    EXPECT_FALSE(decoded.checked("DGVCheckBox"));
-    EXPECT_EQ(decoded.text("DGVEdit"), QStringLiteral("0"));
+    EXPECT_FALSE(decoded.checked(CheckCtl<"DGVCheckBox">));
+    EXPECT_EQ(decoded.text(TextCtl<"DGVEdit">), QStringLiteral("0"));
 }
 
 TEST(SerialPortsSection, SatelliteNumbersAndTimers)
@@ -160,9 +160,9 @@ TEST(SerialPortsSection, SatelliteNumbersAndTimers)
         f.form.click("EventSattelitCheckBox1");
         f.form.click("EventSattelitCheckBox2");
         f.form.type(c.edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.afterChange)) << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.afterChange)) << c.edit << " " << c.typed;
         f.form.leave(c.edit);
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.afterLeave)) << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.afterLeave)) << c.edit << " " << c.typed;
     }
     FormFixture f;
     EXPECT_FALSE(f.model.control("TimeMesageOnIgnEdit").enabled);

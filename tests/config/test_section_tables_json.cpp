@@ -42,11 +42,11 @@ TEST(TablesJson, ControlPointsAndCanRowsRoundTrip)
     EXPECT_EQ(rows[1].toObject().value("byteMask").toInt(), 1);
 
     SettingsModel other;
-    other.setIndex("CANFilterComboBox", 1);
+    other.setIndex(ListCtl<"CANFilterComboBox">, 1);
     EXPECT_TRUE(ControlPointsFromJson(other, points).isEmpty());
     EXPECT_TRUE(CanTableFromJson(other, rows).isEmpty());
     EXPECT_EQ(other.control("CPListBox").items, QStringList{"КТ №05 / abc"});
-    EXPECT_EQ(other.text("BitCAN1Label0"), QStringLiteral("1"));
+    EXPECT_EQ(other.text(TextCtl<"BitCAN1Label0">), QStringLiteral("1"));
     EXPECT_EQ(Bytes(Build(other), 2110, 518), Bytes(Build(f.model), 2110, 518));
     EXPECT_EQ(Bytes(Build(other), 2922, 100), Bytes(Build(f.model), 2922, 100));
 }

@@ -235,9 +235,9 @@ TEST(SettingsJson, BoxesDerivedFromGivenSettings)
     // Without the box in the document the counting entries decide it.
     FormFixture f;
     ResetToDefaultsForTest(f, TerminalModel::Other);
-    f.model.setChecked("OptionalDataCheckBox11", true);
+    f.model.setChecked(CheckCtl<"OptionalDataCheckBox11">, true);
     const QJsonObject json{{"settings", QJsonObject{{"UseDigInComboBox6", "- не определено - "},
                                                     {"UseDigInComboBox7", "- не определено - "}}}};
     ASSERT_EQ(SettingsFromJson(f.form, json, {}), QString());
-    EXPECT_FALSE(f.model.checked("OptionalDataCheckBox11"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"OptionalDataCheckBox11">));
 }

@@ -18,7 +18,7 @@ TEST(StartupChecks, StopTheProgramOnABadName)
     struct Case {
         const char* what;
         std::vector<Descriptor> fields;
-        QStringList namesInCode;
+        std::vector<KeyInCode> keysInCode;
         const char* fatal; // a pattern of the message the program stops with
     };
     const Case cases[] = {
@@ -33,18 +33,20 @@ TEST(StartupChecks, StopTheProgramOnABadName)
         {"a rule writing no control",
          {Field::edit("Edit").uint(100, 1).onLeave(Rule(noop).writes({"Edti"}, Aspect::Value))}, {},
          "configuration rules: .*Edti"},
-        {"a name in code", {Field::edit("A").uint(100, 1)}, {"A", "B"}, "name no control: B"},
+        {"a name in code", {Field::edit("A").uint(100, 1)}, {{"A"}, {"B"}}, "name no control: B"},
+        {"a key of another kind", {Field::edit("A").uint(100, 1), Field::check("C").bit(101, 0)},
+         {{"A", KeyKind::Text}, {"C", KeyKind::Text}}, "of another kind than their control: C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<Section> sections{{"test", 100, c.fields, nullptr}};
-        EXPECT_DEATH(BuildLayout(sections, c.namesInCode), c.fatal);
+        EXPECT_DEATH(BuildLayout(sections, c.keysInCode), c.fatal);
     }
 }
 
 TEST(StartupChecks, TheConfigurationPassesThem)
 {
-    const SectionLayout layout = BuildLayout(ConfigSections(), ControlNamesInCode());
+    const SectionLayout layout = BuildLayout(ConfigSections(), ControlKeysInCode());
     EXPECT_EQ(layout.descriptors, AllDescriptors());
     EXPECT_EQ(layout.indexByName.size(), qsizetype(layout.descriptors.size()));
 }

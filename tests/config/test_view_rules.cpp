@@ -114,11 +114,11 @@ TEST(PortDevices, VideoPeriodMinimumsOnLeaving)
     };
     for (const Case& c : cases) {
         FormFixture f;
-        f.model.setIndex("SelectCameraComboBox", c.camera);
+        f.model.setIndex(ListCtl<"SelectCameraComboBox">, c.camera);
         f.form.select("InterfaceCOM1ComboBox", QString::fromUtf8(c.device));
         f.form.type(c.edit, QString::fromLatin1(c.typed));
         f.form.leave(c.edit);
-        EXPECT_EQ(f.model.text(c.edit), QString::fromLatin1(c.left)) << c.device << " " << c.edit << " " << c.typed;
+        EXPECT_EQ(f.model.text(QString::fromUtf8(c.edit)), QString::fromLatin1(c.left)) << c.device << " " << c.edit << " " << c.typed;
     }
 }
 
@@ -126,21 +126,21 @@ TEST(Rs485Addresses, TwinsAndDuplicates)
 {
     FormFixture f;
     f.form.type("AdressSensorHexEdit2", "1a");
-    EXPECT_EQ(f.model.text("AdressSensorHexEdit2"), QStringLiteral("1A"));
-    EXPECT_EQ(f.model.text("AdressSensorDecEdit2"), QStringLiteral("26"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorHexEdit2">), QStringLiteral("1A"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorDecEdit2">), QStringLiteral("26"));
     f.form.type("AdressSensorDecEdit3", "26");
     EXPECT_EQ(f.prompts.shown(), QStringList{"Внимание!|Датчик 2 имеет такой же адрес!"});
-    EXPECT_EQ(f.model.text("AdressSensorDecEdit3"), QStringLiteral("0"));
-    EXPECT_EQ(f.model.text("AdressSensorHexEdit3"), QStringLiteral("0"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorDecEdit3">), QStringLiteral("0"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorHexEdit3">), QStringLiteral("0"));
     f.form.type("AdressSensorDecEdit4", "300");
-    EXPECT_EQ(f.model.text("AdressSensorDecEdit4"), QStringLiteral("44"));
-    EXPECT_EQ(f.model.text("AdressSensorHexEdit4"), QStringLiteral("2C"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorDecEdit4">), QStringLiteral("44"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorHexEdit4">), QStringLiteral("2C"));
     f.form.type("AdressSensorHexEdit5", "0");
     f.form.type("AdressSensorHexEdit1", "0"); // several sensors may have address 0
     EXPECT_EQ(f.prompts.boxes.size(), 1);
     f.form.type("AdressSensorHexEdit5", "");
     f.form.leave("AdressSensorHexEdit5");
-    EXPECT_EQ(f.model.text("AdressSensorHexEdit5"), QStringLiteral("0"));
+    EXPECT_EQ(f.model.text(TextCtl<"AdressSensorHexEdit5">), QStringLiteral("0"));
 }
 
 TEST(Rs485Addresses, CrashSensorLocksTheSpeed)
@@ -160,19 +160,19 @@ TEST(MessageContentBoxes, FollowInputsSensorsAndPorts)
 {
     FormFixture f;
     f.form.click("AnalogInCheckBox1");
-    EXPECT_TRUE(f.model.checked("AnalogDigicCheckBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"AnalogDigicCheckBox">));
     f.form.select("UseAnalogInputComboBox1", "датчик уровня топлива");
-    EXPECT_FALSE(f.model.checked("AnalogDigicCheckBox"));
-    EXPECT_TRUE(f.model.checked("LiquidLevelSensorCheckBox"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"AnalogDigicCheckBox">));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"LiquidLevelSensorCheckBox">));
     f.form.click("AnalogInCheckBox1");
-    EXPECT_FALSE(f.model.checked("LiquidLevelSensorCheckBox"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"LiquidLevelSensorCheckBox">));
     f.form.select("InterfaceCOM2ComboBox", "Датчик уровня топлива");
-    EXPECT_TRUE(f.model.checked("LiquidLevelSensorCheckBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"LiquidLevelSensorCheckBox">));
 
     f.form.select("UseSensorRS485ComboBox2", "Датчик пассажиропотока");
-    EXPECT_FALSE(f.model.checked("PassengersCountersCheckBox"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"PassengersCountersCheckBox">));
     f.form.click("ConnectedSensorCheckBox2");
-    EXPECT_TRUE(f.model.checked("PassengersCountersCheckBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"PassengersCountersCheckBox">));
 
     EXPECT_FALSE(f.model.control("OptionalDataCheckBox2").enabled);
     f.form.click("ConnectedSensorCheckBox1");
@@ -186,14 +186,14 @@ TEST(CountingInputs, PairsSwitchAndLimitTheirTime)
     f.form.type("TimeActiveSignalDigInEdit7", "3");
     f.form.select("UseDigInComboBox7", "счетный вход 1");
     EXPECT_EQ(Selected(f.model, "UseDigInComboBox6"), QStringLiteral("счетный вход 2"));
-    EXPECT_EQ(f.model.text("TimeActiveSignalDigInEdit7"), QStringLiteral("1"));
+    EXPECT_EQ(f.model.text(TextCtl<"TimeActiveSignalDigInEdit7">), QStringLiteral("1"));
     EXPECT_TRUE(f.model.control("OptionalDataCheckBox13").enabled);
     f.form.click("DigitalInCheckBox7");
-    EXPECT_TRUE(f.model.checked("ValueCounterInCheckBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"ValueCounterInCheckBox">));
     f.form.select("UseDigInComboBox7", "кнопка паники");
     f.form.select("UseDigInComboBox6", "концевик (двери)");
     EXPECT_FALSE(f.model.control("OptionalDataCheckBox11").enabled);
-    EXPECT_FALSE(f.model.checked("ValueCounterInCheckBox"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"ValueCounterInCheckBox">));
 }
 
 TEST(CountingInputs, AxisWeighingTakesCom1AndTheKeys)
@@ -201,7 +201,7 @@ TEST(CountingInputs, AxisWeighingTakesCom1AndTheKeys)
     FormFixture f;
     f.form.select("UseDigInComboBox1", "фиксация веса AXIS");
     EXPECT_EQ(Selected(f.model, "InterfaceCOM1ComboBox"), QStringLiteral("Электронные весы AXIS"));
-    EXPECT_TRUE(f.model.checked("iButtonGroupBox"));
+    EXPECT_TRUE(f.model.checked(CheckCtl<"iButtonGroupBox">));
     EXPECT_EQ(Selected(f.model, "BaudRateCOM1ComboBox"), QStringLiteral("4800 бит/с"));
 }
 
@@ -221,7 +221,7 @@ TEST(UniversalInputs, TypeCycles)
         const int n = QString::fromLatin1(c.label).back().digitValue();
         for (const QString& expected : c.seen) {
             f.form.click(c.label);
-            EXPECT_EQ(f.model.text(c.label), expected);
+            EXPECT_EQ(f.model.text(QString::fromUtf8(c.label)), expected);
             const bool counting = expected.startsWith("Count");
             EXPECT_EQ(f.model.control(QStringLiteral("InAssignComboBox%1").arg(n)).enabled, !counting);
             EXPECT_EQ(f.model.control(QStringLiteral("DigPanel%1").arg(n)).visible, expected != "Analog");
@@ -235,15 +235,15 @@ TEST(EmergencyService, ButtonAndProtocol)
     SetEmergencyServiceView(f.model, false);
     f.form.select("ProtokolComboBox", "ORBEL-Track");
     EXPECT_TRUE(f.model.control("ReportMessageEdit").enabled);
-    EXPECT_EQ(f.model.text("ERAButton"), kAllowEmergencyCaption);
+    EXPECT_EQ(f.model.text(TextCtl<"ERAButton">), kAllowEmergencyCaption);
     f.form.select("ProtokolComboBox", "EGTS");
-    EXPECT_EQ(f.model.text("ERAButton"), kForbidEmergencyCaption);
+    EXPECT_EQ(f.model.text(TextCtl<"ERAButton">), kForbidEmergencyCaption);
     EXPECT_EQ(f.model.control("ERAButton").color, QStringLiteral("red"));
     EXPECT_TRUE(f.model.control("ERAButton").enabled);
     EXPECT_FALSE(f.model.control("ReportMessageEdit").enabled);
     EXPECT_TRUE(f.model.control("ValueSpeedUpEdit2").enabled);
     f.form.click("ERAButton");
-    EXPECT_EQ(f.model.text("ERAButton"), kAllowEmergencyCaption);
+    EXPECT_EQ(f.model.text(TextCtl<"ERAButton">), kAllowEmergencyCaption);
     EXPECT_FALSE(f.model.control("ValueSpeedUpEdit2").enabled);
     EXPECT_TRUE(f.model.control("TimeEnableGNSSEdit").enabled);
     EXPECT_FALSE(f.model.control("ERAPanel8").enabled);
@@ -261,7 +261,7 @@ TEST(EmergencyService, DecodedSwitchAppliesItsView)
         if (!on)
             f.form.click("ERAButton");
         ApplyConfigImage(f.model, image);
-        EXPECT_EQ(f.model.text("ERAButton"), on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
+        EXPECT_EQ(f.model.text(TextCtl<"ERAButton">), on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
         for (int n = 1; n <= 8; ++n)
             EXPECT_EQ(f.model.control(QStringLiteral("ERAPanel%1").arg(n)).enabled, on) << n;
         EXPECT_EQ(f.model.control("ReportMessageEdit").enabled, !on);
@@ -278,7 +278,7 @@ TEST(CalibrationPresets, FillTheCalibrationEdit)
         {"Trimble", "0,165"}, {"автокалибровка", "1"}, {"NV08, Leica, Novatel", "0"}};
     for (const auto& [entry, shown] : cases) {
         f.form.select("CalibrationComboBox", QString::fromUtf8(entry));
-        EXPECT_EQ(f.model.text("CalibrationEdit"), QString::fromUtf8(shown)) << entry;
+        EXPECT_EQ(f.model.text(TextCtl<"CalibrationEdit">), QString::fromUtf8(shown)) << entry;
     }
 }
 
@@ -342,11 +342,11 @@ TEST(OneWireSensors, SensorsEnableTheirPanelAndTheTemperatureEvent)
     f.form.click("EventSattelitCheckBox17");
     f.form.click("UseWireSensorGroupBox3");
     f.form.click("UseWireSensorGroupBox2");
-    EXPECT_TRUE(f.model.checked("EventSattelitCheckBox17")) << "sensor 3 still on";
+    EXPECT_TRUE(f.model.checked(CheckCtl<"EventSattelitCheckBox17">)) << "sensor 3 still on";
     f.form.click("UseWireSensorGroupBox3");
     EXPECT_FALSE(f.model.control("SensorPanel3").enabled);
     EXPECT_FALSE(f.model.control("EventSattelitCheckBox17").enabled);
-    EXPECT_FALSE(f.model.checked("EventSattelitCheckBox17"));
+    EXPECT_FALSE(f.model.checked(CheckCtl<"EventSattelitCheckBox17">));
 }
 
 // A zone's "switch RTK off" box is usable only for an enabled zone in the combined mode.
@@ -360,13 +360,13 @@ TEST(Geozones, RtkBoxFollowsTheZoneAndTheCombinedMode)
     const Case cases[] = {{false, false, false}, {false, true, false}, {true, true, true}, {true, false, false}};
     for (const Case& c : cases) {
         FormFixture f;
-        f.model.setChecked("SendDataGeoZoneCheckBox1", true);
+        f.model.setChecked(CheckCtl<"SendDataGeoZoneCheckBox1">, true);
         if (c.combined)
             f.form.click("СombinedЬodeRTKCheckBox");
         f.form.click("NumberGeoZoneCheckBox1");
         if (!c.zoneOn)
             f.form.click("NumberGeoZoneCheckBox1");
         EXPECT_EQ(f.model.control("SendDataGeoZoneCheckBox1").enabled, c.enabled) << c.combined << c.zoneOn;
-        EXPECT_EQ(f.model.checked("SendDataGeoZoneCheckBox1"), c.zoneOn) << "a zone switched off clears its box";
+        EXPECT_EQ(f.model.checked(CheckCtl<"SendDataGeoZoneCheckBox1">), c.zoneOn) << "a zone switched off clears its box";
     }
 }

@@ -83,8 +83,8 @@ TEST(WholeImage, RoundTripForEachModel)
         const ConfigImage again = Build(g.model, c.terminal);
         for (std::size_t i = 1750; i < 4094; ++i)
             ASSERT_EQ(again[i], image[i]) << "model " << int(c.terminal) << " byte " << i;
-        EXPECT_EQ(g.model.text("NameGeoEdit4"), QStringLiteral("Зона"));
-        EXPECT_EQ(g.model.text("SensorComent2"), QStringLiteral("кабина"));
+        EXPECT_EQ(g.model.text(TextCtl<"NameGeoEdit4">), QStringLiteral("Зона"));
+        EXPECT_EQ(g.model.text(TextCtl<"SensorComent2">), QStringLiteral("кабина"));
         EXPECT_EQ(g.model.formState().points.entries[8].comment, QStringLiteral("КТ9"));
     }
 }
@@ -96,7 +96,7 @@ TEST(WholeImage, DecodedImageOfTheOtherEncodingKeepsItsBytes)
     const ConfigImage image = Build(f.model, TerminalModel::M2612);
     FormFixture g;
     ApplyConfigImage(g.model, image, TerminalModel::M2612);
-    EXPECT_EQ(g.model.text("TypeInLabel1"), QStringLiteral("Digital"));
-    EXPECT_TRUE(g.model.checked("UseIGNCheckBox"));
+    EXPECT_EQ(g.model.text(TextCtl<"TypeInLabel1">), QStringLiteral("Digital"));
+    EXPECT_TRUE(g.model.checked(CheckCtl<"UseIGNCheckBox">));
     EXPECT_EQ(Build(g.model, TerminalModel::M2612)[3121], image[3121]);
 }

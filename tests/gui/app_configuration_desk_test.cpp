@@ -63,7 +63,7 @@ TEST_F(ConfigurationDeskTest, KeyIdentifierButtonsAndTheViewFollowTheLink)
 {
     auto* button = m_main->findChild<QPushButton*>(QStringLiteral("IDSensorButton2"));
     ASSERT_NE(button, nullptr);
-    if (!m_desk->model().checked("iButtonGroupBox"))
+    if (!m_desk->model().checked(config::CheckCtl<"iButtonGroupBox">))
         m_desk->form().click(QStringLiteral("iButtonGroupBox"));
     EXPECT_FALSE(button->isEnabled());
 
@@ -75,7 +75,7 @@ TEST_F(ConfigurationDeskTest, KeyIdentifierButtonsAndTheViewFollowTheLink)
 
     button->click();
     ASSERT_TRUE(until([&] { return edit("iButtonIDCodeEdit2")->text() == QStringLiteral("0100001A2B3C4D01"); }));
-    EXPECT_EQ(edit("iButtonIDCodeEdit1")->text(), m_desk->model().text("iButtonIDCodeEdit1"));
+    EXPECT_EQ(edit("iButtonIDCodeEdit1")->text(), m_desk->model().text(config::TextCtl<"iButtonIDCodeEdit1">));
 
     m_session->disconnectTerminal();
     EXPECT_FALSE(button->isEnabled());
@@ -92,12 +92,12 @@ TEST_F(ConfigurationDeskTest, IdButtonsTickedWhileConnectedAskTheTerminal)
     stored[3290] = 0x01; // the keys are in use
     config::SealConfigImage(stored);
     m_sim->device().setConfigImage(QByteArray(reinterpret_cast<const char*>(stored.data()), 4096));
-    if (!m_desk->model().checked("WireGroupBox"))
+    if (!m_desk->model().checked(config::CheckCtl<"WireGroupBox">))
         m_desk->form().click(QStringLiteral("WireGroupBox"));
     connectTerminal();
     m_session->delayedConfigRead();
     ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("файл конфигурации считан")); }));
-    ASSERT_TRUE(m_desk->model().checked("iButtonGroupBox"));
+    ASSERT_TRUE(m_desk->model().checked(config::CheckCtl<"iButtonGroupBox">));
     EXPECT_TRUE(m_main->findChild<QPushButton*>(QStringLiteral("IDSensorButton1"))->isEnabled());
 
     struct Case {
@@ -113,7 +113,7 @@ TEST_F(ConfigurationDeskTest, IdButtonsTickedWhileConnectedAskTheTerminal)
         SCOPED_TRACE(c.group);
         auto* group = m_main->findChild<QGroupBox*>(QLatin1String(c.group));
         ASSERT_NE(group, nullptr);
-        if (QLatin1String(c.group).startsWith(QLatin1String("UseWire")) && !m_desk->model().checked("WireGroupBox"))
+        if (QLatin1String(c.group).startsWith(QLatin1String("UseWire")) && !m_desk->model().checked(config::CheckCtl<"WireGroupBox">))
             m_desk->form().click(QStringLiteral("WireGroupBox"));
         if (group->isChecked())
             m_desk->form().click(QLatin1String(c.group));

@@ -100,16 +100,16 @@ TEST_F(ConfigPagesTest, DecodedImageShowsInEveryWidget)
 // A stored value outside the spin edit's range is shown as it will be written back.
 TEST_F(ConfigPagesTest, SpinEditShowsAnOutOfRangeValue)
 {
-    model().setNumber("CutoffAngleSpinEdit", 0);
+    model().setNumber(NumberCtl<"CutoffAngleSpinEdit">, 0);
     EXPECT_EQ(widget<QSpinBox>("CutoffAngleSpinEdit")->value(), 0);
-    model().setNumber("CutoffAngleSpinEdit", 200);
+    model().setNumber(NumberCtl<"CutoffAngleSpinEdit">, 200);
     EXPECT_EQ(widget<QSpinBox>("CutoffAngleSpinEdit")->value(), 200);
     EXPECT_EQ(model().control("CutoffAngleSpinEdit").number, 200);
 }
 
 TEST_F(ConfigPagesTest, ResetToDefaultsShowsInEveryWidget)
 {
-    model().setText("CourseEdit", "77");
+    model().setText(TextCtl<"CourseEdit">, "77");
     config::test::ResetToDefaultsForTest(f, TerminalModel::M2614);
     ExpectWidgetsShowModel(pages, model());
 }
@@ -133,7 +133,7 @@ TEST_P(ConfigPagesTyping, KeysRunTheEditingRules)
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, QString::fromUtf8(c.keys));
     EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(model().text(c.name), QString::fromUtf8(c.shown));
+    EXPECT_EQ(model().text(QString::fromUtf8(c.name)), QString::fromUtf8(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ConfigPagesTyping,
@@ -170,7 +170,7 @@ TEST_F(ConfigPagesTest, LeavingAnEmptyEditSetsItsDefault)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    ASSERT_EQ(model().text("CourseEdit"), "");
+    ASSERT_EQ(model().text(TextCtl<"CourseEdit">), "");
     emit edit->left();
     EXPECT_EQ(edit->text(), "10");
 }
@@ -179,7 +179,7 @@ TEST_F(ConfigPagesTest, SpinButtonsStepTheEditAndWrap)
 {
     auto* spin = pages.widget("CourseEdit")->parentWidget()->findChild<SpinButtons*>("CourseEditSpinButtons");
     ASSERT_NE(spin, nullptr);
-    model().setText("CourseEdit", "180");
+    model().setText(TextCtl<"CourseEdit">, "180");
     ASSERT_TRUE(pages.showControl("CourseEdit"));
     QTest::mouseClick(spin->upButton(), Qt::LeftButton);
     EXPECT_EQ(widget<QLineEdit>("CourseEdit")->text(), "5");
@@ -241,7 +241,7 @@ TEST_F(ConfigPagesTest, ClicksReachTheModelAndItsRules)
     EXPECT_TRUE(era->widget()->isEnabled());
     EXPECT_EQ(widget<QPushButton>("ERAButton")->text(), "Запретить услугу ЭРА");
     click("BenzinCheckBox");
-    EXPECT_TRUE(model().checked("BenzinCheckBox"));
+    EXPECT_TRUE(model().checked(CheckCtl<"BenzinCheckBox">));
     click("ERAButton");
     EXPECT_FALSE(pages.widget("BenzinCheckBox")->isEnabled());
 
@@ -286,7 +286,7 @@ TEST_F(ConfigPagesTest, ReadOnlyListKeepsItsEntry)
     QTest::keyClick(speed, Qt::Key_Down);
     emit speed->activated(0);
     EXPECT_EQ(speed->currentIndex(), before);
-    EXPECT_EQ(model().index("BaudRateCOM1ComboBox"), before);
+    EXPECT_EQ(model().index(ListCtl<"BaudRateCOM1ComboBox">), before);
 }
 
 struct ViewCase {

@@ -144,7 +144,7 @@ TEST_F(CanTabTest, NavigationRowsShowTheirCaptionsAndIdentifiers)
     id->setFocus();
     QTest::keyClicks(id, "12");
     EXPECT_EQ(id->text(), "18FEE600");
-    EXPECT_EQ(model().text("CanEdit0"), "18FEE600");
+    EXPECT_EQ(model().text(TextCtl<"CanEdit0">), "18FEE600");
 }
 
 struct StoredRowsCase {
@@ -161,7 +161,7 @@ TEST_P(CanTabStoredRows, AReadShowsTheTableOfTheImage)
     can::ScanCompleted(model(), kFrames);
     pick("CANFilterComboBox", QString::fromUtf8(GetParam().before));
     SettingsModel source;
-    source.setIndex("CANFilterComboBox", int(source.control("CANFilterComboBox").items.indexOf(
+    source.setIndex(ListCtl<"CANFilterComboBox">, int(source.control("CANFilterComboBox").items.indexOf(
                                              QString::fromUtf8(GetParam().read))));
     source.formState().can.rows[2] = {0x18FEF100, 0x06, 0};
     ApplyConfigImage(model(), Build(source));

@@ -186,14 +186,14 @@ TEST_F(ConfigPagesTest, BoxesWithACheckBoxGovernTheirRows)
 
     EXPECT_FALSE(pages.widget("iButtonIDCodeEdit1")->isEnabled());
     f.form.click("iButtonGroupBox");
-    ASSERT_TRUE(model().checked("iButtonGroupBox"));
+    ASSERT_TRUE(model().checked(CheckCtl<"iButtonGroupBox">));
     EXPECT_TRUE(pages.widget("iButtonIDCodeEdit1")->isEnabled());
     EXPECT_TRUE(pages.widget("ClearIDSensor1")->isEnabled());
     EXPECT_FALSE(pages.widget("IDSensorButton1")->isEnabled()) << "no terminal is connected";
     EXPECT_FALSE(pages.widget("UseWireSensorGroupBox1")->isEnabled());
 
     f.form.click("WireGroupBox");
-    ASSERT_FALSE(model().checked("iButtonGroupBox"));
+    ASSERT_FALSE(model().checked(CheckCtl<"iButtonGroupBox">));
     EXPECT_FALSE(pages.widget("iButtonIDCodeEdit1")->isEnabled());
     EXPECT_TRUE(pages.widget("UseWireSensorGroupBox1")->isEnabled());
     EXPECT_FALSE(pages.widget("IDSensorEdit1")->isEnabled());

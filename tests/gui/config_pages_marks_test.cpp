@@ -48,7 +48,7 @@ TEST_F(ConfigPagesTest, AGroupsMarkLeavesItsFieldsUnmarked)
 {
     QWidget* field = pages.widget("IDSensorEdit1");
     ASSERT_NE(field, nullptr);
-    if (!model().checked("WireGroupBox"))
+    if (!model().checked(CheckCtl<"WireGroupBox">))
         f.form.click("WireGroupBox");
     f.form.click("UseWireSensorGroupBox1");
     QCoreApplication::processEvents(); // the second change of one turn of the event loop is compared after it
@@ -61,7 +61,7 @@ TEST_F(ConfigPagesTest, AGroupsMarkLeavesItsFieldsUnmarked)
 TEST_F(ConfigPagesTest, ConfigurationReadBecomesTheSavedState)
 {
     SettingsModel source;
-    source.setText("CourseEdit", "45");
+    source.setText(TextCtl<"CourseEdit">, "45");
     ApplyConfigImage(model(), Build(source));
     EXPECT_GT(pages.marks().count(), 0); // differs from what was saved before
     pages.marks().markSaved();

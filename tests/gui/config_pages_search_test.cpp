@@ -198,12 +198,12 @@ TEST_F(ConfigPagesTest, NinthClickRevealsTheCalibrationControlsOnce)
     EXPECT_FALSE(pages.widget("CalibrationEdit")->isHidden());
     EXPECT_FALSE(pages.widget("SpeedTransitionEdit")->isHidden());
     EXPECT_EQ(model().control("CalibrationComboBox").items.size(), 4);
-    EXPECT_EQ(model().index("CalibrationComboBox"), 3);
-    EXPECT_EQ(model().index("SecondFilterComboBox"), 2);
-    model().setIndex("SecondFilterComboBox", 0);
+    EXPECT_EQ(model().index(ListCtl<"CalibrationComboBox">), 3);
+    EXPECT_EQ(model().index(ListCtl<"SecondFilterComboBox">), 2);
+    model().setIndex(ListCtl<"SecondFilterComboBox">, 0);
     pages.revealCalibrationControls();
     EXPECT_EQ(model().control("CalibrationComboBox").items.size(), 4);
-    EXPECT_EQ(model().index("SecondFilterComboBox"), 0);
+    EXPECT_EQ(model().index(ListCtl<"SecondFilterComboBox">), 0);
 }
 
 TEST_F(ConfigPagesTest, HiddenControlsHideTheirCaptionAndSpinButtons)

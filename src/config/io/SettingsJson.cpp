@@ -107,7 +107,7 @@ bool SelectEntry(SettingsModel& model, int i, const QJsonValue& v)
         QString& handed = model.formState().keyDrivenOutput;
         if (entry == KeyDrivenOutputEntry()) {
             HandOutputToKeys(model, output);
-            model.setIndex(Ctl<"SelectDIgOutControlComboBox">, output);
+            model.setIndex(ListCtl<"SelectDIgOutControlComboBox">, output);
             return true;
         }
         if (handed == name)
@@ -127,9 +127,9 @@ void AfterValue(SettingsModel& model, int i, const Given& given)
 {
     RunStoredValueRules(model, i);
     const QString name = model.control(i).name;
-    if (name == Ctl<"iButtonGroupBox"> || name == Ctl<"WireGroupBox">) {
+    if (name == CheckCtl<"iButtonGroupBox"> || name == CheckCtl<"WireGroupBox">) {
         // The two 1-Wire groups exclude each other; a group not given follows the other.
-        const QString other = name == Ctl<"iButtonGroupBox"> ? Ctl<"WireGroupBox"> : Ctl<"iButtonGroupBox">;
+        const QString other = name == CheckCtl<"iButtonGroupBox"> ? CheckCtl<"WireGroupBox"> : CheckCtl<"iButtonGroupBox">;
         if (!given.contains(model.indexOf(other)))
             model.setChecked(other, !model.checked(name));
     }
@@ -165,10 +165,10 @@ const std::vector<DerivedBoxes>& DerivedBoxRules()
         FromRule(PassengerCounterBoxRule()),
         {kOptionalDataCheckBox.range(2, 5), kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(),
          UpdateFuelLevelOptionalData},
-        {{Ctl<"ValueCounterInCheckBox">}, kDigitalInCheckBox.all() + kUseDigInComboBox.all(), UpdateCountingValuesBox},
+        {{CheckCtl<"ValueCounterInCheckBox">}, kDigitalInCheckBox.all() + kUseDigInComboBox.all(), UpdateCountingValuesBox},
         {kOptionalDataCheckBox.range(11, 13), kUseDigInComboBox.all(), UpdateCountingOptionalData},
-        {{Ctl<"EventSattelitCheckBox17">}, kUseWireSensorGroupBox.all(), UpdateTemperatureEvent},
-        {{Ctl<"EventSattelitCheckBox14">}, kNumberGeoZoneCheckBox.all(), UpdateGeozoneEvent},
+        {{CheckCtl<"EventSattelitCheckBox17">}, kUseWireSensorGroupBox.all(), UpdateTemperatureEvent},
+        {{CheckCtl<"EventSattelitCheckBox14">}, kNumberGeoZoneCheckBox.all(), UpdateGeozoneEvent},
     };
     return rules;
 }
@@ -186,15 +186,15 @@ void DeriveDriven(SettingsModel& model, const Given& given)
         if (driven)
             rule.rule(model);
     }
-    if (has(Ctl<"SelectDIgOutControlComboBox">)) {
-        const int chosen = model.index(Ctl<"SelectDIgOutControlComboBox">);
+    if (has(ListCtl<"SelectDIgOutControlComboBox">)) {
+        const int chosen = model.index(ListCtl<"SelectDIgOutControlComboBox">);
         const QString handed = model.formState().keyDrivenOutput;
         if (chosen >= 1 && chosen <= 4 && !has(OutputListName(chosen)))
             HandOutputToKeys(model, chosen);
         else if (chosen <= 0 && !handed.isEmpty() && !has(handed))
             HandOutputToKeys(model, 0);
     }
-    if (has(Ctl<"DGVCheckBox">) && !has(Ctl<"DGVEdit">))
+    if (has(CheckCtl<"DGVCheckBox">) && !has(TextCtl<"DGVEdit">))
         SensorCountBoxClicked(model);
 }
 
@@ -289,7 +289,7 @@ bool IsJsonSetting(const SettingsModel& model, int i, TerminalModel terminal)
     const ControlKind kind = d.kind;
     const bool holdsValue = kind != ControlKind::Group && kind != ControlKind::Label;
     // The point list stands for the whole point table, which "controlPoints" carries.
-    if (!holdsValue || d.name == Ctl<"CPListBox"> || !InScope(d, terminal))
+    if (!holdsValue || d.name == ListCtl<"CPListBox"> || !InScope(d, terminal))
         return false;
     if (IsStored(d))
         return true;
@@ -389,8 +389,8 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
             && !c.items.contains(c.text))
             return BadSettingValue(c.name, value, AcceptedValues(model, i));
     }
-    if (model.checked(Ctl<"iButtonGroupBox">) && model.checked(Ctl<"WireGroupBox">))
-        return BadSettingValue(Ctl<"WireGroupBox">, true, QStringLiteral("ключи iButton и датчики 1-Wire исключают друг друга"));
+    if (model.checked(CheckCtl<"iButtonGroupBox">) && model.checked(CheckCtl<"WireGroupBox">))
+        return BadSettingValue(CheckCtl<"WireGroupBox">, true, QStringLiteral("ключи iButton и датчики 1-Wire исключают друг друга"));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/model/ControlKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +40,30 @@ struct Control {
     bool visible = true;
     bool readOnly = false; // lists and edits: shown, but the user cannot choose another entry or type
 };
+
+// The kind of value a control keeps: what a key must be to read or set it.
+constexpr KeyKind HeldValue(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::MaskEdit:
+    case ControlKind::ToggleLabel:
+    case ControlKind::ToggleButton:
+        return KeyKind::Text;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox:
+        return KeyKind::Check;
+    case ControlKind::ComboBox:
+        return KeyKind::List;
+    case ControlKind::SpinEdit:
+    case ControlKind::TrackBar:
+        return KeyKind::Number;
+    case ControlKind::Group:
+    case ControlKind::Label:
+        break;
+    }
+    return KeyKind::Any;
+}
 
 } // namespace orbel::config

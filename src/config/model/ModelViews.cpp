@@ -73,7 +73,7 @@ void GeneralView(SettingsModel& model)
     model.setVisible(Ctl<"RTKTabSheet">, true);
     model.setCaption(Ctl<"GnssPageControl">, QStringLiteral("Общие"));
     SetEnabled(model, Sim2(), true);
-    SetEnabled(model, {Ctl<"COM2GroupBox">, Ctl<"ProtokolComboBox">}, true);
+    SetEnabled(model, {Ctl<"COM2GroupBox">, ListCtl<"ProtokolComboBox">}, true);
 }
 
 // 2611, and 2614 before its own changes.

@@ -31,12 +31,12 @@ void ResetToDefaults(SettingsForm& form, TerminalModel terminal, const QString& 
         && model.control(Ctl<"InputsPageControl">).caption == QStringLiteral("Спутниковый модем"))
         model.setCaption(Ctl<"InputsPageControl">, QStringLiteral("Аналоговые входы"));
     // The 1-Wire groups go through their exclusion rule: keys stay if either was on.
-    KeyGroupChecked(model, Ctl<"iButtonGroupBox">, false);
-    KeyGroupChecked(model, Ctl<"WireGroupBox">, false);
+    KeyGroupChecked(model, CheckCtl<"iButtonGroupBox">, false);
+    KeyGroupChecked(model, CheckCtl<"WireGroupBox">, false);
 
     for (const Section& section : ConfigSections()) {
         for (const Descriptor& d : section.descriptors) {
-            if (d.reset && d.name != Ctl<"iButtonGroupBox"> && d.name != Ctl<"WireGroupBox">)
+            if (d.reset && d.name != CheckCtl<"iButtonGroupBox"> && d.name != CheckCtl<"WireGroupBox">)
                 form.setValue(d.name, *d.reset);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/model/ControlKey.h"
+
 #include "config/model/Descriptor.h"
 
 #include <QHash>
@@ -45,8 +47,9 @@ struct SectionLayout {
     std::vector<ResolvedRule> rules;          // every declared rule, in descriptor order
 };
 // The layout of these sections (it points into them). A name declared twice,
-// a layout conflict, a rule or a name in code naming no control stops the program.
-SectionLayout BuildLayout(const std::vector<Section>& sections, const QStringList& namesInCode);
+// a layout conflict, a rule or a key in code naming no control, or a key of
+// another kind than its control's value, stops the program.
+SectionLayout BuildLayout(const std::vector<Section>& sections, const std::vector<KeyInCode>& keysInCode);
 // The configuration's layout, built once when it is first needed.
 const SectionLayout& ConfigLayout();
 
@@ -55,6 +58,8 @@ QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors);
 
 // The names among `names` that are no control of the layout, each once.
 QStringList UnknownControls(const QHash<QString, int>& indexByName, const QStringList& names);
+// The keys whose kind is not the kind of value their control keeps, each once.
+QStringList MistypedKeys(const SectionLayout& layout, const std::vector<KeyInCode>& keys);
 
 // What is wrong with the stored fields of these descriptors, one line each:
 // a field outside the image before the CRC, or two fields sharing bytes (or

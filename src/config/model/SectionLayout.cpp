@@ -25,7 +25,7 @@ bool OtherModels(ModelScope a, ModelScope b)
 
 } // namespace
 
-SectionLayout BuildLayout(const std::vector<Section>& sections, const QStringList& namesInCode)
+SectionLayout BuildLayout(const std::vector<Section>& sections, const std::vector<KeyInCode>& keysInCode)
 {
     SectionLayout layout;
     for (const Section& section : sections) {
@@ -58,9 +58,16 @@ SectionLayout BuildLayout(const std::vector<Section>& sections, const QStringLis
     const QStringList ruleErrors = RuleErrors(layout.descriptors);
     if (!ruleErrors.isEmpty())
         qFatal("configuration rules: %s", qPrintable(ruleErrors.join(QStringLiteral("; "))));
+    QStringList namesInCode;
+    for (const KeyInCode& key : keysInCode)
+        namesInCode << key.name;
     const QStringList unknown = UnknownControls(layout.indexByName, namesInCode);
     if (!unknown.isEmpty())
         qFatal("control names in code that name no control: %s", qPrintable(unknown.join(QStringLiteral(", "))));
+    const QStringList mistyped = MistypedKeys(layout, keysInCode);
+    if (!mistyped.isEmpty())
+        qFatal("control keys in code of another kind than their control: %s",
+               qPrintable(mistyped.join(QStringLiteral(", "))));
     for (std::size_t i = 0; i < n; ++i) {
         const Descriptor& d = *layout.descriptors[i];
         const auto resolve = [&](const std::vector<Rule>& rules, Trigger trigger) {
@@ -108,10 +115,10 @@ QStringList RuleErrors(const std::vector<const Descriptor*>& descriptors)
     return errors;
 }
 
-QStringList& ControlNamesInCode()
+std::vector<KeyInCode>& ControlKeysInCode()
 {
-    static QStringList names;
-    return names;
+    static std::vector<KeyInCode> keys;
+    return keys;
 }
 
 QStringList UnknownControls(const QHash<QString, int>& indexByName, const QStringList& names)
@@ -121,6 +128,18 @@ QStringList UnknownControls(const QHash<QString, int>& indexByName, const QStrin
         if (!indexByName.contains(name) && !unknown.contains(name))
             unknown << name;
     return unknown;
+}
+
+QStringList MistypedKeys(const SectionLayout& layout, const std::vector<KeyInCode>& keys)
+{
+    QStringList mistyped;
+    for (const KeyInCode& key : keys) {
+        const int i = layout.indexByName.value(key.name, -1);
+        if (i >= 0 && key.kind != KeyKind::Any && key.kind != HeldValue(layout.descriptors[std::size_t(i)]->kind)
+            && !mistyped.contains(key.name))
+            mistyped << key.name;
+    }
+    return mistyped;
 }
 
 QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors)
@@ -187,7 +206,7 @@ QStringList LayoutConflicts(const std::vector<const Descriptor*>& descriptors)
 
 const SectionLayout& ConfigLayout()
 {
-    static const SectionLayout layout = BuildLayout(ConfigSections(), ControlNamesInCode());
+    static const SectionLayout layout = BuildLayout(ConfigSections(), ControlKeysInCode());
     return layout;
 }
 

@@ -331,7 +331,7 @@ void SettingsForm::spinUp(const QString& name)
     const Descriptor& d = m_model.descriptor(name);
     if (!c.enabled)
         return;
-    if (c.kind == ControlKind::SpinEdit) {
+    if (HeldValue(c.kind) == KeyKind::Number) {
         const int max = int(d.edit.spinMax);
         const int next = c.number >= max ? (d.edit.spinWraps ? int(d.edit.spinMin) : max)
                                          : std::min(max, c.number + int(d.edit.spinStep));
@@ -350,7 +350,7 @@ void SettingsForm::spinDown(const QString& name)
     const Descriptor& d = m_model.descriptor(name);
     if (!c.enabled)
         return;
-    if (c.kind == ControlKind::SpinEdit) {
+    if (HeldValue(c.kind) == KeyKind::Number) {
         const int min = int(d.edit.spinMin);
         const int next = c.number <= min ? (d.edit.spinWraps ? int(d.edit.spinMax) : min)
                                          : std::max(min, c.number - int(d.edit.spinStep));

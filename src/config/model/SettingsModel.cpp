@@ -4,16 +4,9 @@
 
 namespace orbel::config {
 
-bool HoldsText(ControlKind kind)
-{
-    return kind == ControlKind::Edit || kind == ControlKind::MaskEdit || kind == ControlKind::ToggleLabel
-        || kind == ControlKind::ToggleButton;
-}
+bool HoldsText(ControlKind kind) { return HeldValue(kind) == KeyKind::Text; }
 
-bool HoldsCheck(ControlKind kind)
-{
-    return kind == ControlKind::CheckBox || kind == ControlKind::RadioButton || kind == ControlKind::GroupBox;
-}
+bool HoldsCheck(ControlKind kind) { return HeldValue(kind) == KeyKind::Check; }
 
 SettingsModel::SettingsModel(QObject* parent)
     : QObject(parent)
@@ -44,6 +37,12 @@ int SettingsModel::require(const QString& name) const
     return i;
 }
 
+void SettingsModel::requireKind(int i, KeyKind kind) const
+{
+    if (HeldValue(m_controls[std::size_t(i)].kind) != kind)
+        qFatal("configuration control %s keeps no value of the kind asked for", qPrintable(m_controls[std::size_t(i)].name));
+}
+
 const Descriptor& SettingsModel::descriptor(int i) const
 {
     return *ConfigLayout().descriptors[std::size_t(i)];
@@ -51,6 +50,7 @@ const Descriptor& SettingsModel::descriptor(int i) const
 
 void SettingsModel::setText(int i, const QString& text)
 {
+    requireKind(i, KeyKind::Text);
     Control& c = m_controls[std::size_t(i)];
     if (c.text == text)
         return;
@@ -60,6 +60,7 @@ void SettingsModel::setText(int i, const QString& text)
 
 void SettingsModel::setChecked(int i, bool checked)
 {
+    requireKind(i, KeyKind::Check);
     Control& c = m_controls[std::size_t(i)];
     if (checked && c.kind == ControlKind::RadioButton)
         for (int peer : ConfigLayout().radioPeers[std::size_t(i)])
@@ -72,6 +73,7 @@ void SettingsModel::setChecked(int i, bool checked)
 
 void SettingsModel::setIndex(int i, int index)
 {
+    requireKind(i, KeyKind::List);
     Control& c = m_controls[std::size_t(i)];
     if (index < 0 || index >= c.items.size())
         index = -1;
@@ -83,6 +85,7 @@ void SettingsModel::setIndex(int i, int index)
 
 void SettingsModel::setNumber(int i, int number)
 {
+    requireKind(i, KeyKind::Number);
     Control& c = m_controls[std::size_t(i)];
     if (c.number == number)
         return;

@@ -36,14 +36,16 @@ public:
     const Descriptor& descriptor(int i) const;
     const Descriptor& descriptor(const QString& name) const { return descriptor(require(name)); }
 
-    QString text(const QString& name) const { return control(name).text; }
-    bool checked(const QString& name) const { return control(name).checked; }
-    int index(const QString& name) const { return control(name).index; }
-    int number(const QString& name) const { return control(name).number; }
+    // Values through keys of their kind; a key made at run time whose control
+    // keeps another kind of value stops the program naming it.
+    QString text(const TextKey& key) const { return control(require(key)).text; }
+    bool checked(const CheckKey& key) const { return control(require(key)).checked; }
+    int index(const ListKey& key) const { return control(require(key)).index; }
+    int number(const NumberKey& key) const { return control(require(key)).number; }
     // The list's chosen entry; empty when nothing is chosen.
-    QString entry(const QString& name) const
+    QString entry(const ListKey& key) const
     {
-        const Control& c = control(name);
+        const Control& c = control(require(key));
         return c.index >= 0 && c.index < c.items.size() ? c.items[c.index] : QString();
     }
 
@@ -51,10 +53,10 @@ public:
     void setChecked(int i, bool checked); // a checked radio button unchecks its group
     void setIndex(int i, int index);      // outside the items selects nothing (-1)
     void setNumber(int i, int number);
-    void setText(const QString& name, const QString& text) { setText(require(name), text); }
-    void setChecked(const QString& name, bool checked) { setChecked(require(name), checked); }
-    void setIndex(const QString& name, int index) { setIndex(require(name), index); }
-    void setNumber(const QString& name, int number) { setNumber(require(name), number); }
+    void setText(const TextKey& key, const QString& text) { setText(require(key), text); }
+    void setChecked(const CheckKey& key, bool checked) { setChecked(require(key), checked); }
+    void setIndex(const ListKey& key, int index) { setIndex(require(key), index); }
+    void setNumber(const NumberKey& key, int number) { setNumber(require(key), number); }
 
     void setItems(const QString& name, const QStringList& items);
     void setCaption(const QString& name, const QString& caption);
@@ -85,6 +87,13 @@ signals:
 
 private:
     int require(const QString& name) const;
+    template <KeyKind Kind> int require(const Key<Kind>& key) const
+    {
+        const int i = require(key.name());
+        requireKind(i, Kind);
+        return i;
+    }
+    void requireKind(int i, KeyKind kind) const;
     // Sets one state field of a control; emits stateChanged only on a change.
     template <typename T>
     void setState(const QString& name, T Control::*field, const T& value);

@@ -50,7 +50,7 @@ QString CanValueEditName(int row) { return kCANValueEdit(row); }
 
 CanFilterMode CurrentCanFilterMode(const SettingsModel& model)
 {
-    const int i = model.index(Ctl<"CANFilterComboBox">);
+    const int i = model.index(ListCtl<"CANFilterComboBox">);
     return i < 0 ? CanFilterMode::Off : CanFilterMode(i);
 }
 
@@ -228,8 +228,8 @@ void ResetCanTab(SettingsModel& model)
 {
     CanTable& table = model.formState().can;
     table.rows = {};
-    model.setIndex(Ctl<"CANFilterComboBox">, 0);
-    model.setIndex(Ctl<"SpeedCANComboBox">, 0);
+    model.setIndex(ListCtl<"CANFilterComboBox">, 0);
+    model.setIndex(ListCtl<"SpeedCANComboBox">, 0);
     for (int i = 0; i < 6; ++i)
         model.setIndex(kCanPeriodComboBox(i), 0);
     for (int r = 0; r < kCanRows; ++r) {

@@ -103,7 +103,7 @@ void DecodeToggleNonZero(const Descriptor& d, DecodeContext& ctx)
     ctx.model.setText(d.name, d.items.value(ctx.image[std::size_t(d.offset)] != 0 ? 0 : 1));
 }
 
-void AddNetworkList(std::vector<Descriptor>& out, const ControlFamily& mcc, const ControlFamily& mnc, int offset,
+void AddNetworkList(std::vector<Descriptor>& out, const TextFamily& mcc, const TextFamily& mnc, int offset,
                     const QString& page, const QString& group)
 {
     for (int n = mcc.first(); n <= mcc.last(); ++n) {

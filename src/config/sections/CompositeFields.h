@@ -30,7 +30,7 @@ bool EncodeNetworkEntry(const Descriptor& d, EncodeContext& ctx);
 void DecodeNetworkEntry(const Descriptor& d, DecodeContext& ctx);
 
 // The entries of a network list, one pair of edits for each number of `mcc`.
-void AddNetworkList(std::vector<Descriptor>& out, const ControlFamily& mcc, const ControlFamily& mnc, int offset,
+void AddNetworkList(std::vector<Descriptor>& out, const TextFamily& mcc, const TextFamily& mnc, int offset,
                     const QString& page, const QString& group);
 
 // Radio buttons stored as the position of the checked one (this control and

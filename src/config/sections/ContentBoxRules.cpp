@@ -19,7 +19,7 @@ void UpdateAnalogOutputBox(SettingsModel& model)
     }
     for (int k = 1; k <= 4; ++k)
         on = on || model.checked(kUseDigOutCheckBox(k));
-    model.setChecked(Ctl<"AnalogDigicCheckBox">, on);
+    model.setChecked(CheckCtl<"AnalogDigicCheckBox">, on);
 }
 
 void UpdatePassengerCounterBox(SettingsModel& model)
@@ -29,7 +29,7 @@ void UpdatePassengerCounterBox(SettingsModel& model)
     for (int n = 1; n <= 5; ++n)
         if (model.checked(kConnectedSensorCheckBox(n)) && model.index(kUseSensorRS485ComboBox(n)) == kPassengerCounter)
             on = true;
-    model.setChecked(Ctl<"PassengersCountersCheckBox">, on);
+    model.setChecked(CheckCtl<"PassengersCountersCheckBox">, on);
 }
 
 void UpdateFuelSensorBox(SettingsModel& model)
@@ -43,7 +43,7 @@ void UpdateFuelSensorBox(SettingsModel& model)
     for (int n = 1; n <= 5; ++n)
         if (model.checked(kConnectedSensorCheckBox(n)) && model.index(kUseSensorRS485ComboBox(n)) == 0)
             on = true;
-    model.setChecked(Ctl<"LiquidLevelSensorCheckBox">, on);
+    model.setChecked(CheckCtl<"LiquidLevelSensorCheckBox">, on);
 }
 
 QStringList FuelSensorSources()
@@ -58,21 +58,21 @@ Rule AnalogOutputBoxRule()
 {
     return Rule(UpdateAnalogOutputBox)
         .reads(AnalogInputSources() + kUseDigOutCheckBox.all())
-        .writes({Ctl<"AnalogDigicCheckBox">}, Aspect::Value);
+        .writes({CheckCtl<"AnalogDigicCheckBox">}, Aspect::Value);
 }
 
 Rule FuelSensorBoxRule()
 {
     return Rule(UpdateFuelSensorBox)
         .reads(FuelSensorSources())
-        .writes({Ctl<"LiquidLevelSensorCheckBox">}, Aspect::Value);
+        .writes({CheckCtl<"LiquidLevelSensorCheckBox">}, Aspect::Value);
 }
 
 Rule PassengerCounterBoxRule()
 {
     return Rule(UpdatePassengerCounterBox)
         .reads(Rs485SensorSources())
-        .writes({Ctl<"PassengersCountersCheckBox">}, Aspect::Value);
+        .writes({CheckCtl<"PassengersCountersCheckBox">}, Aspect::Value);
 }
 
 } // namespace orbel::config

@@ -23,16 +23,16 @@ int UsedCount(const ControlPointTable& t)
 void ShowInEditor(SettingsModel& model, const ControlPointSlot& slot)
 {
     model.setCaption(Ctl<"CPGroupBox">, GroupCaption(slot.number));
-    model.setText(Ctl<"MaskEdit_sh">, slot.latitude);
-    model.setText(Ctl<"MaskEdit_dl">, slot.longitude);
-    model.setText(Ctl<"CPCommentEdit">, slot.comment);
+    model.setText(TextCtl<"MaskEdit_sh">, slot.latitude);
+    model.setText(TextCtl<"MaskEdit_dl">, slot.longitude);
+    model.setText(TextCtl<"CPCommentEdit">, slot.comment);
 }
 
 // The list shows the points in the order they were added; the table order is
 // the slot order, which is what a decoded configuration shows.
 int SlotOfRow(const SettingsModel& model, int row)
 {
-    const QStringList lines = model.control(Ctl<"CPListBox">).items;
+    const QStringList lines = model.control(ListCtl<"CPListBox">).items;
     if (row < 0 || row >= lines.size())
         return -1;
     const auto& entries = model.formState().points.entries;
@@ -52,13 +52,13 @@ QString ControlPointLine(const QString& number, const QString& comment)
 
 void ControlPointNumberChanged(SettingsModel& model)
 {
-    model.setCaption(Ctl<"CPGroupBox">, GroupCaption(model.text(Ctl<"InputNumberCPEdit">)));
+    model.setCaption(Ctl<"CPGroupBox">, GroupCaption(model.text(TextCtl<"InputNumberCPEdit">)));
 }
 
 void AddControlPoint(SettingsModel& model, Prompts& prompts)
 {
     ControlPointTable& t = model.formState().points;
-    const QString number = model.text(Ctl<"InputNumberCPEdit">);
+    const QString number = model.text(TextCtl<"InputNumberCPEdit">);
     if (UsedCount(t) >= kControlPointSlots) {
         prompts.warning(kWarningTitle, kPointsFull);
         return;
@@ -76,14 +76,14 @@ void AddControlPoint(SettingsModel& model, Prompts& prompts)
     const int i = number.toInt() - 1;
     if (i < 0 || i >= kControlPointSlots)
         return; // the number edit keeps its text within 1..32
-    t.entries[i] = {number, model.text(Ctl<"MaskEdit_sh">), model.text(Ctl<"MaskEdit_dl">),
-                    model.text(Ctl<"CPCommentEdit">)};
+    t.entries[i] = {number, model.text(TextCtl<"MaskEdit_sh">), model.text(TextCtl<"MaskEdit_dl">),
+                    model.text(TextCtl<"CPCommentEdit">)};
     t.selected = i;
-    QStringList lines = model.control(Ctl<"CPListBox">).items;
+    QStringList lines = model.control(ListCtl<"CPListBox">).items;
     lines << ControlPointLine(number, t.entries[i].comment);
-    model.setItems(Ctl<"CPListBox">, lines);
-    model.setIndex(Ctl<"CPListBox">, int(lines.size()) - 1);
-    model.setText(Ctl<"NumbPointEdit">, QString::number(UsedCount(t)));
+    model.setItems(ListCtl<"CPListBox">, lines);
+    model.setIndex(ListCtl<"CPListBox">, int(lines.size()) - 1);
+    model.setText(TextCtl<"NumbPointEdit">, QString::number(UsedCount(t)));
     model.setEnabled(Ctl<"DeleteCPButton">, true);
 }
 
@@ -94,8 +94,8 @@ void SelectControlPoint(SettingsModel& model, int listRow)
     if (i < 0)
         return;
     t.selected = i;
-    model.setIndex(Ctl<"CPListBox">, listRow);
-    model.setText(Ctl<"InputNumberCPEdit">, t.entries[i].number);
+    model.setIndex(ListCtl<"CPListBox">, listRow);
+    model.setText(TextCtl<"InputNumberCPEdit">, t.entries[i].number);
     ShowInEditor(model, t.entries[i]);
     model.setEnabled(Ctl<"DeleteCPButton">, true);
 }
@@ -106,13 +106,13 @@ void DeleteControlPoint(SettingsModel& model)
     if (t.selected < 0)
         return;
     const ControlPointSlot slot = t.entries[t.selected];
-    QStringList lines = model.control(Ctl<"CPListBox">).items;
+    QStringList lines = model.control(ListCtl<"CPListBox">).items;
     lines.removeOne(ControlPointLine(slot.number, slot.comment));
     t.entries[t.selected] = {};
     t.selected = -1;
-    model.setItems(Ctl<"CPListBox">, lines);
-    model.setIndex(Ctl<"CPListBox">, -1);
-    model.setText(Ctl<"NumbPointEdit">, QString::number(UsedCount(t)));
+    model.setItems(ListCtl<"CPListBox">, lines);
+    model.setIndex(ListCtl<"CPListBox">, -1);
+    model.setText(TextCtl<"NumbPointEdit">, QString::number(UsedCount(t)));
     model.setEnabled(Ctl<"DeleteCPButton">, false);
 }
 
@@ -128,13 +128,13 @@ void ShowControlPoints(SettingsModel& model)
         if (first < 0)
             first = i;
     }
-    model.setItems(Ctl<"CPListBox">, lines);
-    model.setIndex(Ctl<"CPListBox">, -1);
-    model.setText(Ctl<"NumbPointEdit">, QString::number(lines.size()));
+    model.setItems(ListCtl<"CPListBox">, lines);
+    model.setIndex(ListCtl<"CPListBox">, -1);
+    model.setText(TextCtl<"NumbPointEdit">, QString::number(lines.size()));
     t.selected = -1;
     model.setEnabled(Ctl<"DeleteCPButton">, false);
     if (first >= 0) {
-        model.setText(Ctl<"InputNumberCPEdit">, t.entries[first].number);
+        model.setText(TextCtl<"InputNumberCPEdit">, t.entries[first].number);
         ShowInEditor(model, t.entries[first]);
     }
 }

@@ -27,14 +27,14 @@ QStringList EmergencyOff()
 
 bool EmergencySwitchOn(const SettingsModel& model)
 {
-    const Control& button = model.control(Ctl<"ERAButton">);
+    const Control& button = model.control(TextCtl<"ERAButton">);
     return button.items.indexOf(button.text) == kEmergencySwitchOnEntry;
 }
 
 void ShowEmergencyButton(SettingsModel& model, bool serviceOn, bool enabled)
 {
     ShowEmergencyService(model, serviceOn);
-    model.setEnabled(Ctl<"ERAButton">, enabled);
+    model.setEnabled(TextCtl<"ERAButton">, enabled);
 }
 
 void EmergencyButtonClicked(SettingsModel& model)
@@ -44,7 +44,7 @@ void EmergencyButtonClicked(SettingsModel& model)
 
 void ProtocolChanged(SettingsModel& model)
 {
-    const QString protocol = model.entry(Ctl<"ProtokolComboBox">);
+    const QString protocol = model.entry(ListCtl<"ProtokolComboBox">);
     const bool on = model.formState().emergencyServiceOn;
     if (protocol == QLatin1String("ORBEL-Track") && on) {
         ShowEmergencyButton(model, false, false);
@@ -57,7 +57,7 @@ void ProtocolChanged(SettingsModel& model)
 Rule EmergencyViewRule(void (*run)(SettingsModel&))
 {
     return Rule(run)
-        .writes({Ctl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
+        .writes({TextCtl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
         .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
 }
 
@@ -74,8 +74,8 @@ void SetEmergencyServiceView(SettingsModel& model, bool on)
 
 void ShowEmergencyService(SettingsModel& model, bool on)
 {
-    model.setText(Ctl<"ERAButton">, on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
-    model.setColor(Ctl<"ERAButton">, on ? QStringLiteral("red") : QStringLiteral("blue"));
+    model.setText(TextCtl<"ERAButton">, on ? kForbidEmergencyCaption : kAllowEmergencyCaption);
+    model.setColor(TextCtl<"ERAButton">, on ? QStringLiteral("red") : QStringLiteral("blue"));
     SetEmergencyServiceView(model, on);
 }
 

@@ -25,16 +25,16 @@ void UpdateGeozoneRow(SettingsModel& model, int zone)
     // The last zone has no RTK box.
     if (kSendDataGeoZoneCheckBox.has(zone)) {
         const QString rtkBox = kSendDataGeoZoneCheckBox(zone);
-        model.setEnabled(rtkBox, on && model.checked(Ctl<"СombinedЬodeRTKCheckBox">));
+        model.setEnabled(rtkBox, on && model.checked(CheckCtl<"СombinedЬodeRTKCheckBox">));
         if (!on)
             model.setChecked(rtkBox, false);
     }
     bool any = false;
     for (int n = 1; n <= 5; ++n)
         any = any || model.checked(kNumberGeoZoneCheckBox(n));
-    model.setEnabled(Ctl<"EventSattelitCheckBox14">, any);
+    model.setEnabled(CheckCtl<"EventSattelitCheckBox14">, any);
     if (!any)
-        model.setChecked(Ctl<"EventSattelitCheckBox14">, false);
+        model.setChecked(CheckCtl<"EventSattelitCheckBox14">, false);
     ApplyGeozoneShape(model, zone);
 }
 
@@ -61,9 +61,9 @@ Rule GeozoneRowRule(int zone)
 {
     Rule rule([zone](RuleContext& r) { UpdateGeozoneRow(r.model, zone); });
     GeozoneShapeWrites(rule, zone)
-        .reads(kNumberGeoZoneCheckBox.all() << Ctl<"СombinedЬodeRTKCheckBox">)
+        .reads(kNumberGeoZoneCheckBox.all() << CheckCtl<"СombinedЬodeRTKCheckBox">)
         .writes({kGeoZonePanel(zone)}, Aspect::Enabled)
-        .writes({Ctl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled);
+        .writes({CheckCtl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled);
     if (kSendDataGeoZoneCheckBox.has(zone))
         rule.writes({kSendDataGeoZoneCheckBox(zone)}, Aspect::Value | Aspect::Enabled);
     return rule.derived();

@@ -27,7 +27,7 @@ void InputFunctionChanged(SettingsModel& model, int input)
     const QString list = kUseDigInComboBox(input);
     const QString entry = model.entry(list);
     if (entry == QStringLiteral("фиксация веса AXIS")) {
-        KeyGroupChecked(model, Ctl<"iButtonGroupBox">, true);
+        KeyGroupChecked(model, CheckCtl<"iButtonGroupBox">, true);
         SelectPortDevice(model, Port::Com1, QStringLiteral("Электронные весы AXIS"));
         ApplyPortDevice(model, Port::Com1);
     }
@@ -59,7 +59,7 @@ void UpdateCountingValuesBox(SettingsModel& model)
     bool on = false;
     for (int n = 4; n <= 7; ++n)
         on = on || (model.checked(kDigitalInCheckBox(n)) && IsCountingInput(model, n));
-    model.setChecked(Ctl<"ValueCounterInCheckBox">, on);
+    model.setChecked(CheckCtl<"ValueCounterInCheckBox">, on);
 }
 
 void UpdateCountingOptionalData(SettingsModel& model)
@@ -84,7 +84,7 @@ Rule CountingValuesRule()
 {
     return Rule(UpdateCountingValuesBox)
         .reads(kDigitalInCheckBox.range(4, 7) + kUseDigInComboBox.range(4, 7))
-        .writes({Ctl<"ValueCounterInCheckBox">}, Aspect::Value);
+        .writes({CheckCtl<"ValueCounterInCheckBox">}, Aspect::Value);
 }
 
 Rule CountingOptionalDataRule()
@@ -105,7 +105,7 @@ Rule CountingTimeRule(int input)
 Rule InputFunctionRule(int input)
 {
     Rule rule([input](RuleContext& r) { InputFunctionChanged(r.model, input); });
-    rule.writes({kTimeActiveSignalDigInEdit(input), Ctl<"ValueCounterInCheckBox">}, Aspect::Value)
+    rule.writes({kTimeActiveSignalDigInEdit(input), CheckCtl<"ValueCounterInCheckBox">}, Aspect::Value)
         .writes(kUseDigInComboBox.range(4, 7), Aspect::Value)
         .writes(kOptionalDataCheckBox.range(11, 13), Aspect::Value | Aspect::Enabled)
         .reads(kDigitalInCheckBox.range(4, 7));

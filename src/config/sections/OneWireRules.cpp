@@ -10,7 +10,7 @@ namespace {
 
 void KeyOutputChoiceChanged(SettingsModel& model)
 {
-    HandOutputToKeys(model, model.index(Ctl<"SelectDIgOutControlComboBox">));
+    HandOutputToKeys(model, model.index(ListCtl<"SelectDIgOutControlComboBox">));
 }
 
 } // namespace
@@ -20,7 +20,7 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
     if (model.checked(group) == checked)
         return;
     model.setChecked(group, checked);
-    const bool keys = group == Ctl<"iButtonGroupBox">;
+    const bool keys = group == CheckCtl<"iButtonGroupBox">;
     if (keys) {
         if (checked)
             KeyOutputChoiceChanged(model);
@@ -32,13 +32,13 @@ void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
         model.setEnabled(Ctl<"WirePanel">, checked);
     }
     // The two groups exclude each other.
-    KeyGroupChecked(model, keys ? Ctl<"WireGroupBox"> : Ctl<"iButtonGroupBox">, !checked);
+    KeyGroupChecked(model, keys ? CheckCtl<"WireGroupBox"> : CheckCtl<"iButtonGroupBox">, !checked);
 }
 
 void UpdateIdButtons(SettingsModel& model)
 {
     const bool connected = model.formState().connected;
-    const bool keys = model.checked(Ctl<"iButtonGroupBox">);
+    const bool keys = model.checked(CheckCtl<"iButtonGroupBox">);
     for (int b = 1; b <= 4; ++b)
         model.setEnabled(kIDSensorButton(b), keys && connected);
     for (int s = 1; s <= 3; ++s)
@@ -55,9 +55,9 @@ void UpdateTemperatureEvent(SettingsModel& model)
         model.setEnabled(kSensorPanel(s), on);
         any = any || on;
     }
-    model.setEnabled(Ctl<"EventSattelitCheckBox17">, any);
+    model.setEnabled(CheckCtl<"EventSattelitCheckBox17">, any);
     if (!any)
-        model.setChecked(Ctl<"EventSattelitCheckBox17">, false);
+        model.setChecked(CheckCtl<"EventSattelitCheckBox17">, false);
     // Also after a decode: a group the image ticks enables its "ID" buttons.
     UpdateIdButtons(model);
 }
@@ -67,11 +67,11 @@ void UpdateTemperatureEvent(SettingsModel& model)
 // output list) or taken back from them.
 Rule& KeyGroupWrites(Rule& rule)
 {
-    return rule.writes({Ctl<"iButtonGroupBox">, Ctl<"WireGroupBox">}, Aspect::Value)
+    return rule.writes({CheckCtl<"iButtonGroupBox">, CheckCtl<"WireGroupBox">}, Aspect::Value)
         .writes(kIDSensorButton.range(1, 4) << Ctl<"WirePanel">, Aspect::Enabled)
         .writes({OutputListName(1), OutputListName(2), OutputListName(3), OutputListName(4)},
                 Aspect::Items | Aspect::Value)
-        .reads({Ctl<"SelectDIgOutControlComboBox">});
+        .reads({ListCtl<"SelectDIgOutControlComboBox">});
 }
 
 Rule KeyGroupClickRule(const QString& group)
@@ -90,9 +90,9 @@ Rule TemperatureEventRule()
 {
     return Rule(UpdateTemperatureEvent)
         .reads(kUseWireSensorGroupBox.all())
-        .reads({Ctl<"iButtonGroupBox">})
+        .reads({CheckCtl<"iButtonGroupBox">})
         .writes(kSensorPanel.all() << kIDSensorButton.all(), Aspect::Enabled)
-        .writes({Ctl<"EventSattelitCheckBox17">}, Aspect::Value | Aspect::Enabled)
+        .writes({CheckCtl<"EventSattelitCheckBox17">}, Aspect::Value | Aspect::Enabled)
         .derived();
 }
 
@@ -100,7 +100,7 @@ Rule TemperatureEventRule()
 Rule IdButtonsRule()
 {
     return Rule(UpdateIdButtons)
-        .reads(QStringList{Ctl<"iButtonGroupBox">} + kUseWireSensorGroupBox.all())
+        .reads(QStringList{CheckCtl<"iButtonGroupBox">} + kUseWireSensorGroupBox.all())
         .writes(kIDSensorButton.all(), Aspect::Enabled)
         .derived();
 }

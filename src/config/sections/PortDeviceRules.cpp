@@ -21,7 +21,7 @@ void SelectSpeed(SettingsModel& model, const QString& list, int speed)
 
 int ModemSpeed(const SettingsModel& model)
 {
-    return model.index(Ctl<"TypeSattelitModemComboBox">) == 1 ? kSpeed19200 : kSpeed9600;
+    return model.index(ListCtl<"TypeSattelitModemComboBox">) == 1 ? kSpeed19200 : kSpeed9600;
 }
 
 int KindOf(std::optional<Device> device)
@@ -53,7 +53,7 @@ void VideoPeriodLeft(SettingsModel& model, const QString& edit)
     if (kind == 1)
         minimum = shooting ? 10 : 90;
     else
-        minimum = shooting ? (model.index(Ctl<"SelectCameraComboBox">) == 4 ? 120 : 30) : 300;
+        minimum = shooting ? (model.index(ListCtl<"SelectCameraComboBox">) == 4 ? 120 : 30) : 300;
     if (text.isEmpty()) {
         model.setText(edit, QStringLiteral("600"));
         return;
@@ -106,7 +106,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
         if (!row->group.isEmpty()) {
             model.placeGroup(row->group, port);
             if (row->group == Ctl<"VideoGroupBox">)
-                model.setVisible(Ctl<"SelectCameraComboBox">, device == Device::VideoRecorder);
+                model.setVisible(ListCtl<"SelectCameraComboBox">, device == Device::VideoRecorder);
         }
     }
     if (device == Device::SatelliteModem)
@@ -114,7 +114,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
     else if (PortDeviceCode(model, Other(port)) != Device::SatelliteModem)
         model.setVisible(kSatellitePage, false);
     if (port == Port::Com1 && device == Device::AxisScales)
-        KeyGroupChecked(model, Ctl<"iButtonGroupBox">, true);
+        KeyGroupChecked(model, CheckCtl<"iButtonGroupBox">, true);
 }
 
 Rule& PortDeviceWrites(Rule& rule)
@@ -122,8 +122,8 @@ Rule& PortDeviceWrites(Rule& rule)
     rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), Ctl<"VideoShootingPeriodEdit">}, Aspect::Value)
         .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)},
                 Aspect::Items | Aspect::Value | Aspect::ReadOnly)
-        .writes(PortDeviceGroups() << Ctl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)
-        .reads({Ctl<"TypeSattelitModemComboBox">, Ctl<"SelectCameraComboBox">});
+        .writes(PortDeviceGroups() << ListCtl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)
+        .reads({ListCtl<"TypeSattelitModemComboBox">, ListCtl<"SelectCameraComboBox">});
     return KeyGroupWrites(rule);
 }
 
@@ -142,7 +142,7 @@ Rule SatelliteModemTypeRule()
 Rule VideoPeriodRule(const QString& edit)
 {
     return Rule([edit](RuleContext& r) { VideoPeriodLeft(r.model, edit); })
-        .reads({Ctl<"SelectCameraComboBox">})
+        .reads({ListCtl<"SelectCameraComboBox">})
         .writes({edit}, Aspect::Value);
 }
 

@@ -12,14 +12,14 @@ void UpdateRs485SpeedLock(SettingsModel& model, const QString& typeList)
 {
     constexpr int kCrashSensor = 2;
     if (model.index(typeList) == kCrashSensor) {
-        model.setIndex(Ctl<"BaudRateRS485ComboBox">, 3);
-        model.setReadOnly(Ctl<"BaudRateRS485ComboBox">, true);
+        model.setIndex(ListCtl<"BaudRateRS485ComboBox">, 3);
+        model.setReadOnly(ListCtl<"BaudRateRS485ComboBox">, true);
         return;
     }
     for (int n = 1; n <= 5; ++n)
         if (model.index(kUseSensorRS485ComboBox(n)) == kCrashSensor)
             return;
-    model.setReadOnly(Ctl<"BaudRateRS485ComboBox">, false);
+    model.setReadOnly(ListCtl<"BaudRateRS485ComboBox">, false);
 }
 
 // `prompts` is null after a stored value: no duplicate test then.
@@ -39,7 +39,7 @@ void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* pr
         return;
     }
     if (prompts) {
-        const ControlFamily& edits = hex ? kAdressSensorHexEdit : kAdressSensorDecEdit;
+        const TextFamily& edits = hex ? kAdressSensorHexEdit : kAdressSensorDecEdit;
         for (int k = edits.first(); k <= edits.last(); ++k) {
             if (k != n && model.text(edits(k)) == text) {
                 prompts->warning(kWarningTitle, QStringLiteral("Датчик %1 имеет такой же адрес!").arg(k));
@@ -76,14 +76,14 @@ void UpdateFuelLevelOptionalData(SettingsModel& model)
 void SensorCountBoxClicked(SettingsModel& model)
 {
     FormState& state = model.formState();
-    const bool on = model.checked(Ctl<"DGVCheckBox">);
-    model.setEnabled(Ctl<"DGVEdit">, on);
+    const bool on = model.checked(CheckCtl<"DGVCheckBox">);
+    model.setEnabled(TextCtl<"DGVEdit">, on);
     if (on) {
-        model.setText(Ctl<"DGVEdit">, state.lastSensorCount);
+        model.setText(TextCtl<"DGVEdit">, state.lastSensorCount);
     } else {
-        if (model.text(Ctl<"DGVEdit">) != QLatin1String("0"))
-            state.lastSensorCount = model.text(Ctl<"DGVEdit">);
-        model.setText(Ctl<"DGVEdit">, QStringLiteral("0"));
+        if (model.text(TextCtl<"DGVEdit">) != QLatin1String("0"))
+            state.lastSensorCount = model.text(TextCtl<"DGVEdit">);
+        model.setText(TextCtl<"DGVEdit">, QStringLiteral("0"));
     }
 }
 
@@ -97,7 +97,7 @@ Rule Rs485TypeRule(const QString& typeList)
 {
     return Rule([typeList](RuleContext& r) { UpdateRs485SpeedLock(r.model, typeList); })
         .reads(kUseSensorRS485ComboBox.all())
-        .writes({Ctl<"BaudRateRS485ComboBox">}, Aspect::Value | Aspect::ReadOnly);
+        .writes({ListCtl<"BaudRateRS485ComboBox">}, Aspect::Value | Aspect::ReadOnly);
 }
 
 Rule FuelLevelOptionalDataRule()
@@ -110,17 +110,17 @@ Rule FuelLevelOptionalDataRule()
 
 Rule SensorCountRule()
 {
-    return Rule(SensorCountBoxClicked).writes({Ctl<"DGVEdit">}, Aspect::Value | Aspect::Enabled).derived();
+    return Rule(SensorCountBoxClicked).writes({TextCtl<"DGVEdit">}, Aspect::Value | Aspect::Enabled).derived();
 }
 
 Rule SensorCountLeaveRule()
 {
     // The count entered while the box is checked comes back when it is checked again.
     return Rule([](RuleContext& r) {
-               if (r.model.checked(Ctl<"DGVCheckBox">))
-                   r.model.formState().lastSensorCount = r.model.text(Ctl<"DGVEdit">);
+               if (r.model.checked(CheckCtl<"DGVCheckBox">))
+                   r.model.formState().lastSensorCount = r.model.text(TextCtl<"DGVEdit">);
            })
-        .reads({Ctl<"DGVCheckBox">});
+        .reads({CheckCtl<"DGVCheckBox">});
 }
 
 } // namespace orbel::config

@@ -8,8 +8,8 @@ namespace {
 
 void ApplyRtkMode(SettingsModel& model)
 {
-    const bool rover = model.checked(Ctl<"RoverRadioButton">);
-    const bool averaging = model.checked(Ctl<"BaseAvrRadioButton">);
+    const bool rover = model.checked(CheckCtl<"RoverRadioButton">);
+    const bool averaging = model.checked(CheckCtl<"BaseAvrRadioButton">);
     model.setEnabled(Ctl<"ProtocolNtripComboBox">, !rover);
     model.setVisible(Ctl<"BaseGroupBox">, !rover && !averaging);
     model.setVisible(Ctl<"TimeAvaregingLabel">, averaging);
@@ -21,7 +21,7 @@ QStringList BlhFields() { return {Ctl<"BcoordBlhEditText">, Ctl<"LcoordBlhEditTe
 
 void ApplyRtkFrame(SettingsModel& model)
 {
-    const bool ecef = model.checked(Ctl<"EcefRadioButton">);
+    const bool ecef = model.checked(CheckCtl<"EcefRadioButton">);
     for (const QString& field : EcefFields())
         model.setVisible(field, ecef);
     for (const QString& field : BlhFields())
@@ -33,7 +33,7 @@ void ApplyRtkFrame(SettingsModel& model)
 Rule RtkModeRule()
 {
     return Rule(ApplyRtkMode)
-        .reads({Ctl<"RoverRadioButton">, Ctl<"BaseAvrRadioButton">})
+        .reads({CheckCtl<"RoverRadioButton">, CheckCtl<"BaseAvrRadioButton">})
         .writes({Ctl<"ProtocolNtripComboBox">}, Aspect::Enabled)
         .writes({Ctl<"BaseGroupBox">, Ctl<"TimeAvaregingLabel">, Ctl<"TimeAvaregingEditText">}, Aspect::Visible)
         .derived();
@@ -42,7 +42,7 @@ Rule RtkModeRule()
 Rule RtkFrameRule()
 {
     return Rule(ApplyRtkFrame)
-        .reads({Ctl<"EcefRadioButton">})
+        .reads({CheckCtl<"EcefRadioButton">})
         .writes(EcefFields() + BlhFields(), Aspect::Visible)
         .derived();
 }

@@ -75,7 +75,7 @@ Rule CalibrationPresetRule()
 {
     return Rule([](RuleContext& r) {
                static const QStringList presets{QStringLiteral("0"), QStringLiteral("0,165"), QStringLiteral("65535")};
-               const int i = r.model.index("CalibrationComboBox");
+               const int i = r.model.index(ListCtl<"CalibrationComboBox">);
                if (r.form && i >= 0 && i < presets.size())
                    r.form->setValue(QStringLiteral("CalibrationEdit"), presets[i]);
            })

@@ -250,7 +250,7 @@ void DecodeOutputFunction(const Descriptor& d, DecodeContext& ctx)
     const int code = ctx.image[std::size_t(d.offset)];
     const int output = d.name.back().digitValue();
     if (code == kKeyDrivenOutputCode) {
-        ctx.model.setIndex("SelectDIgOutControlComboBox", output);
+        ctx.model.setIndex(ListCtl<"SelectDIgOutControlComboBox">, output);
         HandOutputToKeys(ctx.model, output);
         return;
     }
@@ -283,8 +283,8 @@ bool EncodeUniversalMasks(EncodeContext& ctx)
     if (!ctx.is2612())
         return true;
     std::uint8_t analog = 0;
-    std::uint8_t digital = ctx.model.checked("UseIGNCheckBox") ? 0x01 : 0x00;
-    if (ctx.model.checked("UsePCheckBox"))
+    std::uint8_t digital = ctx.model.checked(CheckCtl<"UseIGNCheckBox">) ? 0x01 : 0x00;
+    if (ctx.model.checked(CheckCtl<"UsePCheckBox">))
         digital |= 0x80;
     for (int n = 1; n <= 4; ++n) {
         const int type = UniversalInputType(ctx.model, n);
@@ -302,18 +302,18 @@ void DecodeDigitalMask(const Descriptor& d, DecodeContext& ctx)
 {
     const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
     if (ctx.is2612()) {
-        ctx.model.setChecked("UseIGNCheckBox", byte & 0x01);
-        ctx.model.setChecked("UsePCheckBox", byte & 0x80);
+        ctx.model.setChecked(CheckCtl<"UseIGNCheckBox">, byte & 0x01);
+        ctx.model.setChecked(CheckCtl<"UsePCheckBox">, byte & 0x80);
         return;
     }
-    ctx.model.setChecked("DigitalInIGNCheckBox", byte & 0x01);
+    ctx.model.setChecked(CheckCtl<"DigitalInIGNCheckBox">, byte & 0x01);
     for (int n = 1; n <= 7; ++n)
         ctx.model.setChecked(N("DigitalInCheckBox", n), (byte >> n) & 1);
 }
 
 bool EncodeDigitalMask(const Descriptor& d, EncodeContext& ctx)
 {
-    std::uint8_t byte = ctx.model.checked("DigitalInIGNCheckBox") ? 1 : 0;
+    std::uint8_t byte = ctx.model.checked(CheckCtl<"DigitalInIGNCheckBox">) ? 1 : 0;
     for (int n = 1; n <= 7; ++n)
         if (ctx.model.checked(N("DigitalInCheckBox", n)))
             byte |= std::uint8_t(1u << n);

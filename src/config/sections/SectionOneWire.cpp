@@ -1,6 +1,7 @@
 #include "config/io/Encodings.h"
 #include "config/model/Field.h"
 #include "config/model/Numbered.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/OneWireRules.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsModel.h"
@@ -19,12 +20,12 @@ constexpr int kSensorSize = 23;
 bool EncodeMode(const Descriptor& d, EncodeContext& ctx)
 {
     std::uint8_t byte = 0;
-    if (ctx.model.checked("iButtonGroupBox") || ctx.model.checked("WireGroupBox"))
+    if (ctx.model.checked(CheckCtl<"iButtonGroupBox">) || ctx.model.checked(CheckCtl<"WireGroupBox">))
         byte = 1;
-    if (ctx.model.checked("WireGroupBox")) {
+    if (ctx.model.checked(CheckCtl<"WireGroupBox">)) {
         byte = 3;
         for (int s = 1; s <= 3; ++s)
-            if (ctx.model.checked(N("UseWireSensorGroupBox", s)))
+            if (ctx.model.checked(kUseWireSensorGroupBox(s)))
                 byte |= std::uint8_t(1u << (s + 1));
     }
     ctx.image[std::size_t(d.offset)] = byte;
@@ -35,13 +36,13 @@ void DecodeMode(const Descriptor& d, DecodeContext& ctx)
 {
     const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
     if ((byte & 0x03) == 0x03) {
-        ctx.model.setChecked("WireGroupBox", true);
+        ctx.model.setChecked(CheckCtl<"WireGroupBox">, true);
         for (int s = 1; s <= 3; ++s)
-            ctx.model.setChecked(N("UseWireSensorGroupBox", s), (byte >> (s + 1)) & 1);
+            ctx.model.setChecked(kUseWireSensorGroupBox(s), (byte >> (s + 1)) & 1);
     } else if (byte & 0x01) {
-        ctx.model.setChecked("WireGroupBox", false);
+        ctx.model.setChecked(CheckCtl<"WireGroupBox">, false);
     }
-    ctx.model.setChecked("iButtonGroupBox", !ctx.model.checked("WireGroupBox"));
+    ctx.model.setChecked(CheckCtl<"iButtonGroupBox">, !ctx.model.checked(CheckCtl<"WireGroupBox">));
 }
 
 // Identifiers are 64-bit numbers typed as hexadecimal text, most significant digit first.
@@ -122,7 +123,7 @@ Section OneWireSection()
                     .caption("Передавать значение ключа на сервер"));
     for (int s = 1; s <= 3; ++s) {
         const int r = kSensorRecords + kSensorSize * (s - 1);
-        d.push_back(Field::groupBox(N("UseWireSensorGroupBox", s)).part(kMode, 1).onChange(TemperatureEventRule()).on(kSensors).caption(N("Датчик №", s) + " "));
+        d.push_back(Field::groupBox(kUseWireSensorGroupBox(s)).part(kMode, 1).onChange(TemperatureEventRule()).on(kSensors).caption(N("Датчик №", s) + " "));
         d.push_back(Field::group(N("SensorPanel", s)).on(kSensors).disabled());
         d.push_back(Identifier(N("IDSensorEdit", s), r, kSensors));
         d.push_back(Field::edit(N("DownLimitValueTemperatEdit", s)).scaled(r + 8, 2, 1).signedValue().value("0")

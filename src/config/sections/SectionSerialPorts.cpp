@@ -111,7 +111,7 @@ bool EncodeSensorCount(const Descriptor& d, EncodeContext& ctx)
 void DecodeSensorCount(const Descriptor& d, DecodeContext& ctx)
 {
     const int count = ctx.image[std::size_t(d.offset)];
-    ctx.model.setChecked(Ctl<"DGVCheckBox">, count != 0);
+    ctx.model.setChecked(CheckCtl<"DGVCheckBox">, count != 0);
     ctx.model.setEnabled(d.name, count != 0);
     ctx.model.setText(d.name, QString::number(count));
 }
@@ -124,14 +124,14 @@ Field BitOf(const QString& name, int offset, int n)
 
 } // namespace
 
-QString DeviceListName(Port port)
+ListKey DeviceListName(Port port)
 {
-    return port == Port::Com1 ? Ctl<"InterfaceCOM1ComboBox"> : Ctl<"InterfaceCOM2ComboBox">;
+    return port == Port::Com1 ? ListCtl<"InterfaceCOM1ComboBox"> : ListCtl<"InterfaceCOM2ComboBox">;
 }
 
-QString SpeedListName(Port port)
+ListKey SpeedListName(Port port)
 {
-    return port == Port::Com1 ? Ctl<"BaudRateCOM1ComboBox"> : Ctl<"BaudRateCOM2ComboBox">;
+    return port == Port::Com1 ? ListCtl<"BaudRateCOM1ComboBox"> : ListCtl<"BaudRateCOM2ComboBox">;
 }
 
 QString PortDevice(const SettingsModel& model, Port port)

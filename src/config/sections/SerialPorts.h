@@ -11,8 +11,8 @@ namespace orbel::config {
 
 class SettingsModel;
 
-QString DeviceListName(Port port);
-QString SpeedListName(Port port);
+ListKey DeviceListName(Port port);
+ListKey SpeedListName(Port port);
 // The entry a port's device list shows (empty when nothing is selected).
 QString PortDevice(const SettingsModel& model, Port port);
 void SelectPortDevice(SettingsModel& model, Port port, const QString& device);

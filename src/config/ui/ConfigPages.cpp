@@ -443,14 +443,14 @@ void ConfigPages::showFirstPages()
 
 void ConfigPages::revealCalibrationControls()
 {
-    if (m_model.control(Ctl<"CalibrationEdit">).visible)
+    if (m_model.control(TextCtl<"CalibrationEdit">).visible)
         return;
-    m_model.setVisible(Ctl<"CalibrationEdit">, true);
+    m_model.setVisible(TextCtl<"CalibrationEdit">, true);
     m_model.setVisible(Ctl<"SpeedTransitionEdit">, true);
-    const QString& mode = Ctl<"CalibrationComboBox">;
+    const QString& mode = ListCtl<"CalibrationComboBox">;
     m_model.setItems(mode, m_model.control(mode).items + QStringList{QStringLiteral("Ручной ввод")});
     m_model.setIndex(mode, 3);
-    m_model.setIndex(Ctl<"SecondFilterComboBox">, 2);
+    m_model.setIndex(ListCtl<"SecondFilterComboBox">, 2);
 }
 
 bool ConfigPages::confirmDiscard() const { return m_marks->confirmDiscard(m_form.prompts()); }

@@ -116,7 +116,7 @@ QSet<int> ModifiedMarks::widgetsOf(const QStringList& names, const SettingsModel
                 if (now.formState().can.rows[std::size_t(r)] != m_saved->formState().can.rows[std::size_t(r)])
                     widgets.insert(m_model.indexOf(CanIdBoxName(r)));
         } else if (name == u"controlPoints") {
-            widgets.insert(m_model.indexOf(Ctl<"CPListBox">));
+            widgets.insert(m_model.indexOf(ListCtl<"CPListBox">));
         } else if (const int i = m_model.indexOf(name); i >= 0) {
             widgets.insert(i);
         }
