@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace orbel::config;
 using orbel::TerminalModel;
 using namespace orbel::config::test;
@@ -35,6 +38,29 @@ QString Ticked(const SettingsModel& model)
         if (model.checked(box))
             ticked << box;
     return ticked.join(u' ');
+}
+
+// The same document chosen on the pages, setting by setting in the order the import sets them.
+void ChooseOnPages(FormFixture& f, const char* settings)
+{
+    const QJsonObject json = QJsonDocument::fromJson(settings).object();
+    std::map<int, QString> byIndex;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        byIndex[f.model.indexOf(it.key())] = it.key();
+    for (const auto& [i, name] : byIndex) {
+        const QJsonValue value = json.value(name);
+        if (!value.isBool())
+            f.form.select(name, value.toString());
+        else if (f.model.checked(name) != value.toBool())
+            f.form.click(name);
+    }
+}
+
+bool GivesDerivedBox(const char* settings)
+{
+    const QJsonObject json = QJsonDocument::fromJson(settings).object();
+    return std::any_of(kDerivedBoxes.begin(), kDerivedBoxes.end(),
+                       [&](const QString& box) { return json.contains(box); });
 }
 
 } // namespace
@@ -81,14 +107,14 @@ TEST(SettingsJson, BoxesDerivedFromGivenSettings)
 // A document that gives some of the settings a derived box follows, with and
 // without the box: the boxes the import leaves ticked, over a start imported
 // first. Sources beyond those a box follows (inputs 1 to 3, RS-485 sensor 5,
-// the key group) leave it as it was.
+// the key group) leave it as it was. Where the document gives no derived box
+// the import ends where choosing its settings on the pages ends.
 TEST(SettingsJsonDerivedBoxes, ImportTicksOrClearsTheBoxesOfTheGivenSettings)
 {
     struct Case {
         const char* start;
         const char* document;
         const char* ticked; // the derived boxes ticked after the import
-        const char* refused = nullptr;
     };
     const Case cases[] = {
         // Analog or output data.
@@ -149,23 +175,25 @@ TEST(SettingsJsonDerivedBoxes, ImportTicksOrClearsTheBoxesOfTheGivenSettings)
          ""},
         {R"({"NumberGeoZoneCheckBox3": true, "СombinedЬodeRTKCheckBox": true, "SendDataGeoZoneCheckBox3": true,
              "EventSattelitCheckBox14": true})",
-         R"({"NumberGeoZoneCheckBox3": false})", "SendDataGeoZoneCheckBox3"},
+         R"({"NumberGeoZoneCheckBox3": false})", ""},
         {R"({"NumberGeoZoneCheckBox2": true, "СombinedЬodeRTKCheckBox": true, "SendDataGeoZoneCheckBox2": true})",
          R"({"СombinedЬodeRTKCheckBox": false})", "SendDataGeoZoneCheckBox2"},
-        {"{}", R"({"NumberGeoZoneCheckBox1": false, "SendDataGeoZoneCheckBox1": true})", "",
-         "«SendDataGeoZoneCheckBox1»: true (другой параметр документа меняет его на false)"},
+        // A zone's RTK box the document gives stays as given, as every derived box does.
+        {"{}", R"({"NumberGeoZoneCheckBox1": false, "SendDataGeoZoneCheckBox1": true})", "SendDataGeoZoneCheckBox1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " then " + c.document);
         FormFixture f;
         ResetToDefaultsForTest(f, TerminalModel::Other);
         ASSERT_EQ(Import(f, c.start).toStdString(), "");
-        const QString problem = Import(f, c.document);
-        if (c.refused) {
-            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.refused))) << problem.toStdString();
-            continue;
-        }
-        ASSERT_EQ(problem.toStdString(), "");
+        ASSERT_EQ(Import(f, c.document).toStdString(), "");
         EXPECT_EQ(Ticked(f.model).toStdString(), c.ticked);
+        if (GivesDerivedBox(c.document))
+            continue;
+        FormFixture pages;
+        ResetToDefaultsForTest(pages, TerminalModel::Other);
+        ASSERT_EQ(Import(pages, c.start).toStdString(), "");
+        ChooseOnPages(pages, c.document);
+        EXPECT_EQ(Ticked(pages.model).toStdString(), c.ticked) << "on the pages";
     }
 }
