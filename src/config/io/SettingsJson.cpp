@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -135,41 +134,20 @@ void AfterValue(SettingsModel& model, int i, const Given& given)
     }
 }
 
-void UpdateGeozoneEvent(SettingsModel& model) { UpdateGeozoneRow(model, 1); }
-
-// Boxes the pages tick or clear from other settings: a rule runs when the
-// document gives one of its settings and none of the boxes it derives.
-struct DerivedBoxes {
-    QStringList boxes;
-    QStringList from;
-    std::function<void(SettingsModel&)> rule;
-};
-
-// A message content box's rule reads exactly the settings it is ticked from.
-DerivedBoxes FromRule(const Rule& rule)
+// The rules by which the pages tick or clear boxes from other settings. One
+// runs when the document gives a setting it reads and none of the values it
+// writes: the boxes end where the pages leave them after the same edits, and
+// a box the document gives stays as given.
+const std::vector<Rule>& DerivedBoxRules()
 {
-    QStringList boxes;
-    for (const RuleWrite& write : rule.writes())
-        boxes << write.control;
-    return {boxes, rule.reads(), [rule](SettingsModel& model) {
-                RuleContext context{model};
-                rule(context);
-            }};
-}
-
-const std::vector<DerivedBoxes>& DerivedBoxRules()
-{
-    static const std::vector<DerivedBoxes> rules{
-        FromRule(AnalogOutputBoxRule()),
-        FromRule(FuelSensorBoxRule()),
-        FromRule(PassengerCounterBoxRule()),
-        {kOptionalDataCheckBox.range(2, 5), kConnectedSensorCheckBox.all() + kUseSensorRS485ComboBox.all(),
-         UpdateFuelLevelOptionalData},
-        {{CheckCtl<"ValueCounterInCheckBox">}, kDigitalInCheckBox.all() + kUseDigInComboBox.all(), UpdateCountingValuesBox},
-        {kOptionalDataCheckBox.range(11, 13), kUseDigInComboBox.all(), UpdateCountingOptionalData},
-        {{CheckCtl<"EventSattelitCheckBox17">}, kUseWireSensorGroupBox.all(), UpdateTemperatureEvent},
-        {{CheckCtl<"EventSattelitCheckBox14">}, kNumberGeoZoneCheckBox.all(), UpdateGeozoneEvent},
-    };
+    static const std::vector<Rule> rules = [] {
+        std::vector<Rule> rules{AnalogOutputBoxRule(),       FuelSensorBoxRule(),  PassengerCounterBoxRule(),
+                                FuelLevelOptionalDataRule(), CountingValuesRule(), CountingOptionalDataRule(),
+                                TemperatureEventRule()};
+        for (int zone = kNumberGeoZoneCheckBox.first(); zone <= kNumberGeoZoneCheckBox.last(); ++zone)
+            rules.push_back(GeozoneRowRule(zone));
+        return rules;
+    }();
     return rules;
 }
 
@@ -177,14 +155,13 @@ const std::vector<DerivedBoxes>& DerivedBoxRules()
 void DeriveDriven(SettingsModel& model, const Given& given)
 {
     const auto has = [&](const QString& name) { return given.contains(model.indexOf(name)); };
-    for (const DerivedBoxes& rule : DerivedBoxRules()) {
-        if (std::any_of(rule.boxes.begin(), rule.boxes.end(), has))
-            continue;
-        const bool driven = std::any_of(given.begin(), given.end(), [&](const auto& entry) {
-            return rule.from.contains(model.control(entry.first).name);
+    RuleContext context{model};
+    for (const Rule& rule : DerivedBoxRules()) {
+        const bool boxGiven = std::any_of(rule.writes().begin(), rule.writes().end(), [&](const RuleWrite& write) {
+            return (write.aspects & Aspect::Value) && has(write.control);
         });
-        if (driven)
-            rule.rule(model);
+        if (!boxGiven && std::any_of(rule.reads().begin(), rule.reads().end(), has))
+            rule(context);
     }
     if (has(ListCtl<"SelectDIgOutControlComboBox">)) {
         const int chosen = model.index(ListCtl<"SelectDIgOutControlComboBox">);

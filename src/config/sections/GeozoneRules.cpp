@@ -16,8 +16,6 @@ Rule& GeozoneShapeWrites(Rule& rule, int zone)
         .writes({kMaskDL(zone), kSecondLongitudeLabel(zone)}, Aspect::Enabled);
 }
 
-} // namespace
-
 void UpdateGeozoneRow(SettingsModel& model, int zone)
 {
     const bool on = model.checked(kNumberGeoZoneCheckBox(zone));
@@ -37,6 +35,8 @@ void UpdateGeozoneRow(SettingsModel& model, int zone)
         model.setChecked(CheckCtl<"EventSattelitCheckBox14">, false);
     ApplyGeozoneShape(model, zone);
 }
+
+} // namespace
 
 void ApplyGeozoneShape(SettingsModel& model, int zone)
 {

@@ -8,7 +8,6 @@ namespace orbel::config {
 
 class SettingsModel;
 
-void UpdateGeozoneRow(SettingsModel& model, int zone);
 void ApplyGeozoneShape(SettingsModel& model, int zone);
 QStringList GeozoneTabOrder(const SettingsModel& model, int zone);
 

@@ -22,6 +22,32 @@ void CountingTimeChanged(SettingsModel& model, int input)
         model.setText(edit, QStringLiteral("1"));
 }
 
+void UpdateCountingValuesBox(SettingsModel& model)
+{
+    bool on = false;
+    for (int n = 4; n <= 7; ++n)
+        on = on || (model.checked(kDigitalInCheckBox(n)) && IsCountingInput(model, n));
+    model.setChecked(CheckCtl<"ValueCounterInCheckBox">, on);
+}
+
+void UpdateCountingOptionalData(SettingsModel& model)
+{
+    bool c1 = false;
+    bool c2 = false;
+    for (int n = 4; n <= 7; ++n) {
+        const QString text = model.entry(kUseDigInComboBox(n));
+        c1 = c1 || text == CountingEntryText(1);
+        c2 = c2 || text == CountingEntryText(2);
+    }
+    const bool conditions[] = {c1, c2, c1 && c2};
+    for (int i = 0; i < 3; ++i) {
+        const QString box = kOptionalDataCheckBox(11 + i);
+        model.setEnabled(box, conditions[i]);
+        if (!conditions[i])
+            model.setChecked(box, false);
+    }
+}
+
 void InputFunctionChanged(SettingsModel& model, int input)
 {
     const QString list = kUseDigInComboBox(input);
@@ -53,32 +79,6 @@ void ApplyUniversalInputType(SettingsModel& model, int input)
 }
 
 } // namespace
-
-void UpdateCountingValuesBox(SettingsModel& model)
-{
-    bool on = false;
-    for (int n = 4; n <= 7; ++n)
-        on = on || (model.checked(kDigitalInCheckBox(n)) && IsCountingInput(model, n));
-    model.setChecked(CheckCtl<"ValueCounterInCheckBox">, on);
-}
-
-void UpdateCountingOptionalData(SettingsModel& model)
-{
-    bool c1 = false;
-    bool c2 = false;
-    for (int n = 4; n <= 7; ++n) {
-        const QString text = model.entry(kUseDigInComboBox(n));
-        c1 = c1 || text == CountingEntryText(1);
-        c2 = c2 || text == CountingEntryText(2);
-    }
-    const bool conditions[] = {c1, c2, c1 && c2};
-    for (int i = 0; i < 3; ++i) {
-        const QString box = kOptionalDataCheckBox(11 + i);
-        model.setEnabled(box, conditions[i]);
-        if (!conditions[i])
-            model.setChecked(box, false);
-    }
-}
 
 Rule CountingValuesRule()
 {

@@ -6,11 +6,6 @@
 // the universal inputs' type.
 namespace orbel::config {
 
-class SettingsModel;
-
-void UpdateCountingValuesBox(SettingsModel& model);
-void UpdateCountingOptionalData(SettingsModel& model);
-
 Rule CountingValuesRule();
 Rule CountingOptionalDataRule();
 Rule CountingTimeRule(int input);

@@ -13,6 +13,21 @@ void KeyOutputChoiceChanged(SettingsModel& model)
     HandOutputToKeys(model, model.index(ListCtl<"SelectDIgOutControlComboBox">));
 }
 
+void UpdateTemperatureEvent(SettingsModel& model)
+{
+    bool any = false;
+    for (int s = 1; s <= 3; ++s) {
+        const bool on = model.checked(kUseWireSensorGroupBox(s));
+        model.setEnabled(kSensorPanel(s), on);
+        any = any || on;
+    }
+    model.setEnabled(CheckCtl<"EventSattelitCheckBox17">, any);
+    if (!any)
+        model.setChecked(CheckCtl<"EventSattelitCheckBox17">, false);
+    // Also after a decode: a group the image ticks enables its "ID" buttons.
+    UpdateIdButtons(model);
+}
+
 } // namespace
 
 void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked)
@@ -46,21 +61,6 @@ void UpdateIdButtons(SettingsModel& model)
 }
 
 QString KeyIdentifierEdit(int target) { return target <= 4 ? kIButtonIDCodeEdit(target) : kIDSensorEdit(target - 4); }
-
-void UpdateTemperatureEvent(SettingsModel& model)
-{
-    bool any = false;
-    for (int s = 1; s <= 3; ++s) {
-        const bool on = model.checked(kUseWireSensorGroupBox(s));
-        model.setEnabled(kSensorPanel(s), on);
-        any = any || on;
-    }
-    model.setEnabled(CheckCtl<"EventSattelitCheckBox17">, any);
-    if (!any)
-        model.setChecked(CheckCtl<"EventSattelitCheckBox17">, false);
-    // Also after a decode: a group the image ticks enables its "ID" buttons.
-    UpdateIdButtons(model);
-}
 
 // What switching the 1-Wire groups writes: both groups, the keys' "ID" buttons,
 // the sensor panel, and the output list handed to the keys (chosen by the key

@@ -10,7 +10,6 @@ class SettingsModel;
 void KeyGroupChecked(SettingsModel& model, const QString& group, bool checked);
 // The edit that shows the identifier read for target 1 to 7 (the "ID" button of the same number).
 QString KeyIdentifierEdit(int target);
-void UpdateTemperatureEvent(SettingsModel& model);
 // The seven "ID" buttons: enabled on a connected terminal for the ticked key
 // group's four keys and for each used temperature sensor.
 void UpdateIdButtons(SettingsModel& model);

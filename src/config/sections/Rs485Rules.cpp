@@ -60,8 +60,6 @@ void SensorAddressChanged(SettingsModel& model, const QString& edit, Prompts* pr
     }
 }
 
-} // namespace
-
 void UpdateFuelLevelOptionalData(SettingsModel& model)
 {
     for (int n = 1; n <= 4; ++n) {
@@ -72,6 +70,8 @@ void UpdateFuelLevelOptionalData(SettingsModel& model)
             model.setChecked(box, false);
     }
 }
+
+} // namespace
 
 void SensorCountBoxClicked(SettingsModel& model)
 {

@@ -8,7 +8,6 @@ namespace orbel::config {
 
 class SettingsModel;
 
-void UpdateFuelLevelOptionalData(SettingsModel& model);
 void SensorCountBoxClicked(SettingsModel& model);
 
 // Warns of a duplicate address only where the user typed it.
