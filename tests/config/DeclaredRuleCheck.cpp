@@ -135,21 +135,16 @@ void Restore(SettingsModel& model, int i, const Control& c)
     model.setReadOnly(c.name, c.readOnly);
 }
 
-} // namespace
-
-unsigned VariedStateFields()
-{
-    unsigned fields = 0;
-    for (const StateVariant& variant : StateVariants())
-        fields |= variant.field;
-    return fields;
-}
-
-QStringList DeclarationFaults(const ResolvedRule& rule, TerminalModel terminal)
+// The faults from the terminal's view; with `ticked`, the check boxes the rule
+// declares it reads are ticked first, so that a rule they gate acts.
+QStringList FaultsFrom(const ResolvedRule& rule, TerminalModel terminal, bool ticked)
 {
     QStringList faults;
     FormFixture f;
     ApplyModelView(f.model, terminal, QStringLiteral("2.1"));
+    for (const int read : rule.reads)
+        if (ticked && HoldsCheck(f.model.control(read).kind))
+            f.model.setChecked(read, true);
     std::vector<unsigned> allowed(std::size_t(f.model.size()), 0);
     for (const auto& [control, aspects] : rule.writes)
         allowed[std::size_t(control)] |= aspects;
@@ -163,8 +158,9 @@ QStringList DeclarationFaults(const ResolvedRule& rule, TerminalModel terminal)
     for (const QVariant& value : ValuesOf(f.model.control(rule.source), descriptor)) {
         if (value.isValid())
             f.model.setValue(rule.source, value);
-        const QString where = QStringLiteral("a rule of %1 at \"%2\" on %3")
-                                  .arg(source, value.toString(), TerminalModelName(terminal));
+        const QString where = QStringLiteral("a rule of %1 at \"%2\" on %3%4")
+                                  .arg(source, value.toString(), TerminalModelName(terminal),
+                                       ticked ? QStringLiteral(" with the boxes it reads ticked") : QString());
         const auto run = [&](std::vector<int>* reads) {
             RuleContext context{f.model, &f.form, &f.prompts, value.isValid() ? value.toInt() : -1};
             f.model.traceReads(reads);
@@ -218,6 +214,21 @@ QStringList DeclarationFaults(const ResolvedRule& rule, TerminalModel terminal)
         f.model.formState() = stateAfter;
     }
     return faults;
+}
+
+} // namespace
+
+unsigned VariedStateFields()
+{
+    unsigned fields = 0;
+    for (const StateVariant& variant : StateVariants())
+        fields |= variant.field;
+    return fields;
+}
+
+QStringList DeclarationFaults(const ResolvedRule& rule, TerminalModel terminal)
+{
+    return FaultsFrom(rule, terminal, false) + FaultsFrom(rule, terminal, true);
 }
 
 } // namespace orbel::config::test

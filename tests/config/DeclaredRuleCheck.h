@@ -7,8 +7,9 @@
 
 namespace orbel::config::test {
 
-// Runs the rule on the terminal's view from every value a user can give its
-// setting and names, one line each, what it did beyond its declarations: a
+// Runs the rule on the terminal's view, as shown and with the check boxes it
+// declares it reads ticked, from every value a user can give its setting, and
+// names, one line each, what it did beyond its declarations: a
 // control it read or changed, a form state field it changed, and a form state
 // field whose other values change what it writes.
 QStringList DeclarationFaults(const ResolvedRule& rule, TerminalModel terminal);
