@@ -78,13 +78,17 @@ const std::vector<StateVariant>& StateVariants()
         {StateField::Connected, [](FormState& s) { s.connected = !s.connected; }},
         {StateField::EmergencyServiceOn, [](FormState& s) { s.emergencyServiceOn = !s.emergencyServiceOn; }},
         {StateField::LastSensorCount,
-         [](FormState& s) { s.lastSensorCount = s.lastSensorCount == u"7" ? QStringLiteral("9") : QStringLiteral("7"); }},
+         [](FormState& s) {
+             s.lastSensorCount = s.lastSensorCount == u"7" ? QStringLiteral("9") : QStringLiteral("7");
+         }},
         {StateField::VideoDeviceKind, [](FormState& s) { s.videoDeviceKind = (s.videoDeviceKind + 1) % 3; }},
         {StateField::VideoDeviceKind, [](FormState& s) { s.videoDeviceKind = (s.videoDeviceKind + 2) % 3; }},
         {StateField::KeyDrivenOutput,
          [](FormState& s) { s.keyDrivenOutput = s.keyDrivenOutput.isEmpty() ? OutputListName(2) : QString(); }},
         {StateField::KeyDrivenOutput,
-         [](FormState& s) { s.keyDrivenOutput = s.keyDrivenOutput == OutputListName(3) ? OutputListName(4) : OutputListName(3); }},
+         [](FormState& s) {
+             s.keyDrivenOutput = s.keyDrivenOutput == OutputListName(3) ? OutputListName(4) : OutputListName(3);
+         }},
         {StateField::PassNextKey, [](FormState& s) { s.passNextKey = !s.passNextKey; }},
     };
     return variants;
@@ -186,7 +190,8 @@ QStringList FaultsFrom(const ResolvedRule& rule, TerminalModel terminal, bool ti
                 faults << QStringLiteral("%1 changes %2 without declaring it").arg(where, after[std::size_t(i)].name);
         }
         if (const unsigned fields = ChangedFields(stateBefore, stateAfter) & ~rule.rule->stateWrites())
-            faults << QStringLiteral("%1 changes the form state's %2 without declaring it").arg(where, FieldNames(fields));
+            faults
+                << QStringLiteral("%1 changes the form state's %2 without declaring it").arg(where, FieldNames(fields));
 
         // The same start with one undeclared field varied must write the same.
         for (const StateVariant& variant : StateVariants()) {

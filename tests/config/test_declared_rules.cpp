@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace orbel::config;
 using orbel::TerminalModel;
 using namespace orbel::config::test;
