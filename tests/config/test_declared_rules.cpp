@@ -1,121 +1,80 @@
 #include "ConfigTestSupport.h"
+#include "DeclaredRuleCheck.h"
 #include "FormTestSupport.h"
 
 #include "config/model/ControlKey.h"
 #include "config/model/Field.h"
-#include "config/model/ModelViews.h"
 #include "config/model/Section.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <set>
-
 using namespace orbel::config;
 using orbel::TerminalModel;
 using namespace orbel::config::test;
 
-namespace {
-
-// What differs between two states of a control, as rule aspects.
-unsigned Changed(const Control& before, const Control& after)
-{
-    unsigned changed = 0;
-    if (before.text != after.text || before.checked != after.checked || before.index != after.index
-        || before.number != after.number)
-        changed |= Aspect::Value;
-    if (before.items != after.items)
-        changed |= Aspect::Items;
-    if (before.enabled != after.enabled)
-        changed |= Aspect::Enabled;
-    if (before.visible != after.visible)
-        changed |= Aspect::Visible;
-    if (before.readOnly != after.readOnly)
-        changed |= Aspect::ReadOnly;
-    if (before.caption != after.caption || before.color != after.color)
-        changed |= Aspect::Caption;
-    return changed;
-}
-
-// Values a user can give the setting a rule is declared on.
-std::vector<QVariant> ValuesOf(const Control& c, const Descriptor& d)
-{
-    switch (c.kind) {
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::GroupBox:
-        return {true, false, true};
-    case ControlKind::ComboBox: {
-        std::vector<QVariant> values{-1};
-        for (int i = 0; i < c.items.size(); ++i)
-            values.push_back(i);
-        return values;
-    }
-    case ControlKind::ToggleLabel:
-    case ControlKind::ToggleButton: {
-        std::vector<QVariant> values;
-        for (const QString& item : c.items)
-            values.push_back(item);
-        return values;
-    }
-    case ControlKind::Edit:
-    case ControlKind::MaskEdit:
-        return {d.reset.value_or(QVariant(QString())), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("255"),
-                QString()};
-    default:
-        return {QVariant()};
-    }
-}
-
-} // namespace
-
 // Every declared rule runs on every model's view, from every value a user can
-// give its setting, and reads and changes no control but those it declares.
+// give its setting, and reads and changes no control and no form state field
+// but those it declares.
 TEST(DeclaredRules, EveryRuleOnEveryModelReadsAndWritesOnlyWhatItDeclares)
 {
     const SectionLayout& layout = ConfigLayout();
     ASSERT_GT(layout.rules.size(), 100u);
     const TerminalModel terminals[] = {TerminalModel::None, TerminalModel::M2611, TerminalModel::M2612,
                                        TerminalModel::M2614};
-    for (const TerminalModel terminal : terminals) {
+    for (const TerminalModel terminal : terminals)
         for (const ResolvedRule& rule : layout.rules) {
-            FormFixture f;
-            ApplyModelView(f.model, terminal, QStringLiteral("2.1"));
-            std::vector<unsigned> allowed(std::size_t(f.model.size()), 0);
-            for (const auto& [control, aspects] : rule.writes)
-                allowed[std::size_t(control)] |= aspects;
-            const QString source = f.model.control(rule.source).name;
-            // Its own setting, what it declares it reads, and what it writes.
-            std::set<int> mayRead(rule.reads.begin(), rule.reads.end());
-            mayRead.insert(rule.source);
-            for (const auto& [control, aspects] : rule.writes)
-                mayRead.insert(control);
-            for (const QVariant& value : ValuesOf(f.model.control(rule.source), *layout.descriptors[std::size_t(rule.source)])) {
-                if (value.isValid())
-                    f.model.setValue(rule.source, value);
-                std::vector<Control> before;
-                for (int i = 0; i < f.model.size(); ++i)
-                    before.push_back(f.model.control(i));
-                RuleContext context{f.model, &f.form, &f.prompts, value.isValid() ? value.toInt() : -1};
-                std::vector<int> reads;
-                f.model.traceReads(&reads);
-                (*rule.rule)(context);
-                f.model.traceReads(nullptr);
-                for (const int read : std::set<int>(reads.begin(), reads.end()))
-                    EXPECT_TRUE(mayRead.count(read)) << "a rule of " << source.toStdString() << " reads "
-                                                     << f.model.control(read).name.toStdString()
-                                                     << " without declaring it";
-                for (int i = 0; i < f.model.size(); ++i) {
-                    const unsigned undeclared = Changed(before[std::size_t(i)], f.model.control(i)) & ~allowed[std::size_t(i)];
-                    EXPECT_EQ(undeclared, 0u) << "a rule of " << source.toStdString() << " at "
-                                              << value.toString().toStdString() << " on "
-                                              << TerminalModelName(terminal).toStdString() << " changes "
-                                              << f.model.control(i).name.toStdString();
-                }
-            }
+            const QStringList faults = DeclarationFaults(rule, terminal);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         }
+}
+
+// The check fails a rule that changes a form state field it does not declare
+// written, or writes after one it does not declare read; declared, each passes.
+TEST(DeclaredRules, UndeclaredFormStateIsFound)
+{
+    const auto connectOnTick = [](RuleContext& r) { r.model.formState().connected = r.model.checked(CheckCtl<"DGVCheckBox">); };
+    const auto showEmergency = [](RuleContext& r) {
+        r.model.setEnabled("DGVEdit", r.model.formState().emergencyServiceOn);
+    };
+    struct Case {
+        Rule rule;
+        const char* fault; // what the faults name; null: none
+    };
+    const Case cases[] = {
+        {Rule(connectOnTick), "changes the form state's connected"},
+        {Rule(connectOnTick).writesState(StateField::Connected), nullptr},
+        {Rule(showEmergency).writes({"DGVEdit"}, Aspect::Enabled), "after the form state's emergencyServiceOn"},
+        {Rule(showEmergency).writes({"DGVEdit"}, Aspect::Enabled).readsState(StateField::EmergencyServiceOn), nullptr},
+    };
+    const QHash<QString, int>& controls = ConfigLayout().indexByName;
+    for (const Case& c : cases) {
+        ResolvedRule resolved{&c.rule, controls.value("DGVCheckBox"), Trigger::Change, {}, {}};
+        for (const RuleWrite& w : c.rule.writes())
+            resolved.writes.emplace_back(controls.value(w.control), w.aspects);
+        const QStringList faults = DeclarationFaults(resolved, TerminalModel::M2614);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_FALSE(faults.isEmpty()) << c.fault;
+        for (const QString& fault : faults)
+            EXPECT_TRUE(fault.contains(QString::fromLatin1(c.fault))) << fault.toStdString();
     }
+}
+
+// Every field the form state table binds is given other values by the check,
+// each under a flag of its own.
+TEST(DeclaredRules, EveryFormStateFieldIsVaried)
+{
+    unsigned bound = 0;
+    ForEachStateField([&](unsigned field, const char* name, auto) {
+        EXPECT_EQ(field & (field - 1), 0u) << name;
+        EXPECT_EQ(bound & field, 0u) << name;
+        bound |= field;
+    });
+    EXPECT_EQ(VariedStateFields(), bound);
 }
 
 // A rule that names a control that does not exist is found before anything runs.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/model/StateField.h"
 #include "config/sections/CanTable.h"
 #include "config/sections/PortDevices.h"
 
@@ -41,5 +42,21 @@ struct FormState {
     QString lastSensorCount = QStringLiteral("1"); // DGVEdit while its box was checked
     QHash<QString, Port> groupPort; // device groups: the port whose device placed them
 };
+
+// Each StateField flag with its name and its member: the one table binding
+// the flags to the state, through which the test that holds every rule to its
+// declarations compares the fields. The two tables are no rule's memory: their
+// own tabs edit them.
+template <typename Visit>
+void ForEachStateField(Visit&& visit)
+{
+    visit(StateField::GroupPort, "groupPort", &FormState::groupPort);
+    visit(StateField::Connected, "connected", &FormState::connected);
+    visit(StateField::EmergencyServiceOn, "emergencyServiceOn", &FormState::emergencyServiceOn);
+    visit(StateField::LastSensorCount, "lastSensorCount", &FormState::lastSensorCount);
+    visit(StateField::VideoDeviceKind, "videoDeviceKind", &FormState::videoDeviceKind);
+    visit(StateField::KeyDrivenOutput, "keyDrivenOutput", &FormState::keyDrivenOutput);
+    visit(StateField::PassNextKey, "passNextKey", &FormState::passNextKey);
+}
 
 } // namespace orbel::config

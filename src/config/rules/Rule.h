@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/model/StateField.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +45,8 @@ struct RuleWrite {
 };
 
 // A rule declared on the setting it reacts to. It states the other controls
-// it reads and the controls it writes; the section layout resolves every name
+// it reads and the controls it writes, and the fields of the form state it
+// reads and writes (StateField flags); the section layout resolves every name
 // when the program starts, so a misspelt one stops the start, not a click.
 class Rule {
 public:
@@ -68,6 +71,17 @@ public:
     {
         for (const QString& c : controls)
             m_writes.push_back({c, aspects});
+        return *this;
+    }
+
+    Rule& readsState(unsigned fields)
+    {
+        m_stateReads |= fields;
+        return *this;
+    }
+    Rule& writesState(unsigned fields)
+    {
+        m_stateWrites |= fields;
         return *this;
     }
 
@@ -99,11 +113,15 @@ public:
     }
     const QStringList& reads() const { return m_reads; }
     const std::vector<RuleWrite>& writes() const { return m_writes; }
+    unsigned stateReads() const { return m_stateReads; }
+    unsigned stateWrites() const { return m_stateWrites; }
 
 private:
     Run m_run;
     QStringList m_reads;
     std::vector<RuleWrite> m_writes;
+    unsigned m_stateReads = 0;
+    unsigned m_stateWrites = 0;
     bool m_derived = false;
     bool m_followsStoredValue = false;
 };

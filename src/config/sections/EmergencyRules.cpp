@@ -58,7 +58,8 @@ Rule EmergencyViewRule(void (*run)(SettingsModel&))
 {
     return Rule(run)
         .writes({TextCtl<"ERAButton">}, Aspect::Value | Aspect::Caption | Aspect::Enabled)
-        .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled);
+        .writes(EmergencyOn() + EmergencyOff(), Aspect::Enabled)
+        .writesState(StateField::EmergencyServiceOn);
 }
 
 } // namespace
@@ -80,6 +81,6 @@ void ShowEmergencyService(SettingsModel& model, bool on)
 }
 
 Rule EmergencyButtonRule() { return EmergencyViewRule(EmergencyButtonClicked); }
-Rule ProtocolRule() { return EmergencyViewRule(ProtocolChanged); }
+Rule ProtocolRule() { return EmergencyViewRule(ProtocolChanged).readsState(StateField::EmergencyServiceOn); }
 
 } // namespace orbel::config

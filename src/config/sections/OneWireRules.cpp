@@ -71,7 +71,9 @@ Rule& KeyGroupWrites(Rule& rule)
         .writes(kIDSensorButton.range(1, 4) << Ctl<"WirePanel">, Aspect::Enabled)
         .writes({OutputListName(1), OutputListName(2), OutputListName(3), OutputListName(4)},
                 Aspect::Items | Aspect::Value)
-        .reads({ListCtl<"SelectDIgOutControlComboBox">});
+        .reads({ListCtl<"SelectDIgOutControlComboBox">})
+        .readsState(StateField::Connected | StateField::KeyDrivenOutput)
+        .writesState(StateField::KeyDrivenOutput);
 }
 
 Rule KeyGroupClickRule(const QString& group)
@@ -93,6 +95,7 @@ Rule TemperatureEventRule()
         .reads({CheckCtl<"iButtonGroupBox">})
         .writes(kSensorPanel.all() << kIDSensorButton.all(), Aspect::Enabled)
         .writes({CheckCtl<"EventSattelitCheckBox17">}, Aspect::Value | Aspect::Enabled)
+        .readsState(StateField::Connected)
         .derived();
 }
 
@@ -102,6 +105,7 @@ Rule IdButtonsRule()
     return Rule(UpdateIdButtons)
         .reads(QStringList{CheckCtl<"iButtonGroupBox">} + kUseWireSensorGroupBox.all())
         .writes(kIDSensorButton.all(), Aspect::Enabled)
+        .readsState(StateField::Connected)
         .derived();
 }
 

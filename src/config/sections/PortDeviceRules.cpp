@@ -123,7 +123,8 @@ Rule& PortDeviceWrites(Rule& rule)
         .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)},
                 Aspect::Items | Aspect::Value | Aspect::ReadOnly)
         .writes(PortDeviceGroups() << ListCtl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)
-        .reads({ListCtl<"TypeSattelitModemComboBox">, ListCtl<"SelectCameraComboBox">});
+        .reads({ListCtl<"TypeSattelitModemComboBox">, ListCtl<"SelectCameraComboBox">})
+        .writesState(StateField::VideoDeviceKind | StateField::GroupPort);
     return KeyGroupWrites(rule);
 }
 
@@ -136,14 +137,16 @@ Rule PortDeviceRule(Port port)
 Rule SatelliteModemTypeRule()
 {
     return Rule(SatelliteModemTypeChanged)
-        .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)}, Aspect::Value);
+        .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)}, Aspect::Value)
+        .readsState(StateField::GroupPort);
 }
 
 Rule VideoPeriodRule(const QString& edit)
 {
     return Rule([edit](RuleContext& r) { VideoPeriodLeft(r.model, edit); })
         .reads({ListCtl<"SelectCameraComboBox">})
-        .writes({edit}, Aspect::Value);
+        .writes({edit}, Aspect::Value)
+        .readsState(StateField::VideoDeviceKind);
 }
 
 } // namespace orbel::config

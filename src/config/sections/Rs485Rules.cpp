@@ -110,7 +110,11 @@ Rule FuelLevelOptionalDataRule()
 
 Rule SensorCountRule()
 {
-    return Rule(SensorCountBoxClicked).writes({TextCtl<"DGVEdit">}, Aspect::Value | Aspect::Enabled).derived();
+    return Rule(SensorCountBoxClicked)
+        .writes({TextCtl<"DGVEdit">}, Aspect::Value | Aspect::Enabled)
+        .readsState(StateField::LastSensorCount)
+        .writesState(StateField::LastSensorCount)
+        .derived();
 }
 
 Rule SensorCountLeaveRule()
@@ -120,7 +124,8 @@ Rule SensorCountLeaveRule()
                if (r.model.checked(CheckCtl<"DGVCheckBox">))
                    r.model.formState().lastSensorCount = r.model.text(TextCtl<"DGVEdit">);
            })
-        .reads({CheckCtl<"DGVCheckBox">});
+        .reads({CheckCtl<"DGVCheckBox">})
+        .writesState(StateField::LastSensorCount);
 }
 
 } // namespace orbel::config
