@@ -6,6 +6,7 @@ namespace orbel::config {
 
 // The numbered controls rule code addresses, with the numbers the pages hold.
 inline const ControlFamily kActiveStateDigInLabel{"ActiveStateDigInLabel%1", 1, 7};
+inline const TextFamily kActiveStateDigOutLabel{"ActiveStateDigOutLabel%1", 1, 4};
 inline const TextFamily kAdressSensorDecEdit{"AdressSensorDecEdit%1", 1, 5};
 inline const TextFamily kAdressSensorHexEdit{"AdressSensorHexEdit%1", 1, 5};
 inline const CheckFamily kAnalogInCheckBox{"AnalogInCheckBox%1", 1, 5};
@@ -40,11 +41,12 @@ inline const ControlFamily kSecondPointLabel{"SecondPointLabel%1", 1, 5};
 inline const CheckFamily kSendDataGeoZoneCheckBox{"SendDataGeoZoneCheckBox%1", 1, 4};
 inline const ControlFamily kSensorPanel{"SensorPanel%1", 1, 3};
 inline const TextFamily kTimeActiveSignalDigInEdit{"TimeActiveSignalDigInEdit%1", 1, 7};
-inline const ControlFamily kTypeGeoZoneLabel{"TypeGeoZoneLabel%1", 1, 5};
-inline const ControlFamily kTypeInLabel{"TypeInLabel%1", 1, 4};
+inline const TextFamily kTypeGeoZoneLabel{"TypeGeoZoneLabel%1", 1, 5};
+inline const TextFamily kTypeInLabel{"TypeInLabel%1", 1, 4};
 inline const TextFamily kUpperLimitSignalEdit{"UpperLimitSignalEdit%1", 1, 5};
 inline const ListFamily kUseAnalogInputComboBox{"UseAnalogInputComboBox%1", 1, 5};
 inline const ListFamily kUseDigInComboBox{"UseDigInComboBox%1", 1, 7};
+inline const CheckFamily kUseUINCheckBox{"UseUINCheckBox%1", 1, 4};
 inline const CheckFamily kUseDigOutCheckBox{"UseDigOutCheckBox%1", 1, 4};
 inline const ListFamily kUseSensorRS485ComboBox{"UseSensorRS485ComboBox%1", 1, 5};
 inline const CheckFamily kUseWireSensorGroupBox{"UseWireSensorGroupBox%1", 1, 3};

@@ -76,7 +76,7 @@ Rule& KeyGroupWrites(Rule& rule)
         .writesState(StateField::KeyDrivenOutput);
 }
 
-Rule KeyGroupClickRule(const QString& group)
+Rule KeyGroupClickRule(const CheckKey& group)
 {
     Rule rule([group](RuleContext& r) { KeyGroupChecked(r.model, group, !r.model.checked(group)); });
     return KeyGroupWrites(rule);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/model/ControlKey.h"
 #include "config/rules/Rule.h"
 
 // 1-Wire: the two group boxes exclude each other; a key can drive an output.
@@ -17,7 +18,7 @@ void UpdateIdButtons(SettingsModel& model);
 // What handing an output to the keys and switching the key groups write, for
 // rules that switch the groups too.
 Rule& KeyGroupWrites(Rule& rule);
-Rule KeyGroupClickRule(const QString& group);
+Rule KeyGroupClickRule(const CheckKey& group);
 Rule KeyOutputChoiceRule();
 Rule TemperatureEventRule();
 Rule IdButtonsRule();

@@ -141,7 +141,7 @@ Rule SatelliteModemTypeRule()
         .readsState(StateField::GroupPort);
 }
 
-Rule VideoPeriodRule(const QString& edit)
+Rule VideoPeriodRule(const TextKey& edit)
 {
     return Rule([edit](RuleContext& r) { VideoPeriodLeft(r.model, edit); })
         .reads({ListCtl<"SelectCameraComboBox">})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/sections/PortDevices.h"
+#include "config/model/ControlKey.h"
 #include "config/rules/Rule.h"
 
 // Serial ports: video device kind, device groups, one device per terminal,
@@ -16,6 +17,6 @@ Rule PortDeviceRule(Port port);
 // What choosing a port device writes, for rules that choose one too.
 Rule& PortDeviceWrites(Rule& rule);
 Rule SatelliteModemTypeRule();
-Rule VideoPeriodRule(const QString& edit);
+Rule VideoPeriodRule(const TextKey& edit);
 
 } // namespace orbel::config

@@ -1,5 +1,6 @@
 #include "config/io/Encodings.h"
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/GeozoneRules.h"
 #include "config/sections/Geozones.h"
 #include "config/sections/Sections.h"
@@ -44,12 +45,11 @@ void DecodeCoordinate(const Descriptor& d, DecodeContext& ctx)
 bool EncodeSecondPoint(const Descriptor& d, EncodeContext& ctx)
 {
     const int n = Zone(d);
-    const QString suffix = QString::number(n);
     if (!IsCircle(ctx.model, n)) {
-        return WriteCoordinateField(ctx.image, d.offset, ctx.model.text("MaskSH" + suffix), Axis::Latitude)
-            && WriteCoordinateField(ctx.image, d.offset + 4, ctx.model.text("MaskDL" + suffix), Axis::Longitude);
+        return WriteCoordinateField(ctx.image, d.offset, ctx.model.text(kMaskSH(n)), Axis::Latitude)
+            && WriteCoordinateField(ctx.image, d.offset + 4, ctx.model.text(kMaskDL(n)), Axis::Longitude);
     }
-    const QString radius = ctx.model.text("RadEdit" + suffix);
+    const QString radius = ctx.model.text(kRadEdit(n));
     if (radius.isEmpty())
         return true;
     const auto v = ParseInteger(radius);
@@ -62,12 +62,11 @@ bool EncodeSecondPoint(const Descriptor& d, EncodeContext& ctx)
 void DecodeSecondPoint(const Descriptor& d, DecodeContext& ctx)
 {
     const int n = Zone(d);
-    const QString suffix = QString::number(n);
     if (IsCircle(ctx.model, n)) {
-        ctx.model.setText("RadEdit" + suffix, QString::number(ReadUnsigned(ctx.image, d.offset, 4)));
+        ctx.model.setText(kRadEdit(n), QString::number(ReadUnsigned(ctx.image, d.offset, 4)));
     } else {
-        ctx.model.setText("MaskSH" + suffix, FormatCoordinate(ReadSigned(ctx.image, d.offset, 4), Axis::Latitude));
-        ctx.model.setText("MaskDL" + suffix,
+        ctx.model.setText(kMaskSH(n), FormatCoordinate(ReadSigned(ctx.image, d.offset, 4), Axis::Latitude));
+        ctx.model.setText(kMaskDL(n),
                           FormatCoordinate(ReadSigned(ctx.image, d.offset + 4, 4), Axis::Longitude));
     }
     ApplyGeozoneShape(ctx.model, n);
@@ -107,7 +106,7 @@ QString CorrectCoordinateText(const QString& text, Axis axis)
 
 bool IsCircle(const SettingsModel& model, int zone)
 {
-    return model.text("TypeGeoZoneLabel" + QString::number(zone)) != kRectangle;
+    return model.text(kTypeGeoZoneLabel(zone)) != kRectangle;
 }
 
 Section GeozonesSection()

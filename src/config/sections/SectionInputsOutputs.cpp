@@ -6,6 +6,7 @@
 #include "config/sections/InputRules.h"
 #include "config/sections/InputsOutputs.h"
 #include "config/model/Numbered.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsModel.h"
 #include "config/model/ToggleLabel.h"
@@ -201,7 +202,7 @@ bool EncodeOutputStates(const Descriptor& d, EncodeContext& ctx)
 {
     std::uint8_t byte = 0;
     for (int k = 1; k <= 4; ++k)
-        if (ctx.model.text(N("ActiveStateDigOutLabel", k)) == QLatin1String("OFF"))
+        if (ctx.model.text(kActiveStateDigOutLabel(k)) == QLatin1String("OFF"))
             byte |= std::uint8_t(1u << (k - 1));
     ctx.image[std::size_t(d.offset)] = byte;
     return true;
@@ -211,7 +212,7 @@ void DecodeOutputStates(const Descriptor& d, DecodeContext& ctx)
 {
     const std::uint8_t byte = ctx.image[std::size_t(d.offset)];
     for (int k = 1; k <= 4; ++k)
-        ctx.model.setText(N("ActiveStateDigOutLabel", k), (byte >> (k - 1)) & 1 ? QStringLiteral("OFF")
+        ctx.model.setText(kActiveStateDigOutLabel(k), (byte >> (k - 1)) & 1 ? QStringLiteral("OFF")
                                                                                  : QStringLiteral("ON"));
 }
 
@@ -274,7 +275,7 @@ void DecodeUniversalType(const Descriptor& d, DecodeContext& ctx)
     ctx.model.setChecked(d.name, type != 0);
     const QStringList& captions = ctx.model.control(N("TypeInLabel", n)).items;
     if (type >= 1 && type <= captions.size())
-        ctx.model.setText(N("TypeInLabel", n), captions[type - 1]);
+        ctx.model.setText(kTypeInLabel(n), captions[type - 1]);
 }
 
 // Model 2612 stores which universal inputs are enabled in the analog and digital masks.
@@ -308,14 +309,14 @@ void DecodeDigitalMask(const Descriptor& d, DecodeContext& ctx)
     }
     ctx.model.setChecked(CheckCtl<"DigitalInIGNCheckBox">, byte & 0x01);
     for (int n = 1; n <= 7; ++n)
-        ctx.model.setChecked(N("DigitalInCheckBox", n), (byte >> n) & 1);
+        ctx.model.setChecked(kDigitalInCheckBox(n), (byte >> n) & 1);
 }
 
 bool EncodeDigitalMask(const Descriptor& d, EncodeContext& ctx)
 {
     std::uint8_t byte = ctx.model.checked(CheckCtl<"DigitalInIGNCheckBox">) ? 1 : 0;
     for (int n = 1; n <= 7; ++n)
-        if (ctx.model.checked(N("DigitalInCheckBox", n)))
+        if (ctx.model.checked(kDigitalInCheckBox(n)))
             byte |= std::uint8_t(1u << n);
     ctx.image[std::size_t(d.offset)] = byte;
     return true;
@@ -383,7 +384,7 @@ bool IsCountingUniversalInput(const SettingsModel& model, int input)
 
 int UniversalInputType(const SettingsModel& model, int input)
 {
-    return model.checked(N("UseUINCheckBox", input)) ? int(UniversalTypeOf(model, input)) : 0;
+    return model.checked(kUseUINCheckBox(input)) ? int(UniversalTypeOf(model, input)) : 0;
 }
 
 void HandOutputToKeys(SettingsModel& model, int output)
@@ -522,7 +523,7 @@ Section InputsOutputsSection()
         const int r = 3162 + 3 * (k - 1);
         d.push_back(Field::check(N("UseDigOutCheckBox", k)).bit(3160, k - 1)
                         .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule()).on(kOutputPage).caption(N("Выход ", k)));
-        d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigOutLabel", k), kOutputStates).part(3161, 1)
+        d.push_back(ToggleLabel(Field::toggleButton(kActiveStateDigOutLabel(k), kOutputStates).part(3161, 1)
                                     .value("ON").on(kOutputPage).caption("Активное состояние")));
         d.push_back(Field::edit(N("TimeActiveStateDigOutEdit", k)).scaled(r, 2, 1).value("0")
                         .filter(KeyFilter::Decimal).decimalClamp(2000).exit("0").spinButtons(0.5, 0, 2000)

@@ -94,14 +94,14 @@ Section OneWireSection()
     std::vector<Descriptor> d{
         Field::groupBox("iButtonGroupBox")
             .custom(kMode, 1, EncodeMode, DecodeMode)
-            .handledBy(KeyGroupClickRule("iButtonGroupBox"))
+            .handledBy(KeyGroupClickRule(CheckCtl<"iButtonGroupBox">))
             .onChange(IdButtonsRule())
             .joining({"WireGroupBox", "UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"})
             .on(kKeys)
             .caption("ключи iButton "),
         Field::groupBox("WireGroupBox")
             .part(kMode, 1)
-            .handledBy(KeyGroupClickRule("WireGroupBox"))
+            .handledBy(KeyGroupClickRule(CheckCtl<"WireGroupBox">))
             .on(kSensors)
             .caption("Датчики "),
         Field::group("WirePanel").on(kSensors).disabled(),

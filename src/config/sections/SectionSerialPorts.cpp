@@ -201,10 +201,10 @@ Section SerialPortsSection()
     d.push_back(Field::check("GarminFMICheckBox1").bit(3195, 0).on(kRs232, " GARMIN FMI ").caption("FMI Ping"));
     d.push_back(Field::check("GarminFMICheckBox2").bit(3195, 1).on(kRs232, " GARMIN FMI ").caption("FMI Unicode"));
     d.push_back(Field::edit("VideoShootingPeriodEdit").uint(3196, 2).value("600").clamp(3600)
-                    .onLeave(VideoPeriodRule("VideoShootingPeriodEdit"))
+                    .onLeave(VideoPeriodRule(TextCtl<"VideoShootingPeriodEdit">))
                     .on(kRs232, " Параметры видеосъемки ").caption("Период сьемки ").unit("секунд"));
     d.push_back(Field::edit("PeriodSendFrameToServerEdit").uint(3198, 2).value("0").clamp(3600)
-                    .onLeave(VideoPeriodRule("PeriodSendFrameToServerEdit"))
+                    .onLeave(VideoPeriodRule(TextCtl<"PeriodSendFrameToServerEdit">))
                     .on(kRs232, " Параметры видеосъемки ").caption("Период отправки на сервер").unit("секунд"));
     d.push_back(Field::combo("SelectCameraComboBox", CameraList()).custom(3200, 1, EncodeCamera, DecodeCamera)
                     .value(4).notReset().on(kRs232, " Параметры видеосъемки ")
