@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -41,6 +42,15 @@ QByteArray PseudoTerminal::readAvailable()
             break;
     }
     return bytes;
+}
+
+bool PseudoTerminal::clientHasUnread() const
+{
+    // The slave's input queue is shared by every descriptor of it. Unlike
+    // FIONREAD, poll first moves the bytes still in the kernel's flip buffer
+    // into that queue, so a just-written reply is never missed.
+    pollfd slave{m_slave, POLLIN, 0};
+    return m_slave >= 0 && ::poll(&slave, 1, 0) > 0 && (slave.revents & POLLIN) != 0;
 }
 
 void PseudoTerminal::close()

@@ -20,6 +20,8 @@ public:
     int masterFd() const { return m_master; }
     // Everything the client has written so far (the master never blocks).
     QByteArray readAvailable();
+    // Whether bytes written to the client are still waiting for it to read them.
+    bool clientHasUnread() const;
     QString slavePath() const { return m_slavePath; }
 
 private:

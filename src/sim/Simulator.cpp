@@ -72,6 +72,11 @@ void Simulator::readPending()
         deliver(bytes);
 }
 
+bool Simulator::outputDrained() const
+{
+    return m_writer->queuedBytes() == 0 && !m_pty.clientHasUnread();
+}
+
 void Simulator::deliver(const QByteArray& bytes)
 {
     if (m_inputBaud <= 0) {

@@ -43,6 +43,10 @@ public:
     // Reads whatever the PC has written so far (the notifier does this on its own
     // when the event loop runs).
     void readPending();
+    // Everything the terminal has put on the line has been read by the PC:
+    // nothing waits in the writer or unread in the pty. Replies still delayed
+    // on the clock are not on the line yet.
+    bool outputDrained() const;
     // Pulls the cable: the pty closes and its path goes away.
     void unplug();
 

@@ -232,8 +232,9 @@ TEST(CliTerminalRequests, ServiceCommandAsksFirst)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.question))) << run.err.toStdString();
         const QList<QByteArray> expected = c.sent.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{c.sent};
-        // The last bytes the command wrote may still be on their way.
-        test::WaitFor([&] { return !c.sent.isEmpty() && service == expected; }, 300);
+        // The command has exited: all it wrote is in the pty, and a read now
+        // takes the last of it, so nothing can still be on its way.
+        simulator.readPending();
         EXPECT_EQ(service, expected);
         if (c.sent.isEmpty()) {
             EXPECT_TRUE(run.err.contains(QStringLiteral("Команда не отправлена"))) << run.err.toStdString();

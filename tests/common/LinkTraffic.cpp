@@ -4,6 +4,7 @@
 
 #include "link/DebugLog.h"
 #include "link/TerminalSession.h"
+#include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
 namespace orbel::test {
@@ -17,11 +18,12 @@ LinkTraffic::LinkTraffic(TerminalSession& session)
         if (line.startsWith(sendLine))
             ++sent;
     });
-    QObject::connect(&session, &TerminalSession::identityReceived, [this] { ++identityAnswered; });
 }
 
-void LinkTraffic::watch(sim::TerminalDevice& device)
+void LinkTraffic::watch(sim::Simulator& terminal)
 {
+    m_terminal = &terminal;
+    sim::TerminalDevice& device = terminal.device();
     QObject::connect(&device, &sim::TerminalDevice::requestReceived, [this, &device](const QByteArray& payload) {
         ++requests;
         if (payload.startsWith('\x03'))
@@ -33,14 +35,14 @@ void LinkTraffic::watch(sim::TerminalDevice& device)
 
 void LinkTraffic::reset()
 {
-    sent = requests = identityExpected = identityAnswered = 0;
+    sent = requests = identityExpected = 0;
     parts.clear();
 }
 
 bool LinkTraffic::settled() const
 {
     // A session that closed its port reads no more answers.
-    return requests == sent && (identityAnswered >= identityExpected || !m_session.flags().portOpen);
+    return requests == sent && (!m_session.flags().portOpen || !m_terminal || m_terminal->outputDrained());
 }
 
 bool LinkTraffic::step()

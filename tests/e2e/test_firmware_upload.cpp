@@ -42,7 +42,7 @@ protected:
         options.baud = 0;
         sim = std::make_unique<sim::Simulator>(options, clock);
         traffic.reset();
-        traffic.watch(sim->device());
+        traffic.watch(*sim);
         ASSERT_TRUE(session.connectToPort(sim->slavePath()));
         ASSERT_TRUE(WaitFor([&] { return !session.flags().firstIdentPending; }));
     }

@@ -50,7 +50,7 @@ public:
         options.faults = faults;
         simulator.emplace(options, clock);
         traffic.reset();
-        traffic.watch(simulator->device());
+        traffic.watch(*simulator);
         QObject::connect(&simulator->device(), &sim::TerminalDevice::requestReceived, [this](const QByteArray& p) {
             requests.append(p);
             if (p.startsWith('\x03'))

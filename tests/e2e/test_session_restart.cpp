@@ -42,7 +42,7 @@ TEST(SessionRestart, AWriteOrARestartWaitsForTheTerminalToAnswerAgain)
             TerminalSession session(prompts, false);
             SessionLog log(session);
             LinkTraffic traffic(session);
-            traffic.watch(simulator.device());
+            traffic.watch(simulator);
             ASSERT_TRUE(session.connectToPort(simulator.slavePath()));
             ASSERT_TRUE(WaitFor([&] { return !session.flags().firstIdentPending; }));
 

@@ -201,8 +201,8 @@ TEST_F(EditsKeptTest, EditCountStaysBesideStatusTips)
     m_main->statusBar()->showMessage(QStringLiteral("подсказка пункта меню"));
     EXPECT_TRUE(count->isVisibleTo(m_main.get()));
     edit(before.constData());
-    settle(); // the window shows the count of an edit once its event loop runs
-    EXPECT_FALSE(count->isVisibleTo(m_main.get())) << "back to the saved value";
+    // The window shows the count of an edit once its event loop runs.
+    EXPECT_TRUE(until([&] { return !count->isVisibleTo(m_main.get()); })) << "back to the saved value";
 }
 
 // Edits saved to a file are not lost by a read: it does not ask.

@@ -53,7 +53,6 @@ protected:
         , m_desk(*m_session, *m_main, m_prompts, m_files)
     {
         m_desk.load().backup().setHistory(ConfigHistory(m_dir.path()));
-        m_traffic.watch(m_sim->device());
         QObject::connect(&m_desk.load(), &FirmwareLoad::finished, [this](bool ok) { m_outcome = ok; });
     }
 
@@ -61,14 +60,12 @@ protected:
     {
         connectTerminal();
         settle();
-        // The port search probes through ports of its own: count from here.
-        m_traffic.reset();
     }
 
     // One main tick; waits for what it sends and for the answer, if any.
     void step()
     {
-        EXPECT_TRUE(m_traffic.step());
+        EXPECT_TRUE(m_traffic->step());
         QCoreApplication::processEvents();
     }
 
@@ -107,7 +104,6 @@ protected:
         QTest::mouseClick(panel()->browseButton(), Qt::LeftButton);
     }
 
-    test::LinkTraffic m_traffic{*m_session};
     app::FirmwareDesk m_desk;
     std::optional<bool> m_outcome;
 };
@@ -146,7 +142,7 @@ TEST_F(FirmwarePanelTest, TerminalUploadShownThroughTheRestart)
         QStringLiteral("Внимание!|Обновить прошивку терминала версии 01.07 на версию 01.09?")));
 
     // Three parts; the bar shows each acknowledged one.
-    EXPECT_EQ(m_traffic.parts.size(), 3);
+    EXPECT_EQ(m_traffic->parts.size(), 3);
     EXPECT_EQ(shown, (QList<int>{33, 66, 100}));
     EXPECT_EQ(panel()->progressBar()->accessibleDescription(), QStringLiteral("100 %"));
     EXPECT_EQ(m_sim->device().lastFirmware().size(), 2056);
@@ -259,7 +255,7 @@ TEST_F(FirmwarePanelTest, EachKindOpensWithItsCaptionAndFilter)
     EXPECT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox1")});
     EXPECT_FALSE(panel()->fileEdit()->text().isEmpty());
     expectLocked(true);
-    EXPECT_TRUE(m_traffic.parts.isEmpty());
+    EXPECT_TRUE(m_traffic->parts.isEmpty());
 }
 
 class FirmwareCancelTest : public FirmwarePanelTest {
@@ -274,7 +270,7 @@ protected:
     {
         choose("UpdateGnssItem", writeFile(QStringLiteral("g.nvp"), FirmwareBytes(5000)));
         QTest::mouseClick(panel()->updateButton(), Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return m_traffic.parts.size() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return m_traffic->parts.size() == 1; }));
         ASSERT_EQ(shownGroups(), QStringList{QStringLiteral("FirmLoadGroupBox2")});
         EXPECT_EQ(panel()->sendingLabel()->text(), QStringLiteral("Идет загрузка файла обновления ПО в терминал...."));
         m_prompts.boxes.clear();
@@ -299,10 +295,10 @@ protected:
         EXPECT_FALSE(m_session->transfers().running(Transfer::Firmware));
         EXPECT_FALSE(panel()->isVisible());
         expectLocked(false);
-        const qsizetype sent = m_traffic.parts.size();
+        const qsizetype sent = m_traffic->parts.size();
         m_clock.advanceMs(1000);
         settle();
-        EXPECT_EQ(m_traffic.parts.size(), sent) << "nothing further is sent";
+        EXPECT_EQ(m_traffic->parts.size(), sent) << "nothing further is sent";
     }
 };
 
@@ -317,7 +313,7 @@ TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
     EXPECT_TRUE(panel()->isVisible());
     expectLocked(true);
     m_clock.advanceMs(1000);
-    ASSERT_TRUE(WaitFor([&] { return m_traffic.parts.size() == 2; })) << "\"Нет\" leaves the upload running";
+    ASSERT_TRUE(WaitFor([&] { return m_traffic->parts.size() == 2; })) << "\"Нет\" leaves the upload running";
     EXPECT_EQ(panel()->progressBar()->value(), 20);
 
     m_prompts.answers = {true};
@@ -328,7 +324,7 @@ TEST_F(FirmwareCancelTest, CancelAsksAndNoKeepsTheUploadGoing)
     EXPECT_TRUE(m_session->flags().linkReady);
     m_clock.advanceMs(1000);
     step();
-    EXPECT_EQ(m_traffic.parts.size(), 2) << "the late acknowledgement sends nothing";
+    EXPECT_EQ(m_traffic->parts.size(), 2) << "the late acknowledgement sends nothing";
     EXPECT_EQ(m_session->connectionState(), ConnectionState::Connected);
 }
 

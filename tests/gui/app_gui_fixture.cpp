@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +40,8 @@ MainWindowFixture::MainWindowFixture(sim::TerminalOptions options, Whole whole)
     m_main->setClipboard(&m_clipboard);
     m_session->setWorkingDirectory(m_dir.path());
     m_session->setPortCandidates([path = m_sim->slavePath()] { return QStringList{path}; });
+    m_traffic.emplace(*m_session);
+    m_traffic->watch(*m_sim);
 }
 
 MainWindowFixture::~MainWindowFixture()
@@ -50,14 +51,12 @@ MainWindowFixture::~MainWindowFixture()
     m_app.reset();
 }
 
-void MainWindowFixture::settle(int ms)
+void MainWindowFixture::settle()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        m_clock.advanceMs(10);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    // A request the last action posts instead of sending goes out first.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::WaitFor([&] { return m_traffic->settled(); }))
+        << "sent " << m_traffic->sent << ", received " << m_traffic->requests;
 }
 
 bool MainWindowFixture::until(const std::function<bool()>& condition, int timeoutMs)
@@ -70,8 +69,7 @@ bool MainWindowFixture::until(const std::function<bool()>& condition, int timeou
 
 void MainWindowFixture::tickAndSettle()
 {
-    m_session->tick();
-    settle();
+    EXPECT_TRUE(m_traffic->step()) << "sent " << m_traffic->sent << ", received " << m_traffic->requests;
 }
 
 void MainWindowFixture::connectTerminal()
@@ -86,6 +84,8 @@ void MainWindowFixture::connectTerminal()
     ASSERT_TRUE(until([&] { return m_session->replies().ident[0] != 0; }));
     m_session->searchTick(); // the pass ends with an answer
     ASSERT_EQ(m_main->startForm()->listedEntries().size(), 1);
+    // The search probes through a port of its own, which the count leaves out.
+    m_traffic->reset();
     QTest::mouseClick(button(m_main->startForm(), "OkButton"), Qt::LeftButton);
     ASSERT_TRUE(until([&] { return label("labelIMEI") != QStringLiteral("---"); }));
 }

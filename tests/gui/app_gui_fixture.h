@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GivenFiles.h"
+#include "common/LinkTraffic.h"
 #include "common/RecordingPrompts.h"
 #include "common/WaitFor.h"
 
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QPushButton;
@@ -47,8 +49,9 @@ protected:
     void connectTerminal();
     // One main-timer tick, then whatever the terminal answers.
     void tickAndSettle();
-    // Lets replies in flight arrive.
-    void settle(int ms = 150);
+    // Runs what the event loop holds, then waits until the link is quiet:
+    // every request has reached the terminal and every answer has been read.
+    void settle();
     // Runs the simulator's clock and the event loop until the condition holds.
     bool until(const std::function<bool()>& condition, int timeoutMs = 5000);
 
@@ -68,6 +71,8 @@ protected:
     using Held = std::unique_ptr<T, void (*)(T*)>;
     Held<TerminalSession> m_session{nullptr, [](TerminalSession*) {}};
     Held<app::TMainForm> m_main{nullptr, [](app::TMainForm*) {}};
+    // The session's traffic with m_sim, counted from the connect on.
+    std::optional<test::LinkTraffic> m_traffic;
 };
 
 } // namespace orbel::guitest

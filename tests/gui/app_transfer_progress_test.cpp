@@ -101,7 +101,7 @@ TEST_F(TransferProgressTest, CancelStopsAWriteBeforeItsLastChunk)
     cancelAt = 2;
     action("WriteConfigItem")->trigger();
     ASSERT_TRUE(until([&] { return m_main->messages().contains(QStringLiteral("запись конфигурации прервана")); }));
-    settle(300);
+    settle();
     EXPECT_LE(shown.size(), 3u) << "no chunk after the cancel";
     EXPECT_EQ(m_sim->device().configImage(), stored);
     EXPECT_FALSE(progressShown());

@@ -52,9 +52,11 @@ TEST_F(ConfigPagesTest, AGroupsMarkLeavesItsFieldsUnmarked)
         f.form.click("WireGroupBox");
     f.form.click("UseWireSensorGroupBox1");
     QCoreApplication::processEvents(); // the second change of one turn of the event loop is compared after it
-    ASSERT_TRUE(pages.widget("UseWireSensorGroupBox1")->property("unsaved").toBool());
+    QWidget* group = pages.widget("UseWireSensorGroupBox1");
+    ASSERT_TRUE(group->property("unsaved").toBool());
     EXPECT_FALSE(field->property("unsaved").toBool());
-    QTest::qWait(50); // the marks are painted once the event loop runs
+    // The marks are painted once the event loop runs: wait for the group's own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->styleSheet().contains(QLatin1String("#fff1b8")); }));
     EXPECT_NE(field->palette().color(QPalette::Base), QColor(0xff, 0xf1, 0xb8)) << "painted as edited";
 }
 

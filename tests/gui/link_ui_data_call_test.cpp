@@ -83,7 +83,7 @@ TEST_F(DataCallWindowTest, CallConnectsIdentifiesAndSaysGoodbyeOnClose)
     EXPECT_TRUE(memo().contains(QStringLiteral("Соединение установлено")));
     EXPECT_EQ(m_modem->lastDialledNumber(), QStringLiteral("+79001234567"));
 
-    tickAndSettle(); // the identity poll goes through the call
+    m_session->tick(); // the identity poll goes through the call
     ASSERT_TRUE(until([&] { return label("labelIMEI") != QStringLiteral("---"); }));
     EXPECT_EQ(m_main->windowTitle(), captionBase() + config::kInteractiveSuffix);
     EXPECT_EQ(button(m_main.get(), "StartButton")->text(), QStringLiteral("Отключить устройство"));
@@ -97,7 +97,8 @@ TEST_F(DataCallWindowTest, EmptyNumberStartsNothing)
 {
     action("CSDItem")->trigger();
     QTest::mouseClick(button(&form(), "ConnectButton"), Qt::LeftButton);
-    settle(); // the notice is shown once the click has returned
+    // The notice is shown once the click has returned.
+    ASSERT_TRUE(until([&] { return !m_prompts.shown().isEmpty(); }));
     EXPECT_EQ(m_prompts.shown(), QStringList{QStringLiteral("Внимание!|Введите телефонный номер!")});
     EXPECT_TRUE(button(&form(), "ConnectButton")->isEnabled());
 }

@@ -228,7 +228,8 @@ TEST_F(AutomaticUpdateTest, AutomaticCheckAfterConnectingShowsNewFirmwareOnTheEl
     ASSERT_TRUE(m_main->updateCheck().pending());
     for (int i = 0; i < 10; ++i)
         tickAndSettle();
-    EXPECT_TRUE(server.requests.isEmpty()) << "nothing before the eleventh tick";
+    EXPECT_TRUE(m_main->updateCheck().pending()) << "nothing before the eleventh tick";
+    EXPECT_TRUE(server.requests.isEmpty());
     m_session->tick();
     EXPECT_FALSE(m_main->updateCheck().pending());
     ASSERT_TRUE(until([&] { return m_main->showLinkForm()->isVisible(); }));
