@@ -27,6 +27,7 @@ void TelemetryHistory::add(double seconds, const TelemetryView& view)
             column.pop_front();
     }
     m_times.push_back(seconds);
+    ++m_nextSerial;
     const QList<TelemetryItem>& items = numericItems();
     for (std::size_t i = 0; i < m_values.size(); ++i)
         m_values[i].push_back(view[items[qsizetype(i)]].number);
@@ -34,6 +35,7 @@ void TelemetryHistory::add(double seconds, const TelemetryView& view)
 
 void TelemetryHistory::clear()
 {
+    m_nextSerial += 1;
     m_times.clear();
     for (auto& column : m_values)
         column.clear();

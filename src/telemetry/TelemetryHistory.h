@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -29,9 +30,15 @@ public:
     const std::deque<double>& values(std::size_t column) const { return m_values[column]; }
     // First sample at or after the given time.
     std::size_t firstAtOrAfter(double seconds) const;
+    // Every sample gets the next serial number; the first kept one's tells a
+    // follower how many it has not seen, even when two share a time. A clear
+    // skips a number, so a follower that had seen everything notices it.
+    std::uint64_t firstSerial() const { return m_nextSerial - m_times.size(); }
+    std::uint64_t nextSerial() const { return m_nextSerial; }
 
 private:
     std::deque<double> m_times;
+    std::uint64_t m_nextSerial = 0;
     std::vector<std::deque<double>> m_values = std::vector<std::deque<double>>(numericItems().size());
 };
 

@@ -187,7 +187,8 @@ TEST_F(TelemetryWindowTest, ChartDrawsTheTickedValuesOverTime)
 
 // The chart keeps its samplers between refreshes: what it draws is still the
 // history in view, after the history dropped its oldest samples (here a
-// distinct high value), was cleared, or went back in time.
+// distinct high value), was cleared, went back in time, or got a sample at
+// the time of the last one.
 TEST(TelemetryChartHistory, DrawsOnlyWhatTheHistoryHolds)
 {
     using telemetry::TelemetryHistory;
@@ -230,6 +231,9 @@ TEST(TelemetryChartHistory, DrawsOnlyWhatTheHistoryHolds)
             add(start + i, 5 + i);
         EXPECT_EQ(drawn(), (QList<QPointF>{{start, 5}, {start + 1, 6}, {start + 2, 7}})) << start;
     }
+    // Two replies can arrive within one millisecond: the second is drawn too.
+    add(12, 9);
+    EXPECT_EQ(drawn().back(), QPointF(12, 9));
 }
 
 } // namespace

@@ -120,23 +120,22 @@ void TelemetryChart::placeLegend(bool shown)
 }
 
 // Each refresh appends the new samples to the samplers instead of sampling
-// hours anew. They start over when the graphs change, when the last sample
-// they hold has left the history (cleared, or all of it replaced), and when
-// the samples the history has dropped outnumber those it keeps.
+// hours anew, counting by the history's serial numbers, not by time, so a
+// sample stamped in the same millisecond as the one before is not lost. They
+// start over when the graphs change, when samples they have not taken have
+// left the history (cleared, or all of it replaced), when the clock went back,
+// and when the samples the history has dropped outnumber those it keeps.
 void TelemetryChart::followHistory()
 {
     const auto& times = m_history.times();
-    std::size_t next = 0;
-    if (m_samples.size() == m_columns.size() && !m_samples.empty() && m_samples[0].size() > 0) {
-        const double last = m_samples[0].lastX();
-        next = std::size_t(std::upper_bound(times.begin(), times.end(), last) - times.begin());
-        if (next == 0 || times[next - 1] != last || m_samples[0].size() > 2 * times.size())
-            m_samples.clear();
-    } else {
-        m_samples.clear();
-    }
-    if (m_samples.empty()) {
-        m_samples.resize(m_columns.size());
+    bool restart = m_samples.size() != m_columns.size() || m_next < m_history.firstSerial()
+        || m_next > m_history.nextSerial();
+    std::size_t next = restart ? 0 : std::size_t(m_next - m_history.firstSerial());
+    if (!restart && !m_samples.empty() && m_samples[0].size() > 0
+        && ((next < times.size() && times[next] < m_samples[0].lastX()) || m_samples[0].size() > 2 * times.size()))
+        restart = true;
+    if (restart) {
+        m_samples.assign(m_columns.size(), {});
         next = 0;
     }
     for (std::size_t g = 0; g < m_columns.size(); ++g) {
@@ -144,6 +143,7 @@ void TelemetryChart::followHistory()
         for (std::size_t i = next; i < times.size(); ++i)
             m_samples[g].append(times[i], values[i]);
     }
+    m_next = m_history.nextSerial();
 }
 
 void TelemetryChart::refresh()

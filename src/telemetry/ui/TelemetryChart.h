@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QCustomPlot;
 class QListWidget;
 class QSpinBox;
@@ -44,6 +46,7 @@ private:
     // Per graph: the history's samples since the samplers last started over,
     // some of them maybe dropped from the history since.
     std::vector<chart::ColumnSampler> m_samples;
+    std::uint64_t m_next = 0; // the history's serial number of the next sample to take
 };
 
 } // namespace orbel::telemetry
