@@ -4,6 +4,7 @@
 #include "eventlog/ParameterCatalogue.h"
 #include "eventlog/Text1251.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -439,17 +440,28 @@ DatabaseResult ImportEventLogs(const QString& path, const QString& imei, const s
     } else {
         result = CheckTarget(path, reason);
     }
-    // SQLite makes the file on opening: one it made for a failed import goes again.
+    // A new database is made beside the target and takes its name only when
+    // whole, so an import killed outright leaves a part, not a half-made
+    // database under the name; SQLite makes the file on opening.
     const bool existed = QFileInfo::exists(path);
+    const QString work =
+        existed ? path : QStringLiteral("%1.%2.part").arg(path).arg(QCoreApplication::applicationPid());
     if (result == DatabaseResult::Imported) {
-        Connection connection(path);
-        result = Open(connection.db(), reason);
-        if (result == DatabaseResult::Imported)
-            result = Import(connection.db(), imei, logs, counts, progress, reason);
+        {
+            Connection connection(work);
+            result = Open(connection.db(), reason);
+            if (result == DatabaseResult::Imported)
+                result = Import(connection.db(), imei, logs, counts, progress, reason);
+        }
+        if (result == DatabaseResult::Imported && work != path && !QFile::rename(work, path)) {
+            reason = QStringLiteral("cannot rename %1 to %2").arg(work, path);
+            result = DatabaseResult::WriteFailed;
+            counts = {};
+        }
     }
     if (result != DatabaseResult::Imported) {
         if (!existed)
-            QFile::remove(path);
+            QFile::remove(work);
         qCDebug(lcEventlog) << "database" << path << reason;
         if (error)
             *error = reason;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -165,8 +166,9 @@ struct Ran {
 };
 
 // The command with writes past `room` bytes failing (EFBIG, SIGXFSZ ignored);
-// `interruptAt` sends SIGINT once stderr holds that text.
-Ran RunLimited(const QStringList& args, qint64 room, const QString& interruptAt = {})
+// `interruptAt` sends `signal` once stderr holds that text; killed, the exit
+// code is -1.
+Ran RunLimited(const QStringList& args, qint64 room, const QString& interruptAt = {}, int signal = SIGINT)
 {
     QProcess process;
     process.setChildProcessModifier([room] {
@@ -185,16 +187,17 @@ Ran RunLimited(const QStringList& args, qint64 room, const QString& interruptAt 
         process.waitForFinished(5);
         err += QString::fromUtf8(process.readAllStandardError());
         if (!interruptAt.isEmpty() && !sent && err.contains(interruptAt)) {
-            ::kill(pid_t(process.processId()), SIGINT);
+            ::kill(pid_t(process.processId()), signal);
             sent = true;
         }
     }
     err += QString::fromUtf8(process.readAllStandardError());
-    return {process.exitCode(), err};
+    return {process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode(), err};
 }
 
 // A full disk or a signal part way through leaves the database exactly as it
-// was (one transaction), and a database the import created is not left at all.
+// was (one transaction), and a database the import created is not left at all;
+// killed outright, a new database's name is still free, its part beside it.
 TEST(CliEventlogSqlite, AFailedImportLeavesTheDatabaseAsItWas)
 {
     QTemporaryDir dir;
@@ -212,21 +215,35 @@ TEST(CliEventlogSqlite, AFailedImportLeavesTheDatabaseAsItWas)
         QString target;
         qint64 room;
         QString interruptAt;
+        int signal;
         int exitCode;
         const char* message;
     };
+    const QString fresh = dir.filePath("new.sqlite");
     const Case cases[] = {
-        {"full disk", db, 256 * 1024, {}, 1, "Не удалось записать в базу данных!"},
-        {"full disk, new database", dir.filePath("new.sqlite"), 256 * 1024, {}, 1, "Не удалось записать в базу данных!"},
-        {"interrupted", db, unlimited, QStringLiteral("записей"), 130, "прервано (SIGINT)"},
+        {"full disk", db, 256 * 1024, {}, SIGINT, 1, "Не удалось записать в базу данных!"},
+        {"full disk, new database", fresh, 256 * 1024, {}, SIGINT, 1, "Не удалось записать в базу данных!"},
+        {"interrupted", db, unlimited, QStringLiteral("записей"), SIGINT, 130, "прервано (SIGINT)"},
+        {"interrupted, new database", fresh, unlimited, QStringLiteral("записей"), SIGINT, 130, "прервано (SIGINT)"},
+        {"killed, new database", fresh, unlimited, QStringLiteral("записей"), SIGKILL, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test::FolderFiles before = test::Snapshot(dir.path());
-        const Ran run = RunLimited({"--sqlite", c.target, small, big}, c.room, c.interruptAt);
+        const Ran run = RunLimited({"--sqlite", c.target, small, big}, c.room, c.interruptAt, c.signal);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
-        EXPECT_EQ(test::Snapshot(dir.path()), before);
+        test::FolderFiles after = test::Snapshot(dir.path());
+        if (c.signal == SIGKILL) {
+            EXPECT_FALSE(QFileInfo::exists(c.target));
+            const QStringList parts = QDir(dir.path()).entryList({"new.sqlite.*.part*"}, QDir::Files);
+            EXPECT_FALSE(parts.isEmpty());
+            for (const QString& part : parts) {
+                after.remove(part);
+                QFile::remove(dir.filePath(part));
+            }
+        }
+        EXPECT_EQ(after, before);
     }
     EXPECT_EQ(Rows(db, "SELECT number FROM records ORDER BY number"), (QStringList{"1", "2"}));
 }
