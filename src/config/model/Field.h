@@ -115,7 +115,7 @@ public:
         return *this;
     }
 
-    Field& gated(const QString& control, WhenOff whenOff = WhenOff::Keep, const QString& fallback = {})
+    Field& gated(const CheckKey& control, WhenOff whenOff = WhenOff::Keep, const QString& fallback = {})
     {
         m_d.gate = Gate{control, true, true, whenOff, fallback};
         return *this;

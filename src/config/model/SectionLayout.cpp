@@ -48,6 +48,8 @@ SectionLayout BuildLayout(const std::vector<Section>& sections, const std::vecto
         if (d.gate) {
             const int gate = layout.indexByName.value(d.gate->control, -1);
             Require(gate >= 0, "gate is not a control", d.name);
+            Require(HeldValue(layout.descriptors[std::size_t(gate)]->kind) == KeyKind::Check, "gate keeps no check",
+                    d.name);
             layout.gateIndex[i] = gate;
             if (d.gate->decodesGate)
                 layout.gateFields[std::size_t(gate)].push_back(int(i));

@@ -48,7 +48,7 @@ void VideoPeriodLeft(SettingsModel& model, const QString& edit)
     const int kind = VideoDeviceKind(model);
     if (text == QLatin1String("0") || kind == 0)
         return;
-    const bool shooting = edit == Ctl<"VideoShootingPeriodEdit">;
+    const bool shooting = edit == TextCtl<"VideoShootingPeriodEdit">;
     int minimum = 0;
     if (kind == 1)
         minimum = shooting ? 10 : 90;
@@ -82,7 +82,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
 
     state.videoDeviceKind = KindOf(device) != 0 ? KindOf(device) : KindOf(other);
     if (device == Device::VideoRecorder)
-        VideoPeriodLeft(model, Ctl<"VideoShootingPeriodEdit">);
+        VideoPeriodLeft(model, TextCtl<"VideoShootingPeriodEdit">);
     UpdateDeviceGroups(model);
 
     if (device && (other == device || (KindOf(device) != 0 && KindOf(other) != 0)))
@@ -119,7 +119,7 @@ void ApplyPortDevice(SettingsModel& model, Port port)
 
 Rule& PortDeviceWrites(Rule& rule)
 {
-    rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), Ctl<"VideoShootingPeriodEdit">}, Aspect::Value)
+    rule.writes({DeviceListName(Port::Com1), DeviceListName(Port::Com2), TextCtl<"VideoShootingPeriodEdit">}, Aspect::Value)
         .writes({SpeedListName(Port::Com1), SpeedListName(Port::Com2)},
                 Aspect::Items | Aspect::Value | Aspect::ReadOnly)
         .writes(PortDeviceGroups() << ListCtl<"SelectCameraComboBox"> << kSatellitePage, Aspect::Visible)

@@ -54,11 +54,11 @@ void DecodePoints(const Descriptor&, DecodeContext& ctx)
 // The list, the editor group and the buttons of the page.
 Rule& PointListWrites(Rule& rule)
 {
-    return rule.reads({"InputNumberCPEdit", "MaskEdit_sh", "MaskEdit_dl", "CPCommentEdit"})
-        .writes({"CPListBox"}, Aspect::Items | Aspect::Value)
-        .writes({"NumbPointEdit", "InputNumberCPEdit", "MaskEdit_sh", "MaskEdit_dl", "CPCommentEdit"}, Aspect::Value)
-        .writes({"CPGroupBox"}, Aspect::Caption)
-        .writes({"DeleteCPButton"}, Aspect::Enabled);
+    return rule.reads({TextCtl<"InputNumberCPEdit">, TextCtl<"MaskEdit_sh">, TextCtl<"MaskEdit_dl">, TextCtl<"CPCommentEdit">})
+        .writes({ListCtl<"CPListBox">}, Aspect::Items | Aspect::Value)
+        .writes({TextCtl<"NumbPointEdit">, TextCtl<"InputNumberCPEdit">, TextCtl<"MaskEdit_sh">, TextCtl<"MaskEdit_dl">, TextCtl<"CPCommentEdit">}, Aspect::Value)
+        .writes({Ctl<"CPGroupBox">}, Aspect::Caption)
+        .writes({Ctl<"DeleteCPButton">}, Aspect::Enabled);
 }
 
 Rule AddPointRule()
@@ -84,7 +84,7 @@ Rule SelectPointRule()
 
 Rule PointNumberRule()
 {
-    return Rule(ControlPointNumberChanged).writes({"CPGroupBox"}, Aspect::Caption);
+    return Rule(ControlPointNumberChanged).writes({Ctl<"CPGroupBox">}, Aspect::Caption);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ Rule CalibrationPresetRule()
                if (r.form && i >= 0 && i < presets.size())
                    r.form->setValue(QStringLiteral("CalibrationEdit"), presets[i]);
            })
-        .writes({"CalibrationEdit"}, Aspect::Value);
+        .writes({TextCtl<"CalibrationEdit">}, Aspect::Value);
 }
 
 } // namespace
@@ -152,12 +152,12 @@ Section GnssSection()
         Field::groupBox(gga).flag(1428, FlagDecode::NonZero).on(kRtk, ntrip).caption("Отправлять GGA на Caster (VRS) "),
         Field::radio("PeriodicallyRadioButton", "GgaPeriod").value(true).on(kRtk, "Отправлять GGA на Caster (VRS) ")
             .caption("Периодически"),
-        Field::spin("TimeSendGGASpinEdit").number(1429, 1).value(10).gated("PeriodicallyRadioButton", WhenOff::Value)
+        Field::spin("TimeSendGGASpinEdit").number(1429, 1).value(10).gated(CheckCtl<"PeriodicallyRadioButton">, WhenOff::Value)
             .spinButtons(1, 0, 255).on(kRtk, "Отправлять GGA на Caster (VRS) ").unit("секунд"),
         Field::radio("MaxDistanceRadioButton", "GgaPeriod").on(kRtk, "Отправлять GGA на Caster (VRS) ")
             .caption("По макс. расстоянию до ОС"),
         Field::spin("MaxDistToBaseStationRTKEdit").number(1430, 1).divide(100).value(100)
-            .gated("MaxDistanceRadioButton", WhenOff::Value).spinButtons(100, 0, 25500)
+            .gated(CheckCtl<"MaxDistanceRadioButton">, WhenOff::Value).spinButtons(100, 0, 25500)
             .on(kRtk, "Отправлять GGA на Caster (VRS) ").unit("метры"),
         Field::check("SendDataGeoZoneCheckBox1").bit(1431, 0).on(kRtk, " Выключать режим RTK в геозонах ").caption("1")
             .hidden().disabled(),
@@ -181,10 +181,10 @@ Section GnssSection()
             .caption("Протокол"),
         Field::radio("IpAddressRadioButton", "CasterAddress")
             .custom(1439, 1, EncodeRadioCode, DecodeRadioCode)
-            .enables({"RTKIPMaskEdit"}).enables({"DnAddressEdit"}, false)
+            .enables({Ctl<"RTKIPMaskEdit">}).enables({Ctl<"DnAddressEdit">}, false)
             .joining({"DNRadioButton"}).value(true).on(kRtk, ntrip).caption("IP адрес"),
-        Field::radio("DNRadioButton", "CasterAddress").part(1439, 1).enables({"DnAddressEdit"})
-            .enables({"RTKIPMaskEdit"}, false).on(kRtk, ntrip).caption("DN"),
+        Field::radio("DNRadioButton", "CasterAddress").part(1439, 1).enables({Ctl<"DnAddressEdit">})
+            .enables({Ctl<"RTKIPMaskEdit">}, false).on(kRtk, ntrip).caption("DN"),
     }, nullptr};
 }
 

@@ -229,9 +229,9 @@ Section SerialPortsSection()
         if (n == 14 || n == 17)
             box.disabled();
         if (n == 1)
-            box.enables({"TimeMesageOnIgnEdit"});
+            box.enables({Ctl<"TimeMesageOnIgnEdit">});
         if (n == 2)
-            box.enables({"TimeMesageOffIgnEdit"});
+            box.enables({Ctl<"TimeMesageOffIgnEdit">});
         d.push_back(box);
     }
     for (int n = 1; n <= 13; ++n) {
@@ -280,7 +280,7 @@ Section SerialPortsSection()
     d.push_back(Field::check("DGVCheckBox").onChange(SensorCountRule()).on(kRs485).caption("      Количество ДИР на шине RS485"));
     // The count is stored only while its box is checked; decoding checks the box for a non-zero count.
     d.push_back(Field::edit("DGVEdit").custom(3253, 1, EncodeSensorCount, DecodeSensorCount).value("0").clamp(32)
-                    .exit("1", 1).spinButtons(1, 1, 32).gated("DGVCheckBox", WhenOff::Value).on(kRs485).disabled()
+                    .exit("1", 1).spinButtons(1, 1, 32).gated(CheckCtl<"DGVCheckBox">, WhenOff::Value).on(kRs485).disabled()
                     .onLeave(SensorCountLeaveRule()));
     return {QStringLiteral("serial ports"), 3190, std::move(d)};
 }
