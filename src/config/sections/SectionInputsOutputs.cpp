@@ -539,8 +539,7 @@ Section InputsOutputsSection()
                         .caption("Назначение"));
     }
     d.push_back(Field::group("OutputStatesByte").custom(3161, 1, EncodeOutputStates, DecodeOutputStates)
-                    .joining({"ActiveStateDigOutLabel1", "ActiveStateDigOutLabel2", "ActiveStateDigOutLabel3",
-                              "ActiveStateDigOutLabel4"})
+                    .joining(kActiveStateDigOutLabel.all())
                     .on(kOutputPage));
     Section section{QStringLiteral("inputs and outputs"), kAnalogMask, std::move(d)};
     section.lateEncode = EncodeUniversalMasks;
