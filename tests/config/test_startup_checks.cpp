@@ -53,3 +53,25 @@ TEST(StartupChecks, TheConfigurationPassesThem)
     EXPECT_EQ(layout.descriptors, AllDescriptors());
     EXPECT_EQ(layout.indexByName.size(), qsizetype(layout.descriptors.size()));
 }
+
+// Numbers a family leaves out are neither registered nor listed, so the
+// start-up checks do not ask for controls that do not exist.
+TEST(StartupChecks, FamiliesLeaveOutTheirMissingNumbers)
+{
+    std::vector<KeyInCode>& keys = ControlKeysInCode();
+    const std::size_t before = keys.size();
+    const CheckFamily boxes{"GapBox%1", 1, 5, {2, 4}};
+    QStringList registered;
+    for (std::size_t i = before; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].kind, KeyKind::Check);
+        registered << keys[i].name;
+    }
+    keys.resize(before); // the configuration's own checks must not see them
+    const QStringList present{"GapBox1", "GapBox3", "GapBox5"};
+    EXPECT_EQ(registered, present);
+    EXPECT_EQ(boxes.all(), present);
+    EXPECT_EQ(boxes.range(2, 4), QStringList{"GapBox3"});
+    EXPECT_TRUE(boxes.has(3));
+    EXPECT_FALSE(boxes.has(4));
+    EXPECT_FALSE(boxes.has(6));
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace orbel::config {
@@ -76,23 +77,26 @@ template <KeyText Name> inline const ListKey ListCtl{Name.chars, ListKey::Regist
 template <KeyText Name> inline const NumberKey NumberCtl{Name.chars, NumberKey::Registered{}};
 
 // Numbered controls of one kind: the pattern numbers them with %1 (and %2 for
-// a second number), each number within its range. All of them register.
+// a second number), each number within its range but for the missing ones.
+// All of them register.
 template <KeyKind Kind> class KeyFamily {
 public:
     KeyFamily(const char* pattern, int first, int last, int first2 = 0, int last2 = 0)
-        : m_pattern(QString::fromLatin1(pattern))
-        , m_first(first)
-        , m_last(last)
-        , m_first2(first2)
-        , m_last2(last2)
+        : KeyFamily(pattern, first, last, first2, last2, {})
     {
-        for (const QString& name : all())
-            ControlKeysInCode().push_back({name, Kind});
+    }
+    // Numbers within first..last that name no control.
+    KeyFamily(const char* pattern, int first, int last, std::initializer_list<int> missing)
+        : KeyFamily(pattern, first, last, 0, 0, missing)
+    {
     }
 
     int first() const { return m_first; }
     int last() const { return m_last; }
-    bool has(int n) const { return n >= m_first && n <= m_last; }
+    bool has(int n) const
+    {
+        return n >= m_first && n <= m_last && std::find(m_missing.begin(), m_missing.end(), n) == m_missing.end();
+    }
 
     Key<Kind> operator()(int n) const
     {
@@ -110,6 +114,8 @@ public:
     {
         QStringList names;
         for (int n = from; n <= to; ++n) {
+            if (!has(n))
+                continue;
             if (!m_pattern.contains(QLatin1String("%2")))
                 names << (*this)(n);
             else
@@ -121,11 +127,24 @@ public:
     QStringList all() const { return range(m_first, m_last); }
 
 private:
+    KeyFamily(const char* pattern, int first, int last, int first2, int last2, std::initializer_list<int> missing)
+        : m_pattern(QString::fromLatin1(pattern))
+        , m_first(first)
+        , m_last(last)
+        , m_first2(first2)
+        , m_last2(last2)
+        , m_missing(missing)
+    {
+        for (const QString& name : all())
+            ControlKeysInCode().push_back({name, Kind});
+    }
+
     QString m_pattern;
     int m_first;
     int m_last;
     int m_first2;
     int m_last2;
+    std::vector<int> m_missing;
 };
 
 using ControlFamily = KeyFamily<KeyKind::Any>;

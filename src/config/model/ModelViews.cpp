@@ -38,8 +38,7 @@ QStringList DiscreteInput(int n)
 
 QStringList Output4()
 {
-    return {Ctl<"UseDigOutCheckBox4">, Ctl<"ActiveStateDigOutLabel4">, Ctl<"TimeActiveStateDigOutEdit4">,
-            Ctl<"UseDigOutComboBox4">};
+    return {kUseDigOutCheckBox(4), kActiveStateDigOutLabel(4), kTimeActiveStateDigOutEdit(4), kUseDigOutComboBox(4)};
 }
 
 QStringList Sim2() { return {Ctl<"SIM2GroupBox">, Ctl<"PIN2CodeMaskEdit">}; }

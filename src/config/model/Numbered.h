@@ -4,8 +4,8 @@
 
 namespace orbel::config {
 
-// A numbered control name or caption ("UseDigInComboBox", 7 -> "UseDigInComboBox7").
-// Read as UTF-8, since captions are numbered too ("Датчик", 1).
+// A numbered caption ("Датчик №", 1 -> "Датчик №1"), read as UTF-8. Numbered
+// control names come from their families (NumberedControls.h).
 inline QString N(const char* name, int n) { return QString::fromUtf8(name) + QString::number(n); }
 
 } // namespace orbel::config

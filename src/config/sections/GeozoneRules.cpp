@@ -30,9 +30,9 @@ void UpdateGeozoneRow(SettingsModel& model, int zone)
     bool any = false;
     for (int n = 1; n <= 5; ++n)
         any = any || model.checked(kNumberGeoZoneCheckBox(n));
-    model.setEnabled(CheckCtl<"EventSattelitCheckBox14">, any);
+    model.setEnabled(kEventSattelitCheckBox(14), any);
     if (!any)
-        model.setChecked(CheckCtl<"EventSattelitCheckBox14">, false);
+        model.setChecked(kEventSattelitCheckBox(14), false);
     ApplyGeozoneShape(model, zone);
 }
 
@@ -63,7 +63,7 @@ Rule GeozoneRowRule(int zone)
     GeozoneShapeWrites(rule, zone)
         .reads(kNumberGeoZoneCheckBox.all() << CheckCtl<"СombinedЬodeRTKCheckBox">)
         .writes({kGeoZonePanel(zone)}, Aspect::Enabled)
-        .writes({CheckCtl<"EventSattelitCheckBox14">}, Aspect::Value | Aspect::Enabled);
+        .writes({kEventSattelitCheckBox(14)}, Aspect::Value | Aspect::Enabled);
     if (kSendDataGeoZoneCheckBox.has(zone))
         rule.writes({kSendDataGeoZoneCheckBox(zone)}, Aspect::Value | Aspect::Enabled);
     return rule.derived();

@@ -21,9 +21,9 @@ void UpdateTemperatureEvent(SettingsModel& model)
         model.setEnabled(kSensorPanel(s), on);
         any = any || on;
     }
-    model.setEnabled(CheckCtl<"EventSattelitCheckBox17">, any);
+    model.setEnabled(kEventSattelitCheckBox(17), any);
     if (!any)
-        model.setChecked(CheckCtl<"EventSattelitCheckBox17">, false);
+        model.setChecked(kEventSattelitCheckBox(17), false);
     // Also after a decode: a group the image ticks enables its "ID" buttons.
     UpdateIdButtons(model);
 }
@@ -94,7 +94,7 @@ Rule TemperatureEventRule()
         .reads(kUseWireSensorGroupBox.all())
         .reads({CheckCtl<"iButtonGroupBox">})
         .writes(kSensorPanel.all() << kIDSensorButton.all(), Aspect::Enabled)
-        .writes({CheckCtl<"EventSattelitCheckBox17">}, Aspect::Value | Aspect::Enabled)
+        .writes({kEventSattelitCheckBox(17)}, Aspect::Value | Aspect::Enabled)
         .readsState(StateField::Connected)
         .derived();
 }

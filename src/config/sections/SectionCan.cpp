@@ -2,6 +2,7 @@
 #include "config/io/Encodings.h"
 #include "config/model/Field.h"
 #include "config/model/FormState.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsModel.h"
 #include "config/model/ToggleLabel.h"
@@ -75,17 +76,16 @@ Section CanSection()
         Field::group("CANPanel").custom(kTable, kRowSize * kCanRows, EncodeTable, DecodeTable).on(kPage).disabled(),
     };
     for (int r = 0; r < kCanRows; ++r) {
-        const QString s = QString::number(r);
         d.push_back(Field::edit(CanIdBoxName(r)).value("").filter(KeyFilter::Hex).on(kPage)
                         .onChange(CanRowValueRule(r)).onLeave(CanIdLeftRule(r)));
         for (int k = 0; k < 8; ++k)
             d.push_back(ToggleLabel(Field::toggleButton(CanByteLabelName(r, k), {"0", "1"}).value("0").on(kPage)
                                         .handledBy(CanByteLabelClickRule(r, k))));
-        d.push_back(Field::label("LSBLabel" + s).on(kPage).caption("LSB").hidden());
-        d.push_back(Field::label("MSBLabel" + s).on(kPage).caption("MSB").hidden());
+        d.push_back(Field::label(kLSBLabel(r)).on(kPage).caption("LSB").hidden());
+        d.push_back(Field::label(kMSBLabel(r)).on(kPage).caption("MSB").hidden());
         d.push_back(Field::edit(CanValueEditName(r)).value("0").filter(KeyFilter::None).on(kPage));
-        d.push_back(Field::label("CANFMSLabel" + s).on(kPage).caption(FmsRows()[std::size_t(r)].name).hidden());
-        d.push_back(Field::label("ValueLabel" + s).on(kPage).caption(units[r]));
+        d.push_back(Field::label(kCANFMSLabel(r)).on(kPage).caption(FmsRows()[std::size_t(r)].name).hidden());
+        d.push_back(Field::label(kValueLabel(r)).on(kPage).caption(units[r]));
     }
     d.push_back(Field::group("CANNavPanel").on(kPage).hidden().disabled());
     d.push_back(Field::label("CanReadNavLabel").on(kPage).caption("Период выдачи, мс"));
@@ -94,12 +94,12 @@ Section CanSection()
                            "Курс/скорость", "Кол-во спутников, Тип решения, Возраст поправок"};
     const std::uint32_t identifiers[] = {0x18FEE600, 0x18FEF300, 0x18FED600, 0x18FED700, 0x18FEE800, 0x18FED800};
     for (int i = 0; i < 6; ++i)
-        d.push_back(Field::edit("CanEdit" + QString::number(i)).value(CanIdText(identifiers[i])).readOnly().on(kPage)
+        d.push_back(Field::edit(kCanEdit(i)).value(CanIdText(identifiers[i])).readOnly().on(kPage)
                         .caption(rows[i]));
     const QStringList navigation{"Время/дата", "Местоположение", "Точная широта", "Точная долгота", "Курс/скорость",
                                  "Кол-во спутников, Тип решения, Возраст поправок"};
     for (int i = 0; i < 6; ++i)
-        d.push_back(Field::combo("CanPeriodComboBox" + QString::number(i), kPeriodItems)
+        d.push_back(Field::combo(kCanPeriodComboBox(i), kPeriodItems)
                         .custom(kPeriods + 2 * i, 2, EncodePeriod, DecodePeriod).value(0).on(kPage)
                         .caption(navigation[i]));
     for (const char* label : {"DataTimeCanLabel", "LatCanLabel", "LngCanLabel", "PrecisionLatCanLabel",

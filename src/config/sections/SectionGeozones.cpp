@@ -113,32 +113,31 @@ Section GeozonesSection()
 {
     std::vector<Descriptor> d;
     for (int n = 1; n <= 5; ++n) {
-        const QString s = QString::number(n);
         const int r = Record(n);
-        d.push_back(Field::check("NumberGeoZoneCheckBox" + s).bit(kMask, n - 1).onChange(GeozoneRowRule(n)).on(kPage).caption("№" + s));
-        d.push_back(Field::group("GeoZonePanel" + s).on(kPage).disabled());
-        d.push_back(Field::edit("NameGeoEdit" + s).text(r, 16).value("").filter(KeyFilter::None, 15)
+        d.push_back(Field::check(kNumberGeoZoneCheckBox(n)).bit(kMask, n - 1).onChange(GeozoneRowRule(n)).on(kPage).caption("№" + QString::number(n)));
+        d.push_back(Field::group(kGeoZonePanel(n)).on(kPage).disabled());
+        d.push_back(Field::edit(kNameGeoEdit(n)).text(r, 16).value("").filter(KeyFilter::None, 15)
                         .on(kPage).caption("Название "));
-        d.push_back(ToggleLabel(Field::toggleButton("TypeGeoZoneLabel" + s, {kRectangle, kCircle})
+        d.push_back(ToggleLabel(Field::toggleButton(kTypeGeoZoneLabel(n), {kRectangle, kCircle})
                                     .onChange(GeozoneShapeRule(n))
                                     .custom(r + 16, 1, EncodeType, DecodeType).value(kRectangle)
                                     .on(kPage).caption("Тип")));
-        d.push_back(Field::mask("MaskSH" + s + "_t").custom(r + 17, 4, EncodeCoordinate, DecodeCoordinate)
+        d.push_back(Field::mask(kMaskSHText(n)).custom(r + 17, 4, EncodeCoordinate, DecodeCoordinate)
                         .value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage).caption("широта 1т."));
-        d.push_back(Field::mask("MaskDL" + s + "_t").custom(r + 21, 4, EncodeCoordinate, DecodeCoordinate)
+        d.push_back(Field::mask(kMaskDLText(n)).custom(r + 21, 4, EncodeCoordinate, DecodeCoordinate)
                         .value(kEmptyLongitude).filter(KeyFilter::LongitudeLetters).on(kPage)
                         .caption("долгота 1т."));
-        d.push_back(Field::label("SecondPointLabel" + s).on(kPage).caption("широта 2т."));
-        d.push_back(Field::mask("MaskSH" + s).custom(r + 25, 8, EncodeSecondPoint, DecodeSecondPoint)
-                        .joining({"RadEdit" + s, "MaskDL" + s})
+        d.push_back(Field::label(kSecondPointLabel(n)).on(kPage).caption("широта 2т."));
+        d.push_back(Field::mask(kMaskSH(n)).custom(r + 25, 8, EncodeSecondPoint, DecodeSecondPoint)
+                        .joining({kRadEdit(n), kMaskDL(n)})
                         .value(kEmptyLatitude).filter(KeyFilter::LatitudeLetters).on(kPage).caption("широта 2т."));
-        d.push_back(Field::edit("RadEdit" + s).part(r + 25, 4).value("").filter(KeyFilter::Digits, 5)
+        d.push_back(Field::edit(kRadEdit(n)).part(r + 25, 4).value("").filter(KeyFilter::Digits, 5)
                         .clamp(65000).exit("0").on(kPage).caption("радиус").unit("м").hidden());
         // The second corner's longitude works only in a ticked rectangle zone.
-        d.push_back(Field::label("SecondLongitudeLabel" + s).on(kPage).caption("долгота 2т.").disabled());
-        d.push_back(Field::mask("MaskDL" + s).part(r + 29, 4).value(kEmptyLongitude)
+        d.push_back(Field::label(kSecondLongitudeLabel(n)).on(kPage).caption("долгота 2т.").disabled());
+        d.push_back(Field::mask(kMaskDL(n)).part(r + 29, 4).value(kEmptyLongitude)
                         .filter(KeyFilter::LongitudeLetters).on(kPage).caption("долгота 2т.").disabled());
-        d.push_back(Field::edit("DopuskGeoEdit" + s).uint(r + 33, 2).value("").filter(KeyFilter::Digits, 5)
+        d.push_back(Field::edit(kDopuskGeoEdit(n)).uint(r + 33, 2).value("").filter(KeyFilter::Digits, 5)
                         .clamp(65000).exit("0").on(kPage).caption("допуск").unit("м"));
     }
     return {QStringLiteral("geozones"), kMask, std::move(d)};

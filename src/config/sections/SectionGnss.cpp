@@ -1,6 +1,7 @@
 #include "config/sections/CompositeFields.h"
 #include "config/io/Encodings.h"
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/RtkRules.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsForm.h"
@@ -159,13 +160,13 @@ Section GnssSection()
         Field::spin("MaxDistToBaseStationRTKEdit").number(1430, 1).divide(100).value(100)
             .gated(CheckCtl<"MaxDistanceRadioButton">, WhenOff::Value).spinButtons(100, 0, 25500)
             .on(kRtk, "Отправлять GGA на Caster (VRS) ").unit("метры"),
-        Field::check("SendDataGeoZoneCheckBox1").bit(1431, 0).on(kRtk, " Выключать режим RTK в геозонах ").caption("1")
+        Field::check(kSendDataGeoZoneCheckBox(1)).bit(1431, 0).on(kRtk, " Выключать режим RTK в геозонах ").caption("1")
             .hidden().disabled(),
-        Field::check("SendDataGeoZoneCheckBox2").bit(1431, 1).on(kRtk, " Выключать режим RTK в геозонах ").caption("2")
+        Field::check(kSendDataGeoZoneCheckBox(2)).bit(1431, 1).on(kRtk, " Выключать режим RTK в геозонах ").caption("2")
             .hidden().disabled(),
-        Field::check("SendDataGeoZoneCheckBox3").bit(1431, 2).on(kRtk, " Выключать режим RTK в геозонах ").caption("3")
+        Field::check(kSendDataGeoZoneCheckBox(3)).bit(1431, 2).on(kRtk, " Выключать режим RTK в геозонах ").caption("3")
             .hidden().disabled(),
-        Field::check("SendDataGeoZoneCheckBox4").bit(1431, 3).on(kRtk, " Выключать режим RTK в геозонах ").caption("4")
+        Field::check(kSendDataGeoZoneCheckBox(4)).bit(1431, 3).on(kRtk, " Выключать режим RTK в геозонах ").caption("4")
             .hidden().disabled(),
         Field::edit("CalibrationEdit").scaled(1432, 2, 3).signedValue().value("0").filter(KeyFilter::CalibrationDecimal)
             .decimalClamp(1).exit("0").spinButtons(0.001, -1, 1).hidden().on(kRtk)

@@ -31,9 +31,9 @@ void DecodeLanguage(const Descriptor& d, DecodeContext& ctx)
 void AddAccessPoint(std::vector<Descriptor>& out, int sim, int offset)
 {
     const QString group = QStringLiteral(" SIM %1 ").arg(sim);
-    const QString apn = QStringLiteral("TochkaDostupaAPN_SIM%1Edit").arg(sim);
-    const QString login = QStringLiteral("LoginAPN_SIM%1Edit").arg(sim);
-    const QString password = QStringLiteral("ParrolAPN_SIM%1Edit").arg(sim);
+    const QString apn = kAccessPointEdit(sim);
+    const QString login = kAccessPointLoginEdit(sim);
+    const QString password = kAccessPointPasswordEdit(sim);
     out.push_back(Field::edit(apn).custom(offset, 64, EncodeAccessPoint, DecodeAccessPoint).joining({login, password})
                       .value("internet").filter(KeyFilter::AccessPoint, 31).on(kGprs, group)
                       .caption("Точка доступа (APN)"));
@@ -45,8 +45,8 @@ void AddAccessPoint(std::vector<Descriptor>& out, int sim, int offset)
 
 void AddServer(std::vector<Descriptor>& out, int server, int offset, const QString& group)
 {
-    const QString ip = QStringLiteral("IPTelematServer%1MaskEdit").arg(server);
-    const QString port = QStringLiteral("PortTelematServer%1MaskEdit").arg(server);
+    const QString ip = kServerAddressMaskEdit(server);
+    const QString port = kServerPortMaskEdit(server);
     out.push_back(Field::mask(ip).custom(offset, 32, EncodeServerAddress, DecodeServerAddress).joining({port})
                       .value(kEmptyIpMask).capGroups(kMaxOctet).on(kGprs, group).caption("IP"));
     out.push_back(Field::mask(port).part(offset, 32).value(kEmptyPortMask).capGroups(kMaxPort).on(kGprs, group).caption("порт"));
@@ -100,7 +100,7 @@ Section GsmSection()
     const QString allowed =
         voice + QStringLiteral(" > Телефонные номера, с которых разрешен прием входящих вызовов и SMS");
     for (int n = 1; n <= 5; ++n)
-        d.push_back(Field::edit(QStringLiteral("EnablePhoneNumberEdit%1").arg(n)).text(487 + 16 * (n - 1), 16)
+        d.push_back(Field::edit(kEnablePhoneNumberEdit(n)).text(487 + 16 * (n - 1), 16)
                         .value("").filter(KeyFilter::Phone, 15).on(kLink, allowed)
                         .caption(QStringLiteral("№%1").arg(n)));
     const QString sms = QStringLiteral("SMSGroupBox");

@@ -33,9 +33,17 @@ QString AnalogControl(const Descriptor& d, bool model2612)
     const int n = d.name.back().digitValue();
     if (!model2612 || n > 4)
         return d.name;
-    if (d.name.startsWith(u"UseAnalogInputComboBox"))
-        return N("InputAssignComboBox", n);
-    return "u" + d.name;
+    const std::pair<QString, QString> universal[] = {
+        {kLowerLimitSignalEdit(n), kULowerLimitSignalEdit(n)},
+        {kUpperLimitSignalEdit(n), kUUpperLimitSignalEdit(n)},
+        {kLimitValueSignalChangesEdit(n), kULimitValueSignalChangesEdit(n)},
+        {kAveragingIntervalEdit(n), kUAveragingIntervalEdit(n)},
+        {kUseAnalogInputComboBox(n), kInputAssignComboBox(n)},
+    };
+    for (const auto& [analog, universalName] : universal)
+        if (d.name == analog)
+            return universalName;
+    return d.name;
 }
 
 bool WriteScaled(std::span<std::uint8_t> image, int offset, int width, int decimals, const QString& text)
@@ -88,12 +96,12 @@ std::vector<BitSource> LevelBits(bool model2612, bool labels)
     if (model2612) {
         bits.push_back({0, labels ? "ActiveStateUIGNLabel" : "ControlRestoreStateUIGNCheckBox"});
         for (int n = 1; n <= 4; ++n)
-            bits.push_back({n, labels ? N("ActiveStateUInLabel", n) : N("ControlRestoreStateUINCheckBox", n)});
+            bits.push_back({n, labels ? QString(kActiveStateUInLabel(n)) : QString(kControlRestoreStateUINCheckBox(n))});
         bits.push_back({7, labels ? "ActiveStateUPLabel" : "ControlRestoreStateUPCheckBox"});
     } else {
         bits.push_back({0, labels ? "ActiveStateDigInIGNLabel" : "ControlRestoreStateDigInIGNCheckBox"});
         for (int n = 1; n <= 7; ++n)
-            bits.push_back({n, labels ? N("ActiveStateDigInLabel", n) : N("ControlRestoreStateDigInCheckBox", n)});
+            bits.push_back({n, labels ? QString(kActiveStateDigInLabel(n)) : QString(kControlRestoreStateDigInCheckBox(n))});
     }
     return bits;
 }
@@ -139,10 +147,10 @@ struct InputControls {
 InputControls InputOf(int n, bool model2612)
 {
     if (model2612 && n <= 4)
-        return {N("TimeActiveUInEdit", n), N("InAssignComboBox", n), true};
+        return {kTimeActiveUInEdit(n), kInAssignComboBox(n), true};
     if (model2612 && n == 7)
         return {"TimeActiveUInPEdit", {}, true};
-    return {N("TimeActiveSignalDigInEdit", n), N("UseDigInComboBox", n), false};
+    return {kTimeActiveSignalDigInEdit(n), kUseDigInComboBox(n), false};
 }
 
 int InputNumber(const Descriptor& d) { return (d.offset - 3125) / 2 + 1; }
@@ -273,7 +281,7 @@ void DecodeUniversalType(const Descriptor& d, DecodeContext& ctx)
     const int n = d.name.back().digitValue();
     const int type = ctx.image[std::size_t(d.offset)];
     ctx.model.setChecked(d.name, type != 0);
-    const QStringList& captions = ctx.model.control(N("TypeInLabel", n)).items;
+    const QStringList& captions = ctx.model.control(kTypeInLabel(n)).items;
     if (type >= 1 && type <= captions.size())
         ctx.model.setText(kTypeInLabel(n), captions[type - 1]);
 }
@@ -360,20 +368,20 @@ Field Delay(const QString& name, const QString& page, KeyFilter filter)
 
 } // namespace
 
-QString OutputListName(int output) { return N("UseDigOutComboBox", output); }
+QString OutputListName(int output) { return kUseDigOutComboBox(output); }
 
 bool IsCountingInput(const SettingsModel& model, int input)
 {
     if (input < 4)
         return false;
-    const Control& c = model.control(N("UseDigInComboBox", input));
+    const Control& c = model.control(kUseDigInComboBox(input));
     return c.index >= 0
         && (c.items[c.index] == CountingEntryText(1) || c.items[c.index] == CountingEntryText(2));
 }
 
 UniversalType UniversalTypeOf(const SettingsModel& model, int input)
 {
-    const Control& label = model.control(N("TypeInLabel", input));
+    const Control& label = model.control(kTypeInLabel(input));
     return UniversalType(std::max(0, int(label.items.indexOf(label.text))) + 1);
 }
 
@@ -414,29 +422,27 @@ Section InputsOutputsSection()
     for (int n = 1; n <= 5; ++n) {
         const int r = 3051 + 8 * (n - 1);
         const ModelScope scope = n <= 4 ? ModelScope::Except2612 : ModelScope::AllModels;
-        d.push_back(Field::check(N("AnalogInCheckBox", n)).bit(kAnalogMask, n - 1).except2612().on(kAnalogPage)
+        d.push_back(Field::check(kAnalogInCheckBox(n)).bit(kAnalogMask, n - 1).except2612().on(kAnalogPage)
                         .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule())
                         .caption(N("Вход АIN", n)));
-        d.push_back(Scoped(Volts(N("LowerLimitSignalEdit", n), kAnalogPage, "Нижняя граница, В")
+        d.push_back(Scoped(Volts(kLowerLimitSignalEdit(n), kAnalogPage, "Нижняя граница, В")
                                .custom(r, 2, EncodeAnalog, DecodeAnalog), scope));
-        d.push_back(Scoped(Volts(N("UpperLimitSignalEdit", n), kAnalogPage, "Верхняя граница, В")
+        d.push_back(Scoped(Volts(kUpperLimitSignalEdit(n), kAnalogPage, "Верхняя граница, В")
                                .custom(r + 2, 2, EncodeAnalog, DecodeAnalog), scope));
-        d.push_back(Scoped(Volts(N("LimitValueSignalChangesEdit", n), kAnalogPage, "Шаг изменения, В")
+        d.push_back(Scoped(Volts(kLimitValueSignalChangesEdit(n), kAnalogPage, "Шаг изменения, В")
                                .custom(r + 4, 2, EncodeAnalog, DecodeAnalog), scope));
-        d.push_back(Scoped(Averaging(N("AveragingIntervalEdit", n), kAnalogPage, "0,5")
+        d.push_back(Scoped(Averaging(kAveragingIntervalEdit(n), kAnalogPage, "0,5")
                                .custom(r + 6, 1, EncodeAnalog, DecodeAnalog), scope));
-        d.push_back(Scoped(Field::combo(N("UseAnalogInputComboBox", n), kAnalogFunctions).value(0)
+        d.push_back(Scoped(Field::combo(kUseAnalogInputComboBox(n), kAnalogFunctions).value(0)
                                .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule())
                                .custom(r + 7, 1, EncodeAnalog, DecodeAnalog).on(kAnalogPage)
                                .caption("Назначение входа"), scope));
     }
     d.push_back(Field::check("DigitalInIGNCheckBox").custom(kDigitalMask, 1, EncodeDigitalMask, DecodeDigitalMask)
-                    .joining({"DigitalInCheckBox1", "DigitalInCheckBox2", "DigitalInCheckBox3", "DigitalInCheckBox4",
-                              "DigitalInCheckBox5", "DigitalInCheckBox6", "DigitalInCheckBox7", "UseIGNCheckBox",
-                              "UsePCheckBox"})
+                    .joining(kDigitalInCheckBox.all() << "UseIGNCheckBox" << "UsePCheckBox")
                     .except2612().on(kDigitalPage).caption("Вход DIN_IGN"));
     for (int n = 1; n <= 7; ++n)
-        d.push_back(Field::check(N("DigitalInCheckBox", n)).part(kDigitalMask, 1).except2612().on(kDigitalPage)
+        d.push_back(Field::check(kDigitalInCheckBox(n)).part(kDigitalMask, 1).except2612().on(kDigitalPage)
                         .onChange(CountingValuesRule())
                         .caption(N("Вход  DIN", n)));
     d.push_back(ToggleLabel(Field::toggleButton("ActiveStateDigInIGNLabel", kLevels)
@@ -445,20 +451,20 @@ Section InputsOutputsSection()
                                 .on(kDigitalPage)
                                 .caption("Активный уровень")));
     for (int n = 1; n <= 7; ++n)
-        d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateDigInLabel", n), kLevels).part(3122, 1)
+        d.push_back(ToggleLabel(Field::toggleButton(kActiveStateDigInLabel(n), kLevels).part(3122, 1)
                                     .value("1").except2612().on(kDigitalPage)));
     d.push_back(Field::check("ControlRestoreStateDigInIGNCheckBox").custom(3123, 1, EncodeLevelBits, DecodeLevelBits)
                     .joining(BitControls(false))
                     .except2612().on(kDigitalPage).caption("Контроль восстановления"));
     for (int n = 1; n <= 7; ++n)
-        d.push_back(Field::check(N("ControlRestoreStateDigInCheckBox", n)).part(3123, 1).except2612()
+        d.push_back(Field::check(kControlRestoreStateDigInCheckBox(n)).part(3123, 1).except2612()
                         .on(kDigitalPage));
     d.push_back(Delay("TimeActiveSignalDigInIGNEdit", kDigitalPage, KeyFilter::Decimal)
                     .custom(3124, 1, EncodeIgnitionDelay, DecodeIgnitionDelay).except2612());
     // Inputs 5 and 6 have no universal counterpart; 2612 stores inputs 1 to 4 and P instead of the others.
     for (int n = 1; n <= 7; ++n) {
         const ModelScope scope = n == 5 || n == 6 ? ModelScope::AllModels : ModelScope::Except2612;
-        Field delay = Delay(N("TimeActiveSignalDigInEdit", n), kDigitalPage,
+        Field delay = Delay(kTimeActiveSignalDigInEdit(n), kDigitalPage,
                             n >= 4 ? KeyFilter::OneSeparatorDecimal : KeyFilter::Decimal);
         delay.custom(3125 + 2 * (n - 1), 1, EncodeDelay, DecodeDelay);
         if (n >= 4)
@@ -466,7 +472,7 @@ Section InputsOutputsSection()
         d.push_back(Scoped(std::move(delay), scope));
         const QStringList items = n == 4 || n == 5 ? GeneralInputFunctionList() : FullInputFunctionList();
         const int initial = n == 6 ? kCountingEntry1 : n == 7 ? kCountingEntry2 : 0;
-        Field function = Field::combo(N("UseDigInComboBox", n), items);
+        Field function = Field::combo(kUseDigInComboBox(n), items);
         function.onChange(InputFunctionRule(n));
         if (n >= 4)
             function.onChange(CountingOptionalDataRule());
@@ -491,41 +497,41 @@ Section InputsOutputsSection()
         const QStringList types = n == 1   ? QStringList{"Analog", "Digital", "Count1"}
                                   : n == 2 ? QStringList{"Analog", "Digital", "Count2"}
                                            : QStringList{"Analog", "Digital"};
-        d.push_back(Field::check(N("UseUINCheckBox", n))
+        d.push_back(Field::check(kUseUINCheckBox(n))
                         .custom(kTypes + n - 1, 1, EncodeUniversalType, DecodeUniversalType)
-                        .joining({N("TypeInLabel", n)}).only2612()
+                        .joining({kTypeInLabel(n)}).only2612()
                         .on(kUniversalPage)
                         .caption(N("Вход ", n)));
-        d.push_back(ToggleLabel(Field::toggleButton(N("TypeInLabel", n), types).part(kTypes + n - 1, 1)
+        d.push_back(ToggleLabel(Field::toggleButton(kTypeInLabel(n), types).part(kTypes + n - 1, 1)
                                     .onChange(UniversalInputTypeRule(n))
                                     .value("Analog").only2612().on(kUniversalPage).caption("Тип входа")));
-        d.push_back(Field::group(N("DigPanel", n)).on(kUniversalPage).hidden());
-        d.push_back(Volts(N("uLowerLimitSignalEdit", n), kUniversalPage, "Нижняя граница, В").part(r, 2).only2612());
-        d.push_back(Volts(N("uUpperLimitSignalEdit", n), kUniversalPage, "Верхняя граница, В").part(r + 2, 2)
+        d.push_back(Field::group(kDigPanel(n)).on(kUniversalPage).hidden());
+        d.push_back(Volts(kULowerLimitSignalEdit(n), kUniversalPage, "Нижняя граница, В").part(r, 2).only2612());
+        d.push_back(Volts(kUUpperLimitSignalEdit(n), kUniversalPage, "Верхняя граница, В").part(r + 2, 2)
                         .only2612());
-        d.push_back(Volts(N("uLimitValueSignalChangesEdit", n), kUniversalPage, "Шаг изменения, В").part(r + 4, 2)
+        d.push_back(Volts(kULimitValueSignalChangesEdit(n), kUniversalPage, "Шаг изменения, В").part(r + 4, 2)
                         .only2612());
-        d.push_back(Averaging(N("uAveragingIntervalEdit", n), kUniversalPage, "0").part(r + 6, 1).only2612());
-        d.push_back(Field::combo(N("InputAssignComboBox", n), kAnalogFunctions).value(0).part(r + 7, 1).only2612()
+        d.push_back(Averaging(kUAveragingIntervalEdit(n), kUniversalPage, "0").part(r + 6, 1).only2612());
+        d.push_back(Field::combo(kInputAssignComboBox(n), kAnalogFunctions).value(0).part(r + 7, 1).only2612()
                         .on(kUniversalPage).caption("Назначение входа"));
-        d.push_back(Delay(N("TimeActiveUInEdit", n), kUniversalPage, KeyFilter::Decimal).part(3125 + 2 * (n - 1), 1)
+        d.push_back(Delay(kTimeActiveUInEdit(n), kUniversalPage, KeyFilter::Decimal).part(3125 + 2 * (n - 1), 1)
                         .countingDelay(n <= 2 ? n : 0, true)
                         .only2612());
-        d.push_back(Field::combo(N("InAssignComboBox", n), FullInputFunctionList()).value(0)
+        d.push_back(Field::combo(kInAssignComboBox(n), FullInputFunctionList()).value(0)
                         .part(3126 + 2 * (n - 1), 1).only2612().on(kUniversalPage).caption("Назначение входа"));
-        d.push_back(ToggleLabel(Field::toggleButton(N("ActiveStateUInLabel", n), kLevels).part(3122, 1).value("1")
+        d.push_back(ToggleLabel(Field::toggleButton(kActiveStateUInLabel(n), kLevels).part(3122, 1).value("1")
                                     .only2612().on(kUniversalPage)));
-        d.push_back(Field::check(N("ControlRestoreStateUINCheckBox", n)).part(3123, 1).only2612()
+        d.push_back(Field::check(kControlRestoreStateUINCheckBox(n)).part(3123, 1).only2612()
                         .on(kUniversalPage));
     }
     // Discrete outputs.
     for (int k = 1; k <= 4; ++k) {
         const int r = 3162 + 3 * (k - 1);
-        d.push_back(Field::check(N("UseDigOutCheckBox", k)).bit(3160, k - 1)
+        d.push_back(Field::check(kUseDigOutCheckBox(k)).bit(3160, k - 1)
                         .onChange(AnalogOutputBoxRule()).onChange(FuelSensorBoxRule()).on(kOutputPage).caption(N("Выход ", k)));
         d.push_back(ToggleLabel(Field::toggleButton(kActiveStateDigOutLabel(k), kOutputStates).part(3161, 1)
                                     .value("ON").on(kOutputPage).caption("Активное состояние")));
-        d.push_back(Field::edit(N("TimeActiveStateDigOutEdit", k)).scaled(r, 2, 1).value("0")
+        d.push_back(Field::edit(kTimeActiveStateDigOutEdit(k)).scaled(r, 2, 1).value("0")
                         .filter(KeyFilter::Decimal).decimalClamp(2000).exit("0").spinButtons(0.5, 0, 2000)
                         .on(kOutputPage).caption("Активация на время, с"));
         d.push_back(Field::combo(OutputListName(k), OutputFunctionList())
@@ -533,8 +539,7 @@ Section InputsOutputsSection()
                         .caption("Назначение"));
     }
     d.push_back(Field::group("OutputStatesByte").custom(3161, 1, EncodeOutputStates, DecodeOutputStates)
-                    .joining({"ActiveStateDigOutLabel1", "ActiveStateDigOutLabel2", "ActiveStateDigOutLabel3",
-                              "ActiveStateDigOutLabel4"})
+                    .joining(kActiveStateDigOutLabel.all())
                     .on(kOutputPage));
     Section section{QStringLiteral("inputs and outputs"), kAnalogMask, std::move(d)};
     section.lateEncode = EncodeUniversalMasks;

@@ -96,7 +96,7 @@ Section OneWireSection()
             .custom(kMode, 1, EncodeMode, DecodeMode)
             .handledBy(KeyGroupClickRule(CheckCtl<"iButtonGroupBox">))
             .onChange(IdButtonsRule())
-            .joining({"WireGroupBox", "UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"})
+            .joining(QStringList{"WireGroupBox"} + kUseWireSensorGroupBox.all())
             .on(kKeys)
             .caption("ключи iButton "),
         Field::groupBox("WireGroupBox")
@@ -108,12 +108,12 @@ Section OneWireSection()
     };
     for (int k = 1; k <= 4; ++k) {
         const int r = kKeyRecords + kKeySize * (k - 1);
-        d.push_back(Identifier(N("iButtonIDCodeEdit", k), r, kKeys));
-        d.push_back(Field::check(N("UseiButtonSecurityCheckBox", k)).bit(r + 8, 0).on(kKeys)
+        d.push_back(Identifier(kIButtonIDCodeEdit(k), r, kKeys));
+        d.push_back(Field::check(kUseiButtonSecurityCheckBox(k)).bit(r + 8, 0).on(kKeys)
                         .caption("Использовать в режиме Охрана"));
-        d.push_back(Field::check(N("UseiButtonControlDigOutCheckBox", k)).bit(r + 8, 1).on(kKeys)
+        d.push_back(Field::check(kUseiButtonControlDigOutCheckBox(k)).bit(r + 8, 1).on(kKeys)
                         .caption("Управлять цифровым выходом"));
-        d.push_back(Field::edit(N("iButtonCommentEdit", k)).text(r + 9, 8).value("-").resetTo("")
+        d.push_back(Field::edit(kIButtonCommentEdit(k)).text(r + 9, 8).value("-").resetTo("")
                         .filter(KeyFilter::None, 7).on(kKeys).caption("Комментарий"));
     }
     d.push_back(Field::combo("SelectDIgOutControlComboBox", {"откл.", "Выход 1", "Выход 2", "Выход 3", "Выход 4"})
@@ -124,27 +124,27 @@ Section OneWireSection()
     for (int s = 1; s <= 3; ++s) {
         const int r = kSensorRecords + kSensorSize * (s - 1);
         d.push_back(Field::groupBox(kUseWireSensorGroupBox(s)).part(kMode, 1).onChange(TemperatureEventRule()).on(kSensors).caption(N("Датчик №", s) + " "));
-        d.push_back(Field::group(N("SensorPanel", s)).on(kSensors).disabled());
-        d.push_back(Identifier(N("IDSensorEdit", s), r, kSensors));
-        d.push_back(Field::edit(N("DownLimitValueTemperatEdit", s)).scaled(r + 8, 2, 1).signedValue().value("0")
+        d.push_back(Field::group(kSensorPanel(s)).on(kSensors).disabled());
+        d.push_back(Identifier(kIDSensorEdit(s), r, kSensors));
+        d.push_back(Field::edit(kDownLimitValueTemperatEdit(s)).scaled(r + 8, 2, 1).signedValue().value("0")
                         .filter(KeyFilter::SignedDecimal).decimalClamp(50, -30).spinButtons(0.1, -30, 50)
                         .on(kSensors).caption("нижняя"));
-        d.push_back(Field::edit(N("UPLimitValueTemperatEdit", s)).scaled(r + 10, 2, 1).signedValue().value("40")
+        d.push_back(Field::edit(kUPLimitValueTemperatEdit(s)).scaled(r + 10, 2, 1).signedValue().value("40")
                         .filter(KeyFilter::SignedDecimal).decimalClamp(50, -30).exit("40").spinButtons(0.1, -30, 50)
                         .on(kSensors).caption("верхняя"));
-        d.push_back(Field::edit(N("LimitValueTempChangesSensorEdit", s)).scaled(r + 12, 2, 1).value("0")
+        d.push_back(Field::edit(kLimitValueTempChangesSensorEdit(s)).scaled(r + 12, 2, 1).value("0")
                         .filter(KeyFilter::Decimal).decimalClamp(30).spinButtons(0.1, 0, 30).on(kSensors)
                         .caption("Шаг изменения, °С"));
-        d.push_back(Field::spin(N("TimeDelaySensorSpinEdit", s)).custom(r + 14, 1, EncodeDelay, DecodeDelay).value(3)
+        d.push_back(Field::spin(kTimeDelaySensorSpinEdit(s)).custom(r + 14, 1, EncodeDelay, DecodeDelay).value(3)
                         .spinButtons(3, 0, 21, false).on(kSensors).caption("Временная задержка, с"));
-        d.push_back(Field::edit(N("SensorComent", s)).text(r + 15, 8).value("").filter(KeyFilter::None, 7)
+        d.push_back(Field::edit(kSensorComent(s)).text(r + 15, 8).value("").filter(KeyFilter::None, 7)
                         .on(kSensors).caption("Комментарий"));
     }
     for (int b = 1; b <= 7; ++b) {
-        d.push_back(Field::label(N("IDSensorButton", b)).on(b <= 4 ? kKeys : kSensors).caption("ID")
+        d.push_back(Field::label(kIDSensorButton(b)).on(b <= 4 ? kKeys : kSensors).caption("ID")
                         .hint("Запрос ID датчика").disabled());
         const QString identifier = KeyIdentifierEdit(b);
-        d.push_back(Field::label(N("ClearIDSensor", b))
+        d.push_back(Field::label(kClearIDSensor(b))
                         .handledBy(Rule([identifier](RuleContext& r) { r.model.setText(identifier, QStringLiteral("0")); })
                                        .writes({identifier}, Aspect::Value)).on(b <= 4 ? kKeys : kSensors).hint("удалить ID"));
     }

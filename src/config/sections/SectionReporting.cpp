@@ -1,4 +1,5 @@
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 #include "config/model/SettingsModel.h"
 
@@ -144,17 +145,17 @@ Section ReportingSection()
         Threshold("ValueFreqNetWorkEdit", 127, 12, "3", 2).unit("за час")
             .caption("Частота, при которой формируется признак \"нестабильная регистрация в сети сотовой связи\""),
 
-        Speed("ValueSpeedUpEdit1", 130, 130, 20, "верхние значения 1").value("110").exit("110", 20)
+        Speed(kValueSpeedUpEdit(1), 130, 130, 20, "верхние значения 1").value("110").exit("110", 20)
             .exitRule(ExitRule::None),
-        Speed("ValueSpeedUpEdit2", 131, 130, 20, "верхние значения 2").disabled(),
-        Speed("ValueSpeedUpEdit3", 132, 130, 20, "верхние значения 3").disabled(),
-        Speed("ValueSpeedUpEdit4", 133, 130, 20, "верхние значения 4").disabled(),
-        Speed("ValueSpeedUpEdit5", 134, 130, 20, "верхние значения 5").disabled(),
-        Speed("ValueSpeedDownEdit1", 135, 40, 5, "нижние значения 1"),
-        Speed("ValueSpeedDownEdit2", 136, 40, 5, "нижние значения 2").disabled(),
-        Speed("ValueSpeedDownEdit3", 137, 40, 5, "нижние значения 3").disabled(),
-        Speed("ValueSpeedDownEdit4", 138, 40, 5, "нижние значения 4").disabled(),
-        Speed("ValueSpeedDownEdit5", 139, 40, 5, "нижние значения 5").disabled(),
+        Speed(kValueSpeedUpEdit(2), 131, 130, 20, "верхние значения 2").disabled(),
+        Speed(kValueSpeedUpEdit(3), 132, 130, 20, "верхние значения 3").disabled(),
+        Speed(kValueSpeedUpEdit(4), 133, 130, 20, "верхние значения 4").disabled(),
+        Speed(kValueSpeedUpEdit(5), 134, 130, 20, "верхние значения 5").disabled(),
+        Speed(kValueSpeedDownEdit(1), 135, 40, 5, "нижние значения 1"),
+        Speed(kValueSpeedDownEdit(2), 136, 40, 5, "нижние значения 2").disabled(),
+        Speed(kValueSpeedDownEdit(3), 137, 40, 5, "нижние значения 3").disabled(),
+        Speed(kValueSpeedDownEdit(4), 138, 40, 5, "нижние значения 4").disabled(),
+        Speed(kValueSpeedDownEdit(5), 139, 40, 5, "нижние значения 5").disabled(),
 
         Acceleration("ValueSharpAccelerationEdit", 140, "Пороговое значение признака \"резкий разгон\""),
         Acceleration("ValueHeavyBrakingEdit", 142, "Пороговое значение признака \"резкое торможение\""),

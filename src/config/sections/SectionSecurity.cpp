@@ -1,4 +1,5 @@
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 
 namespace orbel::config {
@@ -14,7 +15,7 @@ Section SecuritySection()
             .disabled(),
     };
     for (int n = 1; n <= 7; ++n)
-        d.push_back(Field::check("ControlSecurityDigIn" + QString::number(n) + "CheckBox").bit(3500, n).on(page, inputs)
+        d.push_back(Field::check(kControlSecurityDigInCheckBox(n)).bit(3500, n).on(page, inputs)
                         .caption("DIN" + QString::number(n)));
     d.push_back(Field::check("SendWarningSMSCheckBox").bit(3501, 0).value(true).on(page, actions)
                     .caption("Отправить SMS сообщение"));

@@ -221,10 +221,10 @@ Section SerialPortsSection()
                     .on(kRs232, " Спутниковый модем ").caption("Тип подключенного спутникового модема"));
     // Nothing is ticked at start: the geozone (14) and temperature (17) events and the fuel level data of
     // RS-485 sensors 1 to 4 wait for a zone, a sensor row or a fuel sensor.
-    for (int n = 1; n <= 19; ++n) {
-        if (events[n - 1].isEmpty())
+    for (int n = kEventSattelitCheckBox.first(); n <= kEventSattelitCheckBox.last(); ++n) {
+        if (!kEventSattelitCheckBox.has(n))
             continue;
-        Field box = BitOf(N("EventSattelitCheckBox", n), 3213, n);
+        Field box = BitOf(kEventSattelitCheckBox(n), 3213, n);
         box.on(kSatellite, " События для формирования сообщений ").caption(events[n - 1]);
         if (n == 14 || n == 17)
             box.disabled();

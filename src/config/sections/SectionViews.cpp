@@ -1,4 +1,5 @@
 #include "config/model/Field.h"
+#include "config/model/NumberedControls.h"
 #include "config/sections/Sections.h"
 
 namespace orbel::config {
@@ -19,7 +20,7 @@ Section ViewsSection()
     };
     // The emergency-call pages, usable only while the service is on (off at start-up).
     for (int n = 1; n <= 8; ++n)
-        d.push_back(Field::group(QStringLiteral("ERAPanel") + QString::number(n)).disabled());
+        d.push_back(Field::group(kERAPanel(n)).disabled());
     return {QStringLiteral("views"), 0, std::move(d)};
 }
 

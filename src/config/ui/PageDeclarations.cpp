@@ -2,7 +2,6 @@
 
 #include "config/sections/CanTab.h"
 #include "config/sections/CanTable.h"
-#include "config/model/Numbered.h"
 #include "config/model/NumberedControls.h"
 #include "config/sections/PortDevices.h"
 #include "config/model/Section.h"
@@ -15,48 +14,52 @@ namespace {
 
 const QHash<QString, QString>& PageControls()
 {
-    static const QHash<QString, QString> names{
-        {"ЭРА ГЛОНАСС > Настройки вызова", "ERAPanel1"},
-        {"ЭРА ГЛОНАСС > Параметры связи", "ERAPanel2"},
-        {"ЭРА ГЛОНАСС > Параметры ТС", "ERAPanel3"},
-        {"ЭРА ГЛОНАСС > Параметры ДА", "ERAPanel4"},
-        {"ЭРА ГЛОНАСС >  Профиль ускор.", "ERAPanel5"},
-        {"ЭРА ГЛОНАСС > Спецрежимы", "ERAPanel6"},
-        {"ЭРА ГЛОНАСС > Белый список", "ERAPanel7"},
-        {"ЭРА ГЛОНАСС > Черный список", "ERAPanel8"},
-        {"Периферия > Аналоговые входы", "AnalogInputsTabSheet"},
-        {"Периферия > Дискретные входы", "DigitalInputsTabSheet"},
-        {"Периферия > Универсальн. входы", "UniversalInputsTabSheet"},
-        {"Периферия > Спутниковый модем", "TabSheet5_9"},
-        {"GNSS > RTK", "RTKTabSheet"},
-    };
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> made{
+            {"Периферия > Аналоговые входы", "AnalogInputsTabSheet"},
+            {"Периферия > Дискретные входы", "DigitalInputsTabSheet"},
+            {"Периферия > Универсальн. входы", "UniversalInputsTabSheet"},
+            {"Периферия > Спутниковый модем", "TabSheet5_9"},
+            {"GNSS > RTK", "RTKTabSheet"},
+        };
+        // The emergency-call pages, in the order of their panels.
+        const char* const era[] = {"ЭРА ГЛОНАСС > Настройки вызова", "ЭРА ГЛОНАСС > Параметры связи",
+                                   "ЭРА ГЛОНАСС > Параметры ТС",     "ЭРА ГЛОНАСС > Параметры ДА",
+                                   "ЭРА ГЛОНАСС >  Профиль ускор.",  "ЭРА ГЛОНАСС > Спецрежимы",
+                                   "ЭРА ГЛОНАСС > Белый список",     "ЭРА ГЛОНАСС > Черный список"};
+        for (int n = kERAPanel.first(); n <= kERAPanel.last(); ++n)
+            made.insert(QString::fromUtf8(era[n - 1]), kERAPanel(n));
+        return made;
+    }();
     return names;
 }
 
 std::vector<PanelDeclaration> MakePanels()
 {
     std::vector<PanelDeclaration> panels;
-    // A zone on two lines beside its check box: what it is, then where.
+    // A zone on two lines beside its check box: what it is, then where. The
+    // rows, like the other numbered rows here, are the pages' own, no controls.
     for (int n = 1; n <= 5; ++n) {
         const QString zone = kGeoZonePanel(n);
-        panels.push_back({N("GeoZoneRow", n), {}, {kNumberGeoZoneCheckBox(n), zone}, true});
-        panels.push_back({zone, {}, {N("GeoZoneKindRow", n), N("GeoZonePointsRow", n)}});
-        panels.push_back({N("GeoZoneKindRow", n), zone, {kTypeGeoZoneLabel(n), kNameGeoEdit(n), kDopuskGeoEdit(n)}, true});
-        panels.push_back({N("GeoZonePointsRow", n), zone,
+        const QString kindRow = QStringLiteral("GeoZoneKindRow%1").arg(n);
+        const QString pointsRow = QStringLiteral("GeoZonePointsRow%1").arg(n);
+        panels.push_back({QStringLiteral("GeoZoneRow%1").arg(n), {}, {kNumberGeoZoneCheckBox(n), zone}, true});
+        panels.push_back({zone, {}, {kindRow, pointsRow}});
+        panels.push_back({kindRow, zone, {kTypeGeoZoneLabel(n), kNameGeoEdit(n), kDopuskGeoEdit(n)}, true});
+        panels.push_back({pointsRow, zone,
                           {kMaskSHText(n), kMaskDLText(n), kSecondPointLabel(n), kMaskSH(n), kRadEdit(n),
                            kSecondLongitudeLabel(n), kMaskDL(n)},
                           true});
     }
     for (int n = 1; n <= 4; ++n)
-        panels.push_back({N("DigPanel", n), {},
-                          {N("ActiveStateUInLabel", n), N("ControlRestoreStateUINCheckBox", n),
-                           N("TimeActiveUInEdit", n), N("InAssignComboBox", n)},
+        panels.push_back({kDigPanel(n), {},
+                          {kActiveStateUInLabel(n), kControlRestoreStateUINCheckBox(n), kTimeActiveUInEdit(n),
+                           kInAssignComboBox(n)},
                           true});
     for (int k = 1; k <= 4; ++k)
-        panels.push_back({N("KeyRowPanel", k), "iButtonGroupBox",
-                          {N("iButtonIDCodeEdit", k), N("IDSensorButton", k), N("ClearIDSensor", k),
-                           N("UseiButtonSecurityCheckBox", k), N("UseiButtonControlDigOutCheckBox", k),
-                           N("iButtonCommentEdit", k)},
+        panels.push_back({QStringLiteral("KeyRowPanel%1").arg(k), "iButtonGroupBox",
+                          {kIButtonIDCodeEdit(k), kIDSensorButton(k), kClearIDSensor(k), kUseiButtonSecurityCheckBox(k),
+                           kUseiButtonControlDigOutCheckBox(k), kIButtonCommentEdit(k)},
                           true});
     // The RTK page: each set of radio buttons on a line of its own, the caster's
     // two address forms together, the receiver list beside the calibration it sets.
@@ -73,60 +76,56 @@ std::vector<PanelDeclaration> MakePanels()
     // Numbered inputs and sensors: one row each, the captions heading the columns.
     QStringList analog;
     for (int n = 1; n <= 5; ++n)
-        analog << N("AnalogInCheckBox", n) << N("LowerLimitSignalEdit", n) << N("UpperLimitSignalEdit", n)
-               << N("LimitValueSignalChangesEdit", n) << N("AveragingIntervalEdit", n)
-               << N("UseAnalogInputComboBox", n);
+        analog << kAnalogInCheckBox(n) << kLowerLimitSignalEdit(n) << kUpperLimitSignalEdit(n)
+               << kLimitValueSignalChangesEdit(n) << kAveragingIntervalEdit(n) << kUseAnalogInputComboBox(n);
     panels.push_back({"AnalogInputsTable", {}, analog, false, {}, 6});
     QStringList digital{"DigitalInIGNCheckBox", "ActiveStateDigInIGNLabel", "ControlRestoreStateDigInIGNCheckBox",
                         "TimeActiveSignalDigInIGNEdit", ""};
     for (int n = 1; n <= 7; ++n)
-        digital << N("DigitalInCheckBox", n) << N("ActiveStateDigInLabel", n) << N("ControlRestoreStateDigInCheckBox", n)
-                << N("TimeActiveSignalDigInEdit", n) << N("UseDigInComboBox", n);
+        digital << kDigitalInCheckBox(n) << kActiveStateDigInLabel(n) << kControlRestoreStateDigInCheckBox(n)
+                << kTimeActiveSignalDigInEdit(n) << kUseDigInComboBox(n);
     panels.push_back({"DigitalInputsTable", {}, digital, false, {}, 5});
     QStringList sensors;
     for (int n = 1; n <= 5; ++n)
-        sensors << N("ConnectedSensorCheckBox", n) << N("UseSensorRS485ComboBox", n) << N("AdressSensorHexEdit", n)
-                << N("AdressSensorDecEdit", n);
+        sensors << kConnectedSensorCheckBox(n) << kUseSensorRS485ComboBox(n) << kAdressSensorHexEdit(n)
+                << kAdressSensorDecEdit(n);
     panels.push_back({"Rs485SensorsTable", {}, sensors, false, {}, 4});
     QStringList outputs;
     for (int n = 1; n <= 4; ++n)
-        outputs << N("UseDigOutCheckBox", n) << N("ActiveStateDigOutLabel", n) << N("TimeActiveStateDigOutEdit", n)
-                << N("UseDigOutComboBox", n);
+        outputs << kUseDigOutCheckBox(n) << kActiveStateDigOutLabel(n) << kTimeActiveStateDigOutEdit(n)
+                << kUseDigOutComboBox(n);
     panels.push_back({"DigitalOutputsTable", {}, outputs, false, {}, 4});
     panels.push_back({"UniversalIgnitionTable", {},
                       {"UseIGNCheckBox", "ActiveStateUIGNLabel", "ControlRestoreStateUIGNCheckBox", "TimeActiveUInIGNEdit",
                        "UsePCheckBox", "ActiveStateUPLabel", "ControlRestoreStateUPCheckBox", "TimeActiveUInPEdit"},
                       false, {}, 4});
-    QStringList speeds;
-    for (const char* row : {"ValueSpeedUpEdit", "ValueSpeedDownEdit"})
-        for (int n = 1; n <= 5; ++n)
-            speeds << N(row, n);
+    const QStringList speeds = kValueSpeedUpEdit.all() + kValueSpeedDownEdit.all();
     panels.push_back({"SpeedThresholdsTable", {}, speeds, false, {}, 5, true});
     panels.push_back({"SensorCountRow", {}, {"DGVCheckBox", "DGVEdit"}, true});
     panels.push_back({"BaseGroupBox", {},
                       {"XcoordECEFEditText", "YcoordECEFEditText", "ZcoordECEFEditText", "BcoordBlhEditText",
                        "LcoordBlhEditText", "HcoordBlhEditText"}});
     panels.push_back({"WirePanel", "WireGroupBox",
-                      {"UseWireSensorGroupBox1", "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"}});
+                      kUseWireSensorGroupBox.all()});
     for (int s = 1; s <= 3; ++s) {
-        panels.push_back({N("SensorPanel", s), N("UseWireSensorGroupBox", s),
-                          {N("SensorIdPanel", s), N("TemperatureLimitsPanel", s), N("LimitValueTempChangesSensorEdit", s),
-                           N("TimeDelaySensorSpinEdit", s), N("SensorComent", s)}});
-        panels.push_back({N("SensorIdPanel", s), N("SensorPanel", s),
-                          {N("IDSensorEdit", s), N("IDSensorButton", s + 4), N("ClearIDSensor", s + 4)}, true});
-        panels.push_back({N("TemperatureLimitsPanel", s), N("SensorPanel", s),
-                          {N("DownLimitValueTemperatEdit", s), N("UPLimitValueTemperatEdit", s)}, true,
+        const QString sensor = kSensorPanel(s);
+        const QString idPanel = QStringLiteral("SensorIdPanel%1").arg(s);
+        const QString limitsPanel = QStringLiteral("TemperatureLimitsPanel%1").arg(s);
+        panels.push_back({sensor, kUseWireSensorGroupBox(s),
+                          {idPanel, limitsPanel, kLimitValueTempChangesSensorEdit(s), kTimeDelaySensorSpinEdit(s),
+                           kSensorComent(s)}});
+        panels.push_back({idPanel, sensor, {kIDSensorEdit(s), kIDSensorButton(s + 4), kClearIDSensor(s + 4)}, true});
+        panels.push_back({limitsPanel, sensor, {kDownLimitValueTemperatEdit(s), kUPLimitValueTemperatEdit(s)}, true,
                           "Границы значений температуры, °С"});
     }
     QStringList rows;
     for (int r = 0; r < kCanRows; ++r) {
-        const QString s = QString::number(r);
-        const QString row = "CANRow" + s;
+        const QString row = QStringLiteral("CANRow%1").arg(r);
         rows << row;
         QStringList members{CanIdBoxName(r)};
         for (int k = 7; k >= 0; --k)
             members << CanByteLabelName(r, k);
-        members << kLSBLabel(r) << kMSBLabel(r) << CanValueEditName(r) << "ValueLabel" + s << kCANFMSLabel(r);
+        members << kLSBLabel(r) << kMSBLabel(r) << CanValueEditName(r) << kValueLabel(r) << kCANFMSLabel(r);
         panels.push_back({row, "CANPanel", members, true});
     }
     panels.push_back({"CANPanel", {}, rows});
@@ -140,9 +139,9 @@ std::vector<PanelDeclaration> MakePanels()
                                     {"SatelliteCanLabel", "TypeCanLabel", "AgeCanLabel", "DistanceCanLabel"}};
     QStringList navigation{"CanReadNavLabel"};
     for (int i = 0; i < 6; ++i) {
-        navigation << N("CanNavRow", i);
-        panels.push_back({N("CanNavRow", i), "CANNavPanel",
-                          QStringList{N("CanEdit", i), N("CanPeriodComboBox", i)} + readOuts[i], true});
+        const QString row = QStringLiteral("CanNavRow%1").arg(i);
+        navigation << row;
+        panels.push_back({row, "CANNavPanel", QStringList{kCanEdit(i), kCanPeriodComboBox(i)} + readOuts[i], true});
     }
     panels.push_back({"CANNavPanel", {}, navigation});
     return panels;
@@ -157,7 +156,7 @@ struct Note {
 const std::vector<Note>& Notes()
 {
     static const std::vector<Note> notes{
-        {"ЭРА ГЛОНАСС > Белый список", "MCCEdit1",
+        {"ЭРА ГЛОНАСС > Белый список", kMCCEdit(1),
          "Список сетей GSM, в которых разрешена пакетная передача данных. Если этот список пуст, то пакетная "
          "передача данных запрещена MCC (Mobile Country Code) / MNC(Mobile Network Code)"},
         {"ЭРА ГЛОНАСС > Настройки вызова", "кнопки Дополнительные Функции", "Прекратить Экстренный Вызов при нажатии"},
@@ -177,7 +176,7 @@ const QSet<QString>& Commands()
     static const QSet<QString> names = [] {
         QSet<QString> s{"AddCP", "DeleteCPButton", "ScanCANButton", "SaveCANScanButton", "BitBtn1", "CANViewButton"};
         for (int b = 1; b <= 7; ++b)
-            s << N("IDSensorButton", b) << N("ClearIDSensor", b);
+            s << kIDSensorButton(b) << kClearIDSensor(b);
         return s;
     }();
     return names;
@@ -197,7 +196,7 @@ QHash<QString, QString> MakeCaptionLabels()
     QHash<QString, QString> labels{{"TimeAvaregingEditText", "TimeAvaregingLabel"}};
     // A navigation message's period stands in the row its identifier's caption heads.
     for (int i = 0; i < 6; ++i)
-        labels.insert(N("CanPeriodComboBox", i), N("CanEdit", i));
+        labels.insert(kCanPeriodComboBox(i), kCanEdit(i));
     for (int n = 1; n <= 5; ++n) {
         labels.insert(kMaskSH(n), kSecondPointLabel(n));
         labels.insert(kRadEdit(n), kSecondPointLabel(n));
@@ -339,8 +338,8 @@ bool OffersChoices(const QString& name)
 
 bool ShowsClearIcon(const QString& name)
 {
-    const int n = name.startsWith(QLatin1String("ClearIDSensor")) ? name.mid(13).toInt() : 0;
-    return n >= 1 && n <= 7;
+    static const QStringList buttons = kClearIDSensor.all();
+    return buttons.contains(name);
 }
 
 const ColumnDeclaration* ColumnsOf(const QString& page)
