@@ -1,5 +1,6 @@
 #include "common/FolderSnapshot.h"
 #include "sim/ModemSimulator.h"
+#include "sim/PacedWriter.h"
 #include "sim/Scheduler.h"
 #include "sim/TerminalDevice.h"
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbel {
@@ -232,20 +234,22 @@ TEST(CliRemote, InterruptedCallIsHungUpAndLeavesNoFile)
     sim::ModemOptions reading = QuickModem();
     reading.terminal.baud = 9600; // the read takes seconds
     RemoteRun duringRead(clock, reading);
-    bool readAsked = false;
+    // What the modem had written when the read was asked; more means the reply is on its way.
+    std::optional<qint64> writtenWhenAsked;
     QObject::connect(&duringRead.modem->terminal(), &sim::TerminalDevice::requestReceived,
-                     [&](const QByteArray& payload) { readAsked = readAsked || payload.startsWith("\x02\x01"); });
+                     [&](const QByteArray& payload) {
+                         if (!writtenWhenAsked && payload.startsWith("\x02\x01"))
+                             writtenWhenAsked = duringRead.modem->writer().bytesWritten();
+                     });
     sim::ModemOptions dialling = QuickModem();
     dialling.connectDelayMs = 30000;
     RemoteRun duringDial(clock, dialling);
 
     duringRead.start(duringRead.configRead());
     duringDial.start(duringDial.configRead());
-    QElapsedTimer sinceAsked;
     Serve({&duringRead, &duringDial}, [&](RemoteRun& run) {
-        if (&run == &duringRead && readAsked && !sinceAsked.isValid())
-            sinceAsked.start();
-        const bool interruptRead = &run == &duringRead && sinceAsked.isValid() && sinceAsked.elapsed() > 300;
+        const bool interruptRead = &run == &duringRead && writtenWhenAsked
+                                   && run.modem->writer().bytesWritten() > *writtenWhenAsked;
         const bool interruptDial = &run == &duringDial && run.modem->mode() == sim::ModemSimulator::Mode::Dialling;
         if ((interruptRead || interruptDial) && !run.process->property("signalled").toBool()) {
             run.process->setProperty("signalled", true);
