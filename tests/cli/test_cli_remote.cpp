@@ -1,11 +1,10 @@
 #include "common/FolderSnapshot.h"
+#include "common/WaitFor.h"
 #include "sim/ModemSimulator.h"
 #include "sim/PacedWriter.h"
 #include "sim/Scheduler.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,26 +69,28 @@ struct RemoteRun {
 // Serves every run until all have ended; a run still going after 60 s is hung.
 void Serve(std::vector<RemoteRun*> runs, const std::function<void(RemoteRun&)>& poke = {})
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        bool any = false;
-        for (RemoteRun* run : runs) {
-            if (!run->running())
-                continue;
-            any = true;
-            run->err += QString::fromUtf8(run->process->readAllStandardError());
-            if (poke)
-                poke(*run);
-            if (timer.elapsed() > 60000)
-                run->process->kill();
+    const bool ended = test::ServeUntil(
+        [&] {
+            bool any = false;
+            for (RemoteRun* run : runs) {
+                if (!run->running())
+                    continue;
+                any = true;
+                run->err += QString::fromUtf8(run->process->readAllStandardError());
+                if (poke)
+                    poke(*run);
+            }
+            return !any;
+        },
+        60000);
+    EXPECT_TRUE(ended) << "a run hung";
+    for (RemoteRun* run : runs) {
+        if (run->running()) {
+            run->process->kill();
+            run->process->waitForFinished();
         }
-        if (!any)
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    for (RemoteRun* run : runs)
         run->err += QString::fromUtf8(run->process->readAllStandardError());
+    }
 }
 
 struct ModemFault {
