@@ -43,6 +43,8 @@ public:
 
     qint64 queuedBytes() const { return m_queuedBytes; }
     qint64 bytesWritten() const { return m_written; }
+    // Bytes wait because the reader has not made room yet (not for the clock).
+    bool waitingForReader() const { return m_blocked; }
 
 signals:
     void limitReached();

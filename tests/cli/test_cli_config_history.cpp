@@ -4,8 +4,6 @@
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,9 +5,7 @@
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>

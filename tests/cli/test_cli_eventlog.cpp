@@ -6,9 +6,7 @@
 #include "sim/TerminalDevice.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -169,14 +167,10 @@ TEST(CliEventlog, InterruptStopsTheTerminalAndExits130)
     ASSERT_TRUE(process.waitForStarted());
     QString err;
     const auto serveUntil = [&](const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            process.waitForFinished(5);
+        return test::ServeUntil([&] {
             err += QString::fromUtf8(process.readAllStandardError());
-        }
-        return done();
+            return done();
+        });
     };
     // Without a terminal on stderr the first progress line comes at once.
     ASSERT_TRUE(serveUntil([&] { return err.contains(u'%'); })) << err.toStdString();

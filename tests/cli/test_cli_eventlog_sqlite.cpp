@@ -3,9 +3,7 @@
 #include "eventlog/EventRecordWriter.h"
 #include "eventlog/ParameterCatalogue.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -180,17 +178,17 @@ Ran RunLimited(const QStringList& args, qint64 room, const QString& interruptAt 
     EXPECT_TRUE(process.waitForStarted());
     QString err;
     bool sent = false;
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-        err += QString::fromUtf8(process.readAllStandardError());
-        if (!interruptAt.isEmpty() && !sent && err.contains(interruptAt)) {
-            ::kill(pid_t(process.processId()), signal);
-            sent = true;
-        }
-    }
+    EXPECT_TRUE(test::ServeUntil(
+        [&] {
+            err += QString::fromUtf8(process.readAllStandardError());
+            if (!interruptAt.isEmpty() && !sent && err.contains(interruptAt)) {
+                ::kill(pid_t(process.processId()), signal);
+                sent = true;
+            }
+            return process.state() == QProcess::NotRunning;
+        },
+        60000))
+        << "the command hung";
     err += QString::fromUtf8(process.readAllStandardError());
     return {process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode(), err};
 }

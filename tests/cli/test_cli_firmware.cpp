@@ -4,10 +4,8 @@
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -3,8 +3,6 @@
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

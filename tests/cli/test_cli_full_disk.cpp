@@ -1,13 +1,12 @@
 #include "common/FolderSnapshot.h"
 #include "common/ProfileBytes.h"
+#include "common/WaitFor.h"
 #include "sim/BlackBox.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -54,12 +53,7 @@ Ran RunWithRoom(const QStringList& args, qint64 room)
     });
     process.start(QStringLiteral(ORBELCONF_CLI), args);
     EXPECT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 40000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
-    }
+    EXPECT_TRUE(test::ServeUntil([&] { return process.state() == QProcess::NotRunning; }, 40000)) << "the command hung";
     return {process.exitCode(), process.exitStatus(), QString::fromUtf8(process.readAllStandardError())};
 }
 

@@ -1,10 +1,10 @@
 #include "common/FolderSnapshot.h"
+#include "common/WaitFor.h"
 #include "sim/ModemSimulator.h"
+#include "sim/PacedWriter.h"
 #include "sim/Scheduler.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +14,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbel {
@@ -68,26 +69,28 @@ struct RemoteRun {
 // Serves every run until all have ended; a run still going after 60 s is hung.
 void Serve(std::vector<RemoteRun*> runs, const std::function<void(RemoteRun&)>& poke = {})
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        bool any = false;
-        for (RemoteRun* run : runs) {
-            if (!run->running())
-                continue;
-            any = true;
-            run->err += QString::fromUtf8(run->process->readAllStandardError());
-            if (poke)
-                poke(*run);
-            if (timer.elapsed() > 60000)
-                run->process->kill();
+    const bool ended = test::ServeUntil(
+        [&] {
+            bool any = false;
+            for (RemoteRun* run : runs) {
+                if (!run->running())
+                    continue;
+                any = true;
+                run->err += QString::fromUtf8(run->process->readAllStandardError());
+                if (poke)
+                    poke(*run);
+            }
+            return !any;
+        },
+        60000);
+    EXPECT_TRUE(ended) << "a run hung";
+    for (RemoteRun* run : runs) {
+        if (run->running()) {
+            run->process->kill();
+            run->process->waitForFinished();
         }
-        if (!any)
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    for (RemoteRun* run : runs)
         run->err += QString::fromUtf8(run->process->readAllStandardError());
+    }
 }
 
 struct ModemFault {
@@ -232,20 +235,22 @@ TEST(CliRemote, InterruptedCallIsHungUpAndLeavesNoFile)
     sim::ModemOptions reading = QuickModem();
     reading.terminal.baud = 9600; // the read takes seconds
     RemoteRun duringRead(clock, reading);
-    bool readAsked = false;
+    // What the modem had written when the read was asked; more means the reply is on its way.
+    std::optional<qint64> writtenWhenAsked;
     QObject::connect(&duringRead.modem->terminal(), &sim::TerminalDevice::requestReceived,
-                     [&](const QByteArray& payload) { readAsked = readAsked || payload.startsWith("\x02\x01"); });
+                     [&](const QByteArray& payload) {
+                         if (!writtenWhenAsked && payload.startsWith("\x02\x01"))
+                             writtenWhenAsked = duringRead.modem->writer().bytesWritten();
+                     });
     sim::ModemOptions dialling = QuickModem();
     dialling.connectDelayMs = 30000;
     RemoteRun duringDial(clock, dialling);
 
     duringRead.start(duringRead.configRead());
     duringDial.start(duringDial.configRead());
-    QElapsedTimer sinceAsked;
     Serve({&duringRead, &duringDial}, [&](RemoteRun& run) {
-        if (&run == &duringRead && readAsked && !sinceAsked.isValid())
-            sinceAsked.start();
-        const bool interruptRead = &run == &duringRead && sinceAsked.isValid() && sinceAsked.elapsed() > 300;
+        const bool interruptRead = &run == &duringRead && writtenWhenAsked
+                                   && run.modem->writer().bytesWritten() > *writtenWhenAsked;
         const bool interruptDial = &run == &duringDial && run.modem->mode() == sim::ModemSimulator::Mode::Dialling;
         if ((interruptRead || interruptDial) && !run.process->property("signalled").toBool()) {
             run.process->setProperty("signalled", true);

@@ -1,8 +1,8 @@
 #include "common/HttpFixture.h"
+#include "common/WaitFor.h"
 #include "sim/Scheduler.h"
 #include "sim/Simulator.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,12 +35,8 @@ protected:
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ORBELCONF_CLI), QStringList{"update"} + args);
         EXPECT_TRUE(process.waitForStarted());
-        QElapsedTimer timer;
-        timer.start();
-        while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            process.waitForFinished(5);
-        }
+        EXPECT_TRUE(test::ServeUntil([&] { return process.state() == QProcess::NotRunning; }, 20000))
+            << "the command hung";
         return {process.exitCode(), QJsonDocument::fromJson(process.readAllStandardOutput()).object(),
                 QString::fromUtf8(process.readAllStandardError())};
     }

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
+        // Wakes the loop to look for hung cells when nothing else happens.
+        QTimer hungCheck;
+        hungCheck.start(int(hungMs));
         std::size_t next = 0;
         for (;;) {
             std::size_t running = 0;
@@ -77,7 +81,9 @@ public:
             }
             if (running == 0 && next == m_cells.size())
                 return m_cells;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // Sleeps until a command or a terminal has news: a busy loop would
+            // take the cores from the commands.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/WaitFor.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -45,15 +45,12 @@ inline ServedCliRun RunServedCli(const QStringList& args, const QString& dataHom
     process.start(QStringLiteral(ORBELCONF_CLI), args);
     EXPECT_TRUE(process.waitForStarted());
     QByteArray out;
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        process.waitForFinished(5);
+    EXPECT_TRUE(ServeUntil([&] {
         out += process.readAllStandardOutput();
         if (poke)
             poke(process, out);
-    }
+        return process.state() == QProcess::NotRunning;
+    })) << "the command hung";
     out += process.readAllStandardOutput();
     return {process.exitCode(), process.exitStatus(), out, QString::fromUtf8(process.readAllStandardError())};
 }

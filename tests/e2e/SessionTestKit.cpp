@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 namespace orbel::test {
@@ -88,14 +90,14 @@ SlowWriteResult SlowConfigWrite(TerminalSession& session, ScriptedPeer& peer, in
     auto connection = QObject::connect(&session, &TerminalSession::configWriteFinished,
                                        [&](bool ok) { result.finished = ok; });
     session.writeConfig(ValidConfigImage());
-    WaitFor([&] { return result.chunks == 1; });
+    EXPECT_TRUE(WaitFor([&] { return result.chunks == 1; }));
     for (int tick = 1; tick <= 5 * ticksPerChunk && !result.finished; ++tick) {
         session.tick();
         if (tick % ticksPerChunk != 0 || !session.transfers().running(Transfer::ConfigWrite))
             continue;
         const int sent = result.chunks;
         peer.reply(AckReply(3, 0));
-        WaitFor([&] { return result.chunks > sent || result.finished.has_value(); });
+        EXPECT_TRUE(WaitFor([&] { return result.chunks > sent || result.finished.has_value(); }));
     }
     QObject::disconnect(connection);
     peer.onRequest = nullptr;

@@ -39,6 +39,8 @@ public:
     QString path() const { return m_pty.slavePath(); }
     void reply(const QByteArray& payload);
     void writeRaw(const QByteArray& bytes);
+    // The session has read everything written to it.
+    bool drained() const { return !m_pty.clientHasUnread(); }
 
     // Request payloads and raw bytes received so far.
     QList<QByteArray> requests;

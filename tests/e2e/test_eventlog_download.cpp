@@ -668,7 +668,7 @@ TEST(ResumedDownload, RefusedWithoutItsIntervalOrItsRecords)
         Station fresh(other, clock);
         fresh.files.path = target;
         fresh.download.resume();
-        WaitFor([&] { return !fresh.download.inProgress(); });
+        ASSERT_TRUE(WaitFor([&] { return !fresh.download.inProgress(); }));
         EXPECT_EQ(fresh.prompts.texts(), QStringList{c.text});
         EXPECT_EQ(ReadAll(target + ".part"), c.part);
         EXPECT_FALSE(QFile::exists(target));

@@ -12,7 +12,6 @@
 #include "sim/Simulator.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -288,7 +287,7 @@ TEST_F(FirmwareUploadTest, RefusedFilesSendNothing)
         EXPECT_TRUE(load.fileChosen());
         EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     }
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return traffic.settled(); }));
     EXPECT_TRUE(traffic.parts.isEmpty());
 }
 
@@ -310,7 +309,7 @@ TEST_F(FirmwareUploadTest, StartRefusedWhileAnotherTransferRunsLeavesThatTransfe
     EXPECT_FALSE(session.transfers().running(Transfer::Firmware));
     EXPECT_TRUE(session.transfers().running(Transfer::ErrorLog));
     EXPECT_FALSE(session.flags().linkReady) << "the running transfer keeps the link";
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return traffic.settled(); }));
     EXPECT_TRUE(traffic.parts.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "common/LinkTraffic.h"
 #include "common/NoticeSession.h"
 #include "e2e/SessionTestKit.h"
 
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace orbel::test {
 namespace {
@@ -39,13 +43,23 @@ protected:
         QObject::connect(&session, &TerminalSession::searchPortDenied, [this](const QString& p) { denied << p; });
     }
 
-    // Probe steps until the pass ends with the list shown.
+    // Counts the probes this terminal receives and watches its line.
+    void plug(sim::Simulator& terminal)
+    {
+        traffic.watch(terminal);
+        terminals.push_back(&terminal);
+    }
+    // Probe steps until the pass ends with the list shown; each waits until
+    // its probe, if any, was answered and the answer read.
     void passUntilListed(int expected)
     {
         for (int step = 0; step < 2 * expected + 2 && int(listed.size()) != expected; ++step) {
-            const int answers = int(session.foundDevices().size());
             session.searchTick();
-            WaitFor([&] { return int(session.foundDevices().size()) > answers || int(listed.size()) == expected; }, 1000);
+            ASSERT_TRUE(WaitFor([&] {
+                return traffic.requests == traffic.sent
+                       && std::all_of(terminals.begin(), terminals.end(),
+                                      [](const sim::Simulator* t) { return t->outputDrained(); });
+            }));
         }
         ASSERT_EQ(int(listed.size()), expected) << listed.join(QLatin1Char(' ')).toStdString();
     }
@@ -57,6 +71,8 @@ protected:
 
     RecordingPrompts prompts{false};
     NoticeSession session{prompts};
+    LinkTraffic traffic{session};
+    std::vector<const sim::Simulator*> terminals;
     sim::Scheduler clock;
     QStringList ports;
     QStringList listed;
@@ -69,6 +85,8 @@ TEST_F(PortSearchWatch, ListFollowsTerminalsPluggedAndUnplugged)
 {
     sim::Simulator first(Terminal("111111111111111"), clock);
     sim::Simulator second(Terminal("222222222222222"), clock);
+    plug(first);
+    plug(second);
     ports = {first.slavePath()};
     session.startPortSearch();
     passUntilListed(1);
@@ -112,6 +130,7 @@ TEST_F(PortSearchWatch, NoPortForSomeSecondsAsksForTheTerminal)
     EXPECT_TRUE(missing);
 
     sim::Simulator terminal(Terminal("333333333333333"), clock);
+    plug(terminal);
     ports = {terminal.slavePath()};
     session.searchTick();
     EXPECT_FALSE(missing);

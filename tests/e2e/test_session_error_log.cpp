@@ -120,7 +120,7 @@ TEST_F(ErrorLogTest, SilentOrCutOffTerminal)
         for (int tick = 0; tick < 7; ++tick) {
             session.tick();
             peer.reply(AckReply(3, 3)); // keeps the link alive, is no chunk
-            WaitFor([&] { return session.linkLossCount() == 0; });
+            ASSERT_TRUE(WaitFor([&] { return peer.drained(); }));
         }
         EXPECT_EQ(prompts.texts(), c.boxes);
         EXPECT_EQ(failures, 1);

@@ -147,7 +147,7 @@ TEST_F(LinkTest, TimeOutMessagesOfEveryPendingRead)
         for (int tick = 0; tick < 7; ++tick) {
             session.tick();
             peer.reply(AckReply(3, 3)); // keeps the link alive, is no chunk
-            WaitFor([&] { return session.linkLossCount() == 0; });
+            ASSERT_TRUE(WaitFor([&] { return peer.drained(); }));
         }
         EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_TRUE(session.dataReadMenuEnabled());
@@ -248,7 +248,7 @@ TEST_F(LinkTest, BalanceAnswerIsShownOnlyWithinTwelveTicks)
     const auto tickAlive = [&] {
         session.tick();
         peer.reply(AckReply(3, 3));
-        WaitFor([&] { return session.linkLossCount() == 0; });
+        ASSERT_TRUE(WaitFor([&] { return peer.drained(); }));
     };
     QStringList received;
     int expired = 0;

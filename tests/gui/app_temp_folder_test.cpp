@@ -1,16 +1,16 @@
 #include "app_gui_fixture.h"
 
+#include "common/WaitFor.h"
+
 #include "app/DeviceReadsDesk.h"
 #include "device_files/ui/TErrorLogForm.h"
 #include "link/PrivateTempFolder.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
 #include <unistd.h>
@@ -69,11 +69,9 @@ TEST(TempFolderOnSignal, TermEndsTheProgramAndRemovesItsFolder)
     program.start(QStringLiteral(ORBELCONF_APP), {QStringLiteral("--demo")});
     ASSERT_TRUE(program.waitForStarted());
     // The program makes its folder as it starts.
-    QElapsedTimer started;
-    started.start();
-    while (RunFolders(scratch.path()).isEmpty() && started.elapsed() < 20'000)
-        QThread::msleep(20);
-    ASSERT_EQ(RunFolders(scratch.path()).size(), 1);
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return !RunFolders(scratch.path()).isEmpty() || program.state() == QProcess::NotRunning; }, 20'000));
+    ASSERT_EQ(RunFolders(scratch.path()).size(), 1) << program.readAllStandardError().toStdString();
 
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20'000));

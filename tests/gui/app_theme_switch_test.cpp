@@ -10,7 +10,6 @@
 #include "core/Clipboard.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QMenuBar>
 #include <QTabWidget>

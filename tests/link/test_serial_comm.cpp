@@ -131,8 +131,11 @@ TEST(SerialComm, NothingArrivesAfterClose)
     WriteAll(pty.masterFd(), "late bytes");
     EXPECT_TRUE(port.close());
     EXPECT_FALSE(port.isOpen());
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Once the bytes are readable, one pass of the loop would hand them to a
+    // port still listening; they stay on the line instead.
+    ASSERT_TRUE(WaitFor([&] { return pty.clientHasUnread(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pty.clientHasUnread()) << "the closed port read the line";
     EXPECT_EQ(got.blocks, 0);
 }
 
@@ -169,8 +172,9 @@ TEST(SerialComm, VanishedDeviceIsReportedOnceAndClosed)
     ::close(slave);
     ::close(master);
     ASSERT_TRUE(WaitFor([&] { return errors > 0; }));
-    for (int i = 0; i < 50; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    // The hang-up stays readable: a port still listening would report it again
+    // in the next pass of the loop.
+    QCoreApplication::processEvents();
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(port.write("x"), 0);

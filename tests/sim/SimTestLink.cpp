@@ -1,5 +1,7 @@
 #include "sim/SimTestLink.h"
 
+#include "common/WaitFor.h"
+
 #include "link/Packet.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,29 @@
 #include <unistd.h>
 
 namespace orbel::sim::test {
+
+bool ReadUntilQuiet(int fd, const std::function<void()>& readPeer, const PacedWriter& writer,
+                    const std::function<void(const QByteArray&)>& received)
+{
+    // Generous: a long unpaced transfer settles only once all of it is read.
+    constexpr int kHangMs = 30000;
+    return orbel::test::WaitFor(
+        [&] {
+            readPeer();
+            // poll moves bytes still on their way in the kernel into the queue read() sees.
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, 0);
+            char buffer[4096];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                received(QByteArray(buffer, n));
+                return false;
+            }
+            // A writer waiting for room writes again once the event loop runs.
+            return !writer.waitingForReader();
+        },
+        kHangMs);
+}
 
 TerminalOptions TestOptions()
 {
@@ -63,37 +88,25 @@ void SimTestLink::sendRaw(const QByteArray& bytes)
 QList<QByteArray> SimTestLink::collect()
 {
     QList<QByteArray> replies;
-    int quiet = 0;
-    // Waits for readiness of the pty only; no time-out of the simulator depends on it.
-    while (quiet < 3) {
-        QCoreApplication::processEvents();
-        m_sim->readPending();
-        pollfd p{m_fd, POLLIN, 0};
-        ::poll(&p, 1, 5);
-        char buffer[4096];
-        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0) {
-            ++quiet;
-            continue;
-        }
-        quiet = 0;
-        m_raw.append(buffer, n);
+    const bool quiet = ReadUntilQuiet(m_fd, [this] { m_sim->readPending(); }, m_sim->writer(), [&](const QByteArray& bytes) {
+        m_raw.append(bytes);
         // The configurator's parser decides what counts as a reply; the payload
         // is taken whole from the stream, since a slot keeps only part of some
         // replies (nothing of a chunk without data).
         QList<int> codes;
-        for (ssize_t i = 0; i < n; ++i) {
-            const int code = m_parser.parseByte(static_cast<std::uint8_t>(buffer[i]));
+        for (const char byte : bytes) {
+            const int code = m_parser.parseByte(static_cast<std::uint8_t>(byte));
             if (code != 0)
                 codes.append(code);
         }
-        const QList<QByteArray> whole = m_deframer.feed(QByteArray(buffer, n));
+        const QList<QByteArray> whole = m_deframer.feed(bytes);
         EXPECT_EQ(whole.size(), codes.size()) << "the configurator's parser and the plain deframer disagree";
         for (qsizetype i = 0; i < whole.size() && i < codes.size(); ++i) {
             EXPECT_EQ(static_cast<std::uint8_t>(whole[i][0]), codes[i]);
             replies.append(whole[i]);
         }
-    }
+    });
+    EXPECT_TRUE(quiet) << "the line never went quiet";
     return replies;
 }
 

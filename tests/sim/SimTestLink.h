@@ -11,12 +11,20 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 namespace orbel::sim::test {
 
 // Options for tests: unpaced, a fixed clock start, no random start time.
 TerminalOptions TestOptions();
+
+// Reads the PC's end `fd` of a simulated line, running the event loop, until
+// the line is quiet: the peer has taken what was written to it (readPeer) and
+// `fd` has read all the peer's writer put on the line. Bytes the writer holds
+// for the manual clock come once the test moves it. False if it never settles.
+[[nodiscard]] bool ReadUntilQuiet(int fd, const std::function<void()>& readPeer, const PacedWriter& writer,
+                                  const std::function<void(const QByteArray&)>& received);
 
 // The PC's end of a simulated terminal: writes framed requests to the pty's
 // slave and parses what comes back with the configurator's own parser. The
@@ -30,8 +38,8 @@ public:
 
     void send(const QByteArray& payload);
     void sendRaw(const QByteArray& bytes);
-    // Runs the event loop and reads the line until it stays quiet; returns the
-    // replies completed meanwhile, each as its payload (reply code first).
+    // Reads the line until it is quiet (ReadUntilQuiet); returns the replies
+    // completed meanwhile, each as its payload (reply code first).
     QList<QByteArray> collect();
     // Moves the simulator's clock, then collects.
     QList<QByteArray> advance(qint64 ms);

@@ -4,12 +4,10 @@
 #include "sim/SimTestLink.h"
 #include "sim/TerminalDevice.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace orbel::sim::test {
@@ -46,21 +44,8 @@ public:
     QByteArray read()
     {
         QByteArray out;
-        int quiet = 0;
-        while (quiet < 3) {
-            QCoreApplication::processEvents();
-            modem.readPending();
-            pollfd p{m_fd, POLLIN, 0};
-            ::poll(&p, 1, 5);
-            char buffer[4096];
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n > 0) {
-                out.append(buffer, n);
-                quiet = 0;
-            } else {
-                ++quiet;
-            }
-        }
+        EXPECT_TRUE(ReadUntilQuiet(m_fd, [this] { modem.readPending(); }, modem.writer(),
+                                   [&out](const QByteArray& bytes) { out += bytes; }));
         return out;
     }
     // Non-empty lines, as the configurator splits them (CR, LF or zero ends one).
