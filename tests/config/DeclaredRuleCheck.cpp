@@ -128,22 +128,7 @@ std::vector<Control> Controls(const SettingsModel& model)
 void Restore(SettingsModel& model, int i, const Control& c)
 {
     model.setItems(c.name, c.items);
-    switch (HeldValue(c.kind)) {
-    case KeyKind::Text:
-        model.setText(i, c.text);
-        break;
-    case KeyKind::Check:
-        model.setChecked(i, c.checked);
-        break;
-    case KeyKind::List:
-        model.setIndex(i, c.index);
-        break;
-    case KeyKind::Number:
-        model.setNumber(i, c.number);
-        break;
-    case KeyKind::Any:
-        break;
-    }
+    model.setValue(i, ValueOf(c));
     model.setCaption(c.name, c.caption);
     model.setColor(c.name, c.color);
     model.setEnabled(c.name, c.enabled);

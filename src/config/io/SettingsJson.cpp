@@ -337,9 +337,7 @@ QString SettingsFromJson(SettingsForm& form, const QJsonObject& json, TerminalMo
             if (!SelectEntry(model, i, value))
                 return BadSettingValue(c.name, value, AcceptedValues(model, i));
         } else {
-            model.setValue(i, HoldsText(c.kind)    ? QVariant(value.toString())
-                              : HoldsCheck(c.kind) ? QVariant(value.toBool())
-                                                   : QVariant(value.toInt()));
+            model.setValue(i, value.toVariant()); // its type was checked against the kind
         }
         AfterValue(model, i, given);
     }

@@ -131,31 +131,43 @@ void SettingsModel::placeGroup(const QString& group, Port port)
     emit formStateChanged();
 }
 
-QVariant SettingsModel::value(int i) const
+QVariant ValueOf(const Control& c)
 {
-    const Control& c = control(i);
-    if (HoldsText(c.kind))
+    switch (HeldValue(c.kind)) {
+    case KeyKind::Text:
         return c.text;
-    if (HoldsCheck(c.kind))
+    case KeyKind::Check:
         return c.checked;
-    if (c.kind == ControlKind::ComboBox)
+    case KeyKind::List:
         return c.index;
-    if (c.kind == ControlKind::SpinEdit || c.kind == ControlKind::TrackBar)
+    case KeyKind::Number:
         return c.number;
+    case KeyKind::Any:
+        break;
+    }
     return {};
 }
 
+QVariant SettingsModel::value(int i) const { return ValueOf(control(i)); }
+
 void SettingsModel::setValue(int i, const QVariant& value)
 {
-    const ControlKind kind = control(i).kind;
-    if (HoldsText(kind))
+    switch (HeldValue(control(i).kind)) {
+    case KeyKind::Text:
         setText(i, value.toString());
-    else if (HoldsCheck(kind))
+        break;
+    case KeyKind::Check:
         setChecked(i, value.toBool());
-    else if (kind == ControlKind::ComboBox)
+        break;
+    case KeyKind::List:
         setIndex(i, value.toInt());
-    else if (kind == ControlKind::SpinEdit || kind == ControlKind::TrackBar)
+        break;
+    case KeyKind::Number:
         setNumber(i, value.toInt());
+        break;
+    case KeyKind::Any:
+        break;
+    }
 }
 
 void SettingsModel::restoreInitial()

@@ -53,10 +53,11 @@ public:
     void setChecked(int i, bool checked); // a checked radio button unchecks its group
     void setIndex(int i, int index);      // outside the items selects nothing (-1)
     void setNumber(int i, int number);
-    void setText(const TextKey& key, const QString& text) { setText(require(key), text); }
-    void setChecked(const CheckKey& key, bool checked) { setChecked(require(key), checked); }
-    void setIndex(const ListKey& key, int index) { setIndex(require(key), index); }
-    void setNumber(const NumberKey& key, int number) { setNumber(require(key), number); }
+    // The index setters check the kind.
+    void setText(const TextKey& key, const QString& text) { setText(require(key.name()), text); }
+    void setChecked(const CheckKey& key, bool checked) { setChecked(require(key.name()), checked); }
+    void setIndex(const ListKey& key, int index) { setIndex(require(key.name()), index); }
+    void setNumber(const NumberKey& key, int number) { setNumber(require(key.name()), number); }
 
     void setItems(const QString& name, const QStringList& items);
     void setCaption(const QString& name, const QString& caption);
@@ -102,6 +103,9 @@ private:
     mutable std::vector<int>* m_readTrace = nullptr;
     FormState m_state;
 };
+
+// A control's value as JSON and the reset table see it (see SettingsModel::value).
+QVariant ValueOf(const Control& c);
 
 // Whether the kind keeps its value in `text`, `checked`, `index` or `number`.
 bool HoldsText(ControlKind kind);

@@ -128,8 +128,7 @@ void TelemetryChart::placeLegend(bool shown)
 void TelemetryChart::followHistory()
 {
     const auto& times = m_history.times();
-    bool restart = m_samples.size() != m_columns.size() || m_next < m_history.firstSerial()
-        || m_next > m_history.nextSerial();
+    bool restart = m_samples.size() != m_columns.size() || m_next < m_history.firstSerial();
     std::size_t next = restart ? 0 : std::size_t(m_next - m_history.firstSerial());
     if (!restart && !m_samples.empty() && m_samples[0].size() > 0
         && ((next < times.size() && times[next] < m_samples[0].lastX()) || m_samples[0].size() > 2 * times.size()))
