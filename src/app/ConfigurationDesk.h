@@ -59,8 +59,6 @@ public:
     config::ui::ConfigPages& pages() { return *m_pages; }
     can::ui::TCANForm& canForm() { return *m_canForm; }
     can::CanConverter& canConverter() { return *m_canConverter; }
-    // Keeps every configuration read from a terminal.
-    ConfigHistoryKeeper& historyKeeper() { return *m_historyKeeper; }
     // Where reads are kept and the history window looks.
     void setHistory(const ConfigHistory& history);
     history::ui::TConfigHistoryForm& historyForm() { return *m_historyForm; }
@@ -76,7 +74,6 @@ public:
     // A file of "Недавние файлы": loaded as "Открыть из файла" loads; a file
     // that is gone leaves the list.
     void openRecentFile(const QString& path);
-    RecentFiles& recentFiles() { return m_recent; }
     // Before the pages are replaced by a read: over unsaved edits, or pages
     // that may not be the terminal's own (opened from a file, saved with
     // edits), asks "Изменённые параметры не сохранены. Продолжить?".

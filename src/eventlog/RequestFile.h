@@ -60,8 +60,6 @@ public:
     std::uint32_t receivedBytes() const { return m_receivedTotal; }
     Bar bar1() const { return m_bar1; }
     Bar bar2() const { return m_bar2; }
-    // The file being received (its data collects in "NAME.part" until complete).
-    QString currentFilePath() const { return m_currentFile; }
     // The clock behind the suggested file name (the PC's local time by default).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 

@@ -85,13 +85,11 @@ void FirmwareLoad::open(FirmwareKind kind)
 {
     m_kind = kind;
     m_path.clear();
-    m_versionBlock.clear();
     m_buffer.clear();
     m_writer.reset();
     m_error = false;
     m_percent = 0;
     m_status.clear();
-    m_oldVersion.clear();
     m_newVersion.clear();
     setPhase(Phase::Choosing);
     emit progress(0);
@@ -118,17 +116,15 @@ bool FirmwareLoad::prepare(QByteArray& buffer)
     const QByteArray bytes = file.readAll();
     const Identity terminal = DecodeIdentity(m_session.replies().ident);
     if (m_kind == FirmwareKind::Terminal) {
-        m_versionBlock = FirmwareVersionBlock(bytes, terminal.type, terminal.hardware, IsBinFileName(m_path));
-        const FirmwareFileCheck check = CheckTerminalFirmware(m_versionBlock, terminal);
+        const QString versionBlock =
+            FirmwareVersionBlock(bytes, terminal.type, terminal.hardware, IsBinFileName(m_path));
+        const FirmwareFileCheck check = CheckTerminalFirmware(versionBlock, terminal);
         if (check.verdict == FirmwareFileCheck::Verdict::Refuse) {
             m_session.notify(Notice::warning(check.text));
             return false;
         }
         if (check.verdict == FirmwareFileCheck::Verdict::Ask && !m_prompts.question(kWarningTitle, check.text))
             return false;
-        m_oldVersion = terminal.software;
-    } else {
-        m_oldVersion = terminal.gnss;
     }
     buffer = FirmwareUploadBuffer(bytes, TakesHeader(m_kind, m_path));
     return true;

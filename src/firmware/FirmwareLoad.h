@@ -67,10 +67,8 @@ public:
     bool running() const;
     int percent() const { return m_percent; }
     QString statusText() const { return m_status; }
-    QString versionBlock() const { return m_versionBlock; }
-    // Versions of the confirmed terminal update (old from before, new as the
-    // terminal reports it after the restart) or the module version read.
-    QString oldVersion() const { return m_oldVersion; }
+    // The version the terminal reports after a confirmed update's restart, or
+    // the module version read.
     QString newVersion() const { return m_newVersion; }
     const AckedChunkWriter& writer() const { return m_writer; }
 
@@ -111,7 +109,6 @@ private:
 
     FirmwareKind m_kind = FirmwareKind::Terminal;
     QString m_path;
-    QString m_versionBlock;
     QByteArray m_buffer;
     Phase m_phase = Phase::Idle;
     int m_ticks = 0;
@@ -119,7 +116,6 @@ private:
     int m_percent = 0;
     bool m_error = false;
     QString m_status;
-    QString m_oldVersion;
     QString m_newVersion;
 };
 

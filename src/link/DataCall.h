@@ -55,7 +55,6 @@ public:
     bool busy() const { return m_portOpened; }
     Step step() const { return m_step; }
     int attempts() const { return m_attempts; }
-    int tickLimit() const { return m_tickLimit; }
     QStringList memo() const { return m_memo; }
 
     // Writes to the modem port (packets while the call is up, "end_connect").

@@ -69,8 +69,6 @@ public:
     // terminal never says how many files follow.
     void onTransferStalled();
 
-    QString currentFolder() const { return m_folder; }
-    QString currentFile() const { return m_file; }
     // The last finished download of a kind (empty before the first).
     DownloadedFiles lastDownload(DownloadKind kind) const;
 

@@ -56,9 +56,6 @@ public:
 
     bool active() const { return m_phase != Phase::Idle; }
     Phase phase() const { return m_phase; }
-    // Ticks since the last sign of life (silence), or reopening attempts.
-    int tickCount() const { return m_ticks; }
-    int pollCount() const { return m_polls; }
     // The module version the last module follow ended with (empty: failed).
     QString moduleVersion() const { return m_moduleVersion; }
 

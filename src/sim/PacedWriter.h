@@ -29,7 +29,6 @@ public:
     ~PacedWriter() override;
 
     void setBitRate(int bitsPerSecond);
-    int bitRate() const { return m_bitRate; }
     // After this many bytes in total nothing more leaves (-1: no limit);
     // limitReached() tells when the last of them has left.
     void setByteLimit(qint64 limit) { m_byteLimit = limit; }

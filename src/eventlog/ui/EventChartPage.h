@@ -39,7 +39,6 @@ public:
     QComboBox* parameterList() const { return m_list; }
     QLabel* timeRange() const { return m_timeRange; }
     QLabel* valueReadout() const { return m_readout; }
-    QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* zoomInButton() const { return m_zoomIn; }
     QPushButton* zoomOutButton() const { return m_zoomOut; }
     QPushButton* closeButton() const { return m_close; }
